@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/text/convert.h"
+#include "platform/text/error.h"
+
+namespace {
+
+template <typename F>
+void ExpectError(F&& f, txt::ErrorKind kind, const std::string& what) {
+  try {
+    f();
+    ADD_FAILURE() << what << ": no error";
+  } catch (const txt::Error& e) {
+    EXPECT_EQ(e.kind(), kind) << what;
+  }
+}
+
+struct TextNumber {
+  const char* text;
+  double value;
+};
+
+TEST(Val, ReadsUpToTheFirstCharacterThatCannotContinueTheNumber) {
+  const TextNumber cases[] = {
+      {"", 0},          {"1,234", 1},      {"1,234.50", 1},     {"  12.5", 12.5},
+      {"1 000", 1000},  {"1615 198th Street", 1615198},          {"-3.5abc", -3.5},
+      {"+7", 7},        {".5", 0.5},       {"abc", 0},          {"-", 0},
+      {"--1", 0},       {"1e3", 1000},     {"1E", 1},           {"1e+", 1},
+      {"2d2", 200},     {"1.5E-2x", 0.015}, {"1.2.3", 1.2},     {"12中文", 12},
+      {"\t\n 5", 5},    {"-0", 0},         {"1e-400", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(txt::Val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Val, ReportsANumberTooLargeForADouble) {
+  ExpectError([] { txt::Val("1e400"); }, txt::ErrorKind::Overflow, "1e400");
+}
+
+TEST(CDbl, ReadsTheWholeTextAsANumber) {
+  const TextNumber cases[] = {
+      {"1234.5", 1234.5}, {" 1,234.50 ", 1234.5}, {"-0.5", -0.5}, {"+3", 3},
+      {".5", 0.5},        {"5.", 5},               {"1e3", 1000}, {"1,234,567", 1234567},
+      {"\t42\t", 42},     {"-0", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(txt::CDbl(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_TRUE(txt::IsNumeric(c.text)) << '"' << c.text << '"';
+  }
+}
+
+TEST(CDbl, RejectsTextThatIsNotANumber) {
+  for (const char* text : {"", "  ", "abc", "1,234abc", "1..2", "1e", ",5", "5,", "--1", "1 2", "-", ".", "１２"}) {
+    ExpectError([&] { txt::CDbl(text); }, txt::ErrorKind::TypeMismatch, text);
+    EXPECT_FALSE(txt::IsNumeric(text)) << '"' << text << '"';
+  }
+  try {
+    txt::CDbl("12x");
+  } catch (const txt::Error& e) {
+    EXPECT_EQ(e.input(), "12x");
+    EXPECT_NE(std::string(e.what()).find("12x"), std::string::npos);
+  }
+  ExpectError([] { txt::CDbl("1e400"); }, txt::ErrorKind::Overflow, "1e400");
+  EXPECT_FALSE(txt::IsNumeric("1e400"));
+}
+
+TEST(CLng, HalvesGoToTheEvenNumber) {
+  const std::pair<double, std::int32_t> cases[] = {
+      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4}, {0.5, 0},   {1.5, 2},
+      {2.4999, 2}, {2.5001, 3}, {0, 0},   {2147483647.4, 2147483647}, {-2147483648.5, -2147483648},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(txt::CLng(value), expected) << value;
+  EXPECT_EQ(txt::CLng("1,234.5"), 1234);
+  EXPECT_EQ(txt::CLng(" 7 "), 7);
+}
+
+TEST(CLng, ReportsOverflowAndBadText) {
+  for (double v : {2147483647.5, -2147483649.0, 1e300, std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()}) {
+    ExpectError([&] { txt::CLng(v); }, txt::ErrorKind::Overflow, std::to_string(v));
+  }
+  ExpectError([] { txt::CLng("abc"); }, txt::ErrorKind::TypeMismatch, "abc");
+}
+
+TEST(CInt, UsesTheSixteenBitRange) {
+  EXPECT_EQ(txt::CInt(32767.4), 32767);
+  EXPECT_EQ(txt::CInt(-32768.5), -32768);
+  EXPECT_EQ(txt::CInt(6.5), 6);
+  EXPECT_EQ(txt::CInt("-7.5"), -8);
+  ExpectError([] { txt::CInt(32767.5); }, txt::ErrorKind::Overflow, "32767.5");
+  ExpectError([] { txt::CInt(-40000.0); }, txt::ErrorKind::Overflow, "-40000");
+}
+
+TEST(NumberText, PrintsFifteenSignificantDigitsWithoutTrailingZeros) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {0.5, "0.5"},
+      {-0.5, "-0.5"},
+      {3, "3"},
+      {-3, "-3"},
+      {1234.5, "1234.5"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {123456789012345.0, "123456789012345"},
+      {999999999999999.0, "999999999999999"},
+      {1e15, "1E+15"},
+      {1e16, "1E+16"},
+      {1234567890123456.0, "1.23456789012346E+15"},
+      {-1e100, "-1E+100"},
+      {0.0001, "0.0001"},
+      {0.00012, "0.00012"},
+      {0.00001, "1E-05"},
+      {1.5e-7, "1.5E-07"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(txt::NumberText(value), text) << value;
+}
+
+TEST(NumberText, ReadsBackThroughCDbl) {
+  for (double v : {0.5, -1234.25, 1e-7, 3.5e20, 123456.789}) EXPECT_EQ(txt::CDbl(txt::NumberText(v)), v);
+}
+
+TEST(IntDiv, TruncatesTowardZero) {
+  const std::int64_t cases[][3] = {{7, 2, 3}, {-7, 2, -3}, {7, -2, -3}, {-7, -2, 3}, {0, 5, 0}, {8985, 15, 599}};
+  for (const auto& c : cases) EXPECT_EQ(txt::IntDiv(c[0], c[1]), c[2]) << c[0] << " \\ " << c[1];
+  ExpectError([] { txt::IntDiv(1, 0); }, txt::ErrorKind::DivisionByZero, "1 \\ 0");
+  ExpectError([] { txt::IntDiv(std::numeric_limits<std::int64_t>::min(), -1); }, txt::ErrorKind::Overflow,
+              "min \\ -1");
+}
+
+}  // namespace
