@@ -3,6 +3,39 @@
 //
 // Values from input or from data always travel as bound parameters (the `params` arguments);
 // SQL text is only ever written by the programmer.
+//
+// SQL functions present on every connection, for statements written in the source server's
+// dialect (names are case-insensitive):
+//   NVL(a, b)             b when a is NULL or '' (that server has no empty text: '' is NULL).
+//   DECODE(x, s1, r1, ..., [default])
+//                         the r of the first s equal to x; NULL matches NULL (and ''); a number
+//                         and a text compare as numbers when the text is one; no match and no
+//                         default gives NULL.
+//   TO_CHAR(n, fmt)       number formats of 9, 0, '.', ',', D, G, leading S, trailing MI, FM:
+//                         the server's rules, including the blank kept for the sign of a positive
+//                         number ('00' gives ' 05', '999.00' gives '  12.50'), '#'s when the number
+//                         does not fit, halves rounded away from zero. Wrap in TRIM or use FM when
+//                         the blank is not wanted.
+//   TO_CHAR(d, fmt)       date formats of yyyy, yy, mm, dd, hh24, hh, mi, ss and punctuation, on a
+//                         date text 'yyyy-mm-dd' or 'yyyy-mm-dd hh:mm:ss'.
+//   TO_DATE(text, fmt)    checks and normalises a date text: 'yyyy-mm-dd', or 'yyyy-mm-dd hh:mm:ss'
+//                         when the time is not midnight, so results compare correctly as text. A
+//                         NULL or all-blank text (how an empty date is stored) gives NULL; a text
+//                         that does not match the format is an error.
+//   LPAD(x, n[, pad]), RPAD(x, n[, pad])
+//                         pads (or cuts) x to n characters; numbers are written plainly (12, not 12.0).
+//   SIGN(n)               -1, 0 or 1.
+//   SYSDATE()             the local date and time; written with parentheses here.
+//   CONCAT(a, b, ...)     the server's ||: NULL counts as ''. SQLite's own || gives NULL when either
+//                         side is NULL; where a statement concatenates columns that may be NULL (an
+//                         outer join, an unset text) and relies on the server's result, write
+//                         CONCAT(...) or wrap each part in NVL(part, '').
+//   FlexID2CodeOrName_R(flexID, organizationID, receiptTypeID, mode)
+//                         the display text of a flexible-field ID: the codes (mode 1), names
+//                         (mode 2) or "code name" (mode 3) of the segment values it lists, joined
+//                         by "/"; NULL when it names none. The ID text lists FlexValue IDs separated
+//                         by ","; values outside the organization's segments for that bill type are
+//                         skipped.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -14,8 +47,14 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
+
+class Value;
+namespace detail {
+void readColumn(sqlite3_stmt* stmt, int column, Value& into);
+}
 
 // One column value: NULL, a whole number, a real number or a text. NULL is distinct from 0 and "".
 class Value {
@@ -30,12 +69,14 @@ class Value {
   Value(std::string v) : v_(std::move(v)) {}
   Value(std::string_view v) : v_(std::string(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
-  Value(bool) = delete;  // say which number a flag is stored as
+  Value(bool) = delete;  // say which number a flag is stored as (0/1 in tables, -1/0 at the host)
 
   bool isNull() const { return v_.index() == 0; }
   bool isInteger() const { return v_.index() == 1; }
   bool isReal() const { return v_.index() == 2; }
   bool isText() const { return v_.index() == 3; }
+  // The stored text itself; only for a text value (check isText first).
+  const std::string& text() const { return std::get<std::string>(v_); }
 
   // Conversions as the callers map values: NULL reads 0 or "", a text reads as a number the
   // way the platform's Val does, a real as a whole number rounds halves to even.
@@ -46,6 +87,7 @@ class Value {
   friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
 
  private:
+  friend void detail::readColumn(sqlite3_stmt*, int, Value&);
   std::variant<std::monostate, std::int64_t, double, std::string> v_;
 };
 
@@ -62,11 +104,13 @@ enum class ErrorKind {
   Other,
 };
 
+// what() gives the message followed by the statement it concerns.
 class Error : public std::runtime_error {
  public:
   Error(ErrorKind kind, std::string message, std::string statement = {}, std::string table = {},
         int engineCode = 0);
   ErrorKind kind() const { return kind_; }
+  const std::string& message() const { return message_; }
   const std::string& statement() const { return statement_; }
   // For MissingReference: the referenced table; otherwise the table written, when known.
   const std::string& table() const { return table_; }
@@ -74,6 +118,7 @@ class Error : public std::runtime_error {
 
  private:
   ErrorKind kind_;
+  std::string message_;
   std::string statement_;
   std::string table_;
   int engineCode_;
@@ -85,8 +130,18 @@ enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, Values = 4 
 class Connection;
 
 // A result set: rows read from a statement, positioned on one row at a time. A set opened on a
-// single table can add rows (AddNew ... Update) and change the current row (Edit ... Update),
-// written by that table's key.
+// single table with a lock other than ReadOnly can add rows (AddNew ... Update) and change the
+// current row (Edit ... Update), written by that table's key (its primary key when the set holds
+// it, else the row found by the values read). A new row is written to the table but does not join
+// the set: the position stays where it was before AddNew, as the writers expect of an empty set
+// opened with "... LIMIT 0". A failed Update keeps the pending values, so the caller may correct
+// them and Update again, or CancelUpdate.
+//
+// Sets read their rows as the cursor needs them. Static and dynamic sets start keeping their rows
+// (running the statement again) once they move back or count before reaching the end; and before
+// the connection writes or rolls back, every set takes in the rows it may still show, so a set
+// shows the rows it was opened on, not the connection's later changes. Dynamic sets behave as
+// static ones. A reference returned by operator[] stays valid until the set moves.
 class Resultset {
  public:
   ~Resultset();
@@ -95,7 +150,11 @@ class Resultset {
 
   bool BOF() const;
   bool IsEOF() const;  // the platform's EOF (a macro name in C)
+  // Static and dynamic sets: the number of rows. Forward-only: the rows read so far, which after
+  // MoveLast is the number of rows.
   long RowCount() const;
+  // Moving past EOF or before BOF, or backwards in a forward-only set, throws Closed. MoveFirst and
+  // MoveLast on an empty set leave it at BOF and EOF.
   void MoveFirst();
   void MoveNext();
   void MovePrevious();
@@ -129,6 +188,9 @@ class Resultset {
 };
 
 // The host's one shared connection. The library never opens one: the host hands it over.
+// A connection and its sets belong to one thread at a time (the host's user-interface thread).
+// Every call on a closed connection throws Closed. Sets still open when the connection closes are
+// closed with it.
 class Connection {
  public:
   // ":memory:" or a file path; the file is created when missing. Foreign keys are enforced.
@@ -137,12 +199,15 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
+  // BeginTrans while a transaction is open, and Commit or Rollback with none open, throw
+  // Transaction. A commit refused by a deferred foreign key leaves the transaction open.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;
 
-  // Runs an action statement; returns the number of rows it changed.
+  // Runs one action statement; returns the number of rows it changed. A statement that fails
+  // changes nothing.
   long Execute(std::string_view sql, const Params& params = {});
   // Runs a script of several statements with no parameters (schema files).
   void ExecuteScript(std::string_view sql);
@@ -161,6 +226,35 @@ class Connection {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend class Resultset;
+};
+
+// Begins a transaction and rolls it back on destruction unless committed: every path out of a save
+// or a delete, errors included, ends the transaction.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) { connection_.BeginTrans(); }
+  ~Transaction() {
+    if (!done_) {
+      try {
+        connection_.RollbackTrans();
+      } catch (...) {  // a closed connection has already ended it
+      }
+    }
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    connection_.CommitTrans();
+    done_ = true;
+  }
+  void Rollback() {
+    done_ = true;
+    connection_.RollbackTrans();
+  }
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
 };
 
 }  // namespace db

@@ -1,0 +1,565 @@
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/db/db.h"
+#include "platform/db/detail.h"
+
+namespace db {
+
+namespace detail {
+
+namespace {
+
+constexpr std::size_t kMaxIdleStatements = 128;
+
+bool onlySpaceOrSemicolons(const char* p) {
+  while (*p) {
+    if (std::isspace(static_cast<unsigned char>(*p)) || *p == ';') {
+      ++p;
+    } else if (p[0] == '-' && p[1] == '-') {
+      while (*p && *p != '\n') ++p;
+    } else if (p[0] == '/' && p[1] == '*') {
+      const char* end = std::strstr(p + 2, "*/");
+      if (!end) return false;
+      p = end + 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+ErrorKind kindOf(int rc) {
+  switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+      return ErrorKind::UniqueViolation;
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+      return ErrorKind::MissingReference;
+    default:
+      break;
+  }
+  switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT: return ErrorKind::Constraint;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return ErrorKind::Busy;
+    default: return ErrorKind::Other;
+  }
+}
+
+// "UNIQUE constraint failed: SaleOrder.intYear, ..." names the table before the first dot.
+std::string tableFromUniqueMessage(std::string_view msg) {
+  const auto colon = msg.find(": ");
+  if (colon == std::string_view::npos) return {};
+  const auto rest = msg.substr(colon + 2);
+  const auto dot = rest.find('.');
+  if (dot == std::string_view::npos || rest.substr(0, dot).find(' ') != std::string_view::npos) return {};
+  return std::string(rest.substr(0, dot));
+}
+
+void execQuiet(sqlite3* db, const char* sql) noexcept { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+struct Violation {
+  std::string child;
+  std::string parent;
+  std::string columns;
+};
+
+// The first row that `PRAGMA foreign_key_check` reports (for `table`, or the whole database).
+bool firstViolation(sqlite3* db, const std::string& table, Violation& out) {
+  const std::string sql =
+      table.empty() ? std::string("PRAGMA foreign_key_check") : "PRAGMA foreign_key_check(" + quoteIdent(table) + ")";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  bool found = false;
+  int fkid = -1;
+  if (sqlite3_step(stmt) == SQLITE_ROW) {
+    found = true;
+    out.child = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    out.parent = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    fkid = sqlite3_column_int(stmt, 3);
+  }
+  sqlite3_finalize(stmt);
+  if (!found) return false;
+  const std::string list = "PRAGMA foreign_key_list(" + quoteIdent(out.child) + ")";
+  if (sqlite3_prepare_v2(db, list.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      if (sqlite3_column_int(stmt, 0) != fkid) continue;
+      if (!out.columns.empty()) out.columns += ", ";
+      out.columns += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+    }
+  }
+  sqlite3_finalize(stmt);
+  return true;
+}
+
+// SQLite says only "FOREIGN KEY constraint failed". Replaying the statement with the check
+// deferred lets PRAGMA foreign_key_check name the row and the reference that is missing; the
+// replay is undone at once.
+Violation diagnoseForeignKey(sqlite3* db, sqlite3_stmt* stmt, const std::string& table) {
+  Violation v;
+  sqlite3_reset(stmt);
+  if (sqlite3_exec(db, "SAVEPOINT brennick_fk_probe", nullptr, nullptr, nullptr) != SQLITE_OK) return v;
+  execQuiet(db, "PRAGMA defer_foreign_keys=ON");
+  int rc;
+  do {
+    rc = sqlite3_step(stmt);
+  } while (rc == SQLITE_ROW);
+  sqlite3_reset(stmt);
+  if (rc == SQLITE_DONE) {
+    if (!firstViolation(db, table, v)) {
+      // No row of the written table refers to a missing row: the statement removed (or re-keyed)
+      // rows of that table that other rows still refer to, so the missing rows are its own.
+      if (!table.empty()) {
+        v.parent = table;
+      } else {
+        firstViolation(db, {}, v);
+      }
+    }
+  }
+  execQuiet(db, "ROLLBACK TO brennick_fk_probe");
+  execQuiet(db, "RELEASE brennick_fk_probe");
+  execQuiet(db, "PRAGMA defer_foreign_keys=OFF");
+  return v;
+}
+
+}  // namespace
+
+bool iequals(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+std::string quoteIdent(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string writtenTable(std::string_view sql) {
+  std::size_t i = 0;
+  auto skipSpace = [&] {
+    for (;;) {
+      while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+      if (sql.substr(i, 2) == "--") {
+        while (i < sql.size() && sql[i] != '\n') ++i;
+      } else if (sql.substr(i, 2) == "/*") {
+        const auto end = sql.find("*/", i + 2);
+        i = end == std::string_view::npos ? sql.size() : end + 2;
+      } else {
+        return;
+      }
+    }
+  };
+  auto word = [&]() -> std::string {
+    skipSpace();
+    if (i >= sql.size()) return {};
+    const char open = sql[i];
+    if (open == '"' || open == '[' || open == '`') {
+      const char close = open == '[' ? ']' : open;
+      std::string out;
+      for (++i; i < sql.size(); ++i) {
+        if (sql[i] == close) {
+          if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
+            out += close;
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        out += sql[i];
+      }
+      return out;
+    }
+    std::string out;
+    while (i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
+                              static_cast<unsigned char>(sql[i]) >= 0x80))
+      out += sql[i++];
+    return out;
+  };
+  auto name = [&]() -> std::string {
+    std::string n = word();
+    skipSpace();
+    if (i < sql.size() && sql[i] == '.') {  // schema.table
+      ++i;
+      n = word();
+    }
+    return n;
+  };
+  const std::string first = word();
+  if (iequals(first, "INSERT") || iequals(first, "REPLACE")) {
+    for (std::string w = word(); !w.empty(); w = word()) {
+      if (iequals(w, "INTO")) return name();
+    }
+    return {};
+  }
+  if (iequals(first, "UPDATE")) {
+    std::string w = name();
+    if (iequals(w, "OR")) {
+      word();
+      w = name();
+    }
+    return w;
+  }
+  if (iequals(first, "DELETE")) {
+    if (iequals(word(), "FROM")) return name();
+  }
+  return {};
+}
+
+void throwPrepareError(sqlite3* db, int rc, std::string_view sql) {
+  const int code = sqlite3_extended_errcode(db);
+  std::string msg = sqlite3_errmsg(db);
+  const ErrorKind kind = (rc & 0xff) == SQLITE_ERROR ? ErrorKind::Syntax : kindOf(code);
+  throw Error(kind, std::move(msg), std::string(sql), {}, code);
+}
+
+void throwStepError(ConnState& cs, sqlite3_stmt* stmt, int rc, std::string_view sql, std::string_view table) {
+  sqlite3* db = cs.db;
+  const int code = sqlite3_extended_errcode(db);
+  std::string msg = sqlite3_errmsg(db);
+  (void)rc;
+  const ErrorKind kind = kindOf(code);
+  std::string target(table);
+  if (target.empty()) target = writtenTable(sql);
+  if (kind == ErrorKind::UniqueViolation) {
+    std::string t = tableFromUniqueMessage(msg);
+    sqlite3_reset(stmt);
+    throw Error(kind, std::move(msg), std::string(sql), t.empty() ? target : t, code);
+  }
+  if (kind == ErrorKind::MissingReference) {
+    const Violation v = diagnoseForeignKey(db, stmt, target);
+    if (!v.parent.empty()) {
+      if (!v.child.empty() && !iequals(v.child, v.parent)) {
+        msg += ": " + v.child + (v.columns.empty() ? "" : "." + v.columns) + " refers to a row of " + v.parent +
+               " that is not there";
+      } else if (!v.child.empty()) {
+        msg += ": " + v.child + (v.columns.empty() ? "" : "." + v.columns) + " refers to a missing row";
+      } else {
+        msg += ": rows of " + v.parent + " are still referred to";
+      }
+    }
+    throw Error(kind, std::move(msg), std::string(sql), v.parent, code);
+  }
+  sqlite3_reset(stmt);
+  throw Error(kind, std::move(msg), std::string(sql), target, code);
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
+  if (v.isNull()) {
+    sqlite3_bind_null(stmt, index);
+  } else if (v.isInteger()) {
+    sqlite3_bind_int64(stmt, index, v.toLong());
+  } else if (v.isReal()) {
+    sqlite3_bind_double(stmt, index, v.toDouble());
+  } else {
+    const std::string& s = v.text();
+    sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+}
+
+void bindAll(sqlite3_stmt* stmt, const Params& params, std::string_view sql) {
+  const int expected = sqlite3_bind_parameter_count(stmt);
+  if (expected != static_cast<int>(params.size()))
+    throw Error(ErrorKind::Syntax,
+                "the statement takes " + std::to_string(expected) + " parameter(s) but " +
+                    std::to_string(params.size()) + " were given",
+                std::string(sql));
+  for (int i = 0; i < expected; ++i) bindValue(stmt, i + 1, params[static_cast<std::size_t>(i)]);
+}
+
+Value columnValue(sqlite3_stmt* stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, col));
+    case SQLITE_NULL: return Value();
+    default: {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      const int n = sqlite3_column_bytes(stmt, col);
+      return Value(std::string_view(p ? p : "", static_cast<std::size_t>(n)));
+    }
+  }
+}
+
+void readColumn(sqlite3_stmt* stmt, int col, Value& into) {
+  auto& v = into.v_;
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: v = static_cast<std::int64_t>(sqlite3_column_int64(stmt, col)); return;
+    case SQLITE_FLOAT: v = sqlite3_column_double(stmt, col); return;
+    case SQLITE_NULL: v = std::monostate{}; return;
+    default: {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+      const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, col));
+      // Reuse the text's storage from the row before.
+      if (auto* s = std::get_if<std::string>(&v)) {
+        s->assign(p ? p : "", n);
+      } else {
+        v.emplace<std::string>(p ? p : "", n);
+      }
+    }
+  }
+}
+
+ConnState::~ConnState() { close(); }
+
+void ConnState::requireOpen() const {
+  if (!db) throw Error(ErrorKind::Closed, "the connection is closed");
+}
+
+sqlite3_stmt* ConnState::acquire(std::string_view sql) {
+  requireOpen();
+  // Idle statements are filed under the engine's copy of their text, which ends at the last ';'.
+  std::string_view key = sql;
+  if (const auto last = key.find_last_not_of(" \t\r\n"); last != std::string_view::npos && key[last] == ';')
+    key = key.substr(0, last + 1);
+  if (auto it = idle.find(key); it != idle.end() && !it->second.empty()) {
+    sqlite3_stmt* stmt = it->second.back();
+    it->second.pop_back();
+    --idleCount;
+    return stmt;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                    &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    throwPrepareError(db, rc, sql);
+  }
+  if (!stmt) throw Error(ErrorKind::Syntax, "the statement is empty", std::string(sql));
+  // One statement per call: a second one riding along in the text is refused, never run.
+  const std::string rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+  if (!onlySpaceOrSemicolons(rest.c_str())) {
+    sqlite3_finalize(stmt);
+    throw Error(ErrorKind::Syntax, "only one statement may be run at a time", std::string(sql));
+  }
+  return stmt;
+}
+
+void ConnState::release(sqlite3_stmt* stmt) noexcept {
+  if (!stmt) return;
+  sqlite3_reset(stmt);
+  sqlite3_clear_bindings(stmt);
+  if (!db || idleCount >= kMaxIdleStatements) {
+    sqlite3_finalize(stmt);
+    return;
+  }
+  idle[std::string(sqlite3_sql(stmt))].push_back(stmt);
+  ++idleCount;
+}
+
+void ConnState::finalizeIdle() noexcept {
+  for (auto& [sql, list] : idle)
+    for (sqlite3_stmt* s : list) sqlite3_finalize(s);
+  idle.clear();
+  idleCount = 0;
+}
+
+void ConnState::drainSets(const OpenSet* self) {
+  // Copy: draining may finish a set, which leaves the list alone, but be safe against changes.
+  const auto copy = sets;
+  for (OpenSet* s : copy)
+    if (s != self && s->pending()) s->drain();
+}
+
+void ConnState::close() noexcept {
+  if (!db) return;
+  const auto copy = sets;
+  for (OpenSet* s : copy) s->invalidate();
+  sets.clear();
+  finalizeIdle();
+  sqlite3_close_v2(db);
+  db = nullptr;
+}
+
+}  // namespace detail
+
+Connection::Connection() : impl_(std::make_unique<Impl>()) {}
+
+Connection::~Connection() { Close(); }
+
+std::shared_ptr<Connection> Connection::Open(const std::string& path) {
+  std::shared_ptr<Connection> c(new Connection());
+  auto& st = *c->impl_->state;
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    throw Error(ErrorKind::Other, "cannot open the database " + path + ": " + msg, {}, {}, rc);
+  }
+  st.db = db;
+  st.path = path;
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 5000);
+  char* err = nullptr;
+  const bool memory = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
+  const char* setup = memory ? "PRAGMA foreign_keys=ON;" : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL;";
+  if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    st.close();
+    throw Error(ErrorKind::Other, "cannot prepare the database " + path + ": " + msg);
+  }
+  detail::registerFunctions(db);
+  return c;
+}
+
+void Connection::BeginTrans() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  if (!sqlite3_get_autocommit(st.db))
+    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
+  Execute("BEGIN IMMEDIATE");
+}
+
+void Connection::CommitTrans() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to commit");
+  sqlite3_stmt* stmt = st.acquire("COMMIT");
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    const int code = sqlite3_extended_errcode(st.db);
+    std::string msg = sqlite3_errmsg(st.db);
+    st.release(stmt);
+    std::string table;
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+      // A deferred reference (a bill's lines without their head) is still broken at commit.
+      detail::Violation v;
+      if (detail::firstViolation(st.db, {}, v)) {
+        table = v.parent;
+        msg += ": " + v.child + (v.columns.empty() ? "" : "." + v.columns) + " refers to a row of " + v.parent +
+               " that is not there";
+      }
+    }
+    throw Error(detail::kindOf(code), msg, "COMMIT", table, code);
+  }
+  st.release(stmt);
+}
+
+void Connection::RollbackTrans() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
+  // Sets still reading would otherwise lose their rows (or read the undone ones).
+  st.drainSets();
+  Execute("ROLLBACK");
+}
+
+bool Connection::InTransaction() const {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  return !sqlite3_get_autocommit(st.db);
+}
+
+long Connection::Execute(std::string_view sql, const Params& params) {
+  auto& st = *impl_->state;
+  sqlite3_stmt* stmt = st.acquire(sql);
+  try {
+    detail::bindAll(stmt, params, sql);
+    if (!sqlite3_stmt_readonly(stmt)) st.drainSets();
+  } catch (...) {
+    st.release(stmt);
+    throw;
+  }
+  int rc;
+  do {
+    rc = sqlite3_step(stmt);
+  } while (rc == SQLITE_ROW);
+  if (rc != SQLITE_DONE) {
+    try {
+      detail::throwStepError(st, stmt, rc, sql);
+    } catch (...) {
+      st.release(stmt);
+      throw;
+    }
+  }
+  const long changes = sqlite3_changes(st.db);
+  st.release(stmt);
+  return changes;
+}
+
+void Connection::ExecuteScript(std::string_view sql) {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  st.drainSets();
+  const std::string text(sql);
+  const char* p = text.c_str();
+  while (*p) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(st.db, p, -1, &stmt, &tail);
+    const std::string one(p, static_cast<std::size_t>(tail ? tail - p : std::strlen(p)));
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      detail::throwPrepareError(st.db, rc, one);
+    }
+    p = tail;
+    if (!stmt) continue;  // only blanks or comments were left
+    do {
+      rc = sqlite3_step(stmt);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+      try {
+        detail::throwStepError(st, stmt, rc, one);
+      } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+}
+
+Value Connection::Scalar(std::string_view sql, const Params& params) {
+  auto& st = *impl_->state;
+  sqlite3_stmt* stmt = st.acquire(sql);
+  Value out;
+  try {
+    detail::bindAll(stmt, params, sql);
+    if (!sqlite3_stmt_readonly(stmt)) st.drainSets();
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      if (sqlite3_column_count(stmt) > 0) out = detail::columnValue(stmt, 0);
+    } else if (rc != SQLITE_DONE) {
+      detail::throwStepError(st, stmt, rc, sql);
+    }
+  } catch (...) {
+    st.release(stmt);
+    throw;
+  }
+  st.release(stmt);
+  return out;
+}
+
+std::int64_t Connection::LastInsertRowId() const {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  return sqlite3_last_insert_rowid(st.db);
+}
+
+void Connection::Close() {
+  if (impl_) impl_->state->close();
+}
+
+bool Connection::IsOpen() const { return impl_->state->db != nullptr; }
+
+sqlite3* Connection::Handle() const { return impl_->state->db; }
+
+}  // namespace db

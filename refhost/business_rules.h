@@ -1,0 +1,177 @@
+// The reference host's business rules. Implemented for real: bill numbers (reserved and booked in
+// ReceiptNumber, one number to one bill whichever connection asks), bill types, templates and their
+// prefixes, rights per bill type, lists and their checks, option arrays, alarm switches and colours.
+// The rest (units, items, prices, taxes, the line calculator, discounts, credit, the save checks,
+// browsing, template widths and print formats) throws host::NotProvided until it is written.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/business_rules.h"
+#include "refhost/rights.h"
+#include "refhost/session.h"
+
+namespace refhost {
+
+class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
+ public:
+  BusinessRules(std::shared_ptr<Session> session, com::ComPtr<Rights> rights);
+
+  // What ApplyColorSettings was asked to apply, per window.
+  struct AppliedColors {
+    std::string form;
+    host::BillColorSettings colors;
+  };
+  const std::vector<AppliedColors>& Applied() const { return applied_; }
+
+  void PrepareSession() override;
+  void PrepareData() override;
+
+  std::string GetNewReceiptNo(host::Integer intYear, host::Byte bytPeriod, host::Long billTypeID,
+                              std::string_view prefix, std::string_view text, host::Long lngStart,
+                              host::Long lngMax) override;
+  bool RegisterReceiptNo(host::Integer intYear, host::Byte bytPeriod, host::Long billTypeID, std::string_view prefix,
+                         host::Long serial, host::Long organizationID) override;
+  bool ReleaseReceiptNo(host::Integer intYear, host::Byte bytPeriod, host::Long billTypeID, std::string_view prefix,
+                        host::Long serial, host::Integer flag, host::Long organizationID) override;
+  std::string GetReceiptNoPrefix(std::string_view receiptNo) override;
+  std::string GetReceiptNoSerial(std::string_view receiptNo) override;
+  bool ReceiptNoExists(std::string_view dateText, host::Long billTypeID, std::string& receiptNo,
+                       host::Long& ownBillID, host::Long reserved) override;
+  host::Long GetBrowseBillID(host::Long billTypeID, double date, std::string_view receiptNo, host::Byte direction,
+                             host::Long makerID, host::Integer flag, host::Long value,
+                             host::Long organizationID) override;
+  std::string GetPeriodCode(std::string& dateText) override;
+  host::Long GetPeriodCheckMode(host::Long billTypeID) override;
+
+  bool GetDefaultBillType(host::Integer billClass, host::Long& billTypeID, std::string& billTypeName) override;
+  std::string GetReceiptTypeName(host::Long billTypeID) override;
+  bool FillTypeCombo(ui::Control* combo, host::Integer billClass) override;
+  host::Long LookupIDByText(std::string_view text) override;
+  db::Value QueryListValue(host::Long listType, host::Long key, host::Long reserved) override;
+  bool GetDefaultTemplateAndPrefix(host::Long billTypeID, host::Long& templateID, std::string& prefix,
+                                   host::Long flag) override;
+  bool GetTypeDefaultTemplate(host::Long billTypeID, host::Long& templateID, std::string& text) override;
+  bool SaveTemplatePrefix(host::Long billTypeID, host::Long templateID, std::string_view prefix, host::Integer flag,
+                          host::Long kind) override;
+  bool SaveTemplateColumnWidths(ui::Form* form, host::Long kind, bool flag) override;
+  bool LoadTemplateColumnWidths(ui::Form* form, host::Long kind) override;
+  bool ResetTemplateColumnWidths(ui::Form* form) override;
+  host::Long GetTemplatePrintInfo(host::Long templateID, host::Integer& special, host::Long value1,
+                                  host::Long value2) override;
+  host::BillColorSettings GetTemplateColorSettings(ui::Form* form, host::Long& templateID, host::Integer& value1,
+                                                   host::Integer& value2) override;
+  void GetColorSettings(host::BillColorSettings& settings) override;
+  void ApplyColorSettings(ui::Form* form, host::BillColorSettings& settings, host::Integer& value1,
+                          host::Integer& value2) override;
+  std::string GetConfirmStatusText(host::Byte status) override;
+
+  host::Long GetReceiptRightID(host::Long billTypeID, host::Integer kind, host::Byte value) override;
+  bool GetPrintedBillRight(host::Long billType, bool blnModify) override;
+  bool HasBillViewRight(host::Long billType, host::Long billID, bool& blnRight) override;
+  bool GetListItemCodeName(host::Long listType, host::Long id, std::string& code, std::string& name) override;
+  host::Long GetListRefTag(host::Long listType) override;
+  std::string GetCustomerName(host::Long partnerID, host::Integer flag) override;
+  bool GetCustomerInfo(host::Long customerID, host::CustomerInfoRecord& record) override;
+  db::Value GetOptionArray(std::vector<host::Byte>& options, host::Long kind) override;
+  host::Integer IsLeafEntry(host::Long listType, host::Long entryID) override;
+  host::Long CheckReferenceValid(host::Long hwnd, host::Long listType, host::Long entryID, std::string_view caption,
+                                 std::string_view columnTitle, std::string_view text, std::string& message) override;
+  host::Integer CheckRowInput(host::Long itemID, host::Long customerID, host::Long departmentID,
+                              host::Long employeeID, host::CustomIDs& customIDs, std::string& message, host::Long row,
+                              host::Long value1, host::Long value2, host::Long value3) override;
+  host::Long CheckHeadDimensions(ui::Form* form, host::Long receiptTypeID, host::Long departmentID,
+                                 host::Long employeeID, host::Long classID, host::Long projectID, host::Long value1,
+                                 host::Long value2) override;
+  bool CheckCustomItemValue(host::Integer index, host::Long itemID, host::Long valueID) override;
+  host::Long ValidateCustomItemValue(host::Integer k, host::Long itemID, host::Long valueID) override;
+  std::string StripCodePrefix(std::string_view text) override;
+  bool CheckItemPosition(host::Long itemID, host::Long positionID, bool& usable) override;
+  std::string NormalizeFlexibleID(std::string_view flexibleID, host::Long organizationID, host::Long billType) override;
+  bool CheckFlexibleID(std::string_view flexibleID, host::Long organizationID, host::Long billType,
+                       std::string& message) override;
+
+  double GetUnitFactor(host::Long unitID, double& factor) override;
+  host::Long GetUnitDigits(host::Long unitID) override;
+  bool GetUnitInfo(host::Long unitID, double& factor, host::Long& digits, std::string& name,
+                   host::Long& value) override;
+  bool GetItemUnitInfo(host::Byte side, host::Long itemID, double& groupFactor, host::Long& unitID,
+                       std::string& unitName, double& factor, host::Long& digits, host::Long& auxUnitID,
+                       std::string& auxUnitName, double& auxFactor, host::Long& auxDigits, host::Long& value1,
+                       host::Long& value2) override;
+  std::string ConvertQuantity(std::string_view quantityText, double& factor, host::Byte digits,
+                              host::Integer direction) override;
+  std::string ConvertQuantityText(std::string_view baseQuantityText, double& factor, host::Byte digits,
+                                  host::Integer flag) override;
+  std::string FormatAuxQuantity(host::Long hwnd, std::string_view quantityText, host::Long auxFactor,
+                                host::Long auxDigits) override;
+  std::string GetAuxQuantityText(double quantity, double unitFactor, double groupFactor, double& auxFactor,
+                                 host::Byte auxDigits) override;
+  std::string FormatFactorText(double value) override;
+  host::Integer LoadItemProperties(host::Long itemID, host::ItemInfoRecord& record, host::Long customerID,
+                                   std::string_view text, host::Long flag) override;
+  bool RefreshItemPurchaseData(host::Long itemID, host::Long& billID) override;
+  bool RefreshItemSaleData(host::Long itemID, host::Long& billID) override;
+  double GetTaxRate(host::Long taxID, host::Integer purchaseFlag) override;
+  bool IsIndirectRate(host::Long currencyID) override;
+  bool GetCurrencyDecimals(host::Long currencyID, host::Long& amountDigits, host::Long& rateDigits) override;
+  host::Integer GetQuantityPrice(host::Long receiptTypeID, host::Long partnerID, host::Long itemID,
+                                 host::Long currencyID, double quantity, double unitFactor, double& price,
+                                 host::QuantityPriceRecord& priceRecord) override;
+  std::unique_ptr<db::Resultset> GetSaleQuantityPrice(host::Long receiptTypeID, host::Long partnerID,
+                                                      host::Long itemID, host::Long unitID, double baseQuantity,
+                                                      host::Long value, host::Integer& priceKind,
+                                                      std::string& priceText, bool listWanted, double rate) override;
+  std::unique_ptr<db::Resultset> QuerySourceLines(std::string_view caption, host::CustomIDs& customIDs,
+                                                  host::Long currencyID, bool flag, host::Long itemID, host::Long value1,
+                                                  host::Long value2, host::Long value3, host::Long value4,
+                                                  host::Long value5, host::Long billTypeID, std::string_view text,
+                                                  host::Integer flag2) override;
+  bool PickSaleOrderLines(host::Long billTypeID, host::Long billID, bool flag, std::string_view supplierName,
+                          std::string_view dateText, host::Long currencyID, std::string_view classCaption,
+                          std::vector<host::Long>& ids, std::vector<host::Long>& marks, bool closed) override;
+
+  void CalcRowAmounts(host::Integer mode, bool calcTaxShare, host::Long priceWidth, host::Long priceTaxWidth,
+                      host::Long currencyDecimals, double rate, double baseQuantity, double taxRate, double discount,
+                      double& price, double& priceTax, double& amountLocal, double& amountTaxLocal, double& taxLocal,
+                      double& amount, double& amountTax, double& tax, double factor) override;
+  double CalcDiscount(host::Long customerID, host::Long itemID, std::string_view dateText, host::Long classID,
+                      double amount, double baseQuantity, host::Long receiptTypeID, host::Integer flag,
+                      host::Byte kind, host::Long value) override;
+  void AddDiscountRow(host::DiscountRows& rows, host::Long row) override;
+  void ShiftDiscountRows(host::DiscountRows& rows, host::Long row, host::Integer inserted) override;
+  void ClearDiscountRows(host::DiscountRows& rows) override;
+  bool SeekDetailRow(db::Resultset& rs, host::Long detailID, db::Value& value, std::string_view text) override;
+  host::Integer CheckSavedBill(ui::Form* form, host::Long billID, host::Integer flag, host::Long kind) override;
+  host::Integer CheckSavedSaleBill(host::Long hwnd, host::Long billType, host::Long billID,
+                                   host::Integer flag) override;
+  bool CheckSavedPurchaseBill(host::Long hwnd, host::Long billType, host::Long billID, host::Integer flag) override;
+  host::Long CheckSavedBillRows(host::Long billTypeID, host::Long billID, host::Integer flag,
+                                std::string_view text) override;
+  void CheckSavedBillCommon(host::Long hwnd, host::Long billType, host::Long billID, host::Integer flag,
+                            bool& blnPassed) override;
+  void CheckSavedBillRule(host::Long hwnd, host::Long billType, host::Long billID, host::Integer flag,
+                          std::string_view ruleName, bool& blnPassed) override;
+  bool CheckCreditAlarm(ui::Form* form, host::Long& customerID, std::string_view dateText, double amount,
+                        host::Integer mayExceed, host::Integer flag) override;
+  void ReadAutoAlarmSwitch(host::Long billTypeID, host::Integer& blnOn, host::Integer& value,
+                           host::Long reserved) override;
+  void SaveAutoAlarmSwitch(host::Long billTypeID, host::Integer blnOn, host::Integer value, host::Long reserved,
+                           host::Integer flag) override;
+
+ protected:
+  bool answers(com::REFIID riid) const override;
+
+ private:
+  struct ListDef;
+  ListDef list(host::Long listType, const char* member);
+  host::Long receiptTypeOf(host::Long billTypeID, const char* member);
+  host::BillColorSettings colors(host::Long templateID);
+
+  std::shared_ptr<Session> session_;
+  com::ComPtr<Rights> rights_;
+  std::vector<AppliedColors> applied_;
+};
+
+}  // namespace refhost

@@ -1,0 +1,65 @@
+#include "refhost/detail.h"
+
+#include <cctype>
+
+#include "platform/db/db.h"
+#include "platform/text/date.h"
+
+namespace refhost::detail {
+
+std::string Trim(std::string_view text) {
+  const auto b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  const auto e = text.find_last_not_of(' ');
+  return std::string(text.substr(b, e - b + 1));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool IsIdentifier(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front()))) return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+const std::string& RequireIdentifier(const std::string& name, std::string_view what) {
+  if (!IsIdentifier(name))
+    throw host::Error(std::string(what) + ": \"" + name + "\" is not a table or column name");
+  return name;
+}
+
+std::optional<PeriodInfo> FindPeriod(db::Connection& db, const std::string& date) {
+  auto rs = db.OpenResultset(
+      "SELECT intYear, bytPeriod, strBeginDate, strEndDate, blnIsClosed FROM AccountPeriod "
+      "WHERE strBeginDate <= ?1 AND strEndDate >= ?1 ORDER BY intYear, bytPeriod LIMIT 1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {date});
+  if (rs->IsEOF()) return std::nullopt;
+  PeriodInfo p;
+  p.year = static_cast<host::Integer>((*rs)["intYear"].toLong());
+  p.period = static_cast<host::Byte>((*rs)["bytPeriod"].toLong());
+  p.beginDate = (*rs)["strBeginDate"].toText();
+  p.endDate = (*rs)["strEndDate"].toText();
+  p.closed = (*rs)["blnIsClosed"].toLong() != 0;
+  return p;
+}
+
+std::optional<std::string> NormalDate(std::string_view text) {
+  if (auto d = txt::TryParseDate(text)) return d->text();
+  return std::nullopt;
+}
+
+double DateValue(const std::string& date) { return static_cast<double>(txt::ParseDate(date).serial()); }
+
+bool TableExists(db::Connection& db, std::string_view table) {
+  return !db.Scalar("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
+                    {std::string(table)})
+              .isNull();
+}
+
+}  // namespace refhost::detail

@@ -1,0 +1,43 @@
+// Internal helpers shared by the reference host's services.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/types.h"
+
+namespace db {
+class Connection;
+}
+
+namespace refhost::detail {
+
+// Blanks cut at both ends (blanks only: tabs and line ends are text).
+std::string Trim(std::string_view text);
+std::string Upper(std::string_view text);
+// A plain SQL identifier (letters, digits, "_", not starting with a digit); names read from the host's
+// own configuration tables are checked with it before they stand in a statement.
+bool IsIdentifier(std::string_view name);
+// Throws host::Error naming `what` when the name is not an identifier.
+const std::string& RequireIdentifier(const std::string& name, std::string_view what);
+
+// One accounting period of the calendar.
+struct PeriodInfo {
+  host::Integer year = 0;
+  host::Byte period = 0;
+  std::string beginDate;
+  std::string endDate;
+  bool closed = false;
+};
+
+// The period holding the date ("yyyy-mm-dd"), if the calendar has one.
+std::optional<PeriodInfo> FindPeriod(db::Connection& db, const std::string& date);
+// The date text normalised to "yyyy-mm-dd"; nothing when it is not a date.
+std::optional<std::string> NormalDate(std::string_view text);
+// The date value (platform serial) of a "yyyy-mm-dd" text.
+double DateValue(const std::string& date);
+
+// True when the table exists in the database (so optional business tables can be skipped).
+bool TableExists(db::Connection& db, std::string_view table);
+
+}  // namespace refhost::detail

@@ -1,0 +1,156 @@
+#include "refhost/flow.h"
+
+#include <optional>
+
+#include "platform/db/db.h"
+#include "platform/ui/responder.h"
+#include "refhost/detail.h"
+
+namespace refhost {
+namespace {
+
+using host::Byte;
+using host::Long;
+
+constexpr Long kApprovalChanged = 71;  // HostMessageCode: the approval state changed
+
+struct BillTable {
+  const char* table;
+  const char* key;
+};
+
+BillTable billTable(Long billType, const char* member) {
+  if (billType == 12) return {"SaleOrder", "lngSaleOrderID"};
+  if (billType == 1) return {"PurchaseOrder", "lngPurchaseOrderID"};
+  throw host::Error(std::string(member) + ": no bills of the type " + std::to_string(billType));
+}
+
+// The flow's steps run in the caller's transaction when one is open (a delete clears the flow inside its
+// own), else in a short one, so state, log and the bill's status change together.
+class Steps {
+ public:
+  Steps(std::shared_ptr<Session> session, com::ComPtr<SystemServiceObject> system)
+      : session_(std::move(session)), system_(std::move(system)) {}
+
+  Byte status(Long billType, Long billID) {
+    return static_cast<Byte>(session_->Db()
+                                 .Scalar("SELECT bytStatus FROM ApprovalFlowState WHERE lngReceiptTypeID = ?1 AND "
+                                         "lngBillID = ?2",
+                                         {billType, billID})
+                                 .toLong());
+  }
+
+  bool billExists(Long billType, Long billID, const char* member) {
+    const auto t = billTable(billType, member);
+    if (!detail::TableExists(session_->Db(), t.table)) return true;
+    return !session_->Db()
+                .Scalar(std::string("SELECT 1 FROM ") + t.table + " WHERE " + t.key + " = ?1", {billID})
+                .isNull();
+  }
+
+  void move(Long billType, Long billID, Byte from, Byte to, const char* action, const char* member) {
+    db::Connection& db = session_->Db();
+    std::optional<db::Transaction> own;
+    if (!db.InTransaction()) own.emplace(db);
+    const std::string today = session_->LoginDate();
+    db.Execute("INSERT INTO ApprovalFlowState (lngReceiptTypeID, lngBillID, bytStatus) VALUES (?1, ?2, 0) "
+               "ON CONFLICT (lngReceiptTypeID, lngBillID) DO NOTHING",
+               {billType, billID});
+    db.Execute("UPDATE ApprovalFlowState SET bytStatus = ?3 WHERE lngReceiptTypeID = ?1 AND lngBillID = ?2",
+               {billType, billID, static_cast<int>(to)});
+    if (to == 1)
+      db.Execute("UPDATE ApprovalFlowState SET lngSubmitOperatorID = ?3, strSubmitDate = ?4, "
+                 "lngApproveOperatorID = 0, strApproveDate = ' ' WHERE lngReceiptTypeID = ?1 AND lngBillID = ?2",
+                 {billType, billID, session_->OperatorID(), today});
+    if (to == 2)
+      db.Execute("UPDATE ApprovalFlowState SET lngApproveOperatorID = ?3, strApproveDate = ?4 "
+                 "WHERE lngReceiptTypeID = ?1 AND lngBillID = ?2",
+                 {billType, billID, session_->OperatorID(), today});
+    db.Execute("INSERT INTO ApprovalFlowLog (lngReceiptTypeID, lngBillID, strAction, bytStatusBefore, "
+               "bytStatusAfter, lngOperatorID, strDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+               {billType, billID, action, static_cast<int>(from), static_cast<int>(to), session_->OperatorID(),
+                today});
+    const auto t = billTable(billType, member);
+    if (detail::TableExists(db, t.table))
+      db.Execute(std::string("UPDATE ") + t.table + " SET bytStatus = ?2 WHERE " + t.key + " = ?1",
+                 {billID, static_cast<int>(to)});
+    if (own) own->Commit();
+    if (system_) system_->PostToAll(kApprovalChanged);
+  }
+
+ private:
+  std::shared_ptr<Session> session_;
+  com::ComPtr<SystemServiceObject> system_;
+};
+
+class ApprovalFlowObject final : public com::RefCounted<host::ApprovalFlow> {
+ public:
+  ApprovalFlowObject(std::shared_ptr<Session> s, com::ComPtr<SystemServiceObject> system)
+      : steps_(std::move(s), std::move(system)) {}
+
+  bool SubmitForApproval(ui::Form*, Long billID, Long billType, Long) override {
+    const char* member = "ApprovalFlow.SubmitForApproval";
+    if (billID <= 0 || !steps_.billExists(billType, billID, member)) return false;
+    const Byte now = steps_.status(billType, billID);
+    if (now == 1 || now == 2) return false;
+    steps_.move(billType, billID, now, 1, "submit", member);
+    return true;
+  }
+
+  std::string CancelApproval(Long billID, Long billType, Long, host::Integer, std::string&, std::string&) override {
+    const char* member = "ApprovalFlow.CancelApproval";
+    if (billID <= 0 || !steps_.billExists(billType, billID, member)) return "单据不存在，不能取消审批！";
+    const Byte now = steps_.status(billType, billID);
+    if (now == 1) {
+      steps_.move(billType, billID, now, 0, "withdraw", member);
+      return {};
+    }
+    if (now == 2) {
+      steps_.move(billType, billID, now, 0, "cancel", member);
+      return {};
+    }
+    return "单据尚未申请审批，不能取消！";
+  }
+
+  bool ClearApprovalFlow(Long billID, Long billType, Long) override {
+    const char* member = "ApprovalFlow.ClearApprovalFlow";
+    billTable(billType, member);
+    if (billID <= 0) return true;
+    const Byte now = steps_.status(billType, billID);
+    if (now != 0) steps_.move(billType, billID, now, 0, "clear", member);
+    return true;
+  }
+
+ protected:
+  bool answers(com::REFIID riid) const override { return riid == com::iidOf<host::ApprovalFlow>(); }
+
+ private:
+  Steps steps_;
+};
+
+}  // namespace
+
+Flow::Flow(std::shared_ptr<Session> session, com::ComPtr<SystemServiceObject> system)
+    : session_(std::move(session)), system_(std::move(system)) {}
+
+bool Flow::answers(com::REFIID riid) const { return riid == com::iidOf<host::FlowService>(); }
+
+void Flow::ShowApprovalFlow(Long& billID, Long& billType, Long&) {
+  shown_.emplace_back(billType, billID);
+  ui::Responder::current().dialog("ApprovalFlow",
+                                  "billType=" + std::to_string(billType) + " billID=" + std::to_string(billID));
+}
+
+com::ComPtr<host::ApprovalFlow> Flow::GetApprovalFlow() { return com::make<ApprovalFlowObject>(session_, system_); }
+
+bool Flow::Approve(Long billType, Long billID) {
+  Steps steps(session_, system_);
+  const Byte now = steps.status(billType, billID);
+  if (now != 1) return false;
+  steps.move(billType, billID, now, 2, "approve", "FlowService.Approve");
+  return true;
+}
+
+Byte Flow::StatusOf(Long billType, Long billID) { return Steps(session_, system_).status(billType, billID); }
+
+}  // namespace refhost

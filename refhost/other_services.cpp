@@ -1,0 +1,282 @@
+#include "refhost/other_services.h"
+
+#include <cmath>
+#include <optional>
+
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/screen.h"
+#include "refhost/detail.h"
+
+namespace refhost {
+
+using host::Integer;
+using host::Long;
+
+namespace {
+
+std::optional<std::string> ask(const std::string& kind, const std::string& detail) {
+  return ui::Responder::current().dialog(kind, detail);
+}
+
+// A whole number the answer of a dialog names; nothing when it is not one.
+std::optional<Long> numberIn(const std::string& text) {
+  const std::string t = detail::Trim(text);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9) return std::nullopt;
+  return static_cast<Long>(std::stol(t));
+}
+
+}  // namespace
+
+// ---- Environment ------------------------------------------------------------------------------------------------
+
+bool Environment::answers(com::REFIID riid) const { return riid == com::iidOf<host::EnvironmentInfo>(); }
+Long Environment::HScrollBarHeight() { return static_cast<Long>(std::lround(ui::Screen::HScrollBarHeight())); }
+Long Environment::VScrollBarWidth() { return static_cast<Long>(std::lround(ui::Screen::VScrollBarWidth())); }
+
+// ---- Wait box ---------------------------------------------------------------------------------------------------
+
+bool WaitBox::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostMessageForm>(); }
+
+void WaitBox::PleaseWait(std::string_view strText) {
+  shown_ = true;
+  ++showings_;
+  text_ = std::string(strText);
+}
+
+void WaitBox::Unload() { shown_ = false; }
+
+// ---- Public dialogs ---------------------------------------------------------------------------------------------
+
+PublicForms::PublicForms(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+bool PublicForms::answers(com::REFIID riid) const { return riid == com::iidOf<host::PublicFormsService>(); }
+
+Long PublicForms::ShowBillLocator(Long billType, Long currentBillID, Long, Long, Long, Long, Long, Long, Long) {
+  const auto reply = ask("BillLocator", "billType=" + std::to_string(billType) +
+                                            " currentBillID=" + std::to_string(currentBillID));
+  if (!reply) return 0;
+  const auto id = numberIn(*reply);
+  if (!id) return 0;
+  // The locator lists the stored bills of the type; only one of them can be chosen.
+  const db::Value kind =
+      session_->Db().Scalar("SELECT lngReceiptTypeID FROM BillType WHERE lngBillTypeID = ?1", {billType});
+  const Long receiptType = kind.isNull() ? billType : static_cast<Long>(kind.toLong());
+  const char* table = receiptType == 12 ? "SaleOrder" : receiptType == 1 ? "PurchaseOrder" : nullptr;
+  const char* key = receiptType == 12 ? "lngSaleOrderID" : "lngPurchaseOrderID";
+  if (!table) return 0;
+  const bool stored =
+      !session_->Db().Scalar(std::string("SELECT 1 FROM ") + table + " WHERE " + key + " = ?1", {*id}).isNull();
+  return stored ? *id : 0;
+}
+
+void PublicForms::ShowReceiptNoQuery(Long billTypeID, Long) {
+  ask("ReceiptNoQuery", "billType=" + std::to_string(billTypeID));
+}
+
+void PublicForms::ShowBatchPrint(Long& batchCode, Long&, bool&, Long) {
+  ask("BatchPrint", "code=" + std::to_string(batchCode));
+}
+
+void PublicForms::ShowNotebook(Long partnerID) { ask("Notebook", "partner=" + std::to_string(partnerID)); }
+
+Long PublicForms::ExpandKitItem(ui::Form*, Long, Long&) { throw host::NotProvided("PublicFormsService.ExpandKitItem"); }
+
+void PublicForms::ShowDiscountWorksheet(ui::Form*&, host::DiscountRows& rows) {
+  std::string list;
+  for (Long r : rows) list += (list.empty() ? "" : ",") + std::to_string(r);
+  ask("DiscountWorksheet", "rows=" + list);
+}
+
+// ---- Account service ----------------------------------------------------------------------------------------------
+
+bool Account::answers(com::REFIID riid) const { return riid == com::iidOf<host::AccountService>(); }
+Long Account::ShowMessage(ui::Form*, std::string_view, std::string_view, Long) {
+  throw host::NotProvided("AccountService.ShowMessage");
+}
+Long Account::CheckReceiptNo(ui::Form*, std::string_view, Long, std::string_view, Long, Long, Integer, Long) {
+  throw host::NotProvided("AccountService.CheckReceiptNo");
+}
+Integer Account::CheckAlarm(ui::Form*, Long, Long, Integer) { throw host::NotProvided("AccountService.CheckAlarm"); }
+
+// ---- Report book, filter, templates --------------------------------------------------------------------------------
+
+bool ReportBook::answers(com::REFIID riid) const { return riid == com::iidOf<host::ReportBookService>(); }
+void ReportBook::OpenItemReport(Long, Long, Long) { throw host::NotProvided("ReportBookService.OpenItemReport"); }
+void ReportBook::OpenReport(Long, Long, com::IUnknown*, com::IUnknown*, Long, Long, Long, Long&, Long, Long) {
+  throw host::NotProvided("ReportBookService.OpenReport");
+}
+
+bool Filter::answers(com::REFIID riid) const { return riid == com::iidOf<host::FilterService>(); }
+
+void Filter::ShowFilter(Long listSetID, Long&, std::string&, Long&, std::string&, std::string&, bool& confirmed,
+                        std::string&, std::string& title, Long&, std::string&, bool&, std::string&, std::string&) {
+  const auto reply = ask("Filter", "list=" + std::to_string(listSetID) + " title=" + title);
+  confirmed = reply.has_value();
+  if (!confirmed) return;
+  for (auto& c : chosen_)
+    if (c.first == listSetID) {
+      c.second = detail::Trim(*reply);
+      return;
+    }
+  chosen_.emplace_back(listSetID, detail::Trim(*reply));
+}
+
+std::string Filter::ChosenCondition(Long listSetID) const {
+  for (const auto& c : chosen_)
+    if (c.first == listSetID) return c.second;
+  return {};
+}
+
+bool Templates::answers(com::REFIID riid) const { return riid == com::iidOf<host::TemplateService>(); }
+
+// ---- Host windows -----------------------------------------------------------------------------------------------------
+
+// ---- Record object ---------------------------------------------------------------------------------------------------
+
+RecordClassObject::RecordClassObject(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+bool RecordClassObject::answers(com::REFIID riid) const { return riid == com::iidOf<host::RecordClass>(); }
+
+std::string RecordClassObject::GetListSQL(Long, Long, Long&, Long, Long, Long, Long, std::string_view) {
+  throw host::NotProvided("RecordClass.GetListSQL");
+}
+std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long, Long, Long&, Long, Long, Long, Long,
+                                                                   std::string_view) {
+  throw host::NotProvided("RecordClass.GetListResultset");
+}
+std::string RecordClassObject::GetListSQLByIDs(Long, host::CustomIDs&, Long&, Long, Long, Long, Long, Long, Long,
+                                               std::string_view) {
+  throw host::NotProvided("RecordClass.GetListSQLByIDs");
+}
+std::unique_ptr<db::Resultset> RecordClassObject::GetListResultsetByIDs(Long, host::CustomIDs&, Long, Long&, Long,
+                                                                        Long, Long, Long, std::string_view) {
+  throw host::NotProvided("RecordClass.GetListResultsetByIDs");
+}
+std::string RecordClassObject::GetItemListSQL(Long, Long, Long, Long, Long, Long, com::IUnknown*&, Long, Long) {
+  throw host::NotProvided("RecordClass.GetItemListSQL");
+}
+std::string RecordClassObject::GetAttributeListSQL(Long, Long) {
+  throw host::NotProvided("RecordClass.GetAttributeListSQL");
+}
+std::string RecordClassObject::GetFlexibleText(Long, Long, ui::Control*) {
+  throw host::NotProvided("RecordClass.GetFlexibleText");
+}
+std::string RecordClassObject::UserDefineWhere() { return userDefineWhere_; }
+void RecordClassObject::UserDefineWhere(std::string_view condition) { userDefineWhere_ = std::string(condition); }
+void RecordClassObject::AddRecord(ui::Control*, std::string_view, Long, Long, Long, Long, Long, Long, Long, Long,
+                                  bool&) {
+  throw host::NotProvided("RecordClass.AddRecord");
+}
+void RecordClassObject::EditRecord(ui::Control*, Long, std::string_view, Long, bool&, Long, Long, Long, db::Value&) {
+  throw host::NotProvided("RecordClass.EditRecord");
+}
+void RecordClassObject::DeleteRecord(ui::Control*, Long, Long, Long, Long, Long, bool&) {
+  throw host::NotProvided("RecordClass.DeleteRecord");
+}
+
+Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::string_view contractCode,
+                                       Long& lngLines, std::vector<Long>& lineIDs) {
+  lngLines = 0;
+  lineIDs.clear();
+  const auto reply = ask("ContractChoice", "receiptType=" + std::to_string(receiptTypeID) + " partner=" +
+                                               std::to_string(partnerID) + " code=" + std::string(contractCode));
+  if (!reply || detail::Trim(*reply).empty()) return 0;
+  const std::string text = detail::Trim(*reply);
+  const auto colon = text.find(':');
+  const auto contract = numberIn(text.substr(0, colon));
+  auto refuse = [&](const std::string& why) {
+    return host::Error("RecordClass.SelectContract: the answer \"" + text + "\" " + why);
+  };
+  if (!contract) throw refuse("names no contract");
+  auto rs = session_->Db().OpenResultset(
+      "SELECT LngCustomer1ID, blnIsVoid FROM contract WHERE lngContractID = ?1", db::CursorType::ForwardOnly,
+      db::LockType::ReadOnly, {*contract});
+  if (rs->IsEOF()) throw refuse("names a contract that is not there");
+  if ((*rs)[1].toLong() != 0) throw refuse("names a void contract");
+  if (partnerID > 0 && (*rs)[0].toLong() != partnerID) throw refuse("names a contract of another partner");
+  rs->Close();
+  if (colon != std::string::npos) {
+    std::string rest = text.substr(colon + 1);
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+      const auto comma = rest.find(',', start);
+      const std::string part = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      const auto line = numberIn(part);
+      if (!line) throw refuse("names a line that is not a number");
+      if (session_->Db()
+              .Scalar("SELECT 1 FROM contractitem WHERE lngContractItemID = ?1 AND lngContractID = ?2",
+                      {*line, *contract})
+              .isNull())
+        throw refuse("names a line that is not on the contract");
+      lineIDs.push_back(*line);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  lngLines = static_cast<Long>(lineIDs.size());
+  return *contract;
+}
+
+// ---- Host windows -----------------------------------------------------------------------------------------------------
+
+MainWindow::MainWindow(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+bool MainWindow::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostMainWindow>(); }
+ui::Form* MainWindow::Form() { throw host::NotProvided("HostMainWindow.Form"); }
+ui::Form* MainWindow::ActiveForm() { throw host::NotProvided("HostMainWindow.ActiveForm"); }
+void MainWindow::CallBillList(Integer, bool) { throw host::NotProvided("HostMainWindow.CallBillList"); }
+void MainWindow::ShowRelationList() { throw host::NotProvided("HostMainWindow.ShowRelationList"); }
+void MainWindow::ShowBill(Long, Long, Integer) { throw host::NotProvided("HostMainWindow.ShowBill"); }
+void MainWindow::InitRecordClass(com::ComPtr<host::RecordClass>& record) {
+  record = com::make<RecordClassObject>(session_);
+}
+void MainWindow::SetToolBar(bool) { throw host::NotProvided("HostMainWindow.SetToolBar"); }
+bool MainWindow::frmCalcDiscDetailShowMe(ui::Form*&, host::DiscountRows&, bool&) {
+  throw host::NotProvided("HostMainWindow.frmCalcDiscDetailShowMe");
+}
+com::ComPtr<host::HostDllInterface> MainWindow::mclsDllInterface() {
+  throw host::NotProvided("HostMainWindow.mclsDllInterface");
+}
+
+bool OwnerWindow::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostOwnerWindow>(); }
+ui::Form* OwnerWindow::Form() { throw host::NotProvided("HostOwnerWindow.Form"); }
+
+// ---- Creatable host objects --------------------------------------------------------------------------------------------
+
+HostObjectFactory::HostObjectFactory(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+bool HostObjectFactory::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostObjects>(); }
+com::ComPtr<host::PrintEngine> HostObjectFactory::CreatePrintEngine() { throw host::NotProvided("HostObjects.CreatePrintEngine"); }
+com::ComPtr<host::ListSettings> HostObjectFactory::CreateListSettings() { throw host::NotProvided("HostObjects.CreateListSettings"); }
+com::ComPtr<host::QuantityEditor> HostObjectFactory::CreateQuantityEditor() {
+  throw host::NotProvided("HostObjects.CreateQuantityEditor");
+}
+com::ComPtr<host::RecordClass> HostObjectFactory::CreateRecordClass() {
+  return com::make<RecordClassObject>(session_);
+}
+std::unique_ptr<host::ListText> HostObjectFactory::CreateListText(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateListText");
+}
+std::unique_ptr<host::TEdit> HostObjectFactory::CreateTEdit(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateTEdit");
+}
+std::unique_ptr<host::CalEdit> HostObjectFactory::CreateCalEdit(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateCalEdit");
+}
+std::unique_ptr<host::Calendar> HostObjectFactory::CreateCalendar(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateCalendar");
+}
+std::unique_ptr<host::SpinEdit> HostObjectFactory::CreateSpinEdit(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateSpinEdit");
+}
+std::unique_ptr<host::ReceiptList> HostObjectFactory::CreateReceiptList(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateReceiptList");
+}
+std::unique_ptr<host::PriceList> HostObjectFactory::CreatePriceList(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreatePriceList");
+}
+std::unique_ptr<host::FlexibleIn> HostObjectFactory::CreateFlexibleIn(ui::Form*, std::string_view) {
+  throw host::NotProvided("HostObjects.CreateFlexibleIn");
+}
+
+}  // namespace refhost

@@ -1,0 +1,28 @@
+#include "refhost/reference_host.h"
+
+#include "platform/db/db.h"
+
+namespace refhost {
+
+ReferenceHost::ReferenceHost(std::shared_ptr<db::Connection> connection, refhost::Login login)
+    : session_(std::make_shared<Session>(std::move(connection), std::move(login))),
+      accountBase_(com::make<refhost::AccountBase>(session_)),
+      rights_(com::make<refhost::Rights>(session_)),
+      businessRules_(com::make<refhost::BusinessRules>(session_, rights_)),
+      system_(com::make<SystemServiceObject>()),
+      flow_(com::make<refhost::Flow>(session_, system_)),
+      baseClass_(com::make<refhost::BaseClass>(session_)),
+      publicForms_(com::make<refhost::PublicForms>(session_)),
+      environment_(com::make<refhost::Environment>()),
+      account_(com::make<refhost::Account>()),
+      reportBook_(com::make<refhost::ReportBook>()),
+      filter_(com::make<refhost::Filter>()),
+      template_(com::make<refhost::Templates>()),
+      mainWindow_(com::make<refhost::MainWindow>(session_)),
+      ownerWindow_(com::make<refhost::OwnerWindow>()),
+      waitBox_(com::make<WaitBox>()),
+      objects_(com::make<HostObjectFactory>(session_)) {}
+
+ReferenceHost::~ReferenceHost() = default;
+
+}  // namespace refhost

@@ -1,0 +1,45 @@
+#include "refhost/schema_loader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/db/db.h"
+
+namespace refhost {
+
+std::string SchemaDirectory() {
+  if (const char* env = std::getenv("BRENNICK_SCHEMA_DIR"); env && *env) return env;
+  return BRENNICK_SCHEMA_DIR;
+}
+
+void LoadSchema(db::Connection& connection, bool withDemoData) {
+  LoadSchema(connection, withDemoData, SchemaDirectory());
+}
+
+void LoadSchema(db::Connection& connection, bool withDemoData, const std::string& directory) {
+  static const char* const kTables[] = {"business.sql", "host.sql"};
+  static const char* const kDemo[] = {"demo.sql", "demo_host.sql"};
+  std::vector<std::string> files(std::begin(kTables), std::end(kTables));
+  if (withDemoData) files.insert(files.end(), std::begin(kDemo), std::end(kDemo));
+
+  db::Transaction transaction(connection);
+  for (const auto& name : files) {
+    const std::filesystem::path path = std::filesystem::path(directory) / name;
+    if (!std::filesystem::exists(path)) continue;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw db::Error(db::ErrorKind::Other, "cannot read the schema file " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+      connection.ExecuteScript(text.str());
+    } catch (const db::Error& e) {
+      throw db::Error(e.kind(), name + ": " + e.message(), e.statement(), e.table(), e.engineCode());
+    }
+  }
+  transaction.Commit();
+}
+
+}  // namespace refhost

@@ -1,0 +1,229 @@
+// Transactions, statements and typed errors of the connection.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/db/db.h"
+
+namespace {
+
+using db::CursorType;
+using db::ErrorKind;
+using db::LockType;
+
+class Connections : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    c->ExecuteScript(R"(
+      CREATE TABLE Item (lngItemID INTEGER PRIMARY KEY, strItemCode TEXT NOT NULL UNIQUE, dblQty REAL DEFAULT 0);
+      CREATE TABLE Head (lngHeadID INTEGER PRIMARY KEY, intYear INTEGER, lngNo INTEGER, UNIQUE (intYear, lngNo));
+      CREATE TABLE Line (lngLineID INTEGER PRIMARY KEY,
+                         lngHeadID INTEGER NOT NULL REFERENCES Head (lngHeadID) DEFERRABLE INITIALLY DEFERRED,
+                         lngItemID INTEGER NOT NULL REFERENCES Item (lngItemID),
+                         dblQty REAL CHECK (dblQty >= 0));
+      INSERT INTO Item VALUES (1, 'A', 0), (2, 'B', 0);
+      INSERT INTO Head VALUES (1, 2026, 1);
+    )");
+  }
+  std::shared_ptr<db::Connection> c = db::Connection::Open(":memory:");
+
+  db::Value count(const char* table) { return c->Scalar(std::string("SELECT COUNT(*) FROM ") + table); }
+
+  template <typename F>
+  static db::Error errorOf(F&& f) {
+    try {
+      f();
+    } catch (const db::Error& e) {
+      return e;
+    }
+    ADD_FAILURE() << "no error";
+    return db::Error(ErrorKind::Other, "none");
+  }
+};
+
+TEST_F(Connections, AddNewInsideATransactionIsKeptByCommitAndGoneAfterRollback) {
+  for (const bool commit : {true, false}) {
+    c->BeginTrans();
+    EXPECT_TRUE(c->InTransaction());
+    auto rs = c->OpenResultset("SELECT * FROM Line LIMIT 0", CursorType::Dynamic, LockType::Values);
+    rs->AddNew();
+    rs->Set("lngLineID", commit ? 10 : 11);
+    rs->Set("lngHeadID", 1);
+    rs->Set("lngItemID", 2);
+    rs->Update();
+    rs->Close();
+    if (commit) {
+      c->CommitTrans();
+    } else {
+      c->RollbackTrans();
+    }
+    EXPECT_FALSE(c->InTransaction());
+  }
+  EXPECT_EQ(c->Scalar("SELECT group_concat(lngLineID) FROM Line"), db::Value("10"));
+}
+
+TEST_F(Connections, RollbackUndoesEarlierSuccessfulStatements) {
+  c->BeginTrans();
+  EXPECT_EQ(c->Execute("UPDATE Item SET dblQty = dblQty + ? WHERE lngItemID = ?", {5.5, 1}), 1);
+  c->Execute("INSERT INTO Head VALUES (2, 2026, 2)");
+  const auto e = errorOf([&] { c->Execute("INSERT INTO Head VALUES (3, 2026, 2)"); });
+  EXPECT_EQ(e.kind(), ErrorKind::UniqueViolation);
+  c->RollbackTrans();
+  EXPECT_EQ(c->Scalar("SELECT dblQty FROM Item WHERE lngItemID = 1"), db::Value(0.0));
+  EXPECT_EQ(count("Head"), db::Value(1));
+}
+
+TEST_F(Connections, TransactionsDoNotNest) {
+  EXPECT_EQ(errorOf([&] { c->CommitTrans(); }).kind(), ErrorKind::Transaction);
+  EXPECT_EQ(errorOf([&] { c->RollbackTrans(); }).kind(), ErrorKind::Transaction);
+  c->BeginTrans();
+  EXPECT_EQ(errorOf([&] { c->BeginTrans(); }).kind(), ErrorKind::Transaction);
+  EXPECT_TRUE(c->InTransaction());  // the open one goes on
+  c->RollbackTrans();
+}
+
+TEST_F(Connections, TheGuardRollsBackUnlessCommitted) {
+  {
+    db::Transaction t(*c);
+    c->Execute("DELETE FROM Line");
+    c->Execute("DELETE FROM Head");
+  }
+  EXPECT_FALSE(c->InTransaction());
+  EXPECT_EQ(count("Head"), db::Value(1));
+  {
+    db::Transaction t(*c);
+    c->Execute("UPDATE Item SET dblQty = 1");
+    t.Commit();
+  }
+  EXPECT_EQ(c->Scalar("SELECT SUM(dblQty) FROM Item"), db::Value(2.0));
+}
+
+TEST_F(Connections, ErrorsAreTypedAndNameStatementAndTable) {
+  struct Case {
+    const char* sql;
+    db::Params params;
+    ErrorKind kind;
+    const char* table;
+  };
+  const Case cases[] = {
+      {"INSERT INTO Item (lngItemID, strItemCode) VALUES (?, ?)", {3, "A"}, ErrorKind::UniqueViolation, "Item"},
+      {"INSERT INTO Head VALUES (?, ?, ?)", {9, 2026, 1}, ErrorKind::UniqueViolation, "Head"},
+      {"INSERT INTO Line (lngLineID, lngHeadID, lngItemID) VALUES (?, 1, ?)", {5, 99}, ErrorKind::MissingReference,
+       "Item"},
+      {"UPDATE Line SET lngItemID = ? WHERE lngLineID = 1", {99}, ErrorKind::MissingReference, "Item"},
+      {"DELETE FROM Item WHERE lngItemID = ?", {2}, ErrorKind::MissingReference, "Item"},
+      {"INSERT INTO Line (lngLineID, lngHeadID, lngItemID, dblQty) VALUES (?, 1, 1, ?)", {2, -1.0},
+       ErrorKind::Constraint, "Line"},
+      {"INSERT INTO Item (lngItemID) VALUES (?)", {4}, ErrorKind::Constraint, "Item"},
+      {"SELEC * FROM Item", {}, ErrorKind::Syntax, ""},
+      {"SELECT * FROM NoSuchTable", {}, ErrorKind::Syntax, ""},
+      {"SELECT strNoSuchColumn FROM Item", {}, ErrorKind::Syntax, ""},
+      {"SELECT * FROM Item WHERE lngItemID = ?", {}, ErrorKind::Syntax, ""},  // a parameter short
+      {"DELETE FROM Item; DROP TABLE Item", {}, ErrorKind::Syntax, ""},      // one statement per call
+  };
+  c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID) VALUES (1, 1, 2)");
+  for (const auto& k : cases) {
+    const auto e = errorOf([&] { c->Execute(k.sql, k.params); });
+    EXPECT_EQ(e.kind(), k.kind) << k.sql << ": " << e.what();
+    EXPECT_EQ(e.statement(), k.sql);
+    if (*k.table) {
+      EXPECT_EQ(e.table(), k.table) << k.sql << ": " << e.what();
+    }
+    EXPECT_NE(std::string(e.what()).find(k.sql), std::string::npos);
+  }
+  // Nothing was lost on the way.
+  EXPECT_EQ(count("Item"), db::Value(2));
+  EXPECT_EQ(count("Line"), db::Value(1));
+}
+
+TEST_F(Connections, AFailedStatementLeavesNoHalfWrittenRow) {
+  c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID, dblQty) VALUES (1, 1, 1, 1), (2, 1, 2, 5)");
+  // The second row would go negative: neither changes.
+  const auto e = errorOf([&] { c->Execute("UPDATE Line SET dblQty = dblQty - ?", {2.0}); });
+  EXPECT_EQ(e.kind(), ErrorKind::Constraint);
+  EXPECT_EQ(c->Scalar("SELECT SUM(dblQty) FROM Line"), db::Value(6.0));
+  // Several rows, one with a missing item: none is written, and the error names the table.
+  const auto m = errorOf([&] {
+    c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID) VALUES (3, 1, 1), (4, 1, 77)");
+  });
+  EXPECT_EQ(m.kind(), ErrorKind::MissingReference);
+  EXPECT_EQ(m.table(), "Item");
+  EXPECT_EQ(count("Line"), db::Value(2));
+}
+
+TEST_F(Connections, AHeadMayGoBeforeItsLinesButNotWithoutThem) {
+  c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID) VALUES (1, 1, 1)");
+  c->BeginTrans();
+  c->Execute("DELETE FROM Head WHERE lngHeadID = 1");
+  c->Execute("DELETE FROM Line WHERE lngHeadID = 1");
+  c->CommitTrans();
+  EXPECT_EQ(count("Line"), db::Value(0));
+
+  c->Execute("INSERT INTO Head VALUES (1, 2026, 1)");
+  c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID) VALUES (1, 1, 1)");
+  c->BeginTrans();
+  c->Execute("DELETE FROM Head WHERE lngHeadID = 1");
+  const auto e = errorOf([&] { c->CommitTrans(); });
+  EXPECT_EQ(e.kind(), ErrorKind::MissingReference);
+  EXPECT_EQ(e.table(), "Head");
+  EXPECT_TRUE(c->InTransaction());  // still open: the caller rolls back
+  c->RollbackTrans();
+  EXPECT_EQ(count("Head"), db::Value(1));
+}
+
+TEST_F(Connections, AWriterOnAnotherConnectionWaitsThenReportsBusy) {
+  const auto path = std::filesystem::temp_directory_path() / ("brennick-db-busy-" + std::to_string(::getpid()));
+  std::filesystem::remove(path);
+  {
+    auto a = db::Connection::Open(path.string());
+    auto b = db::Connection::Open(path.string());
+    a->Execute("CREATE TABLE T (x INTEGER)");
+    sqlite3_busy_timeout(b->Handle(), 50);  // keep the test short
+    a->BeginTrans();
+    a->Execute("INSERT INTO T VALUES (1)");
+    EXPECT_EQ(errorOf([&] { b->BeginTrans(); }).kind(), ErrorKind::Busy);
+    EXPECT_FALSE(b->InTransaction());
+    a->CommitTrans();
+    b->BeginTrans();
+    b->Execute("INSERT INTO T VALUES (2)");
+    b->CommitTrans();
+    EXPECT_EQ(a->Scalar("SELECT SUM(x) FROM T"), db::Value(3));
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
+TEST_F(Connections, ValuesConvertAsTheCallersReadThem) {
+  struct Case {
+    db::Value v;
+    std::int64_t asLong;
+    double asDouble;
+    const char* asText;
+  };
+  const Case cases[] = {
+      {db::Value(), 0, 0.0, ""},
+      {db::Value(""), 0, 0.0, ""},
+      {db::Value(2.5), 2, 2.5, "2.5"},  // halves go to even
+      {db::Value(3.5), 4, 3.5, "3.5"},
+      {db::Value(-2.5), -2, -2.5, "-2.5"},
+      {db::Value(0.1 + 0.2), 0, 0.1 + 0.2, "0.3"},
+      {db::Value(" 12.5abc"), 12, 12.5, " 12.5abc"},
+      {db::Value("1,234"), 1, 1.0, "1,234"},
+      {db::Value("-1e3"), -1000, -1000.0, "-1e3"},
+      {db::Value(42), 42, 42.0, "42"},
+      {db::Value(1e20), 0, 1e20, "1E+20"},
+  };
+  for (const auto& k : cases) {
+    if (k.v.isReal() && k.asDouble == 1e20) {
+      EXPECT_THROW((void)k.v.toLong(), db::Error);
+    } else {
+      EXPECT_EQ(k.v.toLong(), k.asLong) << k.asText;
+    }
+    EXPECT_DOUBLE_EQ(k.v.toDouble(), k.asDouble) << k.asText;
+    EXPECT_EQ(k.v.toText(), k.asText);
+  }
+}
+
+}  // namespace
