@@ -1,19 +1,218 @@
-// The demo host: opens (or creates) the company database and works on it through the library.
+// The demo host: opens (or creates) the company database, loads the library from its file, creates its
+// one class through the class factory, hands it the reference host's services and from then on talks
+// to it only through _OrerBillInterface, saying on stdout what it did and what came back.
+//
+//   brennick_demo [database]          default: brennick-demo.db in the current folder
+//   brennick_demo --register          register the library's server in the registration store
+//   brennick_demo --unregister        remove that registration again
+//
+// It runs without a person: every message box and modal dialog answers its default.
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "boundary/orer_bill_interface.h"
+#include "platform/com/bstr.h"
+#include "platform/com/class_factory.h"
+#include "platform/com/dispatch.h"
+#include "platform/com/error.h"
+#include "platform/com/server.h"
 #include "platform/db/db.h"
+#include "refhost/reference_host.h"
+#include "refhost/schema_loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using brennick::_OrerBillInterface;
+using brennick::ModuleType;
+
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : self.parent_path();
+}
+
+// The build's library when it is there, else one beside the executable (or in ../lib of it).
+fs::path LibraryPath() {
+#ifdef BRENNICK_LIBRARY
+  if (fs::exists(BRENNICK_LIBRARY)) return BRENNICK_LIBRARY;
+#endif
+  const fs::path folder = ExecutableFolder();
+  for (const fs::path& candidate : {folder / "libBrennick.so", folder.parent_path() / "lib" / "libBrennick.so"})
+    if (fs::exists(candidate)) return candidate;
+  throw Failure("libBrennick.so is neither where it was built nor beside " + folder.string());
+}
+
+const char* YesNo(com::VARIANT_BOOL b) { return b ? "True" : "False"; }
+
+// A failed call stops the demo with the library's own account of it.
+void Check(com::HRESULT hr, const std::string& what) {
+  if (com::SUCCEEDED(hr)) return;
+  std::string text = what + " failed: " + com::hresultName(hr);
+  if (auto info = com::takeErrorInfo()) text += " (" + info->description + ")";
+  throw Failure(text);
+}
+
+bool HasTable(db::Connection& connection, const char* table) {
+  return !connection.Scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).isNull();
+}
+
+// An empty database gets the schema and the demo company; one that holds other tables is not ours
+// and is left exactly as it is.
+void PrepareDatabase(db::Connection& connection, const std::string& path) {
+  if (HasTable(connection, "AccountSet")) {
+    std::printf("Opened the database %s\n", path.c_str());
+    return;
+  }
+  if (!connection.Scalar("SELECT 1 FROM sqlite_master LIMIT 1").isNull())
+    throw Failure(path + " holds tables but no account set: it is not a company database, so it was left alone");
+  refhost::LoadSchema(connection, true);
+  std::printf("Created the database %s with the demo company\n", path.c_str());
+}
+
+int Register(bool on) {
+  const fs::path library = LibraryPath();
+  com::Server server = com::LoadServer(library);
+  Check(on ? server.registerServer() : server.unregisterServer(), on ? "DllRegisterServer" : "DllUnregisterServer");
+  std::printf("%s %s %s the registration store %s\n", on ? "Registered" : "Unregistered", library.c_str(),
+              on ? "in" : "from", com::registryPath().c_str());
+  return 0;
+}
+
+void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
+  com::Bstr version("1");
+  Check(bill.put_mgVersionType(version.get()), "mgVersionType");
+  Check(bill.putref_mgclsTemplate(host.Template().get()), "mgclsTemplate");
+  Check(bill.putref_mgclsReportBook(host.ReportBook().get()), "mgclsReportBook");
+  Check(bill.putref_mfrmMain(host.MainWindow().get()), "mfrmMain");
+  Check(bill.putref_mfrmMainOther(host.OwnerWindow().get()), "mfrmMainOther");
+  Check(bill.putref_mMsgForm(host.MessageForm().get()), "mMsgForm");
+  Check(bill.putref_mgclsEniv(host.Environment().get()), "mgclsEniv");
+  Check(bill.putref_mgclsSys(host.System().get()), "mgclsSys");
+  Check(bill.putref_mgclsBase(host.AccountBase().get()), "mgclsBase");
+  Check(bill.putref_mgclsBusinessPub(host.BusinessRules().get()), "mgclsBusinessPub");
+  Check(bill.putref_mFilter(host.Filter().get()), "mFilter");
+  Check(bill.putref_mgclsFlow(host.Flow().get()), "mgclsFlow");
+  Check(bill.putref_mgclsBaseClass(host.BaseClass().get()), "mgclsBaseClass");
+  Check(bill.putref_mgclsRight(host.Rights().get()), "mgclsRight");
+  Check(bill.putref_mgclsPublicForm(host.PublicForms().get()), "mgclsPublicForm");
+  Check(bill.putref_mgclsAccount(host.Account().get()), "mgclsAccount");
+  std::printf("Handed over mgVersionType 1 and the host's 15 objects\n");
+}
+
+// The library keeps what it was handed for as long as it is loaded; a host that closes its database
+// first takes its objects back.
+void TakeBack(_OrerBillInterface& bill) {
+  using Put = com::HRESULT (_OrerBillInterface::*)(com::IUnknown*);
+  const Put puts[] = {
+      &_OrerBillInterface::putref_mgclsTemplate,  &_OrerBillInterface::putref_mgclsReportBook,
+      &_OrerBillInterface::putref_mfrmMain,       &_OrerBillInterface::putref_mfrmMainOther,
+      &_OrerBillInterface::putref_mMsgForm,       &_OrerBillInterface::putref_mgclsEniv,
+      &_OrerBillInterface::putref_mgclsSys,       &_OrerBillInterface::putref_mgclsBase,
+      &_OrerBillInterface::putref_mgclsBusinessPub, &_OrerBillInterface::putref_mFilter,
+      &_OrerBillInterface::putref_mgclsFlow,      &_OrerBillInterface::putref_mgclsBaseClass,
+      &_OrerBillInterface::putref_mgclsRight,     &_OrerBillInterface::putref_mgclsPublicForm,
+      &_OrerBillInterface::putref_mgclsAccount,
+  };
+  for (Put put : puts) Check((bill.*put)(nullptr), "handing back a host object");
+  std::printf("Took the host's objects back\n");
+}
+
+void Flags(_OrerBillInterface& bill) {
+  com::VARIANT_BOOL sale = 0, purchase = 0;
+  Check(bill.get_blnSaleBillIsNothing(&sale), "blnSaleBillIsNothing");
+  Check(bill.get_blnPurchaseBillIsNothing(&purchase), "blnPurchaseBillIsNothing");
+  std::printf("  blnSaleBillIsNothing = %s, blnPurchaseBillIsNothing = %s\n", YesNo(sale), YesNo(purchase));
+}
+
+void Session(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
+  HandOver(bill, host);
+  Flags(bill);
+
+  com::LONG sale = 0, purchase = 0;
+  Check(bill.lngFrmSaleOrderHwnd(&sale), "lngFrmSaleOrderHwnd");
+  Check(bill.lngFrmPurchaseOrderHwnd(&purchase), "lngFrmPurchaseOrderHwnd");
+  std::printf("Window handles: sale order %d, purchase order %d (loaded, not shown)\n", sale, purchase);
+
+  Check(bill.FrmSaleOrder_ShowAOldBill(0, ModuleType::Normal), "FrmSaleOrder_ShowAOldBill(0)");
+  std::printf("FrmSaleOrder_ShowAOldBill(0): nothing to show\n");
+  Flags(bill);
+
+  Check(bill.ShowANewBill(0, com::VARIANT_TRUE, ModuleType::Normal), "ShowANewBill");
+  Check(bill.FrmPurchaseOrder_ShowANewBill(0, com::VARIANT_TRUE, com::VARIANT_TRUE, ModuleType::Normal),
+        "FrmPurchaseOrder_ShowANewBill");
+  std::printf("ShowANewBill and FrmPurchaseOrder_ShowANewBill returned\n");
+  Flags(bill);
+
+  com::SHORT written = 0, saved = 0;
+  com::Bstr record("12\t\t\t\tSO0001\t1");
+  Check(bill.FrmSaleOrder_WriteForm(record.get(), &written), "FrmSaleOrder_WriteForm");
+  Check(bill.FrmSaleOrder_SaveAddBill(&saved), "FrmSaleOrder_SaveAddBill");
+  std::printf("FrmSaleOrder_WriteForm gave %d, FrmSaleOrder_SaveAddBill gave %d\n", written, saved);
+
+  com::ComPtr<com::IDispatch> window, nothing;
+  Check(bill.NewBillFrom(12, window.put()), "NewBillFrom(12)");
+  Check(bill.NewBillFrom(5, nothing.put()), "NewBillFrom(5)");
+  const auto handle = com::getProperty(window.get(), "hWnd").toI4();
+  std::printf("NewBillFrom(12) gave a window of its own (handle %d); NewBillFrom(5) gave %s\n", handle,
+              nothing ? "an object" : "Nothing");
+  com::call(window.get(), "Unload");
+  window.reset();
+
+  Check(bill.SetCondition(), "SetCondition");
+  std::printf("SetCondition: the alarm conditions dialog was shown and closed\n");
+
+  Check(bill.Unload_FrmSaleOrder(), "Unload_FrmSaleOrder");
+  Check(bill.Unload_FrmPurchaseOrder(), "Unload_FrmPurchaseOrder");
+  std::printf("Unloaded both windows\n");
+
+  const std::string log = host.BaseClassObject().MessageLog();
+  std::printf("The host's message log:\n%s\n", log.empty() ? "  (empty)" : ("  " + log).c_str());
+  TakeBack(bill);
+}
+
+int Run(const std::string& path) {
+  const fs::path library = LibraryPath();
+  auto connection = db::Connection::Open(path);
+  PrepareDatabase(*connection, path);
+  refhost::ReferenceHost host(connection);
+
+  com::Server server = com::LoadServer(library);
+  std::printf("Loaded %s\n", library.c_str());
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  factory.reset();
+  std::printf("Created %s\n", brennick::kProgID_OrerBillInterface);
+
+  Session(*bill, host);
+  bill.reset();
+  std::printf("The library %s be unloaded now\n", server.canUnloadNow() == com::S_OK ? "may" : "may not");
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : "brennick-demo.db";
+  const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    const bool existed = std::filesystem::exists(path);
-    auto connection = db::Connection::Open(path);
-    std::printf("%s the database %s\n", existed ? "Opened" : "Created", path.c_str());
-    connection->Close();
-    return 0;
+    if (args.size() == 1 && (args[0] == "--register" || args[0] == "--unregister")) return Register(args[0] == "--register");
+    if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("--"))) {
+      std::fprintf(stderr, "usage: brennick_demo [database] | --register | --unregister\n");
+      return 2;
+    }
+    return Run(args.empty() ? "brennick-demo.db" : args[0]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brennick_demo: %s\n", e.what());
     return 1;
