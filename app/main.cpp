@@ -5,6 +5,7 @@
 //   brennick_demo [database]          default: brennick-demo.db in the current folder
 //   brennick_demo --register          register the library's server in the registration store
 //   brennick_demo --unregister        remove that registration again
+//   brennick_demo --selftest-picture F draw a sample window into the PNG file F and check its pixels
 //
 // It runs without a person: every message box and modal dialog answers its default.
 
@@ -24,6 +25,7 @@
 #include "platform/db/db.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "app/window_picture.h"
 
 namespace {
 
@@ -208,8 +210,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 1 && (args[0] == "--register" || args[0] == "--unregister")) return Register(args[0] == "--register");
+    if (args.size() == 2 && args[0] == "--selftest-picture") return brennick::demo::PictureSelfTest(args[1]);
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("--"))) {
-      std::fprintf(stderr, "usage: brennick_demo [database] | --register | --unregister\n");
+      std::fprintf(stderr, "usage: brennick_demo [database] | --register | --unregister | --selftest-picture FILE\n");
       return 2;
     }
     return Run(args.empty() ? "brennick-demo.db" : args[0]);

@@ -250,7 +250,9 @@ class FileLock {
 };
 
 void replaceFile(const fs::path& file, const std::string& text) {
-  std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name.append(file.filename().string()).append(".XXXXXX");
+  std::string tmpl = (file.parent_path() / name).string();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) throw RegistryError(systemError("cannot create a temporary file beside", file));
   const fs::path tmp = tmpl;

@@ -296,14 +296,16 @@ Value columnValue(sqlite3_stmt* stmt, int col) {
 }
 
 void readColumn(sqlite3_stmt* stmt, int col, Value& into) {
+  // One column call, then the lighter value accessors: this runs for every cell a set reads.
+  sqlite3_value* cell = sqlite3_column_value(stmt, col);
   auto& v = into.v_;
-  switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER: v = static_cast<std::int64_t>(sqlite3_column_int64(stmt, col)); return;
-    case SQLITE_FLOAT: v = sqlite3_column_double(stmt, col); return;
+  switch (sqlite3_value_type(cell)) {
+    case SQLITE_INTEGER: v = static_cast<std::int64_t>(sqlite3_value_int64(cell)); return;
+    case SQLITE_FLOAT: v = sqlite3_value_double(cell); return;
     case SQLITE_NULL: v = std::monostate{}; return;
     default: {
-      const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-      const auto n = static_cast<std::size_t>(sqlite3_column_bytes(stmt, col));
+      const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
+      const auto n = static_cast<std::size_t>(sqlite3_value_bytes(cell));
       // Reuse the text's storage from the row before.
       if (auto* s = std::get_if<std::string>(&v)) {
         s->assign(p ? p : "", n);

@@ -189,6 +189,8 @@ struct Resultset::Impl final : detail::OpenSet {
   bool atBOF() { return pos < 0 || empty(); }
 
   Value* currentRow() {
+    // The row just read, the common case, needs no more than the checks.
+    if (open && conn->db && pos >= 0 && pos < fetched && (keeping || pos == fetched - 1)) return rowPtr(pos);
     requireOpen();
     if (pos < 0 || atEOF()) stateError("there is no current row", sql);
     return rowPtr(pos);
@@ -506,13 +508,13 @@ const std::string& Resultset::ColumnName(int ordinal) const {
 }
 
 const Value& Resultset::operator[](std::string_view name) const {
-  impl_->requireOpen();
+  if (!impl_->open) impl_->requireOpen();
   const int c = impl_->ordinalOf(name);
   return impl_->currentRow()[c];
 }
 
 const Value& Resultset::operator[](int ordinal) const {
-  impl_->requireOpen();
+  if (!impl_->open) impl_->requireOpen();
   if (ordinal < 0 || ordinal >= impl_->ncols)
     throw Error(ErrorKind::Syntax, "the result set has no column " + std::to_string(ordinal), impl_->sql);
   return impl_->currentRow()[ordinal];
