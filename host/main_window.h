@@ -4,6 +4,12 @@
 #include "host/types.h"
 #include "platform/com/unknown.h"
 
+namespace ui {
+// Item arrays of a menu (platform/ui/control_array.h gives the definition and its default argument).
+template <class T, class ContainerT>
+class ControlArray;
+}  // namespace ui
+
 namespace host {
 
 struct RecordClass;
@@ -21,12 +27,21 @@ struct HostDllInterface : com::IUnknown {
 };
 
 struct HostMainWindow : com::IUnknown {
-  // The main window itself. Its menus are reached by name on this form: mnuFilePrint, mnuFilePrintSetup,
-  // mnuFilePrintReceipt, mnuEditNew, mnuEditDel, mnuEditInsLine, mnuEditDelLine, mnuEditPaste,
-  // mnuEditShowList, mnuEditFilter, mnuEditQuery, mnuEditEdit, mnuEditUse, mnuEditColumn, the separator
-  // mnuEditBar2, and the pop-up menus mnulistedit (items mnuListEditMenu(0..)) and mnuListActivity
-  // (items mnuListActivityMenu(0..)), of which item 0 always exists.
+  // The main window itself. Its menus are reached by name through FindMenu: mnuFilePrint,
+  // mnuFilePrintSetup, mnuFilePrintReceipt, mnuEditNew, mnuEditDel, mnuEditInsLine, mnuEditDelLine,
+  // mnuEditPaste, mnuEditShowList, mnuEditFilter, mnuEditQuery, mnuEditEdit, mnuEditUse, mnuEditColumn,
+  // the separator mnuEditBar2, and the pop-up menus mnulistedit (items mnuListEditMenu(0..)) and
+  // mnuListActivity (items mnuListActivityMenu(0..)), of which item 0 always exists.
   virtual ui::Form* Form() = 0;
+  // A menu of the main window by name: a top-level menu ("mnuEdit", "mnulistedit"), an item
+  // ("mnuEditNew", "mnuEditBar2") or an element of an item array, by index or in the name
+  // ("mnuListEditMenu", 20 or "mnuListEditMenu(20)"). Null when the window has no such menu. The menu
+  // lives as long as the main window.
+  virtual ui::Menu* FindMenu(std::string_view name, int index = -1) = 0;
+  // An item array of the main window by name ("mnuListEditMenu", "mnuListActivityMenu"), so that a
+  // pop-up's items above 0 can be unloaded and loaded; element 0 is part of the window and stays.
+  // Null when the window has no such array.
+  virtual ui::ControlArray<ui::Menu, ui::Menu>* FindMenuArray(std::string_view name) = 0;
   // The host's active child window (null when none).
   virtual ui::Form* ActiveForm() = 0;
   // The host's bill list of the type (12 or 1), with the filter first when blnFilter is True.

@@ -9,6 +9,7 @@
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 #include "refhost/detail.h"
@@ -285,14 +286,62 @@ bool BusinessRules::SaveTemplatePrefix(Long, Long templateID, std::string_view p
   return true;
 }
 
-bool BusinessRules::SaveTemplateColumnWidths(ui::Form*, Long, bool) {
-  throw host::NotProvided("BusinessRulesService.SaveTemplateColumnWidths");
+namespace {
+
+// The bill window's grid and the template it shows (lblHead(4).Tag); nothing when the form is no bill
+// window.
+struct TemplateGrid {
+  ui::FlexGrid* grid = nullptr;
+  Long templateID = 0;
+};
+
+TemplateGrid templateGridOf(ui::Form* form) {
+  TemplateGrid out;
+  if (!form) return out;
+  out.grid = dynamic_cast<ui::FlexGrid*>(form->FindControl("GrdCol"));
+  if (auto* label = dynamic_cast<ui::Label*>(form->FindControl("lblHead", 4)))
+    out.templateID = static_cast<Long>(txt::Val(label->Tag()));
+  return out;
 }
-bool BusinessRules::LoadTemplateColumnWidths(ui::Form*, Long) {
-  throw host::NotProvided("BusinessRulesService.LoadTemplateColumnWidths");
+
+}  // namespace
+
+bool BusinessRules::SaveTemplateColumnWidths(ui::Form* form, Long, bool) {
+  const TemplateGrid t = templateGridOf(form);
+  if (!t.grid || t.templateID <= 0) return false;
+  db::Connection& db = session_->Db();
+  std::optional<db::Transaction> own;
+  if (!db.InTransaction()) own.emplace(db);
+  db.Execute("DELETE FROM TemplateColumnWidth WHERE lngTemplateID = ?1 AND lngOperatorID = ?2",
+             {t.templateID, session_->OperatorID()});
+  for (long c = 0; c < t.grid->Cols(); ++c)
+    db.Execute("INSERT INTO TemplateColumnWidth (lngTemplateID, lngOperatorID, intCol, lngWidth) VALUES (?1, ?2, ?3, ?4)",
+               {t.templateID, session_->OperatorID(), static_cast<Long>(c), static_cast<Long>(t.grid->ColWidth(c))});
+  if (own) own->Commit();
+  return true;
 }
-bool BusinessRules::ResetTemplateColumnWidths(ui::Form*) {
-  throw host::NotProvided("BusinessRulesService.ResetTemplateColumnWidths");
+
+bool BusinessRules::LoadTemplateColumnWidths(ui::Form* form, Long) {
+  const TemplateGrid t = templateGridOf(form);
+  if (!t.grid || t.templateID <= 0) return false;
+  auto rs = session_->Db().OpenResultset(
+      "SELECT intCol, lngWidth FROM TemplateColumnWidth WHERE lngTemplateID = ?1 AND lngOperatorID = ?2",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {t.templateID, session_->OperatorID()});
+  bool any = false;
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const long col = static_cast<long>((*rs)[0].toLong());
+    if (col < t.grid->Cols()) t.grid->ColWidth(col, static_cast<long>((*rs)[1].toLong()));
+    any = true;
+  }
+  return any;
+}
+
+bool BusinessRules::ResetTemplateColumnWidths(ui::Form* form) {
+  const TemplateGrid t = templateGridOf(form);
+  if (t.templateID <= 0) return false;
+  session_->Db().Execute("DELETE FROM TemplateColumnWidth WHERE lngTemplateID = ?1 AND lngOperatorID = ?2",
+                         {t.templateID, session_->OperatorID()});
+  return true;
 }
 Long BusinessRules::GetTemplatePrintInfo(Long, Integer&, Long, Long) {
   throw host::NotProvided("BusinessRulesService.GetTemplatePrintInfo");
@@ -502,8 +551,61 @@ std::string BusinessRules::GetAuxQuantityText(double, double, double, double&, B
   throw host::NotProvided("BusinessRulesService.GetAuxQuantityText");
 }
 std::string BusinessRules::FormatFactorText(double) { throw host::NotProvided("BusinessRulesService.FormatFactorText"); }
-Integer BusinessRules::LoadItemProperties(Long, host::ItemInfoRecord&, Long, std::string_view, Long) {
-  throw host::NotProvided("BusinessRulesService.LoadItemProperties");
+Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& record, Long, std::string_view, Long) {
+  record = host::ItemInfoRecord{};
+  if (itemID <= 0) return 0;
+  auto rs = session_->Db().OpenResultset(
+      "SELECT i.lngItemID, i.strItemName, COALESCE(n.strItemCategory, '1'), COALESCE(n.strCostMethod, '1'), "
+      "i.lngMinUnitID, i.lngStockUnitID, i.lngPositionID, CASE WHEN i.lngTaxID <> 0 THEN i.lngTaxID ELSE "
+      "COALESCE(n.lngTaxID, 0) END, i.dblRecenetPurchasePrice, i.dblSalePrice1, i.dblMinSalePrice, "
+      "i.dblRetailPriceTax, i.dblPurchasePrice1, i.dblMinUnitsInStock, i.dblMaxUnitsInStock, i.dblPlanPrice, "
+      "i.blnCheckStock, i.blnIsCombination, i.blnIsAssembly, i.bytDiscountKind, COALESCE(n.bytCalcTax, 0), "
+      "i.blnUseReferencePrice, i.dblDefaultDiscountRate, i.bytBomKind, i.bytProductType, i.dblSOQuantity, "
+      "i.dblPOQuantity, "
+      "i.lngCustomID0, i.lngCustomID1, i.lngCustomID2, i.lngCustomID3, i.lngCustomID4, i.lngCustomID5, "
+      "i.bytCustomRequired0, i.bytCustomRequired1, i.bytCustomRequired2, i.bytCustomRequired3, "
+      "i.bytCustomRequired4, i.bytCustomRequired5, i.bytCustomFixed0, i.bytCustomFixed1, i.bytCustomFixed2, "
+      "i.bytCustomFixed3, i.bytCustomFixed4, i.bytCustomFixed5 "
+      "FROM Item i LEFT JOIN ItemNature n ON n.lngItemNatureID = i.lngItemNatureID WHERE i.lngItemID = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
+  if (rs->IsEOF()) return 0;
+  const auto& r = *rs;
+  auto l = [&](int i) { return static_cast<Long>(r[i].toLong()); };
+  auto d = [&](int i) { return r[i].toDouble(); };
+  auto b = [&](int i) { return static_cast<Byte>(r[i].toLong()); };
+  record.lngItemID = l(0);
+  record.strItemName = r[1].toText();
+  record.strItemCategory = r[2].toText();
+  record.strCostMethod = r[3].toText();
+  record.lngMinUnitID = l(4);
+  record.lngStockUnitID = l(5);
+  record.lngPositionID = l(6);
+  record.lngTaxID = l(7);
+  record.dblLastPurchasePrice = d(8);
+  record.dblStandardSalePrice = d(9);
+  record.dblMinAllowedSalePrice = d(10);
+  record.dblRetailPriceTax = d(11);
+  record.dblPurchasePriceTax = d(12);
+  record.dblMinStock = d(13);
+  record.dblMaxStock = d(14);
+  record.dblPlanPrice = d(15);
+  record.blnCheckStock = l(16) != 0;
+  record.blnCombination = l(17) != 0;
+  record.blnAssembly = l(18) != 0;
+  record.bytDiscountKind = b(19);
+  record.bytCalcTax = b(20);
+  record.blnUseReferencePrice = l(21) != 0;
+  record.dblDefaultDiscountRate = d(22);
+  record.bytBomKind = b(23);
+  record.bytProductKind = b(24);
+  record.dblSaleOnOrder = d(25);
+  record.dblPurchaseOnOrder = d(26);
+  for (std::size_t k = 0; k < 6; ++k) {
+    record.lngDefaultCustomID[k] = l(27 + static_cast<int>(k));
+    record.bytCustomRequired[k] = b(33 + static_cast<int>(k));
+    record.bytCustomFixed[k] = b(39 + static_cast<int>(k));
+  }
+  return -1;
 }
 bool BusinessRules::RefreshItemPurchaseData(Long, Long&) {
   throw host::NotProvided("BusinessRulesService.RefreshItemPurchaseData");
@@ -513,8 +615,14 @@ bool BusinessRules::RefreshItemSaleData(Long, Long&) {
 }
 double BusinessRules::GetTaxRate(Long, Integer) { throw host::NotProvided("BusinessRulesService.GetTaxRate"); }
 bool BusinessRules::IsIndirectRate(Long) { throw host::NotProvided("BusinessRulesService.IsIndirectRate"); }
-bool BusinessRules::GetCurrencyDecimals(Long, Long&, Long&) {
-  throw host::NotProvided("BusinessRulesService.GetCurrencyDecimals");
+bool BusinessRules::GetCurrencyDecimals(Long currencyID, Long& amountDigits, Long& rateDigits) {
+  auto rs = session_->Db().OpenResultset(
+      "SELECT bytCurrencyDec, bytRateDec FROM Currencys WHERE lngCurrencyID = ?1", db::CursorType::ForwardOnly,
+      db::LockType::ReadOnly, {currencyID});
+  if (rs->IsEOF()) return false;
+  amountDigits = static_cast<Long>((*rs)[0].toLong());
+  rateDigits = static_cast<Long>((*rs)[1].toLong());
+  return true;
 }
 Integer BusinessRules::GetQuantityPrice(Long, Long, Long, Long, double, double, double&, host::QuantityPriceRecord&) {
   throw host::NotProvided("BusinessRulesService.GetQuantityPrice");
@@ -542,14 +650,23 @@ void BusinessRules::CalcRowAmounts(Integer, bool, Long, Long, Long, double, doub
 double BusinessRules::CalcDiscount(Long, Long, std::string_view, Long, double, double, Long, Integer, Byte, Long) {
   throw host::NotProvided("BusinessRulesService.CalcDiscount");
 }
-void BusinessRules::AddDiscountRow(host::DiscountRows&, Long) {
-  throw host::NotProvided("BusinessRulesService.AddDiscountRow");
+void BusinessRules::AddDiscountRow(host::DiscountRows& rows, Long row) {
+  if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
 }
-void BusinessRules::ShiftDiscountRows(host::DiscountRows&, Long, Integer) {
-  throw host::NotProvided("BusinessRulesService.ShiftDiscountRows");
+void BusinessRules::ShiftDiscountRows(host::DiscountRows& rows, Long row, Integer inserted) {
+  // The waiting rows follow their lines: down by one below an inserted line, up by one below a
+  // deleted one, which itself stops waiting.
+  if (inserted != 0) {
+    for (Long& r : rows)
+      if (r >= row) ++r;
+    return;
+  }
+  std::erase(rows, row);
+  for (Long& r : rows)
+    if (r > row) --r;
 }
-void BusinessRules::ClearDiscountRows(host::DiscountRows&) {
-  throw host::NotProvided("BusinessRulesService.ClearDiscountRows");
+void BusinessRules::ClearDiscountRows(host::DiscountRows& rows) {
+  rows.clear();
 }
 bool BusinessRules::SeekDetailRow(db::Resultset&, Long, db::Value&, std::string_view) {
   throw host::NotProvided("BusinessRulesService.SeekDetailRow");

@@ -8,6 +8,7 @@
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
 #include "refhost/detail.h"
+#include "refhost/host_controls.h"
 
 namespace refhost {
 
@@ -139,23 +140,68 @@ RecordClassObject::RecordClassObject(std::shared_ptr<Session> session) : session
 
 bool RecordClassObject::answers(com::REFIID riid) const { return riid == com::iidOf<host::RecordClass>(); }
 
-std::string RecordClassObject::GetListSQL(Long, Long, Long&, Long, Long, Long, Long, std::string_view) {
-  throw host::NotProvided("RecordClass.GetListSQL");
+namespace {
+
+// The list of a host list type: ID, code and name of the entries in use, by code. A list keyed by a
+// partner (24, the partner's addresses) takes the partner as parameter 1.
+struct ListQuery {
+  std::string sql;
+  bool keyedByPartner = false;
+};
+
+ListQuery listQuery(db::Connection& db, Long listType, const char* member) {
+  auto rs = db.OpenResultset(
+      "SELECT strTableName, strIDColumn, strCodeColumn, strNameColumn, strInactiveColumn FROM HostList "
+      "WHERE lngListType = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {listType});
+  if (rs->IsEOF()) throw host::Error(std::string(member) + ": the host has no list " + std::to_string(listType));
+  const std::string table = detail::RequireIdentifier((*rs)[0].toText(), member);
+  const std::string id = detail::RequireIdentifier((*rs)[1].toText(), member);
+  const std::string code = detail::RequireIdentifier((*rs)[2].toText(), member);
+  const std::string name = detail::RequireIdentifier((*rs)[3].toText(), member);
+  const std::string inactive = (*rs)[4].toText();
+  ListQuery q;
+  q.keyedByPartner = listType == 24;
+  q.sql = "SELECT " + id + ", " + code + ", " + name + " FROM " + table + " WHERE 1 = 1";
+  if (!inactive.empty()) q.sql += " AND " + detail::RequireIdentifier(inactive, member) + " = 0";
+  if (q.keyedByPartner) q.sql += " AND lngCustomerID = ?1";
+  q.sql += " ORDER BY " + code;
+  return q;
 }
-std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long, Long, Long&, Long, Long, Long, Long,
-                                                                   std::string_view) {
-  throw host::NotProvided("RecordClass.GetListResultset");
+
+const char* const kItemListSQL =
+    "SELECT lngItemID, strItemCode, strItemName, strItemStyle, strBarCode FROM Item WHERE blnIsInActive = 0 "
+    "ORDER BY strItemCode";
+
+// Stock positions that take goods; list column 5 carries each row's ID again.
+const char* const kPositionListSQL =
+    "SELECT lngPositionID, strPositionCode, strPositionName, '' AS strStatus, '' AS strSpare, lngPositionID "
+    "FROM Position WHERE blnIsInActive = 0 AND blnIsDetail = 1 ORDER BY strPositionCode";
+
+}  // namespace
+
+std::string RecordClassObject::GetListSQL(Long listType, Long, Long&, Long, Long, Long, Long, std::string_view) {
+  return listQuery(session_->Db(), listType, "RecordClass.GetListSQL").sql;
 }
-std::string RecordClassObject::GetListSQLByIDs(Long, host::CustomIDs&, Long&, Long, Long, Long, Long, Long, Long,
-                                               std::string_view) {
-  throw host::NotProvided("RecordClass.GetListSQLByIDs");
+std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType, Long key1, Long&, Long, Long, Long,
+                                                                   Long, std::string_view) {
+  const ListQuery q = listQuery(session_->Db(), listType, "RecordClass.GetListResultset");
+  db::Params params;
+  if (q.keyedByPartner) params.emplace_back(key1);
+  return session_->Db().OpenResultset(q.sql, db::CursorType::Static, db::LockType::ReadOnly, params);
 }
-std::unique_ptr<db::Resultset> RecordClassObject::GetListResultsetByIDs(Long, host::CustomIDs&, Long, Long&, Long,
-                                                                        Long, Long, Long, std::string_view) {
-  throw host::NotProvided("RecordClass.GetListResultsetByIDs");
+std::string RecordClassObject::GetListSQLByIDs(Long listType, host::CustomIDs&, Long&, Long, Long, Long, Long, Long,
+                                               Long, std::string_view) {
+  if (listType != 10) throw host::NotProvided("RecordClass.GetListSQLByIDs for list " + std::to_string(listType));
+  return kPositionListSQL;
+}
+std::unique_ptr<db::Resultset> RecordClassObject::GetListResultsetByIDs(Long listType, host::CustomIDs&, Long, Long&,
+                                                                        Long, Long, Long, Long, std::string_view) {
+  if (listType != 10) throw host::NotProvided("RecordClass.GetListResultsetByIDs for list " + std::to_string(listType));
+  return session_->Db().OpenResultset(kPositionListSQL, db::CursorType::Static);
 }
 std::string RecordClassObject::GetItemListSQL(Long, Long, Long, Long, Long, Long, com::IUnknown*&, Long, Long) {
-  throw host::NotProvided("RecordClass.GetItemListSQL");
+  return kItemListSQL;
 }
 std::string RecordClassObject::GetAttributeListSQL(Long, Long) {
   throw host::NotProvided("RecordClass.GetAttributeListSQL");
@@ -221,27 +267,6 @@ Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::
 
 // ---- Host windows -----------------------------------------------------------------------------------------------------
 
-MainWindow::MainWindow(std::shared_ptr<Session> session) : session_(std::move(session)) {}
-bool MainWindow::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostMainWindow>(); }
-ui::Form* MainWindow::Form() { throw host::NotProvided("HostMainWindow.Form"); }
-ui::Form* MainWindow::ActiveForm() { throw host::NotProvided("HostMainWindow.ActiveForm"); }
-void MainWindow::CallBillList(Integer, bool) { throw host::NotProvided("HostMainWindow.CallBillList"); }
-void MainWindow::ShowRelationList() { throw host::NotProvided("HostMainWindow.ShowRelationList"); }
-void MainWindow::ShowBill(Long, Long, Integer) { throw host::NotProvided("HostMainWindow.ShowBill"); }
-void MainWindow::InitRecordClass(com::ComPtr<host::RecordClass>& record) {
-  record = com::make<RecordClassObject>(session_);
-}
-void MainWindow::SetToolBar(bool) { throw host::NotProvided("HostMainWindow.SetToolBar"); }
-bool MainWindow::frmCalcDiscDetailShowMe(ui::Form*&, host::DiscountRows&, bool&) {
-  throw host::NotProvided("HostMainWindow.frmCalcDiscDetailShowMe");
-}
-com::ComPtr<host::HostDllInterface> MainWindow::mclsDllInterface() {
-  throw host::NotProvided("HostMainWindow.mclsDllInterface");
-}
-
-bool OwnerWindow::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostOwnerWindow>(); }
-ui::Form* OwnerWindow::Form() { throw host::NotProvided("HostOwnerWindow.Form"); }
-
 // ---- Creatable host objects --------------------------------------------------------------------------------------------
 
 HostObjectFactory::HostObjectFactory(std::shared_ptr<Session> session) : session_(std::move(session)) {}
@@ -249,34 +274,34 @@ bool HostObjectFactory::answers(com::REFIID riid) const { return riid == com::ii
 com::ComPtr<host::PrintEngine> HostObjectFactory::CreatePrintEngine() { throw host::NotProvided("HostObjects.CreatePrintEngine"); }
 com::ComPtr<host::ListSettings> HostObjectFactory::CreateListSettings() { throw host::NotProvided("HostObjects.CreateListSettings"); }
 com::ComPtr<host::QuantityEditor> HostObjectFactory::CreateQuantityEditor() {
-  throw host::NotProvided("HostObjects.CreateQuantityEditor");
+  return com::make<QuantityEditorObject>();
 }
 com::ComPtr<host::RecordClass> HostObjectFactory::CreateRecordClass() {
   return com::make<RecordClassObject>(session_);
 }
-std::unique_ptr<host::ListText> HostObjectFactory::CreateListText(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateListText");
+std::unique_ptr<host::ListText> HostObjectFactory::CreateListText(ui::Form* form, std::string_view name) {
+  return std::make_unique<ListTextControl>(form, name);
 }
-std::unique_ptr<host::TEdit> HostObjectFactory::CreateTEdit(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateTEdit");
+std::unique_ptr<host::TEdit> HostObjectFactory::CreateTEdit(ui::Form* form, std::string_view name) {
+  return std::make_unique<TEditControl>(form, name);
 }
-std::unique_ptr<host::CalEdit> HostObjectFactory::CreateCalEdit(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateCalEdit");
+std::unique_ptr<host::CalEdit> HostObjectFactory::CreateCalEdit(ui::Form* form, std::string_view name) {
+  return std::make_unique<CalEditControl>(form, name);
 }
-std::unique_ptr<host::Calendar> HostObjectFactory::CreateCalendar(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateCalendar");
+std::unique_ptr<host::Calendar> HostObjectFactory::CreateCalendar(ui::Form* form, std::string_view name) {
+  return std::make_unique<CalendarControl>(form, name);
 }
-std::unique_ptr<host::SpinEdit> HostObjectFactory::CreateSpinEdit(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateSpinEdit");
+std::unique_ptr<host::SpinEdit> HostObjectFactory::CreateSpinEdit(ui::Form* form, std::string_view name) {
+  return std::make_unique<SpinEditControl>(form, name);
 }
-std::unique_ptr<host::ReceiptList> HostObjectFactory::CreateReceiptList(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateReceiptList");
+std::unique_ptr<host::ReceiptList> HostObjectFactory::CreateReceiptList(ui::Form* form, std::string_view name) {
+  return std::make_unique<ReceiptListControl>(form, name);
 }
-std::unique_ptr<host::PriceList> HostObjectFactory::CreatePriceList(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreatePriceList");
+std::unique_ptr<host::PriceList> HostObjectFactory::CreatePriceList(ui::Form* form, std::string_view name) {
+  return std::make_unique<PriceListControl>(form, name);
 }
-std::unique_ptr<host::FlexibleIn> HostObjectFactory::CreateFlexibleIn(ui::Form*, std::string_view) {
-  throw host::NotProvided("HostObjects.CreateFlexibleIn");
+std::unique_ptr<host::FlexibleIn> HostObjectFactory::CreateFlexibleIn(ui::Form* form, std::string_view name) {
+  return std::make_unique<FlexibleInControl>(form, name);
 }
 
 }  // namespace refhost

@@ -1,7 +1,7 @@
 // The reference host's remaining services. The environment, the wait box and the host's dialogs work
 // (the dialogs ask the platform's responder, so tests script their answers: responder.reply(kind,
-// answer)); the account service, the report book, the rest of the main window and the creatable host
-// objects throw host::NotProvided until they are written.
+// answer)); the account service, the report book and the creatable host objects throw
+// host::NotProvided until they are written.
 //
 // Dialog kinds and the answers they take:
 //   "BillLocator"        the ID of a stored bill of the type (anything else chooses nothing)
@@ -162,34 +162,6 @@ class RecordClassObject final : public com::RefCounted<host::RecordClass> {
  private:
   std::shared_ptr<Session> session_;
   std::string userDefineWhere_;
-};
-
-class MainWindow final : public com::RefCounted<host::HostMainWindow> {
- public:
-  explicit MainWindow(std::shared_ptr<Session> session);
-  ui::Form* Form() override;
-  ui::Form* ActiveForm() override;
-  void CallBillList(host::Integer intReceiptTypeID, bool blnFilter = false) override;
-  void ShowRelationList() override;
-  void ShowBill(host::Long lngReceiptTypeID, host::Long lngActivityID, host::Integer intModule) override;
-  void InitRecordClass(com::ComPtr<host::RecordClass>& record) override;
-  void SetToolBar(bool flag) override;
-  bool frmCalcDiscDetailShowMe(ui::Form*& form, host::DiscountRows& rows, bool& flag) override;
-  com::ComPtr<host::HostDllInterface> mclsDllInterface() override;
-
- protected:
-  bool answers(com::REFIID riid) const override;
-
- private:
-  std::shared_ptr<Session> session_;
-};
-
-class OwnerWindow final : public com::RefCounted<host::HostOwnerWindow> {
- public:
-  ui::Form* Form() override;
-
- protected:
-  bool answers(com::REFIID riid) const override;
 };
 
 class HostObjectFactory final : public com::RefCounted<host::HostObjects> {

@@ -18,10 +18,13 @@ ReferenceHost::ReferenceHost(std::shared_ptr<db::Connection> connection, refhost
       reportBook_(com::make<refhost::ReportBook>()),
       filter_(com::make<refhost::Filter>()),
       template_(com::make<refhost::Templates>()),
-      mainWindow_(com::make<refhost::MainWindow>(session_)),
+      mainWindow_(com::make<refhost::MainWindow>(session_, system_)),
       ownerWindow_(com::make<refhost::OwnerWindow>()),
       waitBox_(com::make<WaitBox>()),
-      objects_(com::make<HostObjectFactory>(session_)) {}
+      objects_(com::make<HostObjectFactory>(session_)) {
+  // The library makes the host's controls and objects through the main window.
+  mainWindow_->Objects(objects_);
+}
 
 ReferenceHost::~ReferenceHost() = default;
 

@@ -12,6 +12,7 @@
 #include "refhost/base_class.h"
 #include "refhost/business_rules.h"
 #include "refhost/flow.h"
+#include "refhost/main_window.h"
 #include "refhost/other_services.h"
 #include "refhost/rights.h"
 #include "refhost/session.h"
@@ -56,6 +57,8 @@ class ReferenceHost {
   refhost::Flow& FlowObject() const { return *flow_; }
   WaitBox& WaitBoxObject() const { return *waitBox_; }
   refhost::Filter& FilterObject() const { return *filter_; }
+  refhost::MainWindow& MainWindowObject() const { return *mainWindow_; }
+  refhost::OwnerWindow& OwnerWindowObject() const { return *ownerWindow_; }
 
  private:
   std::shared_ptr<Session> session_;

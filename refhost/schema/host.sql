@@ -118,6 +118,16 @@ CREATE TABLE ColorSetting (
   PRIMARY KEY (lngTemplateID, bytColorNo)
 );
 
+-- Grid column widths a user left in a bill window, per template and operator
+-- (BusinessRulesService.SaveTemplateColumnWidths / LoadTemplateColumnWidths).
+CREATE TABLE TemplateColumnWidth (
+  lngTemplateID INTEGER NOT NULL,
+  lngOperatorID INTEGER NOT NULL,
+  intCol INTEGER NOT NULL CHECK (intCol >= 0),
+  lngWidth INTEGER NOT NULL,
+  PRIMARY KEY (lngTemplateID, lngOperatorID, intCol)
+);
+
 -- The automatic-alarm switch of a bill type per operator.
 CREATE TABLE AutoAlarmSwitch (
   lngBillTypeID INTEGER NOT NULL,

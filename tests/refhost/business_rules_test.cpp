@@ -200,8 +200,8 @@ TEST_F(Rules, WhatIsNotProvidedYetSaysSoByName) {
   } catch (const host::NotProvided& e) {
     EXPECT_EQ(e.member(), "BusinessRulesService.CalcRowAmounts");
   }
-  host::ItemInfoRecord record;
-  EXPECT_THROW(rules().LoadItemProperties(1, record, 1, "", 0), host::NotProvided);
+  host::CustomerInfoRecord customer;
+  EXPECT_THROW(rules().GetCustomerInfo(1, customer), host::NotProvided);
   host::Long rows = 0;
   EXPECT_THROW(host->PublicForms()->ExpandKitItem(nullptr, 6, rows), host::NotProvided);
   EXPECT_THROW(host->Objects()->CreatePrintEngine(), host::NotProvided);
