@@ -1,16 +1,17 @@
-// The sale order window (receipt type 12). For now it carries the members the library boundary
-// forwards to; showing, filling and saving a bill come with the window's own work, and until then
-// those members report failure and leave a note in the host's message log.
+// The sale order window (receipt type 12): the bill window with the sale kind's policy, and what only
+// a sale order window has (the credit switches, the price list, the BOM button and the auto-quote
+// switch). Showing, filling and saving a bill come with the window's own work; until then those
+// members report failure and leave a note in the host's message log.
 #pragma once
 #include <string>
 
 #include "boundary/module_type.h"
+#include "controller/bill_window.h"
 #include "host/types.h"
-#include "platform/ui/form.h"
 
 namespace brennick {
 
-class FrmSaleOrder : public ui::Form {
+class FrmSaleOrder : public BillWindow {
  public:
   FrmSaleOrder();
   ~FrmSaleOrder() override;
@@ -24,7 +25,7 @@ class FrmSaleOrder : public ui::Form {
   void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true,
                     ModuleType moduleType = ModuleType::Normal);
   // An ID below 1 shows nothing and leaves ModulePublic::blnSaleBillIsNothing False.
-  void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal);
+  void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) override;
   void GetANewBill();
   // 1 when the tab-separated receipt record filled the window; 0 when a field is missing or field 1
   // is not 12.
@@ -32,8 +33,38 @@ class FrmSaleOrder : public ui::Form {
   // -1 when the bill that WriteForm filled was saved, else 0.
   host::Integer SaveAddBill();
 
-  // True while the window fills and saves a bill without being shown.
-  bool blnIsLoading = false;
+  // ---- Members that forward to the controller (the host's windows call them) ------------------------
+  void InsertARow(bool blnBeforeOrAppend);
+  host::Long getFieldID(host::Integer Index);
+  host::Long GetFID(host::Integer Index) { return getFieldID(Index); }
+  // The shown bill's ID; 0 when the window has no controller.
+  host::Long getID();
+  void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol);
+  bool blnDeleteARow(host::Long lngRow);
+
+  // ---- Switches -------------------------------------------------------------------------------------
+  bool AutoAlarm() const { return mblnAutoAlarm; }
+  bool CreditAlarm() const { return mblnCreditAlarm; }
+  bool CreditPrompt() const { return mblnCreditPrompt; }
+  bool FastInput() const { return mblnFastInput; }
+  // The auto-quote switch in the user's settings ("销售订单" / "自动报价开关"); False when not stored.
+  bool ReadAutoQueryPriceSetting();
+  // Stores the switch and re-captions the host's bill menu entry that carries it.
+  host::Long SaveAutoQueryPriceSetting(bool& setting);
+  // A credit switch row of the Setting table: kind "CA" (credit alarm) or "CM" (credit prompt) for the
+  // bill type and the logged-in operator. A type of 0 or less leaves blnOn as it was.
+  void ReadBillSwitch(host::Long billTypeID, const std::string& kind, bool& blnOn);
+
+ protected:
+  void ReadBillTypeSwitches(host::Long billTypeID) override;
+  void LoadLastSteps() override;
+  void ActivateFirstSteps() override;
+  void ActivateLateSteps() override;
+
+ private:
+  bool mblnAutoAlarm = false;
+  bool mblnCreditAlarm = false;
+  bool mblnCreditPrompt = false;
 };
 
 }  // namespace brennick

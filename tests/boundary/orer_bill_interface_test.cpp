@@ -126,6 +126,7 @@ TEST_F(InterfaceTest, LibraryMayUnloadOnlyWhenNoObjectLockOrWindowIsAlive) {
   factory.reset();
   EXPECT_EQ(DllCanUnloadNow(), com::S_OK);
 
+  HandOverServices();  // a bill window binds its controller to the host's services as it loads
   FrmSaleOrder::Default().hWnd();
   EXPECT_EQ(DllCanUnloadNow(), com::S_FALSE) << "a window of the library is loaded";
   ui::Unload(FrmSaleOrder::Default());
@@ -257,6 +258,7 @@ TEST_F(InterfaceTest, StoredReferencesKeepTheHostObjectAliveBeyondTheObjectAndAr
 }
 
 TEST_F(InterfaceTest, NewBillFromMakesIndependentUnloadedWindowsForTwelveAndOneAndNothingElse) {
+  HandOverServices();
   FrmSaleOrder* const defaultWindow = FrmSaleOrder::DefaultIfCreated();  // an earlier test may have made it
   ComPtr<com::IDispatch> a, b, p;
   ASSERT_EQ(object->NewBillFrom(12, a.put()), com::S_OK);
@@ -380,6 +382,7 @@ TEST_F(InterfaceTest, ReadingAHandleLoadsTheDefaultWindowInvisiblyAndLaterCallsU
 }
 
 TEST_F(InterfaceTest, UnloadingADefaultWindowNeverCreatesOrLoadsIt) {
+  HandOverServices();
   if (FrmSaleOrder::DefaultIfCreated() == nullptr) {
     EXPECT_EQ(object->Unload_FrmSaleOrder(), com::S_OK);
     EXPECT_EQ(FrmSaleOrder::DefaultIfCreated(), nullptr);
@@ -427,7 +430,7 @@ TEST_F(InterfaceTest, AnErrorInsideAWindowMemberReturnsAsTheFailureOfTheCall) {
   const auto info = com::takeErrorInfo();
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->source, "Brennick.OrerBillInterface");
-  EXPECT_NE(info->description.find("mgclsBaseClass"), std::string::npos) << info->description;
+  EXPECT_NE(info->description.find("not handed over"), std::string::npos) << info->description;
 
   try {
     com::call(Dispatch(object), "SetCondition");

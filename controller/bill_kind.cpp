@@ -1,0 +1,63 @@
+#include "controller/bill_kind.h"
+
+#include <array>
+
+namespace brennick {
+
+namespace {
+
+constexpr std::array<CommandButtonDesign, 15> kSaleButtons{{
+    {"", "1004", "Ctrl+PageDown", true},
+    {"", "1003", "Ctrl+PageUp", true},
+    {"", "1007", "", true},
+    {"", "1008", "", true},
+    {"", "1001", "Ctrl+Enter", true},
+    {"", "1002", "", true},
+    {"执行情况(&Z)", "", "", true},
+    {"执行订单", "", "", false},
+    {"计算底稿", "", "", false},
+    {"", "1013", "", true},
+    {"", "1012", "", true},
+    {"申请审批(&C)", "", "", true},
+    {"财务审核(&S)", "", "", false},
+    {"选择合同", "", "", false},
+    {"即时沟通(&B)", "0", "", true},
+}};
+
+constexpr std::array<CommandButtonDesign, 16> kPurchaseButtons{{
+    {"", "1004", "Ctrl+PageDown", true},
+    {"", "1003", "Ctrl+PageUp", true},
+    {"", "1007", "", true},
+    {"", "1008", "", true},
+    {"", "1001", "Ctrl+Enter", true},
+    {"", "1002", "", true},
+    {"执行情况(&Z)", "", "", true},
+    {"自动生成(&X)", "", "", false},
+    {"", "1013", "", true},
+    {"", "1012", "", true},
+    {"申请审批(&C)", "", "", false},
+    {"财务审核(&S)", "", "", false},
+    {"调整明细(&T)", "", "", false},
+    {"选择订单(&S)", "", "", false},
+    {"选择合同", "", "", false},
+    {"即时沟通(&B)", "0", "", true},
+}};
+
+const BillKindPolicy kSale{
+    "FrmSaleOrder", "物资销售订单", "销售订单", "Sale", 3, 12, 10665, 6465, 910049, "供货单位",
+    {"收货", "发货"}, false, 6, true, false, true, 11, 10, kSaleButtons, "3", "销售订单", "自动报价开关",
+    "”号销售订单的内容已经被修改，是否需要保存？", "SaleOrder", "lngSaleOrderID", "SaleOrderDetail",
+    "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18"};
+
+const BillKindPolicy kPurchase{
+    "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
+    {"发货", "收货"}, true, 5, false, true, false, 10, 9, kPurchaseButtons, "1", "采购订单", "自动询价开关",
+    "”号采购订单的内容已经被修改，是否需要保存？", "PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail",
+    "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4"};
+
+}  // namespace
+
+const BillKindPolicy& SaleOrderPolicy() { return kSale; }
+const BillKindPolicy& PurchaseOrderPolicy() { return kPurchase; }
+
+}  // namespace brennick

@@ -1,0 +1,457 @@
+#include "controller/bill_window.h"
+
+#include "boundary/module_public.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/base_class.h"
+#include "host/business_rules.h"
+#include "host/controls.h"
+#include "host/main_window.h"
+#include "host/objects.h"
+#include "host/system.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/message_box.h"
+#include "platform/text/dbcs.h"
+#include "platform/ui/screen.h"
+
+namespace brennick {
+
+using host::Long;
+
+namespace {
+
+constexpr Long kCursorPicture = 2001;
+
+// Runs one step of a sequence whose steps may each fail without stopping the others.
+template <class F>
+void step(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// The host's menu commands for this window.
+class BillWindow::MainControlSink final : public host::MainControlEvents {
+ public:
+  explicit MainControlSink(BillWindow& window) : window_(window) {}
+  void ChildActive() override { window_.OnChildActive(); }
+  void EditInActive() override {
+    if (window_.controller_) window_.controller_->UpdateMainEditMenu();
+  }
+
+ private:
+  BillWindow& window_;
+};
+
+BillWindow::BillWindow(const BillKindPolicy& policy)
+    : ui::Form(policy.formName),
+      LblBack(this, "LblBack"),
+      lblCaption(this, "lblCaption"),
+      lblHead(this, "lblHead"),
+      lblFieldCaption(this, "lblFieldCaption"),
+      lblField(this, "lblField"),
+      lblTitle(this, "lblTitle"),
+      lblMemo(this, "lblMemo"),
+      lblNote(this, "lblNote"),
+      lblTotal(this, "lblTotal"),
+      GrdCol(this, "GrdCol"),
+      cmdButton(this, "cmdButton"),
+      chkPrint(this, "chkPrint"),
+      cmdConfirmInfo(this, "cmdConfirmInfo"),
+      picNoRight(this, "picNoRight"),
+      QuanInput(this, "QuanInput"),
+      cmbInput(this, "cmbInput"),
+      policy_(policy) {
+  BorderStyle(0);
+  ControlBox(false);
+  MinButton(false);
+  MaxButton(false);
+  ShowInTaskbar(false);
+  KeyPreview(true);
+  Move(0, 0, policy.designWidth, policy.designHeight);
+
+  LblBack.BorderStyle(1);
+  LblBack.BackColor(BackColor());
+  lblCaption.Caption(policy.billCaption);
+  lblCaption.AutoSize(true);
+  lblCaption.BackStyle(0);
+  lblCaption.Font(ui::Font{"楷体_GB2312", 18, false, false, true, false});
+  lblCaption.ForeColor(ui::RGB(0, 64, 0));
+
+  static constexpr const char* kHeadCaptions[] = {"单位(C)", "", "类型(Y)", "", "模板(D)", ""};
+  for (int i = 0; i < 6; ++i) {
+    ui::Label& head = lblHead.Add(i);
+    head.Caption(kHeadCaptions[i]);
+    if (i % 2 == 1) head.BorderStyle(1);
+  }
+  lblHead(2).Visible(false);
+  lblHead(3).Visible(false);
+
+  ui::Label& fieldCaption = lblFieldCaption.Add(0);
+  fieldCaption.Caption(policy.fieldCaption0);
+  fieldCaption.Height(195);
+  ui::Label& field = lblField.Add(0);
+  field.Height(255);
+  field.BorderStyle(1);
+
+  for (int i = 0; i < 4; ++i) {
+    ui::Label& title = lblTitle.Add(i);
+    if (i % 2 == 0) title.Caption(policy.titleCaptions[i / 2]);
+  }
+  if (!policy.showOwnAddress) {
+    lblTitle(2).Visible(false);
+    lblTitle(3).Visible(false);
+  }
+
+  static constexpr const char* kMemoCaptions[] = {"备注(M)", "", "制单", "", "状态", "", "会计", ""};
+  for (int i = 0; i < 8; ++i) lblMemo.Add(i).Caption(kMemoCaptions[i]);
+  lblMemo(6).Visible(false);
+  lblMemo(7).Visible(false);
+
+  lblNote.Add(0).Caption("说明");
+  lblNote.Add(1).WordWrap(true);
+  lblNote(0).WordWrap(true);
+
+  ui::Label& total = lblTotal.Add(0);
+  total.Caption("合计");
+  total.Alignment(ui::vbCenter);
+  total.Visible(false);
+
+  for (std::size_t i = 0; i < policy.buttons.size(); ++i) {
+    const CommandButtonDesign& design = policy.buttons[i];
+    ui::CommandButton& button = cmdButton.Add(static_cast<int>(i));
+    button.Caption(design.caption);
+    button.Tag(design.tag);
+    button.ToolTipText(design.toolTip);
+    button.Width(1215);
+    button.Visible(design.visible);
+  }
+
+  static constexpr const char* kBoxes[] = {"待打印(&P)", "作废(&V)", "关闭(&B)"};
+  for (int i = 0; i < 3; ++i) {
+    ui::CheckBox& box = chkPrint.Add(i);
+    box.Caption(kBoxes[i]);
+    box.Visible(false);
+  }
+
+  cmdConfirmInfo.Caption("...");
+  if (policy.hasCommandBom) {
+    CommandBom = std::make_unique<ui::CommandButton>(this, "CommandBom");
+    CommandBom->Caption("BOM配置(&B)");
+  }
+  picNoRight.Visible(false);
+  cmbInput.Style(2);
+
+  Load = [this] { OnLoad(); };
+  Activate = [this] { OnActivate(); };
+  Resize = [this] { OnResize(); };
+  KeyDown = [this](int& keyCode, int shift) { OnKeyDown(keyCode, shift); };
+  KeyUp = [this](int& keyCode, int shift) { OnKeyUp(keyCode, shift); };
+  Unload = [this](bool& cancel) { OnUnload(cancel); };
+}
+
+BillWindow::~BillWindow() {
+  // A window destroyed while loaded still leaves the host's list and unhooks itself.
+  if (controller_ || mainControl_) {
+    step([&] { hostsvc::System().WindowList()->Remove(this); });
+    ReleaseController();
+  }
+}
+
+// ---- Host input controls ----------------------------------------------------------------------------
+
+void BillWindow::CreateHostInputs() {
+  if (txtInput_) return;
+  auto objects = hostsvc::Objects();
+  txtInput_ = objects->CreateTEdit(this, "txtInput");
+  txtInput_->MaxLength(40);
+  spinInput_ = objects->CreateTEdit(this, "SpinInput");
+  spinInput_->MaxLength(10);
+  curInput_ = objects->CreateCalEdit(this, "curInput");
+  dtmInput_ = objects->CreateCalendar(this, "dtmInput");
+  flexibleIn_ = objects->CreateFlexibleIn(this, "ctlFlexibleIn");
+  for (int i = 0; i < policy_.refInputCount; ++i)
+    refInputs_.push_back(objects->CreateListText(this, "refInput(" + std::to_string(i) + ")"));
+  if (policy_.hasPriceList) refPrice_ = objects->CreatePriceList(this, "refPrice");
+  if (policy_.hasReceiptList) recList_ = objects->CreateReceiptList(this, "recList");
+}
+
+namespace {
+template <class T>
+T& present(const std::unique_ptr<T>& p, const char* name) {
+  if (!p) throw ui::Error(ui::err::ControlArrayElementMissing, std::string("the window has no ") + name + " yet");
+  return *p;
+}
+}  // namespace
+
+host::TEdit& BillWindow::txtInput() const { return present(txtInput_, "txtInput"); }
+host::TEdit& BillWindow::SpinInput() const { return present(spinInput_, "SpinInput"); }
+host::CalEdit& BillWindow::curInput() const { return present(curInput_, "curInput"); }
+host::Calendar& BillWindow::dtmInput() const { return present(dtmInput_, "dtmInput"); }
+host::FlexibleIn& BillWindow::ctlFlexibleIn() const { return present(flexibleIn_, "ctlFlexibleIn"); }
+
+host::ListText& BillWindow::refInput(int index) const {
+  if (index < 0 || index >= static_cast<int>(refInputs_.size()))
+    throw ui::Error(ui::err::ControlArrayElementMissing, "refInput(" + std::to_string(index) + ") does not exist");
+  return *refInputs_[static_cast<std::size_t>(index)];
+}
+
+std::vector<host::HostControl*> BillWindow::HostInputs() const {
+  std::vector<host::HostControl*> out;
+  for (host::HostControl* c : {static_cast<host::HostControl*>(txtInput_.get()),
+                               static_cast<host::HostControl*>(spinInput_.get()),
+                               static_cast<host::HostControl*>(curInput_.get()),
+                               static_cast<host::HostControl*>(dtmInput_.get()),
+                               static_cast<host::HostControl*>(flexibleIn_.get())})
+    if (c) out.push_back(c);
+  for (const auto& r : refInputs_) out.push_back(r.get());
+  if (refPrice_) out.push_back(refPrice_.get());
+  if (recList_) out.push_back(recList_.get());
+  return out;
+}
+
+void BillWindow::FlattenDateInput() {
+  step([&] {
+    if (dtmInput_ && dtmInput_->BorderStyle() != 0) {
+      dtmInput_->BorderStyle(0);
+      dtmInput_->FlatBorder(0);
+    }
+  });
+}
+
+// ---- Load ---------------------------------------------------------------------------------------------
+
+void BillWindow::OnLoad() {
+  try {
+    CreateHostInputs();
+    FlattenDateInput();
+    mblnFastInput = false;
+    mblnFirstShow = true;
+    mblnButtonBusy = false;
+    if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
+    LoadBeforeController();
+    const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());
+    mblnFastInput = prefs::GetSetting(ui::App::Title(), section, "FastInput", "False") == "True";
+
+    controller_ = std::make_unique<clsOrder>();
+    controller_->strOrderName = policy_.orderName;
+    controller_->ReceiptTypeID(policy_.billClass);
+    controller_->Form(*this);
+    LoadAfterController();
+
+    mblnInLoad = true;
+    Caption(policy_.windowCaption);
+    mainControl_ = hostsvc::System().WindowList()->Add(this);
+    sink_ = std::make_unique<MainControlSink>(*this);
+    if (mainControl_) mainControl_->Advise(sink_.get());
+    ModulePublic::ApplyFormStyle(this);
+    mblnInLoad = false;
+
+    Long typeID = 0;
+    std::string typeName;
+    ModulePublic::GetDefaultBillType(policy_.billClass, typeID, typeName);
+    lblHead(2).Tag(std::to_string(typeID));
+    ModulePublic::SetBillMenuState(policy_.receiptType, false);
+    ReadBillTypeSwitches(typeID);
+    lblHead(3).Caption(typeName);
+    GrdCol.MouseIcon(ModulePublic::LoadResPicture(kCursorPicture, 2));
+    HelpContextID(policy_.helpContextID);
+    LoadLastSteps();
+  } catch (...) {
+    // A window that could not load leaves nothing behind: not in the host's list, not hooked.
+    mblnInLoad = false;
+    if (mainControl_) step([&] { hostsvc::System().WindowList()->Remove(this); });
+    ReleaseController();
+    throw;
+  }
+}
+
+// ---- Activation, resize, keys -----------------------------------------------------------------------------
+
+void BillWindow::OnActivate() {
+  ui::App::HelpFile("Hollin.chm");
+  ActivateFirstSteps();
+  if (!mainControl_ || !controller_) return;
+  static constexpr const char* kApproval[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
+  const std::string status = hostsvc::Trim(lblMemo(5).Tag());
+  if (status.size() == 1 && status[0] >= '0' && status[0] <= '3' && cmdButton.Exists(policy_.approvalButton)) {
+    ui::CommandButton& approval = cmdButton(policy_.approvalButton);
+    approval.Enabled(true);
+    approval.Caption(kApproval[status[0] - '0']);
+  }
+  hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
+  ResponseMessage();
+  ActivateKindSteps();
+  const std::string templ = hostsvc::Trim(lblHead(4).Tag());
+  if (templ.empty() || templ == "0") {
+    lblHead(4).Tag("1");
+    std::string code, name;
+    ModulePublic::GetListItemCodeName(21, 1, code, name);
+    lblHead(5).Caption(name);
+  }
+  controller_->UpdateMainEditMenu();
+  controller_->AdjustQuantityDone();
+  controller_->SetBlnSelceted(false);
+  mblnFirstShow = false;
+  ActivateLateSteps();
+  if (Left() + Width() < 0 || Left() > ui::Screen::Width()) Left(300);
+  controller_->ReSetFocus();
+}
+
+void BillWindow::OnChildActive() {
+  ResponseMessage();
+  if (!mainControl_ || !controller_) return;
+  hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
+  controller_->UpdateMainEditMenu();
+  controller_->ReSetFocus();
+}
+
+void BillWindow::OnResize() {
+  if (controller_ && !mblnInLoad) controller_->Form_Resize();
+}
+
+void BillWindow::OnKeyDown(int& keyCode, int shift) {
+  if (controller_) controller_->Form_KeyDown(keyCode, shift);
+}
+
+void BillWindow::OnKeyUp(int& keyCode, int shift) {
+  if (controller_) controller_->Form_KeyUp(keyCode, shift);
+  if (keyCode == ui::key::Apps) {
+    OnContextMenuKey();
+    return;
+  }
+  if (shift != ui::CtrlMask) return;
+  if (keyCode == ui::key::PageUp) PressButton(1);
+  else if (keyCode == ui::key::PageDown) PressButton(0);
+  else if (keyCode == ui::key::Return) PressButton(4);
+}
+
+void BillWindow::PressButton(int index) {
+  if (cmdButton.Exists(index)) cmdButton(index).Value(true);
+}
+
+// ---- Host messages --------------------------------------------------------------------------------------------
+
+void BillWindow::ResponseMessage() {
+  if (!mainControl_ || !controller_) return;
+  auto pending = mainControl_->MessageList();
+  for (Long code : mainControl_->Messages()) {
+    switch (code) {
+      case 1:
+        pending->Remove("1");
+        break;
+      case 2:
+        pending->Remove("2");
+        controller_->setRefer(1);
+        break;
+      case 9:
+        pending->Remove("9");
+        controller_->setRefer(2);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void BillWindow::InitCreditMessage(Long) {}
+
+// ---- Leaving a bill -------------------------------------------------------------------------------------------
+
+void BillWindow::GiveBackReservedNumber() {
+  if (!controller_ || controller_->lngNowID != 0) return;
+  std::string number = strNewReceiptNO;
+  number.erase(0, number.find_first_not_of(' ') == std::string::npos ? number.size() : number.find_first_not_of(' '));
+  const Long serial = ModulePublic::StrToLng(ModulePublic::GetReceiptNoSerial(number));
+  if (serial == 0) return;
+  host::Integer year = 0;
+  host::Byte period = 0;
+  hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
+  ModulePublic::ReleaseReceiptNo(year, period, ModulePublic::StrToLng(lblHead(2).Tag()),
+                                 txt::SubStr(ModulePublic::GetReceiptNoPrefix(number), 1, 6), serial, 0,
+                                 hostsvc::Organization()->OrganizationID());
+}
+
+bool BillWindow::AskSaveChanges() {
+  if (!controller_) return true;
+  clsOrder& order = *controller_;
+  step([&] {
+    if (hostsvc::Trim(lblMemo(5).Tag()) == "2") {
+      // An approved bill is never saved from here.
+      order.mblnEdit(false);
+      order.blnIsChanged = false;
+    }
+  });
+  if (!order.blnIsChanged) {
+    step([&] { GiveBackReservedNumber(); });
+    order.blnIsChanged = false;
+    return true;
+  }
+  Long answer = ui::vbYes;
+  if (Visible()) {
+    try {
+      answer = order.ShowMsgOther(hWnd(), "“" + hostsvc::Trim(lblField(2).Caption()) + policy_.changedQuestion,
+                                  8227, "修改单据");
+    } catch (...) {
+      answer = ui::vbNo;
+    }
+  }
+  if (answer == ui::vbYes) {
+    bool saved = false;
+    try {
+      order.SaveInputCtr();
+      saved = SaveBill();
+    } catch (...) {
+      saved = false;
+    }
+    if (saved) order.blnIsChanged = false;
+    return saved;
+  }
+  if (answer == ui::vbCancel) {
+    step([&] { cmdButton(5).TrySetFocus(); });
+    return false;
+  }
+  step([&] { GiveBackReservedNumber(); });
+  return true;
+}
+
+bool BillWindow::SaveBill() {
+  if (!controller_ || !controller_->blnIsChanged) return true;
+  // Until the window can write its bill, a change is never dropped as if it had been saved.
+  controller_->ShowMsgOther(hWnd(), "单据保存功能尚不可用，单据没有保存！", 8240, "保存单据");
+  return false;
+}
+
+// ---- Unload ---------------------------------------------------------------------------------------------------
+
+void BillWindow::ReleaseController() {
+  if (mainControl_ && sink_) step([&] { mainControl_->Unadvise(sink_.get()); });
+  controller_.reset();
+}
+
+void BillWindow::OnUnload(bool& cancel) {
+  if (!ModulePublic::mgclsSys || !controller_) {
+    step([&] { ModulePublic::SetBillMenuState(policy_.receiptType, true); });
+    ReleaseController();
+    mainControl_.reset();
+    return;
+  }
+  if (!AskSaveChanges()) {
+    cancel = true;
+    step([&] { hostsvc::BaseClass().CancelUnload(true); });
+    return;
+  }
+  step([&] { ModulePublic::SaveTemplateColumnWidths(this, 4, true); });
+  ReleaseController();
+  step([&] { ModulePublic::SaveFormLayout(this); });
+  step([&] { ModulePublic::ReleaseResPicture(kCursorPicture); });
+  step([&] { hostsvc::System().WindowList()->Remove(this); });
+  step([&] { ModulePublic::SetBillMenuState(policy_.receiptType, true); });
+  mainControl_.reset();
+}
+
+}  // namespace brennick

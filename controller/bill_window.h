@@ -1,0 +1,157 @@
+// The bill window: the controls both bill windows share, their public fields, and the life of the
+// window (load, activation, keys, resize, the unload question, unload). A sale order window and a
+// purchase order window are this one window with their BillKindPolicy; each adds only what its
+// kind alone has. The window owns its controller (clsOrder) from its load to its unload; the
+// controller reaches the controls below by name through its Form property.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boundary/module_type.h"
+#include "controller/bill_kind.h"
+#include "host/types.h"
+#include "platform/com/unknown.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+
+namespace host {
+struct ListText;
+struct TEdit;
+struct CalEdit;
+struct Calendar;
+struct FlexibleIn;
+struct PriceList;
+struct ReceiptList;
+struct HostControl;
+struct MainControl;
+}  // namespace host
+
+namespace brennick {
+
+class clsOrder;
+
+class BillWindow : public ui::Form {
+ public:
+  explicit BillWindow(const BillKindPolicy& policy);
+  ~BillWindow() override;
+
+  const BillKindPolicy& Policy() const { return policy_; }
+
+  // ---- Public fields (read and written by the window, its controller and the host) ----------------
+  bool blnEdit = false;           // the shown bill may be edited
+  bool blnIsLoading = false;      // the window fills and saves a bill without being shown
+  std::string strNewReceiptNO;    // number reserved for the shown new bill
+  std::string NewReceiptDate;     // the date it was reserved for, "yyyy-mm-dd"
+  bool mblnAutoQuerryPrice = false;  // auto-quote (sale) or auto-inquiry (purchase) switch
+  bool mblnHaveViewRight = false;    // the user may see the loaded bill in full
+
+  // ---- Controls ---------------------------------------------------------------------------------
+  ui::Label LblBack;      // the paper sheet
+  ui::Label lblCaption;   // the bill title
+  ui::ControlArray<ui::Label> lblHead;          // 0..5: partner, bill type, template (caption, box)
+  ui::ControlArray<ui::Label> lblFieldCaption;  // 0 designed, 1..17 loaded at binding
+  ui::ControlArray<ui::Label> lblField;         // the head fields' values
+  ui::ControlArray<ui::Label> lblTitle;         // 0..3: two address pairs
+  ui::ControlArray<ui::FormsLabel> lblMemo;     // 0..7: note, maker, status, accountant (captions even)
+  ui::ControlArray<ui::Label> lblNote;          // 0 "说明", 1 the item information line
+  ui::ControlArray<ui::Label> lblTotal;         // 0 "合计" designed, one per grid column loaded at binding
+  ui::FlexGrid GrdCol;
+  ui::ControlArray<ui::CommandButton> cmdButton;
+  ui::ControlArray<ui::CheckBox> chkPrint;      // 0 to print, 1 void, 2 closed
+  ui::CommandButton cmdConfirmInfo;
+  std::unique_ptr<ui::CommandButton> CommandBom;  // only where the policy has it
+  ui::PictureBox picNoRight;
+  ui::PictureBox QuanInput;  // carries the controller's quantity editor
+  ui::ComboBox cmbInput;     // the bill-type combo
+
+  // The host's input controls, made when the window loads (the host's HostObjects makes them).
+  host::TEdit& txtInput() const;
+  host::TEdit& SpinInput() const;
+  host::CalEdit& curInput() const;
+  host::Calendar& dtmInput() const;
+  host::FlexibleIn& ctlFlexibleIn() const;
+  // refInput(0 .. Policy().refInputCount - 1); ui::Error(340) for another index.
+  host::ListText& refInput(int index) const;
+  int refInputCount() const { return static_cast<int>(refInputs_.size()); }
+  host::PriceList* refPrice() const { return refPrice_.get(); }
+  host::ReceiptList* recList() const { return recList_.get(); }
+  // Every host input control made so far, for parking and colouring.
+  std::vector<host::HostControl*> HostInputs() const;
+
+  // ---- The controller ------------------------------------------------------------------------------
+  // Null before the load and after the unload released it.
+  clsOrder* Controller() const { return controller_.get(); }
+  // The host's link for this window, from its window list (null outside load .. unload).
+  const com::ComPtr<host::MainControl>& MainControl() const { return mainControl_; }
+
+  // ---- Members the controller and the host call by name ----------------------------------------------
+  // Serves the host's messages pending for this window: 1 dropped, 2 the partner list and 9 the item
+  // list prepared again. Other codes stay pending for the parts of the window that answer them.
+  virtual void ResponseMessage();
+  // Shows a stored bill (each kind of window loads its own).
+  virtual void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) = 0;
+  // Recomputes the customer's credit texts (sale window); nothing on a window without them.
+  virtual void InitCreditMessage(host::Long lngCustomerID);
+
+  // ---- Saving as the unload needs it --------------------------------------------------------------
+  // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
+  bool AskSaveChanges();
+  // Writes the shown bill. The bill writer is not part of this window yet: with changes to write it
+  // says so through the window's message routine and returns False, so that nothing is left silently.
+  virtual bool SaveBill();
+
+ protected:
+  // Steps of the load that belong to one kind of window, in the order the load calls them.
+  virtual void LoadBeforeController() {}
+  virtual void LoadAfterController() {}
+  virtual void ReadBillTypeSwitches(host::Long billTypeID) { (void)billTypeID; }
+  virtual void LoadLastSteps() {}
+  // Steps of the activation that belong to one kind of window: before the host's link is looked at,
+  // after the host's messages are served, and after the first showing is over.
+  virtual void ActivateFirstSteps() {}
+  virtual void ActivateKindSteps() {}
+  virtual void ActivateLateSteps() {}
+
+  // The window's own handling of a key after the controller's, Ctrl+PageUp / PageDown / Enter and the
+  // context-menu key; Apps builds and pops up the host's menus, which the menu part of the window adds.
+  virtual void OnContextMenuKey() {}
+  // Acts as the command button with that index (button Click).
+  void PressButton(int index);
+
+  bool mblnFastInput = false;
+  bool mblnFirstShow = true;
+  bool mblnInLoad = false;
+  bool mblnButtonBusy = false;
+
+ private:
+  void CreateHostInputs();
+  void FlattenDateInput();
+  void OnLoad();
+  void OnActivate();
+  void OnResize();
+  void OnKeyDown(int& keyCode, int shift);
+  void OnKeyUp(int& keyCode, int shift);
+  void OnUnload(bool& cancel);
+  void OnChildActive();
+  void ReleaseController();
+  void GiveBackReservedNumber();
+
+  class MainControlSink;
+  const BillKindPolicy& policy_;
+  std::unique_ptr<clsOrder> controller_;
+  com::ComPtr<host::MainControl> mainControl_;
+  std::unique_ptr<MainControlSink> sink_;
+  std::unique_ptr<host::TEdit> txtInput_;
+  std::unique_ptr<host::TEdit> spinInput_;
+  std::unique_ptr<host::CalEdit> curInput_;
+  std::unique_ptr<host::Calendar> dtmInput_;
+  std::unique_ptr<host::FlexibleIn> flexibleIn_;
+  std::vector<std::unique_ptr<host::ListText>> refInputs_;
+  std::unique_ptr<host::PriceList> refPrice_;
+  std::unique_ptr<host::ReceiptList> recList_;
+};
+
+}  // namespace brennick

@@ -1,0 +1,91 @@
+// The controller's properties, descriptors and the old quantities kept per grid row.
+#include <stdexcept>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "host/controls.h"
+
+namespace brennick {
+
+using host::Long;
+
+std::string clsOrder::TextOfCtrInput() const { return ctlCurInput_ ? ctlCurInput_->Text() : std::string(); }
+
+void clsOrder::TextOfCtrInput(const std::string& text) {
+  if (ctlCurInput_) ctlCurInput_->Text(text);
+}
+
+bool clsOrder::mblnEdit() {
+  if (!mblnEdit_ && ctlCurInput_) {
+    ParkInput(*ctlCurInput_, -32000, -32000);
+    ctlCurInput_ = nullptr;
+  }
+  return mblnEdit_;
+}
+
+void clsOrder::blnIsPrinted(bool v) {
+  blnIsPrinted_ = v;
+  if (v) SetPrintButton();
+}
+
+HeadFieldDescriptor& clsOrder::HeadField(int index) {
+  if (index < 0 || index >= HeadFieldCount()) throw std::out_of_range("head field " + std::to_string(index));
+  return headFields_[static_cast<std::size_t>(index)];
+}
+
+GridColumnDescriptor& clsOrder::GridColumn(int index) {
+  if (index < 0 || index >= GridColumnCount()) throw std::out_of_range("grid column " + std::to_string(index));
+  return gridColumns_[static_cast<std::size_t>(index)];
+}
+
+namespace {
+std::size_t rowIndex(Long row, std::size_t size) {
+  if (row < 0 || static_cast<std::size_t>(row) >= size)
+    throw std::out_of_range("row " + std::to_string(row) + " is outside the old quantities");
+  return static_cast<std::size_t>(row);
+}
+}  // namespace
+
+void clsOrder::ReDimQuantityPlanEnum(Long lngRowno) {
+  const std::size_t size = lngRowno < 0 ? 0 : static_cast<std::size_t>(lngRowno) + 1;
+  oldQuantity_.resize(size, 0);
+  oldQuantityAux_.resize(size, 0);
+  planEnum1_.resize(size, 0);
+  planEnum2_.resize(size, 0);
+}
+
+void clsOrder::RemoveAQuantityPlanEnum(Long lngRowno) {
+  if (lngRowno < 0 || static_cast<std::size_t>(lngRowno) >= oldQuantity_.size()) return;
+  const auto i = static_cast<std::size_t>(lngRowno);
+  oldQuantity_[i] = oldQuantityAux_[i] = 0;
+  planEnum1_[i] = planEnum2_[i] = 0;
+}
+
+void clsOrder::SetdblOldQuantity(Long lngRowno) {
+  if (lngRowno <= 0) return;
+  const auto i = rowIndex(lngRowno, oldQuantity_.size());
+  const std::string quantity = strGrdCell(lngRowno, BillGrid::colQuantity, true);
+  double factor = ModulePublic::StrToDbl(strGrdCell(lngRowno, BillGrid::colUnitFactor, true));
+  const auto digits = static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(lngRowno, BillGrid::colUnitDigits, true)));
+  oldQuantity_[i] = ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(quantity, factor, digits, -1));
+}
+
+double clsOrder::GetdblOldQuantity(Long lngRowno) const { return oldQuantity_[rowIndex(lngRowno, oldQuantity_.size())]; }
+
+void clsOrder::SetdblOldQuantityAux(Long lngRowno) {
+  if (lngRowno <= 0) return;
+  const auto i = rowIndex(lngRowno, oldQuantityAux_.size());
+  const Long auxUnit = ModulePublic::StrToLng(strGrdCell(lngRowno, BillGrid::colAuxUnitID, true));
+  double factor = ModulePublic::GetUnitFactor(auxUnit);
+  const auto digits = static_cast<host::Byte>(ModulePublic::GetUnitDigits(auxUnit));
+  const std::string quantity = strGrdCell(lngRowno, BillGrid::colAuxQuantity, true);
+  oldQuantityAux_[i] = ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(quantity, factor, digits, -1));
+}
+
+double clsOrder::GetdblOldQuantityAux(Long lngRowno) const {
+  return oldQuantityAux_[rowIndex(lngRowno, oldQuantityAux_.size())];
+}
+
+}  // namespace brennick

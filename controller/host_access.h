@@ -1,0 +1,49 @@
+// The host's objects as the controller and the bill windows reach them: the module-wide service
+// references of the library boundary, with the platform's "object not set" error for one the host
+// never handed over.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "host/types.h"
+#include "platform/com/unknown.h"
+
+namespace db {
+class Connection;
+}
+namespace host {
+struct AccountBaseService;
+struct AccountCalendar;
+struct AccountOptions;
+struct BaseClassService;
+struct BusinessRulesService;
+struct HostMainWindow;
+struct HostObjects;
+struct OperatorInfo;
+struct OrganizationInfo;
+struct SystemService;
+}  // namespace host
+
+namespace brennick::hostsvc {
+
+host::AccountBaseService& Base();
+host::BusinessRulesService& Business();
+host::BaseClassService& BaseClass();
+host::HostMainWindow& MainWindow();
+host::SystemService& System();
+db::Connection& Connection();
+com::ComPtr<host::AccountCalendar> Calendar();
+com::ComPtr<host::OrganizationInfo> Organization();
+com::ComPtr<host::OperatorInfo> Operator();
+com::ComPtr<host::AccountOptions> Options();
+// The host's factory of input controls and creatable objects: its main window hands it out.
+com::ComPtr<host::HostObjects> Objects();
+
+// The accounting year and period of a date text; 0 and 0 when the calendar has none.
+void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period);
+
+// Text helpers the controller and the windows share.
+std::string Trim(std::string_view text);
+std::string Upper(std::string_view text);
+
+}  // namespace brennick::hostsvc

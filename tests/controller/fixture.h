@@ -1,0 +1,113 @@
+// A demo database with the reference host handed to the library as the boundary hands it, a test
+// responder for the boxes, a settings file of the test's own, and bill windows bound to controllers.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "boundary/module_public.h"
+#include "controller/bill_kind.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "platform/db/db.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/form.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/screen.h"
+#include "refhost/reference_host.h"
+#include "refhost/schema_loader.h"
+
+namespace controller_test {
+
+// A bill window of either kind; showing a stored bill is only noted.
+class TestBillWindow : public brennick::BillWindow {
+ public:
+  explicit TestBillWindow(const brennick::BillKindPolicy& policy) : BillWindow(policy) {}
+  void ShowAOldBill(host::Long ActivityID, brennick::ModuleType) override { shownBills.push_back(ActivityID); }
+  bool FastInput() const { return mblnFastInput; }
+  bool FirstShow() const { return mblnFirstShow; }
+  std::vector<host::Long> shownBills;
+};
+
+inline void HandOver(refhost::ReferenceHost* host) {
+  namespace mp = brennick::ModulePublic;
+  if (!host) {
+    mp::mgclsBase = nullptr;
+    mp::mgclsBusinessPub = nullptr;
+    mp::mgclsRight = nullptr;
+    mp::mgclsFlow = nullptr;
+    mp::mgclsPublicForm = nullptr;
+    mp::mgclsBaseClass = nullptr;
+    mp::mgclsSys = nullptr;
+    mp::mgclsEniv = nullptr;
+    mp::mgclsAccount = nullptr;
+    mp::mgclsReportBook = nullptr;
+    mp::mFilter = nullptr;
+    mp::mgclsTemplate = nullptr;
+    mp::mfrmMain = nullptr;
+    mp::mfrmMainOther = nullptr;
+    mp::mMsgForm = nullptr;
+    return;
+  }
+  mp::mgclsBase = host->AccountBase();
+  mp::mgclsBusinessPub = host->BusinessRules();
+  mp::mgclsRight = host->Rights();
+  mp::mgclsFlow = host->Flow();
+  mp::mgclsPublicForm = host->PublicForms();
+  mp::mgclsBaseClass = host->BaseClass();
+  mp::mgclsSys = host->System();
+  mp::mgclsEniv = host->Environment();
+  mp::mgclsAccount = host->Account();
+  mp::mgclsReportBook = host->ReportBook();
+  mp::mFilter = host->Filter();
+  mp::mgclsTemplate = host->Template();
+  mp::mfrmMain = host->MainWindow();
+  mp::mfrmMainOther = host->OwnerWindow();
+  mp::mMsgForm = host->MessageForm();
+}
+
+class BillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::Reset();
+    responder = &ui::TestResponder::install();
+    std::random_device rd;
+    settingsFile = (std::filesystem::temp_directory_path() / ("brennick-h7-" + std::to_string(rd()) + ".ini")).string();
+    prefs::SetStoreFile(settingsFile);
+    connection = db::Connection::Open(":memory:");
+    refhost::LoadSchema(*connection, true);
+    host = std::make_unique<refhost::ReferenceHost>(connection);
+    HandOver(host.get());
+  }
+
+  void TearDown() override {
+    windows.clear();
+    HandOver(nullptr);
+    host.reset();
+    std::error_code ec;
+    std::filesystem::remove(settingsFile, ec);
+  }
+
+  // A loaded (bound) window of that kind.
+  TestBillWindow& Open(const brennick::BillKindPolicy& policy = brennick::SaleOrderPolicy()) {
+    windows.push_back(std::make_unique<TestBillWindow>(policy));
+    ui::Load(*windows.back());
+    return *windows.back();
+  }
+
+  long long Count(const std::string& sql, const db::Params& params = {}) {
+    return connection->Scalar(sql, params).toLong();
+  }
+
+  ui::TestResponder* responder = nullptr;
+  std::string settingsFile;
+  std::shared_ptr<db::Connection> connection;
+  std::unique_ptr<refhost::ReferenceHost> host;
+  std::vector<std::unique_ptr<TestBillWindow>> windows;
+};
+
+}  // namespace controller_test
