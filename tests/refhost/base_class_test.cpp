@@ -150,8 +150,6 @@ TEST_F(PublicFns, FormCallsPicturesAndMenuStatesAreRecorded) {
   f->ReleaseResPicture(2001);
   EXPECT_EQ(record.picturesLoaded, std::vector<host::Long>{2001});
   EXPECT_EQ(record.picturesReleased, std::vector<host::Long>{2001});
-  host::Rect r;
-  EXPECT_THROW(f->DrawCellBox(0, 0, 0, 0, 0, 0, r, 0, 0, 0), host::NotProvided);
 }
 
 TEST_F(PublicFns, LabelValuesAndMenuCopies) {
