@@ -31,6 +31,7 @@ com::ComPtr<host::OperatorInfo> Operator() { return detail::SubObject(Base().Ope
 com::ComPtr<host::AccountOptions> Options() { return detail::SubObject(Base().Options(), "AccountOptions"); }
 
 com::ComPtr<host::HostObjects> Objects() {
+  MainWindow();  // an unset main window is named as such
   auto objects = ModulePublic::mfrmMain.as<host::HostObjects>();
   if (!objects)
     throw ui::Error(ui::err::ObjectNotSet, "Object variable not set: the host's main window gives no HostObjects");

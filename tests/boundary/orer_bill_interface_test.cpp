@@ -430,7 +430,7 @@ TEST_F(InterfaceTest, AnErrorInsideAWindowMemberReturnsAsTheFailureOfTheCall) {
   const auto info = com::takeErrorInfo();
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->source, "Brennick.OrerBillInterface");
-  EXPECT_NE(info->description.find("not handed over"), std::string::npos) << info->description;
+  EXPECT_NE(info->description.find("Object variable not set"), std::string::npos) << info->description;
 
   try {
     com::call(Dispatch(object), "SetCondition");
