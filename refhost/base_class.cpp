@@ -1,5 +1,7 @@
 #include "refhost/base_class.h"
 
+#include "platform/ui/input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "platform/text/error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/input.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
@@ -250,39 +253,6 @@ void drawPlaceholder(const WindowDC& dc, int left, int top, Long pictureID) {
 
 // ---- keys ----------------------------------------------------------------------------------------------
 
-// The character a key types without Shift, as the platform translates a key-down; 0 for none.
-int characterOf(int vk) {
-  if (vk >= 'A' && vk <= 'Z') return vk + 32;
-  if (vk >= '0' && vk <= '9') return vk;
-  if (vk >= 96 && vk <= 105) return '0' + (vk - 96);
-  switch (vk) {
-    case ui::key::Back:
-    case ui::key::Return:
-    case ui::key::Escape:
-    case ui::key::Space:
-      return vk;
-    case 106:
-      return '*';
-    case 107:
-      return '+';
-    case 109:
-    case 189:
-      return '-';
-    case 110:
-    case 190:
-      return '.';
-    case 111:
-    case 191:
-      return '/';
-    case 188:
-      return ',';
-    case 187:
-      return '=';
-    default:
-      return 0;
-  }
-}
-
 bool hasButton(ui::Form& form, bool isDefault) {
   for (ui::Control* c : form.Controls())
     if (auto* b = dynamic_cast<ui::CommandButton*>(c))
@@ -458,7 +428,7 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
     ui::Window& target = requireWindow(hwnd, member);
     if (keyCode < 1 || keyCode > 254)
       throw host::Error(std::string(member) + ": " + std::to_string(keyCode) + " is not a key code (1 to 254)");
-    const int typed = formTakesKey(target, keyCode) ? 0 : characterOf(keyCode);
+    const int typed = formTakesKey(target, keyCode) ? 0 : ui::CharacterOfKey(keyCode);
     ui::PostMessage(hwnd, ui::WM_KEYDOWN, static_cast<ui::WPARAM>(keyCode), 1);
     if (typed) ui::PostMessage(hwnd, ui::WM_CHAR, static_cast<ui::WPARAM>(typed), 1);
     ui::PostMessage(hwnd, ui::WM_KEYUP, static_cast<ui::WPARAM>(keyCode), static_cast<ui::LPARAM>(0xC0000001u));

@@ -41,41 +41,6 @@ struct HoldShift {
   int old;
 };
 
-int charFor(int vk, int shift) {
-  if (shift & (CtrlMask | AltMask)) return 0;
-  if (vk >= 'A' && vk <= 'Z') return (shift & ShiftMask) ? vk : vk + 32;
-  if (vk >= '0' && vk <= '9') return vk;
-  if (vk >= 96 && vk <= 105) return '0' + (vk - 96);
-  switch (vk) {
-    case key::Space:
-      return ' ';
-    case key::Return:
-      return 13;
-    case key::Back:
-      return 8;
-    case key::Escape:
-      return 27;
-    case 106:
-      return '*';
-    case 107:
-      return '+';
-    case 109:
-    case 189:
-      return '-';
-    case 110:
-    case 190:
-      return '.';
-    case 111:
-    case 191:
-      return '/';
-    case 188:
-      return ',';
-    case 187:
-      return (shift & ShiftMask) ? '+' : '=';
-    default:
-      return 0;
-  }
-}
 
 // The key that types the character, with the Shift it needs; 0 when none does.
 int keyFor(char32_t c, int& shift) {
@@ -133,6 +98,42 @@ LPARAM point(double x, double y) { return MAKELPARAM(detail::TwipsToPixelsX(x), 
 
 }  // namespace
 
+int CharacterOfKey(int vk, int shift) {
+  if (shift & (CtrlMask | AltMask)) return 0;
+  if (vk >= 'A' && vk <= 'Z') return (shift & ShiftMask) ? vk : vk + 32;
+  if (vk >= '0' && vk <= '9') return vk;
+  if (vk >= 96 && vk <= 105) return '0' + (vk - 96);
+  switch (vk) {
+    case key::Space:
+      return ' ';
+    case key::Return:
+      return 13;
+    case key::Back:
+      return 8;
+    case key::Escape:
+      return 27;
+    case 106:
+      return '*';
+    case 107:
+      return '+';
+    case 109:
+    case 189:
+      return '-';
+    case 110:
+    case 190:
+      return '.';
+    case 111:
+    case 191:
+      return '/';
+    case 188:
+      return ',';
+    case 187:
+      return (shift & ShiftMask) ? '+' : '=';
+    default:
+      return 0;
+  }
+}
+
 namespace detail {
 void SetKeyDown(int vk, bool down) {
   KeyState& k = state().keys[vk];
@@ -171,7 +172,7 @@ void keyDown(int keyCode, int shift) {
   detail::SetKeyDown(keyCode, true);
   auto result = detail::DispatchInput(h, WM_KEYDOWN, static_cast<WPARAM>(keyCode), 1);
   if (result == detail::InputResult::Delivered)
-    if (int ch = charFor(keyCode, heldShift()); ch && IsWindow(h))
+    if (int ch = CharacterOfKey(keyCode, heldShift()); ch && IsWindow(h))
       detail::DispatchInput(h, WM_CHAR, static_cast<WPARAM>(ch), 1);
   DoEvents();
 }

@@ -28,6 +28,10 @@ class FlexGrid;
 class ComboBox;
 class UpDown;
 
+// The character a key-down types with the given Shift state, as the platform translates it; 0 for
+// none (and for any key held with Ctrl or Alt).
+int CharacterOfKey(int keyCode, int shift = 0);
+
 namespace input {
 
 void mouseDown(Window& target, double x, double y, int button = LeftButton, int shift = 0);
