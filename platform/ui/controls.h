@@ -39,6 +39,9 @@ class Label : public Control {
   void CopyPropertiesFrom(const Control& other) override;
   std::string DumpText() const override { return caption_; }
 
+ protected:
+  void OnFontChanged() override { fitToCaption(); }
+
  private:
   void fitToCaption();
   std::string caption_;

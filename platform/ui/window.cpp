@@ -499,6 +499,7 @@ void Window::Font(const ui::Font& f) {
   if (f == font_) return;
   font_ = f;
   Invalidate();
+  OnFontChanged();
 }
 
 void Window::FontName(const std::string& name) {

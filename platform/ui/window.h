@@ -125,6 +125,8 @@ class Window {
   virtual void OnPaint(const RECT& update);
   // Before the geometry changes (a form tells its subclasses that its position is changing).
   virtual void BeforeBoundsChange() {}
+  // After the font changed (an auto-sized label takes its caption's new size).
+  virtual void OnFontChanged() {}
   // After the geometry changed (old values given); the base invalidates what was covered.
   virtual void OnBoundsChanged(double oldLeft, double oldTop, double oldWidth, double oldHeight);
   // Stores the geometry without side effects.

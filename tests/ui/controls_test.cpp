@@ -127,7 +127,8 @@ TEST_F(ControlsTest, LabelAutoSizeFollowsTheFontMetrics) {
   l.Caption("单位(C)");  // 2 double-byte + 3 single-byte characters
   EXPECT_EQ(l.Width(), 2 * 180 + 3 * 90);
   EXPECT_EQ(l.Height(), 240);
-  l.FontSize(18);
+  l.FontSize(18);  // a new font refits the caption already there
+  EXPECT_EQ(l.Width(), 2 * 360 + 3 * 180);
   l.Caption("ab");
   EXPECT_EQ(l.Width(), 2 * 180);
   EXPECT_EQ(l.Height(), 480);
