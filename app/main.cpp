@@ -6,6 +6,8 @@
 //   brennick_demo --register          register the library's server in the registration store
 //   brennick_demo --unregister        remove that registration again
 //   brennick_demo --selftest-picture F draw a sample window into the PNG file F and check its pixels
+//   brennick_demo --pictures DIR       show the sale order window on a fresh in-memory company and write
+//                                      its pictures at three sizes into DIR/sale-order-<w>x<h>.png
 //
 // It runs without a person: every message box and modal dialog answers its default.
 
@@ -23,6 +25,8 @@
 #include "platform/com/error.h"
 #include "platform/com/server.h"
 #include "platform/db/db.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "app/window_picture.h"
@@ -182,6 +186,43 @@ void Session(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
   TakeBack(bill);
 }
 
+// The window behind a handle the library gave, shown and laid out at each size, drawn into DIR.
+void Pictures(com::LONG handle, const fs::path& dir, const char* stem) {
+  auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
+  if (!form) throw Failure(std::string("the handle of the ") + stem + " window names no form");
+  form->Show();
+  static constexpr double kSizes[][2] = {{8985, 5600}, {10665, 6465}, {14400, 9000}};
+  for (const auto& size : kSizes) {
+    form->Move(form->Left(), form->Top(), size[0], size[1]);
+    const fs::path file = dir / (std::string(stem) + "-" + std::to_string(static_cast<int>(size[0])) + "x" +
+                                 std::to_string(static_cast<int>(size[1])) + ".png");
+    brennick::demo::WritePicture(*form, file.string());
+    std::printf("Wrote %s\n", file.c_str());
+  }
+}
+
+int RunPictures(const fs::path& dir) {
+  fs::create_directories(dir);
+  const fs::path library = LibraryPath();
+  auto connection = db::Connection::Open(":memory:");
+  PrepareDatabase(*connection, ":memory:");
+  refhost::ReferenceHost host(connection);
+  com::Server server = com::LoadServer(library);
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  factory.reset();
+  HandOver(*bill, host);
+  com::LONG sale = 0;
+  Check(bill->lngFrmSaleOrderHwnd(&sale), "lngFrmSaleOrderHwnd");
+  Pictures(sale, dir, "sale-order");
+  Check(bill->Unload_FrmSaleOrder(), "Unload_FrmSaleOrder");
+  TakeBack(*bill);
+  return 0;
+}
+
 int Run(const std::string& path) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
@@ -211,8 +252,9 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 1 && (args[0] == "--register" || args[0] == "--unregister")) return Register(args[0] == "--register");
     if (args.size() == 2 && args[0] == "--selftest-picture") return brennick::demo::PictureSelfTest(args[1]);
+    if (args.size() == 2 && args[0] == "--pictures") return RunPictures(args[1]);
     if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("--"))) {
-      std::fprintf(stderr, "usage: brennick_demo [database] | --register | --unregister | --selftest-picture FILE\n");
+      std::fprintf(stderr, "usage: brennick_demo [database] | --register | --unregister | --selftest-picture FILE | --pictures DIR\n");
       return 2;
     }
     return Run(args.empty() ? "brennick-demo.db" : args[0]);

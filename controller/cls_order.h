@@ -91,7 +91,6 @@ class clsOrder {
   // Writing the window binds the controller to it (every time it is written).
   BillWindow* Form() const { return form_; }
   void Form(BillWindow& window);
-  bool cmdButtonEnabled = false;
   bool blnIsPrinted() const { return blnIsPrinted_; }
   void blnIsPrinted(bool v);
   bool blnModifyPrintedBill() const { return blnModifyPrintedBill_; }
@@ -174,17 +173,85 @@ class clsOrder {
   // without being shown, one entry in the host's message log and the answer No (7).
   host::Long ShowMsgOther(host::Long hwnd, const std::string& lpText, host::Long wType, const std::string& lpCaption);
 
-  // ===== Layout (cls_order_layout.cpp) ================================================================
+  // ===== Layout (cls_order_layout.cpp, cls_order_layout_*.cpp) ======================================
+  // Smallest bill window (twips): a smaller one is enlarged before it is arranged; the window
+  // procedure answers the same figures as the minimum tracking size.
+  static constexpr double MinFormWidth = 8985;
+  static constexpr double MinFormHeight = 5600;
+  // The window's resize: arranges the whole sheet from the client size and the descriptors. Does
+  // nothing before the binding loaded the head-field labels.
   void Form_Resize();
+  // The input over the cell, then the totals row; an error ends it quietly.
+  void ButtonLocal(host::Long lngRowno, host::Long lngColNo, bool blnCtrNotResize);
+  // Column widths, alignments and read-only shading of the grid from the column descriptors.
+  void ApplyColumnFormats();
+  // One totals label under each shown column, and the filler right of the last one.
+  void PlaceTotalLabels();
+  // The floating input over a grid cell, clipped to the grid's usable area; parked otherwise.
+  void PlaceInputOnCell(host::Long row, host::Long col, bool blnCtrNotResize);
+  // The memo line at the sheet's foot; AdjustMemoPosition does it with the custom painting held back.
+  void MoveMemo();
+  void AdjustMemoPosition();
+  // Head-field table of the last arrangement: Left, Top, width in use, full width (twips).
+  std::array<host::Long, 4> FieldPos(int index) const;
 
   // ===== Window procedures and keys (cls_order_paint.cpp, cls_order_keys.cpp) ========================
+  // The sheet's figures drawn over the painted window: shadow, caption line, frames, totals band, memo
+  // frame, access-key lines and the totals row's column rules. blnErase True draws nothing.
+  void DrawTotalBox(bool blnErase);
+  // Greys the empty part of the read-only columns under the last line; the void stamp on a void bill.
+  void DrawReadOnlyCol();
   void Form_KeyDown(int& KeyCode, int Shift);
   void Form_KeyUp(int& KeyCode, int Shift);
+  // The right button (2) on the window or on the sheet: the input is committed and parked, the focus
+  // goes to command button 0 and the host's menus follow. Other buttons do nothing.
+  void Form_MouseUp(int Button);
+  void LblBack_MouseUp(int Button);
+  // Shift was down at the window's last key event; a key went down whose release is to be acted on.
+  bool ShiftDown() const { return blnShiftDown_; }
+  bool KeyPending() const { return blnKeyPending_; }
 
-  // ===== Focus and menus (cls_order_focus.cpp) ========================================================
+  // ===== Focus and menus (cls_order_focus.cpp, cls_order_columns.cpp, cls_order_row_copy.cpp) =======
   void ReSetFocus();
+  // The host's edit and print menus to the state of the shown bill, then the host's toolbar.
   void UpdateMainEditMenu();
   void SaveInputCtr();
+  // Commits and parks the input, then gives the focus to the button. True: the button may act.
+  bool cmdButton_Click(host::Integer& Index);
+  bool cmdButtonEnabled(host::Long Index) const;
+  void cmdButtonEnabled(host::Long Index, bool vData);
+  void ChkSetFocus(host::Integer& Index);
+  void SetButtonFocus();
+  // Parks a shown input off the sheet; blnDoevents lets the window process what is pending.
+  void InputCtrInvisible(bool blnDoevents);
+  // Puts the user on the cell (a hidden column is not made current) and enters it.
+  void GotoGrdCell(host::Long lngRowno, host::Long lngColNo);
+  // The next column right of the current one the user may enter, scrolled into view; -1 when none;
+  // the current column when the input refuses to be committed.
+  host::Long NextUsableCol();
+  // The previous such column, brought into view; the current column when none.
+  host::Long PrevUsableCol();
+  void colButton_GotFocus(host::Integer intColNo);
+  // One grid row through the row copy buffer. A pasted row takes no source link, no executed
+  // quantities, no close mark and no stored state of the row it came from.
+  void CopyARow();
+  void PasteARow();
+  // The copied row as plain cell texts (index = column).
+  const std::vector<std::string>& RowCopy() const { return strRowCopy_; }
+  // The host draws its toolbar from the menus: these have nothing to do.
+  void SetToolBar(bool blnShowText) { (void)blnShowText; }
+  void SetToolBarText(bool blnShowText) { (void)blnShowText; }
+  host::Long Tbr2CmdID(host::Long Index) const { return (void)Index, 0; }
+  host::Long Cmd2TbrID(host::Long Index) const { return (void)Index, 0; }
+  void SetAllTbrEnabled();
+
+  // ===== Floating input: commit protocol (cls_order_input.cpp) ========================================
+  // Whatever moves the input away asks these first; False keeps the input and the focus where they are.
+  bool SaveInput2Form(bool blnCheck);
+  bool DataValid_LostFocus();
+  // Opens the input over head label Index (1 partner, 3 bill type, 5 template) or memo Index.
+  void Head_Click(host::Integer Index, bool& blnDropDown);
+  void Memo_Click(host::Integer Index, bool& blnDropDown);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp) =================================================
   void grdCol_EnterCell();
@@ -205,6 +272,35 @@ class clsOrder {
   std::intptr_t GridWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t FormWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
   void HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel);
+  void DrawGridLines();
+  void DrawDropButtons();
+  void DrawGridBorder(host::Long hdc, const host::Rect& rcUpdate, host::Long colour);
+  void AfterColumnResize();
+
+  // ----- focus, usable columns and row copy (cls_order_focus.cpp, cls_order_columns.cpp)
+  host::Long NextUsableButton(host::Long index);
+  host::Long PrevUsableButton(host::Long index);
+  host::Long LastUsableButton();
+  void SetButtonTabOrder();
+  host::Long FindFieldByOrder(host::Byte line);
+  host::Long ShowGridCol(host::Long col);
+  bool ColumnAllowedByRights(host::Long col) const;
+  bool ColumnOpen(host::Long col);
+  bool blnSelfScroll_ = false;  // the controller itself scrolls the grid
+
+  // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)
+  void ArrangeBill();
+  bool LayoutHeadFields();
+  void SpreadFieldLine(host::Integer line);
+  host::Long GetGridTop(bool blnLine4Visible);
+  void PlaceHeadFields();
+  void PlacePartnerBoxes();
+  void PlaceHeadRow();
+  void ArrangeButtons();
+  void StretchColumns();
+  void ReplaceInput();
+  void SupplyDesignPlaces();
+  bool blnArranging_ = false;  // a resize raised by the arrangement itself is not arranged again
 
   // ----- cells
   void MoveCellsDown(host::Long fromRow);

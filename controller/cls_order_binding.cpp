@@ -136,6 +136,7 @@ void clsOrder::Form(BillWindow& window) {
                                    static_cast<host::HostControl*>(&window.dtmInput())})
     ParkInput(*input, kParked, kParked);
   window.QuanInput.Move(kParked, kParked);
+  window.cmbInput.Move(kParked, kParked);  // the bill-type combo only stands over its field while chosen
   // 25.
   SetRight();
   // 26.

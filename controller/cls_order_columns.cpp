@@ -1,0 +1,164 @@
+// The grid columns the user may enter: finding the next and the previous one from the current cell,
+// scrolling a column into view, putting the user on a cell, and the head field that ends a line.
+#include <algorithm>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "controller/guards.h"
+#include "controller/host_access.h"
+#include "host/controls.h"
+#include "platform/db/db.h"
+
+namespace brennick {
+
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+
+bool between(Long c, Long from, Long to) { return c >= from && c <= to; }
+
+// Items whose nature keeps no stock (category other than '1' and '5') have no stock position; an
+// item not found is not refused here.
+bool itemHasPosition(Long itemID) {
+  if (itemID == 0) return true;
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT 1 FROM Item INNER JOIN ItemNature ON Item.lngItemNatureID = ItemNature.lngItemNatureID "
+      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory NOT IN ('1', '5')",
+      db::CursorType::Static, db::LockType::ReadOnly, {itemID});
+  const bool withoutPosition = !rs->IsEOF();
+  rs->Close();
+  return !withoutPosition;
+}
+
+bool itemHasAuxUnitGroup(Long itemID) {
+  auto rs = hostsvc::Connection().OpenResultset("SELECT lngItemUnitGroup1ID FROM Item WHERE lngItemID = ?1",
+                                                db::CursorType::Static, db::LockType::ReadOnly, {itemID});
+  const bool has = !rs->IsEOF() && !(*rs)[0].isNull() && (*rs)[0].toLong() != 0;
+  rs->Close();
+  return has;
+}
+
+}  // namespace
+
+// Columns of prices, amounts and taxes need the right to change prices; the discount rate its own.
+bool clsOrder::ColumnAllowedByRights(Long col) const {
+  const bool priced = between(col, G::colGroupFactor, G::colPriceTax) || between(col, G::colCurrAmount, G::colAmountTax) ||
+                      col == G::colCurrTax || col == G::colTax;
+  if (priced && !blnModifyPrice_) return false;
+  if (col == G::colDiscountRate && !blnModifyDiscountRate_) return false;
+  return true;
+}
+
+bool clsOrder::ColumnOpen(Long col) {
+  if (col == G::colClosed || col < 0 || col >= GridColumnCount()) return false;
+  const GridColumnDescriptor& d = GridColumn(static_cast<int>(col));
+  return d.blnVisible && !d.blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
+}
+
+Long clsOrder::ShowGridCol(Long col) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (col < grid.FixedCols()) {
+    if (grid.LeftCol() != grid.FixedCols()) {
+      ValueGuard<bool> self(blnSelfScroll_, true);
+      FlagGuard painting(blnRefresh, false);
+      grid.LeftCol(grid.FixedCols());
+    }
+    return grid.LeftCol();
+  }
+  ValueGuard<bool> self(blnSelfScroll_, true);
+  FlagGuard painting(blnRefresh, false);
+  const long lowest = std::max(0L, grid.FixedCols());
+  while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
+    grid.LeftCol(grid.LeftCol() + 1);
+  while (grid.LeftCol() > lowest && grid.ColPos(col) < grid.ColPos(1) + grid.ColWidth(1))
+    grid.LeftCol(grid.LeftCol() - 1);
+  return grid.LeftCol();
+}
+
+void clsOrder::GotoGrdCell(Long lngRowno, Long lngColNo) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  grid.Row(lngRowno);
+  if (lngColNo >= 0 && lngColNo < GridColumnCount() && GridColumn(static_cast<int>(lngColNo)).blnVisible) {
+    ShowGridCol(lngColNo);
+    grid.Col(lngColNo);
+  }
+  grdCol_EnterCell();
+}
+
+void clsOrder::colButton_GotFocus(host::Integer intColNo) {
+  FlagGuard binding(blnCtrlBinding, false);
+  Window().GrdCol.Col(intColNo);
+}
+
+Long clsOrder::NextUsableCol() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (ctlCurInput_) {
+    if (!SaveInput2Form(true)) return grid.Col();
+    if (ctlCurInput_) ctlCurInput_->Move(-32000, -32000, ctlCurInput_->Width(), ctlCurInput_->Height());
+    ctlCurInput_ = nullptr;
+  }
+  const long row = grid.Row();
+  const host::ItemInfoRecord item =
+      row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(row)]
+                                                                     : host::ItemInfoRecord{};
+  const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
+  for (long c = grid.Col() + 1; c < grid.Cols(); ++c) {
+    if (!ColumnAllowedByRights(c)) continue;
+    if (c == G::colBomType && item.bytBomKind != 1 && item.bytBomKind != 2) continue;
+    if (between(c, G::colCustom0, G::colCustom5)) {
+      const auto k = static_cast<std::size_t>(c - G::colCustom0);
+      if (item.bytCustomRequired[k] == 0 || item.bytCustomFixed[k] != 0) continue;
+    }
+    if (c == G::colPosition && !itemHasPosition(itemID)) continue;
+    if (between(c, G::colGroupFactor, G::colAuxQuantity) && !itemHasAuxUnitGroup(itemID)) continue;
+    if (!ColumnOpen(c)) continue;
+    ShowGridCol(c);
+    return c;
+  }
+  return -1;
+}
+
+Long clsOrder::PrevUsableCol() {
+  BillWindow& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  const long current = grid.Col();
+  const long row = grid.Row();
+  const host::ItemInfoRecord item =
+      row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(row)]
+                                                                     : host::ItemInfoRecord{};
+  const bool sale = IsSaleWindow();
+  for (long c = current - 1; c >= 1; --c) {
+    if (!ColumnOpen(c) || !ColumnAllowedByRights(c)) continue;
+    if (c == G::colCurrTax || c == G::colTax) {
+      const Long taxID = ModulePublic::StrToLng(strGrdCell(row, GridColumn(G::colTaxName).bytIDColumn, true));
+      if (ModulePublic::GetTaxRate(taxID, sale ? 0 : -1) == 0) continue;
+    }
+    if (sale && between(c, G::colGroupFactor, G::colAmountTax) && (item.bytDiscountKind & 2) != 0 &&
+        !((c == G::colPrice || c == G::colPriceTax) && customerIsPay_))
+      continue;
+    const long lowest = std::max(0L, grid.FixedCols());
+    while (grid.LeftCol() > lowest && !grid.ColIsVisible(c)) {
+      if (grid.LeftCol() == c) break;
+      if (c > grid.LeftCol()) {
+        grid.LeftCol(c);
+        break;
+      }
+      grid.LeftCol(grid.LeftCol() - 1);
+    }
+    return c;
+  }
+  return current;
+}
+
+Long clsOrder::FindFieldByOrder(host::Byte line) {
+  for (int i = HeadFieldCount() - 1; i >= 1; --i) {
+    const HeadFieldDescriptor& d = HeadField(i);
+    if (d.blnVisible && d.bytLine == line) return i;
+  }
+  return 1;
+}
+
+}  // namespace brennick

@@ -1,0 +1,47 @@
+// Small helpers shared by the layout sources of the controller: twips brought to whole twips and
+// whole pixels, steps that may fail without stopping the arrangement, and the grid's redraw switch
+// held off for a scope.
+#pragma once
+#include <cmath>
+
+#include "platform/ui/flexgrid.h"
+
+namespace brennick::layout {
+
+// To the nearest whole twip, halves to the even number (the default rounding mode).
+inline long Nearest(double v) { return static_cast<long>(std::nearbyint(v)); }
+
+// Down to whole pixels of p twips; integer division truncates toward zero, so a length never grows.
+inline long Snap(double v, int p) {
+  const long n = Nearest(v);
+  return p > 0 ? (n / p) * p : n;
+}
+
+// Runs one step of an arrangement: a control that is missing or refuses a value leaves that step
+// undone and the arrangement goes on with the next.
+template <class F>
+void Step(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+// Keeps the grid from redrawing while its geometry changes; redrawing comes back on every exit.
+class RedrawOff {
+ public:
+  explicit RedrawOff(ui::FlexGrid& grid) : grid_(grid) { grid_.Redraw(false); }
+  ~RedrawOff() {
+    try {
+      if (!grid_.Redraw()) grid_.Redraw(true);
+    } catch (...) {
+    }
+  }
+  RedrawOff(const RedrawOff&) = delete;
+  RedrawOff& operator=(const RedrawOff&) = delete;
+
+ private:
+  ui::FlexGrid& grid_;
+};
+
+}  // namespace brennick::layout

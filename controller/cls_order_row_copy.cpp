@@ -1,0 +1,99 @@
+// One grid row copied and pasted through the controller's row copy buffer.
+#include <algorithm>
+#include <array>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "host/controls.h"
+#include "platform/text/date.h"
+
+namespace brennick {
+
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+
+constexpr int kApproved = 2;
+
+// What a pasted row does not take over. Executed quantities and the close mark belong to the target
+// line's use by stock documents; the stored quantities, stored item and loaded marks describe what is
+// stored under the target line's own ID (which stays), so that saving counts nothing twice.
+bool keptFromTarget(long col) {
+  switch (col) {
+    case G::colDoneQuantity:
+    case G::colDoneQuantityAux:
+    case G::colClosed:
+    case G::colLoadedBaseQuantity:
+    case G::colPlanID:
+    case G::colStoredQuantity:
+    case G::colStoredQuantityAux:
+    case G::colStoredItemID:
+    case G::colLoadedSourceMark:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The links to source documents, cleared in this order: a pasted line is a line of its own.
+constexpr std::array<int, 10> kSourceLinks{G::colPurchasePlanDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID,
+                                           G::colBomID,  G::colSourceDetailID, G::colSourceBillNo, G::colAskPriceNo,
+                                           G::colAskPurchaseNo, G::colPlanNo, G::colPurchasePlanNo};
+
+}  // namespace
+
+void clsOrder::CopyARow() {
+  BillWindow& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  if (bytRegion == InputRegion::GridCell && ctlCurInput_) {
+    SaveInput2Form(false);
+    ReSetFocus();
+  }
+  const long row = grid.Row();
+  strRowCopy_.assign(static_cast<std::size_t>(grid.Cols()), std::string());
+  for (long c = 1; c < grid.Cols(); ++c) strRowCopy_[static_cast<std::size_t>(c)] = strGrdCell(row, c, true);
+  blnPasteRec = true;
+}
+
+void clsOrder::PasteARow() {
+  BillWindow& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  // Nothing copied yet: pasting the empty buffer would wipe the line.
+  if (!blnPasteRec) return;
+  if (ModulePublic::StrToLng(w.lblMemo(5).Tag()) == kApproved || grid.Row() == 0) return;
+  try {
+    const long row = grid.Row();
+    const long cols = std::min<long>(grid.Cols(), static_cast<long>(strRowCopy_.size()));
+    auto copied = [this](long c) { return strRowCopy_[static_cast<std::size_t>(c)]; };
+    // The unit's decimals first: the quantity columns are formatted by them.
+    if (G::colUnitDigits < cols) WriteGrd(copied(G::colUnitDigits), row, G::colUnitDigits, true);
+    for (long c = 1; c < cols; ++c)
+      if (!keptFromTarget(c)) WriteGrd(copied(c), row, c, true);
+    for (int c : kSourceLinks) WriteGrd("", row, c, true);
+    if (ctlCurInput_) {
+      const long oldCol = lngOldCol;
+      const std::string text = strGrdCell(lngOldRow, oldCol, true);
+      if (dynamic_cast<host::ListText*>(ctlCurInput_)) {
+        const int idCol = GridColumn(static_cast<int>(oldCol)).bytIDColumn;
+        const Long id = ModulePublic::StrToLng(strGrdCell(lngOldRow, idCol, true));
+        host::ListText& list = w.refInput(oldCol == G::colItem ? 2 : 0);
+        if (list.Id() != id) list.SeekId(id);
+      } else if (GridColumn(static_cast<int>(oldCol)).lngKind == FieldKind::Date) {
+        const auto date = txt::TryParseDate(text);
+        ctlCurInput_->Text(date ? txt::Format(*date, "yyyy-mm-dd") : text);
+      } else {
+        ctlCurInput_->Text(text);
+      }
+    }
+    if (IsSaleWindow()) ModulePublic::AddDiscountRow(colDiscountRows_, row);
+    blnIsChanged = true;
+    setAllItemproperty();
+  } catch (...) {
+    // A paste that fails part way leaves what it wrote; nothing is reported.
+  }
+}
+
+}  // namespace brennick
