@@ -3,6 +3,7 @@
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/host_menus.h"
 #include "host/account_base.h"
 #include "host/base_class.h"
 #include "host/business_rules.h"
@@ -11,6 +12,7 @@
 #include "host/objects.h"
 #include "host/system.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/screen.h"
@@ -302,12 +304,21 @@ void BillWindow::OnActivate() {
   controller_->ReSetFocus();
 }
 
+template <class F>
+void BillWindow::EventStep(F&& f) {
+  if (!mblnSkipFailingSteps) {
+    f();
+    return;
+  }
+  step(std::forward<F>(f));
+}
+
 void BillWindow::OnChildActive() {
-  ResponseMessage();
+  EventStep([&] { ResponseMessage(); });
   if (!mainControl_ || !controller_) return;
-  hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
-  controller_->UpdateMainEditMenu();
-  controller_->ReSetFocus();
+  EventStep([&] { hostsvc::System().SetActiveWindow(std::to_string(hWnd())); });
+  EventStep([&] { controller_->UpdateMainEditMenu(); });
+  EventStep([&] { controller_->ReSetFocus(); });
 }
 
 void BillWindow::OnResize() {
@@ -315,19 +326,25 @@ void BillWindow::OnResize() {
 }
 
 void BillWindow::OnKeyDown(int& keyCode, int shift) {
-  if (controller_) controller_->Form_KeyDown(keyCode, shift);
+  EventStep([&] {
+    if (controller_) controller_->Form_KeyDown(keyCode, shift);
+  });
 }
 
 void BillWindow::OnKeyUp(int& keyCode, int shift) {
-  if (controller_) controller_->Form_KeyUp(keyCode, shift);
+  EventStep([&] {
+    if (controller_) controller_->Form_KeyUp(keyCode, shift);
+  });
   if (keyCode == ui::key::Apps) {
-    OnContextMenuKey();
+    EventStep([&] { OnContextMenuKey(); });
     return;
   }
   if (shift != ui::CtrlMask) return;
-  if (keyCode == ui::key::PageUp) PressButton(1);
-  else if (keyCode == ui::key::PageDown) PressButton(0);
-  else if (keyCode == ui::key::Return) PressButton(4);
+  EventStep([&] {
+    if (keyCode == ui::key::PageUp) PressButton(1);
+    else if (keyCode == ui::key::PageDown) PressButton(0);
+    else if (keyCode == ui::key::Return) PressButton(4);
+  });
 }
 
 void BillWindow::PressButton(int index) {
@@ -359,6 +376,41 @@ void BillWindow::ResponseMessage() {
 }
 
 void BillWindow::InitCreditMessage(Long) {}
+
+// ---- Forwarders ----------------------------------------------------------------------------------------------
+
+void BillWindow::InsertARow(bool blnBeforeOrAppend) {
+  if (controller_) controller_->InsertARow(blnBeforeOrAppend, true);
+}
+
+Long BillWindow::getFieldID(host::Integer Index) { return controller_ ? controller_->getFieldID(Index) : 0; }
+
+Long BillWindow::getID() { return controller_ ? controller_->lngNowID : 0; }
+
+void BillWindow::WriteGrd(const std::string& strText, Long lngRow, Long lngCol) {
+  if (controller_) controller_->WriteGrd(strText, lngRow, lngCol, true);
+}
+
+bool BillWindow::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {
+  return controller_ && controller_->GetCurrentItemInfo(lngItemID, lngUnitID);
+}
+
+bool BillWindow::blnDeleteARow(Long lngRow) { return controller_ && controller_->blnDeleteARow(lngRow); }
+
+// ---- The auto-price switch -------------------------------------------------------------------------------------
+
+bool BillWindow::ReadAutoQueryPriceSetting() {
+  mblnAutoQuerryPrice =
+      prefs::GetSetting(ui::App::Title(), policy_.autoPriceSection, policy_.autoPriceKey, "False") == "True";
+  return mblnAutoQuerryPrice;
+}
+
+void BillWindow::StoreAutoQueryPriceSetting(bool setting, int menuEntry) {
+  prefs::SaveSetting(ui::App::Title(), policy_.autoPriceSection, policy_.autoPriceKey, setting ? "True" : "False");
+  // The menu entry names what choosing it will do: switch off what is on, on what is off.
+  if (ui::Menu* entry = HostMenu("mnuListEditMenu(" + std::to_string(menuEntry) + ")"))
+    entry->Caption(std::string(setting ? "关闭" : "打开") + policy_.autoPriceKey + "(&Q)");
+}
 
 // ---- Leaving a bill -------------------------------------------------------------------------------------------
 

@@ -96,6 +96,21 @@ class BillWindow : public ui::Form {
   // Recomputes the customer's credit texts (sale window); nothing on a window without them.
   virtual void InitCreditMessage(host::Long lngCustomerID);
 
+  // ---- Members that forward to the controller (the host's windows call them); each does nothing, or
+  // answers 0 / False, on a window whose controller is not bound. --------------------------------------
+  void InsertARow(bool blnBeforeOrAppend);
+  host::Long getFieldID(host::Integer Index);
+  // The shown bill's ID.
+  host::Long getID();
+  void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol);
+  // Item and unit of the current grid line.
+  bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
+  bool blnDeleteARow(host::Long lngRow);
+
+  // ---- The auto-quote (sale) or auto-inquiry (purchase) switch, kept in the user's settings ------------
+  // Reads it into mblnAutoQuerryPrice; False when not stored.
+  bool ReadAutoQueryPriceSetting();
+
   // ---- Saving as the unload needs it --------------------------------------------------------------
   // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
   bool AskSaveChanges();
@@ -120,6 +135,11 @@ class BillWindow : public ui::Form {
   virtual void OnContextMenuKey() {}
   // Acts as the command button with that index (button Click).
   void PressButton(int index);
+  // Stores the auto-price switch and re-captions the host's bill menu entry that carries it.
+  void StoreAutoQueryPriceSetting(bool setting, int menuEntry);
+  // A window whose key and child-activation handling skips a failing step instead of passing the
+  // error on (the purchase window's way).
+  bool mblnSkipFailingSteps = false;
 
   bool mblnFastInput = false;
   bool mblnFirstShow = true;
@@ -136,6 +156,8 @@ class BillWindow : public ui::Form {
   void OnKeyUp(int& keyCode, int shift);
   void OnUnload(bool& cancel);
   void OnChildActive();
+  template <class F>
+  void EventStep(F&& f);
   void ReleaseController();
   void GiveBackReservedNumber();
 

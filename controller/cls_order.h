@@ -149,10 +149,73 @@ class clsOrder {
   // A column counts as a number column when it is right-aligned.
   bool IsNumberColumn(host::Long lngCol);
 
-  // ===== Item records (cls_order_items.cpp) ===========================================================
+  // ===== Item records, units and tax (cls_order_items.cpp, cls_order_items_units.cpp) ================
   // Sizes the per-row records to the grid and fills each from its row's item.
   void setAllItemproperty();
   bool setItemproperty(host::Integer Index, host::Long lngItemID);
+  // The host refreshes its figures of the row's item (or of an item) after a save.
+  void setMaxItemProperty(host::Long lngRow, double dblPrice, double dblPriceTax);
+  void setMaxItemPropertyEx(host::Long lngItemID);
+  // Item and unit of the grid's current line; False (arguments untouched) when the bill has no line.
+  bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
+  bool blnMustUnitAux(host::Long lngItemID, bool blnPurchase);
+  void getAllItemCustomerCode(host::Long lngPartnerID);
+  double CalcGroupFactorID(host::Long lngRow, host::Long lngItemID, host::Long lngUnitID, host::Long lngAuxUnitID);
+  // The row record's bytCalcTax; 0 for a row without a record.
+  host::Byte bytCalcTax(host::Integer intRow) const;
+  // Readers of a row's record; a row without one reads the default written beside.
+  std::string GetStrItemName(host::Integer intRow) const;  // ""
+  std::string strItemCategory(host::Integer intRow) const;  // "1"
+  std::string strCostMethod(host::Integer intRow) const;    // "1"
+  host::Long GetMinUnitID(host::Integer intRow) const;      // 0 (and 0 for the rest)
+  host::Long GetStockUnitID(host::Integer intRow) const;
+  host::Long GetPositionID(host::Integer intRow) const;
+  double GetPlanPrice(host::Integer intRow) const;
+  double GetRetainPrice(host::Integer intRow) const;
+  double GetPurchasePrice(host::Integer intRow) const;
+  // Used by the controller's other sections (the cell commit, the item pick, the loaders).
+  void SetRowTax(host::Long lngTaxID, host::Long lngRow);
+  void SetRowAuxUnit(host::Long lngRow, host::Long lngAuxUnitID);
+  double CalcGroupFactor(host::Long lngRow);
+  void CalcAuxQuantity(host::Long lngRow);
+  bool blnHasAuxUnitGroup(host::Long lngItemID);
+  bool blnPriceBaseIs5(host::Long& lngItemID);
+  std::string GetUnitName(host::Long lngUnitID);
+  bool blnItemWithoutPosition(host::Long lngItemID);
+  // Fills and locks the six custom cells of the row from the item's defaults; locks[k] True = the
+  // cell may not be edited.
+  void SetRowCustomDefaults(host::Long lngRow, host::Long lngItemID, std::array<bool, 6>& locks, bool blnReplace);
+  void GetItemCustomerCode(host::Long lngRow, host::Long lngPartnerID);
+  // The row's price-with-tax factor for a tax: 1 + t, or 1 / (1 - t) when bytCalcTax is 1; the rate is
+  // the purchase one on the purchase side.
+  double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);
+  // Head field 8's rate, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
+  double EffectiveRate();
+
+  // ===== Line calculation, discounts and totals (cls_order_calc.cpp, cls_order_calc_totals.cpp) =====
+  // Recalculates the line after a change of the column; the totals are the caller's.
+  void Calculate(host::Long lngRow, host::Long lngCol, bool blnFromWorksheet = false);
+  void WriteTotal();
+  // Rescales every line's prices from the effective rate before a currency change to the new one.
+  void RescaleForRate(double dblOldRate);
+  void WriteQuantityTotal();
+  bool blnCustomerIsPay(host::Long& lngPartnerID);
+  bool GetDiscPrice(bool& blnByMouse);
+  void ShowCalcDisc();
+  host::Long GetDiscInfos() const { return 0; }
+  host::Long GetCurrencyDec();
+  // Quantity totals follow the template (set when a template is applied).
+  void TotalQuantities(bool v) { blnTotalQuantities_ = v; }
+
+  // ===== Price lookups (cls_order_prices.cpp) =========================================================
+  // The newest approved, partner-signed quotation (sale) or price-inquiry (purchase) price per base
+  // unit in the currency; 0 and tax 0 when there is none.
+  double GetQuotationPrice(host::Long& lngItemID, host::Long& lngCustomerID, host::Long& lngCurrencyID,
+                           host::Long& lngTermID, host::Long& lngTaxID);
+  double GetAskPrice(host::Long& lngItemID, host::Long& lngSupplierID, host::Long& lngCurrencyID,
+                     host::Long& lngTermID, host::Long& lngTaxID);
+  void SetPurchaseDefaultPrice(host::Long lngRow, host::Long& lngChangedCol);
+  void PriceSetItemRows(host::Long lngFirstRow, host::Long lngChangedCol);
 
   // ===== Reference inputs (cls_order_refer.cpp) =======================================================
   void setRefer(host::Integer Index);

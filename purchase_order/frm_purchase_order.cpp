@@ -4,6 +4,9 @@
 
 #include "boundary/module_public.h"
 #include "boundary/pending.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/controls.h"
 #include "platform/text/convert.h"
 
 namespace brennick {
@@ -21,14 +24,7 @@ const char* VbBool(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
-FrmPurchaseOrder::FrmPurchaseOrder() : ui::Form("FrmPurchaseOrder") {
-  BorderStyle(0);
-  ControlBox(false);
-  ShowInTaskbar(false);
-  KeyPreview(true);
-  Move(0, 0, 10305, 5910);
-  Load = [this] { Caption("物资采购订单"); };
-}
+FrmPurchaseOrder::FrmPurchaseOrder() : BillWindow(PurchaseOrderPolicy()) { mblnSkipFailingSteps = true; }
 
 FrmPurchaseOrder::~FrmPurchaseOrder() = default;
 
@@ -40,9 +36,12 @@ FrmPurchaseOrder& FrmPurchaseOrder::Default() {
 
 FrmPurchaseOrder* FrmPurchaseOrder::DefaultIfCreated() { return DefaultSlot().get(); }
 
+// ---- Showing and filling bills -------------------------------------------------------------------------
+
 void FrmPurchaseOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, bool blnSetFocus,
                                     ModuleType moduleType) {
   EnsureLoaded();
+  mlngModuleType = moduleType;
   NoteNotAvailableYet("FrmPurchaseOrder.ShowANewBill(" + std::to_string(CurrentActivityID) + ", " +
                       VbBool(blnGetBillNo) + ", " + VbBool(blnSetFocus) + ", " +
                       std::to_string(static_cast<int>(moduleType)) + ")");
@@ -53,7 +52,8 @@ void FrmPurchaseOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBil
 void FrmPurchaseOrder::ShowAOldBill(host::Long ActivityID, ModuleType modtype) {
   EnsureLoaded();
   ModulePublic::blnPurchaseBillIsNothing = false;
-  if (ActivityID < 1) return;
+  if (ActivityID < 1 || !Controller()) return;
+  mlngModuleType = modtype;
   NoteNotAvailableYet("FrmPurchaseOrder.ShowAOldBill(" + std::to_string(ActivityID) + ", " +
                       std::to_string(static_cast<int>(modtype)) + ")");
   ModulePublic::blnPurchaseBillIsNothing = true;
@@ -78,6 +78,45 @@ host::Integer FrmPurchaseOrder::WriteForm(const std::string& strReceiptInfo) {
 host::Integer FrmPurchaseOrder::SaveAddBill() {
   EnsureLoaded();
   NoteNotAvailableYet("FrmPurchaseOrder.SaveAddBill");
+  return 0;
+}
+
+// ---- Load and activation steps of the purchase window -----------------------------------------------------
+
+void FrmPurchaseOrder::LoadBeforeController() {
+  // The purchase window flattens the picture once, at load, where the sale window does it at each
+  // activation.
+  picNoRight.Appearance(0);
+  picNoRight.BorderStyle(0);
+  // Without the edit right a user of a bottom-level organization may not propose orders; elsewhere
+  // nobody edits bills anyway and the button keeps its state.
+  const host::Long editRight = ModulePublic::GetReceiptRightID(kReceiptType, -1, 0);
+  if (!ModulePublic::HasRight(editRight) && hostsvc::Organization()->IsDetail())
+    cmdButton(kProposalButton).Enabled(false);
+}
+
+void FrmPurchaseOrder::LoadAfterController() {
+  // The receipt list works with the host's services; what comes back is the services from then on.
+  if (host::ReceiptList* list = recList())
+    list->SetServices(ModulePublic::mgclsBaseClass, ModulePublic::mgclsBase, ModulePublic::mgclsEniv);
+}
+
+void FrmPurchaseOrder::ActivateKindSteps() {
+  cmdButton(kFinancialAuditButton).Enabled(mlngModuleType == ModuleType::FinancialAudit);
+}
+
+void FrmPurchaseOrder::ActivateLateSteps() {
+  // A bill of another organization may be looked at, not executed, proposed from or linked.
+  const host::Long billOrganization = ModulePublic::StrToLng(lblField(16).Tag());
+  if (billOrganization == hostsvc::Organization()->OrganizationID()) return;
+  for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
+  for (int i = 0; i < 3; ++i) chkPrint(i).Enabled(false);
+}
+
+// ---- Switches -------------------------------------------------------------------------------------------
+
+host::Long FrmPurchaseOrder::SaveAutoQueryPriceSetting(bool& setting) {
+  StoreAutoQueryPriceSetting(setting, kAutoInquiryMenuEntry);
   return 0;
 }
 

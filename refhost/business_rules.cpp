@@ -507,9 +507,6 @@ Long BusinessRules::CheckHeadDimensions(ui::Form*, Long, Long, Long, Long, Long,
 bool BusinessRules::CheckCustomItemValue(Integer, Long, Long) {
   throw host::NotProvided("BusinessRulesService.CheckCustomItemValue");
 }
-Long BusinessRules::ValidateCustomItemValue(Integer, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.ValidateCustomItemValue");
-}
 
 std::string BusinessRules::StripCodePrefix(std::string_view text) {
   const std::string t = detail::Trim(text);
@@ -527,94 +524,8 @@ bool BusinessRules::CheckFlexibleID(std::string_view, Long, Long, std::string&) 
   throw host::NotProvided("BusinessRulesService.CheckFlexibleID");
 }
 
-// ---- Units, items, prices and tax (not yet provided) -----------------------------------------------------------
+// ---- Units, items, prices and tax: business_rules_items.cpp; currency decimals ---------------------------------
 
-double BusinessRules::GetUnitFactor(Long, double&) { throw host::NotProvided("BusinessRulesService.GetUnitFactor"); }
-Long BusinessRules::GetUnitDigits(Long) { throw host::NotProvided("BusinessRulesService.GetUnitDigits"); }
-bool BusinessRules::GetUnitInfo(Long, double&, Long&, std::string&, Long&) {
-  throw host::NotProvided("BusinessRulesService.GetUnitInfo");
-}
-bool BusinessRules::GetItemUnitInfo(Byte, Long, double&, Long&, std::string&, double&, Long&, Long&, std::string&,
-                                    double&, Long&, Long&, Long&) {
-  throw host::NotProvided("BusinessRulesService.GetItemUnitInfo");
-}
-std::string BusinessRules::ConvertQuantity(std::string_view, double&, Byte, Integer) {
-  throw host::NotProvided("BusinessRulesService.ConvertQuantity");
-}
-std::string BusinessRules::ConvertQuantityText(std::string_view, double&, Byte, Integer) {
-  throw host::NotProvided("BusinessRulesService.ConvertQuantityText");
-}
-std::string BusinessRules::FormatAuxQuantity(Long, std::string_view, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.FormatAuxQuantity");
-}
-std::string BusinessRules::GetAuxQuantityText(double, double, double, double&, Byte) {
-  throw host::NotProvided("BusinessRulesService.GetAuxQuantityText");
-}
-std::string BusinessRules::FormatFactorText(double) { throw host::NotProvided("BusinessRulesService.FormatFactorText"); }
-Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& record, Long, std::string_view, Long) {
-  record = host::ItemInfoRecord{};
-  if (itemID <= 0) return 0;
-  auto rs = session_->Db().OpenResultset(
-      "SELECT i.lngItemID, i.strItemName, COALESCE(n.strItemCategory, '1'), COALESCE(n.strCostMethod, '1'), "
-      "i.lngMinUnitID, i.lngStockUnitID, i.lngPositionID, CASE WHEN i.lngTaxID <> 0 THEN i.lngTaxID ELSE "
-      "COALESCE(n.lngTaxID, 0) END, i.dblRecenetPurchasePrice, i.dblSalePrice1, i.dblMinSalePrice, "
-      "i.dblRetailPriceTax, i.dblPurchasePrice1, i.dblMinUnitsInStock, i.dblMaxUnitsInStock, i.dblPlanPrice, "
-      "i.blnCheckStock, i.blnIsCombination, i.blnIsAssembly, i.bytDiscountKind, COALESCE(n.bytCalcTax, 0), "
-      "i.blnUseReferencePrice, i.dblDefaultDiscountRate, i.bytBomKind, i.bytProductType, i.dblSOQuantity, "
-      "i.dblPOQuantity, "
-      "i.lngCustomID0, i.lngCustomID1, i.lngCustomID2, i.lngCustomID3, i.lngCustomID4, i.lngCustomID5, "
-      "i.bytCustomRequired0, i.bytCustomRequired1, i.bytCustomRequired2, i.bytCustomRequired3, "
-      "i.bytCustomRequired4, i.bytCustomRequired5, i.bytCustomFixed0, i.bytCustomFixed1, i.bytCustomFixed2, "
-      "i.bytCustomFixed3, i.bytCustomFixed4, i.bytCustomFixed5 "
-      "FROM Item i LEFT JOIN ItemNature n ON n.lngItemNatureID = i.lngItemNatureID WHERE i.lngItemID = ?1",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
-  if (rs->IsEOF()) return 0;
-  const auto& r = *rs;
-  auto l = [&](int i) { return static_cast<Long>(r[i].toLong()); };
-  auto d = [&](int i) { return r[i].toDouble(); };
-  auto b = [&](int i) { return static_cast<Byte>(r[i].toLong()); };
-  record.lngItemID = l(0);
-  record.strItemName = r[1].toText();
-  record.strItemCategory = r[2].toText();
-  record.strCostMethod = r[3].toText();
-  record.lngMinUnitID = l(4);
-  record.lngStockUnitID = l(5);
-  record.lngPositionID = l(6);
-  record.lngTaxID = l(7);
-  record.dblLastPurchasePrice = d(8);
-  record.dblStandardSalePrice = d(9);
-  record.dblMinAllowedSalePrice = d(10);
-  record.dblRetailPriceTax = d(11);
-  record.dblPurchasePriceTax = d(12);
-  record.dblMinStock = d(13);
-  record.dblMaxStock = d(14);
-  record.dblPlanPrice = d(15);
-  record.blnCheckStock = l(16) != 0;
-  record.blnCombination = l(17) != 0;
-  record.blnAssembly = l(18) != 0;
-  record.bytDiscountKind = b(19);
-  record.bytCalcTax = b(20);
-  record.blnUseReferencePrice = l(21) != 0;
-  record.dblDefaultDiscountRate = d(22);
-  record.bytBomKind = b(23);
-  record.bytProductKind = b(24);
-  record.dblSaleOnOrder = d(25);
-  record.dblPurchaseOnOrder = d(26);
-  for (std::size_t k = 0; k < 6; ++k) {
-    record.lngDefaultCustomID[k] = l(27 + static_cast<int>(k));
-    record.bytCustomRequired[k] = b(33 + static_cast<int>(k));
-    record.bytCustomFixed[k] = b(39 + static_cast<int>(k));
-  }
-  return -1;
-}
-bool BusinessRules::RefreshItemPurchaseData(Long, Long&) {
-  throw host::NotProvided("BusinessRulesService.RefreshItemPurchaseData");
-}
-bool BusinessRules::RefreshItemSaleData(Long, Long&) {
-  throw host::NotProvided("BusinessRulesService.RefreshItemSaleData");
-}
-double BusinessRules::GetTaxRate(Long, Integer) { throw host::NotProvided("BusinessRulesService.GetTaxRate"); }
-bool BusinessRules::IsIndirectRate(Long) { throw host::NotProvided("BusinessRulesService.IsIndirectRate"); }
 bool BusinessRules::GetCurrencyDecimals(Long currencyID, Long& amountDigits, Long& rateDigits) {
   auto rs = session_->Db().OpenResultset(
       "SELECT bytCurrencyDec, bytRateDec FROM Currencys WHERE lngCurrencyID = ?1", db::CursorType::ForwardOnly,
@@ -624,13 +535,7 @@ bool BusinessRules::GetCurrencyDecimals(Long currencyID, Long& amountDigits, Lon
   rateDigits = static_cast<Long>((*rs)[1].toLong());
   return true;
 }
-Integer BusinessRules::GetQuantityPrice(Long, Long, Long, Long, double, double, double&, host::QuantityPriceRecord&) {
-  throw host::NotProvided("BusinessRulesService.GetQuantityPrice");
-}
-std::unique_ptr<db::Resultset> BusinessRules::GetSaleQuantityPrice(Long, Long, Long, Long, double, Long, Integer&,
-                                                                   std::string&, bool, double) {
-  throw host::NotProvided("BusinessRulesService.GetSaleQuantityPrice");
-}
+
 std::unique_ptr<db::Resultset> BusinessRules::QuerySourceLines(std::string_view, host::CustomIDs&, Long, bool, Long,
                                                                Long, Long, Long, Long, Long, Long, std::string_view,
                                                                Integer) {
@@ -643,13 +548,7 @@ bool BusinessRules::PickSaleOrderLines(Long, Long, bool, std::string_view, std::
 
 // ---- Line calculation, discounts, save checks (not yet provided), alarm switches -----------------------------
 
-void BusinessRules::CalcRowAmounts(Integer, bool, Long, Long, Long, double, double, double, double, double&, double&,
-                                   double&, double&, double&, double&, double&, double&, double) {
-  throw host::NotProvided("BusinessRulesService.CalcRowAmounts");
-}
-double BusinessRules::CalcDiscount(Long, Long, std::string_view, Long, double, double, Long, Integer, Byte, Long) {
-  throw host::NotProvided("BusinessRulesService.CalcDiscount");
-}
+// CalcRowAmounts and CalcDiscount: business_rules_calc.cpp.
 void BusinessRules::AddDiscountRow(host::DiscountRows& rows, Long row) {
   if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
 }

@@ -9,6 +9,10 @@
 #include "controller/bill_window.h"
 #include "host/types.h"
 
+namespace db {
+class Resultset;
+}
+
 namespace brennick {
 
 class FrmSaleOrder : public BillWindow {
@@ -32,6 +36,20 @@ class FrmSaleOrder : public BillWindow {
   host::Integer WriteForm(const std::string& strReceiptInfo);
   // -1 when the bill that WriteForm filled was saved, else 0.
   host::Integer SaveAddBill();
+
+  // ---- Loading a stored bill (frm_sale_order_load*.cpp) ------------------------------------------------
+  // Reads the stored sale order into the window; the caller has set the controller's lngNowID, switched
+  // its painting off and set its edit flag. True when the bill is shown in full or, without the per-bill
+  // view right, reduced. False when there is no such bill (colDetailID of row 1 left empty), when it is
+  // another operator's bill and mblnViewOthers is False (only the maker and status Tags set), or when
+  // the load failed: then the grid holds no line of the bill and nothing of it can be edited or saved.
+  bool LoadBill(host::Long lngID);
+  // How the last LoadBill ended.
+  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
+  LoadResult LastLoadResult() const { return mLoadResult; }
+  bool mblnViewOthers = false;        // the operator may view bills of other operators
+  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
+  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
 
   // ---- Members that forward to the controller (the host's windows call them) ------------------------
   void InsertARow(bool blnBeforeOrAppend);
@@ -62,6 +80,22 @@ class FrmSaleOrder : public BillWindow {
   void ActivateLateSteps() override;
 
  private:
+  void LoadOldBill(host::Long lngSaleOrderID);
+  void LoadFullHead(db::Resultset& rs);
+  void LoadReducedHead(db::Resultset& rs);
+  void LoadDetailRows(host::Long lngSaleOrderID);
+  void FillGridRows(db::Resultset& rs);
+  void WriteDetailRow(db::Resultset& rs, host::Long lngRow);
+  void ConvertDetailRows();
+  void ShowNamesOfIDs();
+  void ShowAddress(host::Long addressID);
+  void ShowApprovalStatus(host::Byte status);
+  void FinishLoad();
+  void AbandonLoad();
+
+  LoadResult mLoadResult = LoadResult::NotFound;
+  host::Byte mbytLoadedStatus = 0;
+  std::string mstrErrorMsg;
   bool mblnAutoAlarm = false;
   bool mblnCreditAlarm = false;
   bool mblnCreditPrompt = false;

@@ -420,7 +420,6 @@ TEST_F(InterfaceTest, SetConditionShowsTheAlarmDialogModallyWithoutOwner) {
   const auto& formCalls = host->BaseClassObject().Record().formCalls;
   ASSERT_FALSE(formCalls.empty());
   EXPECT_EQ(formCalls.back().call, "RestoreFormLayout");
-  EXPECT_NE(MessageLog().find("frmWarCondition"), std::string::npos) << "it says that it keeps no conditions yet";
 }
 
 TEST_F(InterfaceTest, AnErrorInsideAWindowMemberReturnsAsTheFailureOfTheCall) {

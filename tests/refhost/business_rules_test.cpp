@@ -193,15 +193,13 @@ TEST_F(Rules, StatusWordsOptionsSwitchesAndColours) {
 }
 
 TEST_F(Rules, WhatIsNotProvidedYetSaysSoByName) {
-  double p = 0, pt = 0, al = 0, atl = 0, tl = 0, am = 0, at = 0, t = 0;
+  host::CustomerInfoRecord customer;
   try {
-    rules().CalcRowAmounts(1, false, 0, 0, 2, 1, 1, 13, 1, p, pt, al, atl, tl, am, at, t, 1);
+    rules().GetCustomerInfo(1, customer);
     FAIL() << "no error";
   } catch (const host::NotProvided& e) {
-    EXPECT_EQ(e.member(), "BusinessRulesService.CalcRowAmounts");
+    EXPECT_EQ(e.member(), "BusinessRulesService.GetCustomerInfo");
   }
-  host::CustomerInfoRecord customer;
-  EXPECT_THROW(rules().GetCustomerInfo(1, customer), host::NotProvided);
   host::Long rows = 0;
   EXPECT_THROW(host->PublicForms()->ExpandKitItem(nullptr, 6, rows), host::NotProvided);
   EXPECT_THROW(host->Objects()->CreatePrintEngine(), host::NotProvided);

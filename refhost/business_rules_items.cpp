@@ -1,0 +1,279 @@
+// The reference host's units, quantities, item records, taxes and partner prices, read from the item
+// tables; figures such as the latest prices are read from the stored bills each time, so there is
+// nothing to refresh after a save.
+#include <cmath>
+
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/text/number.h"
+#include "refhost/business_rules.h"
+#include "refhost/detail.h"
+
+namespace refhost {
+
+using host::Byte;
+using host::Integer;
+using host::Long;
+
+namespace {
+
+std::string digitsPattern(long digits) { return digits > 0 ? "0." + std::string(static_cast<std::size_t>(digits), '0') : "0"; }
+
+// A quantity text as the user or the grid has it ("1,234.5", "" for nothing).
+double quantityOf(std::string_view text) {
+  std::string plain;
+  for (char c : text)
+    if (c != ',') plain += c;
+  return txt::Val(detail::Trim(plain));
+}
+
+}  // namespace
+
+// ---- Units ------------------------------------------------------------------------------------------------
+
+double BusinessRules::GetUnitFactor(Long unitID, double& factor) {
+  const db::Value v = session_->Db().Scalar("SELECT dblFactor FROM ItemUnit WHERE lngUnitID = ?1", {unitID});
+  factor = v.isNull() ? 1.0 : v.toDouble();
+  return factor;
+}
+
+Long BusinessRules::GetUnitDigits(Long unitID) {
+  return static_cast<Long>(session_->Db().Scalar("SELECT bytDigit FROM ItemUnit WHERE lngUnitID = ?1", {unitID}).toLong());
+}
+
+bool BusinessRules::GetUnitInfo(Long unitID, double& factor, Long& digits, std::string& name, Long& value) {
+  auto rs = session_->Db().OpenResultset("SELECT dblFactor, bytDigit, strUnitName, lngGroupID FROM ItemUnit WHERE lngUnitID = ?1",
+                                         db::CursorType::ForwardOnly, db::LockType::ReadOnly, {unitID});
+  if (rs->IsEOF()) return false;
+  factor = (*rs)[0].toDouble();
+  digits = static_cast<Long>((*rs)[1].toLong());
+  name = (*rs)[2].toText();
+  value = static_cast<Long>((*rs)[3].toLong());
+  return true;
+}
+
+bool BusinessRules::GetItemUnitInfo(Byte side, Long itemID, double& groupFactor, Long& unitID, std::string& unitName,
+                                    double& factor, Long& digits, Long& auxUnitID, std::string& auxUnitName,
+                                    double& auxFactor, Long& auxDigits, Long& value1, Long& value2) {
+  const bool purchase = side == 1;
+  auto rs = session_->Db().OpenResultset(
+      std::string("SELECT dblGroupFactor, ") + (purchase ? "lngPurchaseUnitID" : "lngSaleUnitID") + ", " +
+          (purchase ? "lngAssistantPurUnitID" : "lngAssistantSaleUnitID") +
+          ", lngUnitID, lngItemUnitGroup1ID FROM Item WHERE lngItemID = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
+  if (rs->IsEOF()) return false;
+  groupFactor = (*rs)[0].toDouble();
+  unitID = static_cast<Long>((*rs)[1].toLong());
+  if (unitID == 0) unitID = static_cast<Long>((*rs)[3].toLong());
+  auxUnitID = static_cast<Long>((*rs)[2].toLong());
+  value1 = static_cast<Long>((*rs)[3].toLong());
+  value2 = static_cast<Long>((*rs)[4].toLong());
+  Long group = 0;
+  factor = 1;
+  digits = 0;
+  unitName.clear();
+  GetUnitInfo(unitID, factor, digits, unitName, group);
+  auxFactor = 0;
+  auxDigits = 0;
+  auxUnitName.clear();
+  if (auxUnitID != 0) GetUnitInfo(auxUnitID, auxFactor, auxDigits, auxUnitName, group);
+  return true;
+}
+
+std::string BusinessRules::ConvertQuantity(std::string_view quantityText, double& factor, Byte digits,
+                                           Integer direction) {
+  const double quantity = quantityOf(quantityText);
+  // A unit without a factor counts as the base unit itself.
+  const double f = factor == 0 ? 1.0 : factor;
+  const double converted = direction != 0 ? quantity * f : quantity / f;
+  return txt::Format(converted, digitsPattern(direction != 0 ? std::max<long>(digits, 6) : digits));
+}
+
+std::string BusinessRules::ConvertQuantityText(std::string_view baseQuantityText, double& factor, Byte digits,
+                                               Integer) {
+  const double f = factor == 0 ? 1.0 : factor;
+  return txt::Format(quantityOf(baseQuantityText) / f, digitsPattern(digits));
+}
+
+std::string BusinessRules::FormatAuxQuantity(Long, std::string_view quantityText, Long, Long auxDigits) {
+  const double quantity = quantityOf(quantityText);
+  if (quantity == 0) return {};
+  return txt::Format(quantity, digitsPattern(auxDigits));
+}
+
+std::string BusinessRules::GetAuxQuantityText(double quantity, double unitFactor, double groupFactor, double& auxFactor,
+                                              Byte auxDigits) {
+  (void)auxFactor;
+  const double f = unitFactor == 0 ? 1.0 : unitFactor;
+  return FormatAuxQuantity(0, txt::NumberText(quantity / f * groupFactor), 0, auxDigits);
+}
+
+std::string BusinessRules::FormatFactorText(double value) {
+  if (value == 0) return "0";
+  return txt::Format(value, "0.##########");
+}
+
+// ---- Item records -----------------------------------------------------------------------------------------
+
+Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& record, Long customerID, std::string_view,
+                                          Long) {
+  record = host::ItemInfoRecord{};
+  if (itemID <= 0) return 0;
+  db::Connection& db = session_->Db();
+  auto rs = db.OpenResultset(
+      "SELECT i.lngItemID, i.strItemName, COALESCE(n.strItemCategory, '1'), COALESCE(n.strCostMethod, '1'), "
+      "i.lngMinUnitID, i.lngStockUnitID, i.lngPositionID, CASE WHEN i.lngTaxID <> 0 THEN i.lngTaxID ELSE "
+      "COALESCE(n.lngTaxID, 0) END, i.dblRecenetPurchasePrice, i.dblSalePrice1, i.dblMinSalePrice, "
+      "i.dblRetailPriceTax, i.dblPurchasePrice1, i.dblMinUnitsInStock, i.dblMaxUnitsInStock, i.dblPlanPrice, "
+      "i.blnCheckStock, i.blnIsCombination, i.blnIsAssembly, i.bytDiscountKind, COALESCE(n.bytCalcTax, 0), "
+      "i.blnUseReferencePrice, i.dblDefaultDiscountRate, i.bytBomKind, i.bytProductType, i.dblSOQuantity, "
+      "i.dblPOQuantity, "
+      "i.lngCustomID0, i.lngCustomID1, i.lngCustomID2, i.lngCustomID3, i.lngCustomID4, i.lngCustomID5, "
+      "i.bytCustomRequired0, i.bytCustomRequired1, i.bytCustomRequired2, i.bytCustomRequired3, "
+      "i.bytCustomRequired4, i.bytCustomRequired5, i.bytCustomFixed0, i.bytCustomFixed1, i.bytCustomFixed2, "
+      "i.bytCustomFixed3, i.bytCustomFixed4, i.bytCustomFixed5 "
+      "FROM Item i LEFT JOIN ItemNature n ON n.lngItemNatureID = i.lngItemNatureID WHERE i.lngItemID = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
+  if (rs->IsEOF()) return 0;
+  const auto& r = *rs;
+  auto l = [&](int i) { return static_cast<Long>(r[i].toLong()); };
+  auto d = [&](int i) { return r[i].toDouble(); };
+  auto b = [&](int i) { return static_cast<Byte>(r[i].toLong()); };
+  record.lngItemID = l(0);
+  record.strItemName = r[1].toText();
+  record.strItemCategory = r[2].toText();
+  record.strCostMethod = r[3].toText();
+  record.lngMinUnitID = l(4);
+  record.lngStockUnitID = l(5);
+  record.lngPositionID = l(6);
+  record.lngTaxID = l(7);
+  record.dblLastPurchasePrice = d(8);
+  record.dblStandardSalePrice = d(9);
+  record.dblBaseSalePrice = d(9);
+  record.dblMinAllowedSalePrice = d(10);
+  record.dblRetailPriceTax = d(11);
+  record.dblPurchasePriceTax = d(12);
+  record.dblMinStock = d(13);
+  record.dblMaxStock = d(14);
+  record.dblPlanPrice = d(15);
+  record.blnCheckStock = l(16) != 0;
+  record.blnCombination = l(17) != 0;
+  record.blnAssembly = l(18) != 0;
+  record.bytDiscountKind = b(19);
+  record.bytCalcTax = b(20);
+  record.blnUseReferencePrice = l(21) != 0;
+  record.dblDefaultDiscountRate = d(22);
+  record.bytBomKind = b(23);
+  record.bytProductKind = b(24);
+  record.dblSaleOnOrder = d(25);
+  record.dblPurchaseOnOrder = d(26);
+  for (std::size_t k = 0; k < 6; ++k) {
+    record.lngDefaultCustomID[k] = l(27 + static_cast<int>(k));
+    record.bytCustomRequired[k] = b(33 + static_cast<int>(k));
+    record.bytCustomFixed[k] = b(39 + static_cast<int>(k));
+  }
+  rs->Close();
+
+  // The default custom entries' captions: code, a blank and the name.
+  for (std::size_t k = 0; k < 6; ++k) {
+    if (record.lngDefaultCustomID[k] == 0) continue;
+    const std::string table = "CUSTOM" + std::to_string(k);
+    auto c = db.OpenResultset("SELECT strCustomCode, strCustomName FROM " + table + " WHERE lngCustomID = ?1",
+                              db::CursorType::ForwardOnly, db::LockType::ReadOnly, {record.lngDefaultCustomID[k]});
+    if (!c->IsEOF()) record.strDefaultCustom[k] = detail::Trim((*c)[0].toText()) + " " + (*c)[1].toText();
+  }
+
+  // Prices without tax from the item's own figures, by the tax rates of its tax.
+  const double saleRate = GetTaxRate(record.lngTaxID, 0) / 100.0;
+  const double purchaseRate = GetTaxRate(record.lngTaxID, -1) / 100.0;
+  const auto factor = [&](double t) { return record.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t; };
+  record.dblPurchasePrice = record.dblPurchasePriceTax / factor(purchaseRate);
+  record.dblLastPurchasePriceTax = record.dblLastPurchasePrice * factor(purchaseRate);
+
+  // History of stored, not voided bills: the latest line wins; the partner's own bills first when there is one.
+  const auto history = [&](const char* head, const char* detailTable, const char* key, const char* detailKey,
+                           double& last, double& lastTax, double& highest, double& lowest) {
+    const std::string h = head, dt = detailTable;
+    const std::string from = " FROM " + dt + " JOIN " + h + " ON " + h + "." + key + " = " + dt + "." + key +
+                             " WHERE " + dt + ".lngItemID = ?1 AND " + h + ".blnIsVoid = 0";
+    auto lastRow = db.OpenResultset("SELECT " + dt + ".dblPrice, " + dt + ".dblPriceTax" + from + " ORDER BY (" + h +
+                                        ".lngCustomerID = ?2) DESC, " + h + ".strDate DESC, " + dt + "." + detailKey +
+                                        " DESC LIMIT 1",
+                                    db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID, customerID});
+    if (lastRow->IsEOF()) return;
+    last = (*lastRow)[0].toDouble();
+    lastTax = (*lastRow)[1].toDouble();
+    auto range = db.OpenResultset("SELECT MAX(" + dt + ".dblPrice), MIN(" + dt + ".dblPrice)" + from,
+                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
+    highest = (*range)[0].toDouble();
+    lowest = (*range)[1].toDouble();
+  };
+  history("PurchaseOrder", "PurchaseOrderDetail", "lngPurchaseOrderID", "lngPurchaseOrderDetailID",
+          record.dblLastPurchasePrice, record.dblLastPurchasePriceTax, record.dblMaxPurchasePrice,
+          record.dblMinPurchasePrice);
+  history("SaleOrder", "SaleOrderDetail", "lngSaleOrderID", "lngSaleOrderDetailID", record.dblLastSalePrice,
+          record.dblLastSalePriceTax, record.dblMaxSalePrice, record.dblLowestSalePrice);
+
+  record.dblStockQuantity =
+      db.Scalar("SELECT COALESCE(SUM(dblStockQuantity), 0) FROM PositionBalanceEx WHERE lngItemID = ?1 AND "
+                "lngOrganizationID = ?2",
+                {itemID, session_->OrganizationID()})
+          .toDouble();
+  record.dblUndiscountedPrice = record.dblStandardSalePrice;
+  record.dblUndiscountedPriceTax = record.dblStandardSalePrice * factor(saleRate);
+  return -1;
+}
+
+bool BusinessRules::RefreshItemPurchaseData(Long, Long&) { return true; }
+bool BusinessRules::RefreshItemSaleData(Long, Long&) { return true; }
+
+// ---- Tax and rates ----------------------------------------------------------------------------------------
+
+double BusinessRules::GetTaxRate(Long taxID, Integer purchaseFlag) {
+  if (taxID == 0) return 0;
+  const db::Value v = session_->Db().Scalar(
+      purchaseFlag != 0 ? "SELECT dblPurchaseTaxRate FROM Tax WHERE lngTaxID = ?1"
+                        : "SELECT dblSaleTaxRate FROM Tax WHERE lngTaxID = ?1",
+      {taxID});
+  return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool BusinessRules::IsIndirectRate(Long currencyID) {
+  const db::Value v = session_->Db().Scalar("SELECT blnIsIndirect FROM Currencys WHERE lngCurrencyID = ?1", {currencyID});
+  return !v.isNull() && v.toLong() != 0;
+}
+
+// ---- Partner prices ---------------------------------------------------------------------------------------
+
+Integer BusinessRules::GetQuantityPrice(Long, Long partnerID, Long itemID, Long currencyID, double, double unitFactor,
+                                        double& price, host::QuantityPriceRecord& priceRecord) {
+  if (partnerID == 0 || itemID == 0) return 0;
+  auto rs = session_->Db().OpenResultset(
+      "SELECT dblTaxPrice, dblDiscRate FROM ItemSupplyPrice WHERE lngCustomerID = ?1 AND lngItemID = ?2 AND "
+      "lngCurrencyID = ?3",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {partnerID, itemID, currencyID});
+  if (rs->IsEOF()) return 0;
+  // The partner's list is per base unit; the answer is per unit of the line.
+  price = (*rs)[0].toDouble() * (unitFactor == 0 ? 1.0 : unitFactor);
+  priceRecord.dblDiscountRate = (*rs)[1].toDouble();
+  return -1;
+}
+
+// The reference host keeps no sale price list by quantity: there is never such a price.
+std::unique_ptr<db::Resultset> BusinessRules::GetSaleQuantityPrice(Long, Long, Long, Long, double, Long, Integer&,
+                                                                   std::string& priceText, bool, double) {
+  priceText.clear();
+  return nullptr;
+}
+
+// ---- Custom items -----------------------------------------------------------------------------------------
+
+Long BusinessRules::ValidateCustomItemValue(Integer k, Long, Long valueID) {
+  if (k < 0 || k > 5) throw host::Error("BusinessRulesService.ValidateCustomItemValue: there is no custom item " +
+                                        std::to_string(k));
+  const db::Value v = session_->Db().Scalar(
+      "SELECT BLNISINACTIVE FROM CUSTOM" + std::to_string(k) + " WHERE lngCustomID = ?1", {valueID});
+  return !v.isNull() && v.toLong() == 0 ? -1 : 0;
+}
+
+}  // namespace refhost

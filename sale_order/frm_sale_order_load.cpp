@@ -1,0 +1,339 @@
+// Loading a stored sale order into the window: the head row, the per-bill view right, the full or the
+// reduced head, and the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
+#include <memory>
+#include <stdexcept>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/guards.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/business_rules.h"
+#include "host/main_window.h"
+#include "platform/db/db.h"
+#include "platform/text/number.h"
+#include "platform/ui/basics.h"
+#include "sale_order/frm_sale_order.h"
+
+namespace brennick {
+
+namespace {
+
+using host::Byte;
+using host::Long;
+
+constexpr Long kBillType = 12;
+constexpr int kApprovalButton = 11;
+constexpr int kNoRightPicture = 11517;
+
+// The address query also runs for a reduced head; one short read, closed at once.
+std::string AddressText(Long addressID) {
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",
+      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
+  std::string text;
+  if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
+  rs->Close();
+  return text;
+}
+
+// Reads a column that the head writer always fills; a NULL there means the row was not written by us
+// and the load cannot trust it.
+const db::Value& Required(db::Resultset& rs, const char* column) {
+  const db::Value& v = rs[column];
+  if (v.isNull()) throw std::runtime_error(std::string("SaleOrder.") + column + " is NULL: the bill cannot be loaded");
+  return v;
+}
+
+std::string TrimmedOrEmpty(const db::Value& v) { return v.isNull() ? std::string() : hostsvc::Trim(v.toText()); }
+
+std::string BillNumber(const db::Value& prefix, const db::Value& serial) {
+  std::string p = prefix.isNull() ? std::string() : prefix.toText();
+  std::string text = p + txt::Format(static_cast<double>(serial.toLong()), "0000");
+  // A prefix of one blank stands for "none": the number starts at its first digit.
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+const char* StatusWords(const std::string& tag) {
+  if (tag == "0") return "未审批";
+  if (tag == "1") return "审批中";
+  if (tag == "2") return "已审批";
+  if (tag == "3") return "错误";
+  return nullptr;
+}
+
+}  // namespace
+
+bool FrmSaleOrder::LoadBill(Long lngID) {
+  EnsureLoaded();
+  if (!Controller()) return false;
+  LoadOldBill(lngID);
+  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
+}
+
+void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
+  clsOrder& order = *Controller();
+  const int savedPointer = MousePointer();
+  MousePointer(ui::vbHourglass);
+  mLoadResult = LoadResult::Failed;
+  bool full = false;
+  std::unique_ptr<db::Resultset> head;
+  try {
+    head = hostsvc::Connection().OpenResultset(
+        "SELECT SaleOrder.*, Organization.strOrganizationCode || ' ' || Organization.strOrganizationName "
+        "AS Strorganizationname, Organization.lngOrganizationID AS lngOrganizationID, "
+        "FlexID2CodeOrName_R(SaleOrder.strFlexibleID, SaleOrder.lngOrganizationID, 12, 2) AS strFlexibleName "
+        "FROM SaleOrder LEFT JOIN Organization ON SaleOrder.lngOrganizationID = Organization.lngOrganizationID "
+        "WHERE SaleOrder.lngSaleOrderID = ?1",
+        db::CursorType::Static, db::LockType::ReadOnly, {lngSaleOrderID});
+    if (head->BOF() && head->IsEOF()) {
+      // The caller reads an empty detail ID of the first line as "the bill is gone".
+      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
+      head->Close();
+      mLoadResult = LoadResult::NotFound;
+      MousePointer(savedPointer);
+      return;
+    }
+    const Long maker = static_cast<Long>(Required(*head, "lngOperatorID").toLong());
+    if (maker != hostsvc::Operator()->OperatorID() && !mblnViewOthers) {
+      lblMemo(3).Tag(std::to_string(maker));
+      const db::Value& status = (*head)["bytStatus"];
+      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
+      head->Close();
+      mLoadResult = LoadResult::OtherMaker;
+      MousePointer(savedPointer);
+      return;
+    }
+    bool right = false;
+    hostsvc::Business().HasBillViewRight(kBillType, lngSaleOrderID, right);
+    mblnHaveViewRight = right;
+    if (right) {
+      full = true;
+      LoadFullHead(*head);
+      LoadDetailRows(lngSaleOrderID);
+      mLoadResult = LoadResult::Loaded;
+    } else {
+      LoadReducedHead(*head);
+      mLoadResult = LoadResult::ReducedHead;
+    }
+  } catch (...) {
+    com::IUnknown* none = nullptr;
+    Long zero = 0;
+    try {
+      ModulePublic::HandleError(0, none, zero);
+    } catch (...) {
+      // The host's error service failing too must not keep the window half-loaded.
+    }
+    mLoadResult = LoadResult::Failed;
+  }
+  if (head && head->IsOpen()) head->Close();
+
+  if (mLoadResult == LoadResult::Failed) {
+    AbandonLoad();
+  } else if (full) {
+    FinishLoad();
+  }
+  MousePointer(savedPointer);
+
+  // Only the maker may void a bill, and only in a window that edits.
+  if (ModulePublic::StrToLng(lblMemo(3).Tag()) != hostsvc::Operator()->OperatorID() || !order.mblnEdit())
+    chkPrint(1).Enabled(false);
+}
+
+void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
+  clsOrder& order = *Controller();
+  picNoRight.Visible(false);
+
+  lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
+  lblHead(0).Tag(Required(rs, "lngCustomerID").toText());
+  InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
+  lblField(0).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
+
+  Long templateID = rs["lngTemplateID"].isNull() ? 0 : static_cast<Long>(rs["lngTemplateID"].toLong());
+  std::string none;
+  ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none);
+  lblHead(4).Tag(std::to_string(templateID));
+
+  const bool isVoid = Required(rs, "blnIsVoid").toDouble() != 0;
+  {
+    FlagGuard quiet(order.blnChangeEvent, false);
+    chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
+    chkPrint(1).Value(isVoid ? 1 : 0);
+    chkPrint(1).Enabled(!isVoid);
+  }
+  if (!hostsvc::Organization()->IsDetail())
+    for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
+  order.cmdButtonEnabled(cmdButton.Count() - 2, true);
+
+  order.blnIsPrinted(Required(rs, "blnIsPrinted").toDouble() != 0);
+  const Long maker = static_cast<Long>(Required(rs, "lngOperatorID").toLong());
+  lblMemo(3).Tag(std::to_string(maker));
+
+  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
+  mbytLoadedStatus = status;
+  lblMemo(5).Tag(std::to_string(status));
+  ShowApprovalStatus(status);
+  if (status == 2) chkPrint(1).Enabled(false);
+  const bool ownBill = maker == hostsvc::Operator()->OperatorID();
+  if (ownBill && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
+  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
+
+  lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText()));
+  lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo")));
+  lblField(3).Caption(Required(rs, "strDate").toText());
+  lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"]));
+  lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"]));
+  lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"]));
+  lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
+  lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"]));
+  lblField(17).Tag(Required(rs, "strFlexibleID").toText());
+  order.setFieldID(4, static_cast<Long>(Required(rs, "lngEmployeeID").toLong()));
+  order.setFieldID(5, static_cast<Long>(Required(rs, "lngDepartmentID").toLong()));
+  order.setFieldID(6, static_cast<Long>(Required(rs, "lngClassID2").toLong()));
+  order.setFieldID(7, static_cast<Long>(Required(rs, "lngClassID1").toLong()));
+
+  const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
+  Long amountDigits = 0, rateDigits = 0;
+  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  order.intCurDecS = static_cast<host::Integer>(amountDigits);
+  order.intRateDecS = static_cast<host::Integer>(rateDigits);
+  lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec));
+  order.setFieldID(9, currency);
+  lblField(10).Caption(Required(rs, "strDueDate").toText());
+  lblField(11).Caption(Required(rs, "strReceiptDate").toText());
+  order.setFieldID(12, static_cast<Long>(Required(rs, "lngTermID").toLong()));
+
+  ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
+  const bool mayWork = chkPrint(1).Value() != 1 && ownBill &&
+                       ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kBillType, -1, 0), 0);
+  for (int i : {6, 7, kApprovalButton}) cmdButton(i).Enabled(mayWork);
+
+  hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);
+}
+
+void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
+  clsOrder& order = *Controller();
+  // The no-right picture, centred on the sheet, hides what the operator may not see.
+  try {
+    picNoRight.Picture(hostsvc::MainWindow().mclsDllInterface()->loadPictureRes(kNoRightPicture, 0));
+  } catch (...) {
+    // A missing picture leaves the box empty; it still covers the sheet.
+  }
+  picNoRight.Move(LblBack.Left() + (LblBack.Width() - picNoRight.Width()) / 2,
+                  LblBack.Top() + (LblBack.Height() - picNoRight.Height()) / 2, picNoRight.Width(),
+                  picNoRight.Height());
+  picNoRight.Visible(true);
+
+  lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
+  lblHead(0).Tag(Required(rs, "lngCustomerID").toText());
+  InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
+  lblHead(1).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
+
+  Long templateID = rs["lngTemplateID"].isNull() ? 0 : static_cast<Long>(rs["lngTemplateID"].toLong());
+  std::string none;
+  if (ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none)) {
+    lblHead(4).Tag(std::to_string(templateID));
+    std::string code, name;
+    ModulePublic::GetListItemCodeName(21, templateID, code, name);
+    lblHead(5).Caption(name);
+  }
+  {
+    std::string code, name;
+    ModulePublic::GetListItemCodeName(34, static_cast<Long>(Required(rs, "lngOperatorID").toLong()), code, name);
+    lblMemo(3).Caption(name);
+  }
+
+  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
+  mbytLoadedStatus = status;
+  lblMemo(5).Tag(std::to_string(status));
+  ShowApprovalStatus(status);
+  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
+  lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText()));
+  lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo")));
+  lblField(3).Caption(Required(rs, "strDate").toText());
+  lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
+  lblField(17).Tag(Required(rs, "strFlexibleID").toText());
+  Long amountDigits = 0, rateDigits = 0;
+  const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
+  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  order.setFieldID(9, currency);
+  ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
+  hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);
+
+  // Nothing but the number and the date is shown of a bill the operator may not see.
+  for (int i = lblField.LBound(); i <= lblField.UBound(); ++i)
+    if (i != 2 && i != 3) lblField(i).Caption("");
+
+  for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(false);
+  if (CommandBom) CommandBom->Enabled(false);
+  for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
+  cmdConfirmInfo.Enabled(false);
+  for (int i = 0; i <= 5 && i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
+
+  if (const char* words = StatusWords(lblMemo(5).Tag())) lblMemo(5).Caption(words);
+  GrdCol.Rows(GrdCol.FixedRows());
+}
+
+void FrmSaleOrder::ShowAddress(Long addressID) {
+  lblTitle(0).Tag(std::to_string(addressID));
+  lblTitle(1).Caption(AddressText(addressID));
+}
+
+void FrmSaleOrder::ShowApprovalStatus(Byte status) {
+  const char* caption = nullptr;
+  switch (status) {
+    case 0:
+    case 3:
+      caption = "申请审批(&S)";
+      break;
+    case 1:
+      caption = "取消申请";
+      break;
+    case 2:
+      caption = "取消审批";
+      break;
+    default:
+      break;
+  }
+  cmdButton(kApprovalButton).Enabled(true);
+  if (caption) cmdButton(kApprovalButton).Caption(caption);
+}
+
+void FrmSaleOrder::FinishLoad() {
+  clsOrder& order = *Controller();
+  if (GrdCol.Rows() <= GrdCol.FixedRows()) GrdCol.Rows(GrdCol.FixedRows() + 1);
+  GrdCol.Row(1);
+  order.CleartheDiscInfo();
+  order.blnIsChanged = false;
+}
+
+// A load that broke off leaves no line of the bill on the sheet and nothing that edits or saves it: a
+// half-read bill shown as unchanged would let a later save drop the stored lines it never read.
+void FrmSaleOrder::AbandonLoad() {
+  clsOrder& order = *Controller();
+  GrdCol.Rows(GrdCol.FixedRows());
+  GrdCol.Rows(GrdCol.FixedRows() + 1);
+  GrdCol.Row(1);
+  try {
+    order.setAllItemproperty();
+  } catch (...) {
+    // The records of an empty line hold nothing worth a second error.
+  }
+  order.CleartheDiscInfo();
+  blnEdit = false;
+  order.mblnEdit(false);
+  order.blnMayChange = false;
+  for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(i <= 5);
+  if (CommandBom) CommandBom->Enabled(false);
+  for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
+  cmdConfirmInfo.Enabled(false);
+  order.blnIsChanged = false;
+}
+
+}  // namespace brennick
