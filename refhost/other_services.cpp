@@ -9,6 +9,7 @@
 #include "platform/ui/screen.h"
 #include "refhost/detail.h"
 #include "refhost/host_controls.h"
+#include "refhost/list_settings.h"
 
 namespace refhost {
 
@@ -272,7 +273,9 @@ Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::
 HostObjectFactory::HostObjectFactory(std::shared_ptr<Session> session) : session_(std::move(session)) {}
 bool HostObjectFactory::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostObjects>(); }
 com::ComPtr<host::PrintEngine> HostObjectFactory::CreatePrintEngine() { throw host::NotProvided("HostObjects.CreatePrintEngine"); }
-com::ComPtr<host::ListSettings> HostObjectFactory::CreateListSettings() { throw host::NotProvided("HostObjects.CreateListSettings"); }
+com::ComPtr<host::ListSettings> HostObjectFactory::CreateListSettings() {
+  return com::make<ListSettingsObject>(session_);
+}
 com::ComPtr<host::QuantityEditor> HostObjectFactory::CreateQuantityEditor() {
   return com::make<QuantityEditorObject>();
 }
