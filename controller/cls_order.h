@@ -149,6 +149,17 @@ class clsOrder {
   // A column counts as a number column when it is right-aligned.
   bool IsNumberColumn(host::Long lngCol);
 
+  // ===== Template application (cls_order_template.cpp) ==============================================
+  // Re-lays the bill from the template's title, head-field and column rows (an element the template
+  // does not list stays hidden), takes its colours and saved column widths, and leaves painting,
+  // binding and grid redrawing on. The bill type is taken from the window's bill-type box.
+  void TemplateChange(host::Long lngTempID);
+  // Head field 8 (rate) is read-only exactly when head field 9 holds the local currency.
+  void ModiRateReadOnly();
+  void CellIsGray(host::Integer intRowNo, host::Integer intColNo, bool blnReadOnly);
+  bool TotalQuantities() const { return blnTotalQuantities_; }
+  bool IndirectRate() const { return blnIndirectRate_; }
+
   // ===== Item records, units and tax (cls_order_items.cpp, cls_order_items_units.cpp) ================
   // Sizes the per-row records to the grid and fills each from its row's item.
   void setAllItemproperty();
@@ -225,6 +236,27 @@ class clsOrder {
   // ===== Rights (cls_order_rights.cpp) ================================================================
   void SetRight();
   void SetPrintButton();
+
+  // ===== New bill, numbering and the bill's check boxes (cls_order_newbill*.cpp) ======================
+  // Resets the window to a new, empty bill (moduleType 1). With blnGetBillNo a number of the login
+  // date's period is reserved and shown; a serial past 9999 is refused and the shown number kept. In the
+  // financial-audit mode (moduleType 2) only the stored bill to show is looked up into lngFoundID.
+  void GetANewBill(host::Long lngTemplateID, host::Long lngBillTypeID, const std::string& strPrefix,
+                   bool blnGetBillNo, host::Integer moduleType, host::Long& lngFoundID);
+  // After the database refused the shown number: the next one past the greatest stored serial of the
+  // bill date's period and prefix. True when the shown number was replaced.
+  bool GetNextNO();
+  // Shows the stored bill's number again (after other windows saved bills of this kind).
+  void ReGetBillNO();
+  // The FastInput carry-over: the head of the shown bill kept, and put into the next new bill.
+  void saveBillToNext();
+  void loadBillFromPre();
+  const std::vector<std::string>& BillCarryBuffer() const { return billCarryBuffer_; }
+  // The newest bill of the current period the operator may see, handed to the window's ShowAOldBill.
+  bool ShowBillForViwer();
+  void ShowNoRightPicture();
+  // A click on check box Index (0 to print, 1 void, 2 closed). False: the window does nothing more.
+  bool CHK_CLICK(host::Integer Index);
 
   // ===== Stored lines in use (cls_order_links.cpp) ====================================================
   void SetBlnSelceted(bool setID);

@@ -5,10 +5,15 @@
 // members report failure and leave a note in the host's message log.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "boundary/module_type.h"
 #include "controller/bill_window.h"
 #include "host/types.h"
+
+namespace db {
+class Resultset;
+}
 
 namespace brennick {
 
@@ -45,6 +50,27 @@ class FrmPurchaseOrder : public BillWindow {
   // The shown bill's ID (the purchase window's name for getID).
   host::Long lngNowBillID() { return getID(); }
 
+  // ---- Loading a stored bill (frm_purchase_order_load*.cpp) --------------------------------------------
+  // Reads the stored purchase order into the window; the caller has set the controller's lngNowID,
+  // switched its painting off and set its edit flag. True when the bill is shown in full or, without the
+  // per-bill view right, reduced. False when there is no such bill (colDetailID of row 1 left empty),
+  // when it is another operator's bill and mblnViewOthers is False (only the maker and status Tags set),
+  // or when the load failed: then the grid holds no line of the bill and nothing of it can be edited or
+  // saved (what of the head was read stays shown).
+  bool LoadBill(host::Long lngID);
+  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
+  LoadResult LastLoadResult() const { return mLoadResult; }
+  bool mblnViewOthers = false;  // the operator may view bills of other operators
+  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
+  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
+  // "," and the purchase-plan line ID of every loaded line that has one, in line order.
+  const std::string& PurchasePlanDetailIDs() const { return mstrPurchasePlanDetailID; }
+  // Runs nstrSql with lngID bound as ?1. With a first row: varArr[0 .. min(lngN, columns) - 1] take its
+  // first columns as texts (NULL as ""), varArr grown to lngN when shorter, and the answer is True.
+  // Without a row (or when the query fails) the answer is False and varArr is left as it was.
+  bool GetOtherBillInfo(const std::string& nstrSql, host::Long lngID, host::Long lngN,
+                        std::vector<std::string>& varArr);
+
   // ---- Switches and state -------------------------------------------------------------------------------
   bool FastInput() const { return mblnFastInput; }
   // The mode the shown bill was shown in; financial audit enables its button at every activation.
@@ -60,7 +86,25 @@ class FrmPurchaseOrder : public BillWindow {
   void ActivateLateSteps() override;
 
  private:
+  void LoadOldBill(host::Long lngPurchaseOrderID);
+  void LoadFullHead(db::Resultset& rs);
+  void LoadReducedHead(db::Resultset& rs);
+  void ShowAddresses(host::Long customerAddressID, host::Long organizationAddressID);
+  void DecideCommandButtons();
+  void LoadDetailRows(host::Long lngPurchaseOrderID);
+  void FillGridRows(db::Resultset& rs);
+  void WriteDetailRow(db::Resultset& rs, host::Long lngRow);
+  void LookUpDocumentNumbers(host::Long lngRow);
+  void ConvertDetailRows();
+  void FinishLoad();
+  bool CanAutoGenOrder();
+
   ModuleType mlngModuleType = ModuleType::Normal;
+  LoadResult mLoadResult = LoadResult::NotFound;
+  host::Byte mbytLoadedStatus = 0;
+  std::string mstrErrorMsg;
+  std::string mstrPurchasePlanDetailID;
+  bool mblnHeadIncomplete = false;  // a head place could not be read during the current load
 };
 
 }  // namespace brennick

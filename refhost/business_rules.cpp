@@ -181,10 +181,6 @@ bool BusinessRules::ReceiptNoExists(std::string_view dateText, Long billTypeID, 
               .isNull();
 }
 
-Long BusinessRules::GetBrowseBillID(Long, double, std::string_view, Byte, Long, Integer, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.GetBrowseBillID");
-}
-
 std::string BusinessRules::GetPeriodCode(std::string& dateText) {
   const auto date = detail::NormalDate(dateText);
   if (!date) return {};
@@ -517,9 +513,6 @@ std::string BusinessRules::StripCodePrefix(std::string_view text) {
 bool BusinessRules::CheckItemPosition(Long, Long, bool&) {
   throw host::NotProvided("BusinessRulesService.CheckItemPosition");
 }
-std::string BusinessRules::NormalizeFlexibleID(std::string_view, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.NormalizeFlexibleID");
-}
 bool BusinessRules::CheckFlexibleID(std::string_view, Long, Long, std::string&) {
   throw host::NotProvided("BusinessRulesService.CheckFlexibleID");
 }
@@ -566,27 +559,6 @@ void BusinessRules::ShiftDiscountRows(host::DiscountRows& rows, Long row, Intege
 }
 void BusinessRules::ClearDiscountRows(host::DiscountRows& rows) {
   rows.clear();
-}
-bool BusinessRules::SeekDetailRow(db::Resultset&, Long, db::Value&, std::string_view) {
-  throw host::NotProvided("BusinessRulesService.SeekDetailRow");
-}
-Integer BusinessRules::CheckSavedBill(ui::Form*, Long, Integer, Long) {
-  throw host::NotProvided("BusinessRulesService.CheckSavedBill");
-}
-Integer BusinessRules::CheckSavedSaleBill(Long, Long, Long, Integer) {
-  throw host::NotProvided("BusinessRulesService.CheckSavedSaleBill");
-}
-bool BusinessRules::CheckSavedPurchaseBill(Long, Long, Long, Integer) {
-  throw host::NotProvided("BusinessRulesService.CheckSavedPurchaseBill");
-}
-Long BusinessRules::CheckSavedBillRows(Long, Long, Integer, std::string_view) {
-  throw host::NotProvided("BusinessRulesService.CheckSavedBillRows");
-}
-void BusinessRules::CheckSavedBillCommon(Long, Long, Long, Integer, bool&) {
-  throw host::NotProvided("BusinessRulesService.CheckSavedBillCommon");
-}
-void BusinessRules::CheckSavedBillRule(Long, Long, Long, Integer, std::string_view, bool&) {
-  throw host::NotProvided("BusinessRulesService.CheckSavedBillRule");
 }
 bool BusinessRules::CheckCreditAlarm(ui::Form*, Long&, std::string_view, double, Integer, Integer) {
   throw host::NotProvided("BusinessRulesService.CheckCreditAlarm");

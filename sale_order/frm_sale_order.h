@@ -4,6 +4,7 @@
 // members report failure and leave a note in the host's message log.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "boundary/module_type.h"
 #include "controller/bill_window.h"
@@ -51,6 +52,15 @@ class FrmSaleOrder : public BillWindow {
   host::Byte LoadedStatus() const { return mbytLoadedStatus; }
   const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
 
+  // ---- Writing the shown bill (frm_sale_order_write*.cpp) --------------------------------------------
+  // Stores the shown bill in one transaction: inserts it when the controller's lngNowID is below 1,
+  // otherwise rewrites the stored bill. True when committed. The host is told (bill type + 30) after
+  // every attempt that opened the transaction; every failure rolls all of it back.
+  bool WriteBill();
+  // On success the controller's lngNowID holds the new ID; on failure it is 0.
+  bool SaveNewBill();
+  bool SaveOldBill(host::Long lngNowID);
+
   // ---- Members that forward to the controller (the host's windows call them) ------------------------
   void InsertARow(bool blnBeforeOrAppend);
   host::Long getFieldID(host::Integer Index);
@@ -87,11 +97,21 @@ class FrmSaleOrder : public BillWindow {
   void FillGridRows(db::Resultset& rs);
   void WriteDetailRow(db::Resultset& rs, host::Long lngRow);
   void ConvertDetailRows();
-  void ShowNamesOfIDs();
   void ShowAddress(host::Long addressID);
   void ShowApprovalStatus(host::Byte status);
   void FinishLoad();
   void AbandonLoad();
+
+  // ---- writing (frm_sale_order_write*.cpp)
+  struct WriteContext;
+  bool WriteBillOuter(bool isNew);
+  void WriteBillIn(WriteContext& ctx, bool isNew);
+  void SaveBillHead(db::Resultset& rs, WriteContext& ctx);
+  bool SaveDetailRow(db::Resultset& rs, host::Long lngRow, WriteContext& ctx);
+  bool AddItemOrderQuantity(host::Long lngItemID, double dblQuantity);
+  bool SubtractItemOrderQuantity(const std::vector<host::Long>& detailIDs);
+  void BookBillNumber(const WriteContext& ctx);
+  void AfterSaved(const WriteContext& ctx, bool isNew);
 
   LoadResult mLoadResult = LoadResult::NotFound;
   host::Byte mbytLoadedStatus = 0;

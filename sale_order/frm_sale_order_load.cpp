@@ -5,6 +5,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -27,42 +28,11 @@ constexpr Long kBillType = 12;
 constexpr int kApprovalButton = 11;
 constexpr int kNoRightPicture = 11517;
 
-// The address query also runs for a reduced head; one short read, closed at once.
-std::string AddressText(Long addressID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
-  std::string text;
-  if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
-  rs->Close();
-  return text;
-}
+const db::Value& Required(db::Resultset& rs, const char* column) { return billload::Required(rs, "SaleOrder", column); }
 
-// Reads a column that the head writer always fills; a NULL there means the row was not written by us
-// and the load cannot trust it.
-const db::Value& Required(db::Resultset& rs, const char* column) {
-  const db::Value& v = rs[column];
-  if (v.isNull()) throw std::runtime_error(std::string("SaleOrder.") + column + " is NULL: the bill cannot be loaded");
-  return v;
-}
-
-std::string TrimmedOrEmpty(const db::Value& v) { return v.isNull() ? std::string() : hostsvc::Trim(v.toText()); }
-
-std::string BillNumber(const db::Value& prefix, const db::Value& serial) {
-  std::string p = prefix.isNull() ? std::string() : prefix.toText();
-  std::string text = p + txt::Format(static_cast<double>(serial.toLong()), "0000");
-  // A prefix of one blank stands for "none": the number starts at its first digit.
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-const char* StatusWords(const std::string& tag) {
-  if (tag == "0") return "未审批";
-  if (tag == "1") return "审批中";
-  if (tag == "2") return "已审批";
-  if (tag == "3") return "错误";
-  return nullptr;
-}
+using billload::BillNumber;
+using billload::StatusWords;
+using billload::TrimmedOrEmpty;
 
 }  // namespace
 
@@ -119,13 +89,7 @@ void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
       mLoadResult = LoadResult::ReducedHead;
     }
   } catch (...) {
-    com::IUnknown* none = nullptr;
-    Long zero = 0;
-    try {
-      ModulePublic::HandleError(0, none, zero);
-    } catch (...) {
-      // The host's error service failing too must not keep the window half-loaded.
-    }
+    billload::ReportLoadError();
     mLoadResult = LoadResult::Failed;
   }
   if (head && head->IsOpen()) head->Close();
@@ -282,28 +246,10 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
 
 void FrmSaleOrder::ShowAddress(Long addressID) {
   lblTitle(0).Tag(std::to_string(addressID));
-  lblTitle(1).Caption(AddressText(addressID));
+  lblTitle(1).Caption(billload::CustomerAddressText(addressID));
 }
 
-void FrmSaleOrder::ShowApprovalStatus(Byte status) {
-  const char* caption = nullptr;
-  switch (status) {
-    case 0:
-    case 3:
-      caption = "申请审批(&S)";
-      break;
-    case 1:
-      caption = "取消申请";
-      break;
-    case 2:
-      caption = "取消审批";
-      break;
-    default:
-      break;
-  }
-  cmdButton(kApprovalButton).Enabled(true);
-  if (caption) cmdButton(kApprovalButton).Caption(caption);
-}
+void FrmSaleOrder::ShowApprovalStatus(Byte status) { billload::ShowApprovalStatus(cmdButton(kApprovalButton), status); }
 
 void FrmSaleOrder::FinishLoad() {
   clsOrder& order = *Controller();
@@ -313,27 +259,10 @@ void FrmSaleOrder::FinishLoad() {
   order.blnIsChanged = false;
 }
 
-// A load that broke off leaves no line of the bill on the sheet and nothing that edits or saves it: a
-// half-read bill shown as unchanged would let a later save drop the stored lines it never read.
 void FrmSaleOrder::AbandonLoad() {
-  clsOrder& order = *Controller();
-  GrdCol.Rows(GrdCol.FixedRows());
-  GrdCol.Rows(GrdCol.FixedRows() + 1);
-  GrdCol.Row(1);
-  try {
-    order.setAllItemproperty();
-  } catch (...) {
-    // The records of an empty line hold nothing worth a second error.
-  }
-  order.CleartheDiscInfo();
-  blnEdit = false;
-  order.mblnEdit(false);
-  order.blnMayChange = false;
-  for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(i <= 5);
-  if (CommandBom) CommandBom->Enabled(false);
-  for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
-  cmdConfirmInfo.Enabled(false);
-  order.blnIsChanged = false;
+  billload::AbandonLoad(*this);
+  Controller()->CleartheDiscInfo();
+  Controller()->blnIsChanged = false;
 }
 
 }  // namespace brennick

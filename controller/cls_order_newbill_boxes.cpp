@@ -1,0 +1,101 @@
+// The bill's check boxes, the viewer's newest bill and the no-right picture.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/controls.h"
+#include "host/main_window.h"
+#include "platform/db/db.h"
+
+namespace brennick {
+
+using host::Long;
+namespace MP = ModulePublic;
+
+bool clsOrder::CHK_CLICK(host::Integer Index) {
+  BillWindow& w = Window();
+  ui::CheckBox& box = w.chkPrint(Index);
+  if (ctlCurInput_) {
+    if (!SaveInput2Form(true)) {
+      blnChangeEvent = false;
+      box.Value(box.Value() == 0 ? 1 : 0);
+      w.GrdCol.Refresh();
+      blnChangeEvent = true;
+      return false;
+    }
+    if (ctlCurInput_) ctlCurInput_->Move(-5000, -1000, 500, ctlCurInput_->Height());
+  }
+  if (!(box.Enabled() && box.Visible())) return true;
+
+  host::Integer checked = 0;
+  hostsvc::Calendar()->CheckBillDate(w.lblField(3).Caption(), MP::GetPeriodCheckMode(lngReceiptTypeID_), checked);
+  if (checked == -1 && lngNowID > 0) {
+    // A closed period takes no saved edits, so the to-print and closed marks are written at once.
+    const bool purchase = receiptTypeID_ == 1;
+    const std::string kind = purchase ? "Purchase" : "Sale";
+    const int value = box.Value() == 1 ? 1 : 0;
+    if (Index == 0)
+      hostsvc::Base().ExecuteSQL("UPDATE " + kind + "Order SET blnIsPrint=? WHERE lng" + kind + "OrderID=?",
+                                 {value, lngNowID});
+    else if (Index == 2)
+      hostsvc::Base().ExecuteSQL("UPDATE " + kind + "OrderDetail SET blnIsClose=? WHERE lng" + kind + "OrderID=?",
+                                 {value, lngNowID});
+    return false;
+  }
+  bytRegion = InputRegion::CheckBox;
+  bytIndex = static_cast<host::Byte>(Index);
+  if (std::to_string(hostsvc::Operator()->OperatorID()) == hostsvc::Trim(w.lblMemo(3).Tag())) blnIsChanged = true;
+  try {
+    box.SetFocus();
+  } catch (...) {
+    // A window that works unseen has no focus to give.
+  }
+  return true;
+}
+
+bool clsOrder::ShowBillForViwer() {
+  try {
+    BillWindow& w = Window();
+    const std::string name = hostsvc::Upper(w.Name());
+    const bool sale = name == "FRMSALEORDER";
+    const std::string table = sale ? "SaleOrder" : "PurchaseOrder";
+    const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    auto calendar = hostsvc::Calendar();
+    auto organization = hostsvc::Organization();
+    db::Params params{calendar->CurrentYear(), static_cast<int>(calendar->CurrentPeriod()),
+                      organization->OrganizationID()};
+    std::string sql;
+    if (organization->IsDetail()) {
+      sql = "SELECT MAX(" + key + ") FROM " + table + " WHERE intYear = ?1 AND bytPeriod = ?2 AND lngOrganizationID = ?3";
+    } else {
+      sql = "SELECT MAX(" + table + "." + key + ") FROM " + table + " JOIN Organization ON Organization.lngOrganizationID = " +
+            table + ".lngOrganizationID WHERE " + table + ".intYear = ?1 AND " + table + ".bytPeriod = ?2 AND (" +
+            table + ".lngOrganizationID = ?3 OR Organization.strOrganizationCode LIKE ?4 ESCAPE '\\')";
+      std::string code;
+      for (char c : organization->OrganizationCode()) {
+        if (c == '%' || c == '_' || c == '\\') code += '\\';
+        code += c;
+      }
+      params.push_back(code + "-%");
+    }
+    const db::Value id = hostsvc::Connection().Scalar(sql, params);
+    if (id.isNull()) return false;
+    w.ShowAOldBill(static_cast<Long>(id.toLong()));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void clsOrder::ShowNoRightPicture() {
+  BillWindow& w = Window();
+  w.picNoRight.Picture(hostsvc::MainWindow().mclsDllInterface()->loadPictureRes(11517, 0));
+  w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
+                    w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);
+  w.picNoRight.Visible(true);
+}
+
+}  // namespace brennick

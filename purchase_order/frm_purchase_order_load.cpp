@@ -1,0 +1,327 @@
+// Loading a stored purchase order into the window: the head row, the maker check, the per-bill view
+// right, the full or the reduced head, the command buttons, and the finishing touches. The lines are
+// read in frm_purchase_order_load_detail.cpp.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_load_common.h"
+#include "controller/cls_order.h"
+#include "controller/guards.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/business_rules.h"
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/text/number.h"
+#include "platform/ui/basics.h"
+#include "purchase_order/frm_purchase_order.h"
+
+namespace brennick {
+
+namespace {
+
+using host::Byte;
+using host::Long;
+using billload::BillNumber;
+using billload::StatusWords;
+using billload::TrimmedOrEmpty;
+
+constexpr Long kBillType = 1;
+constexpr int kApprovalButton = 10;
+
+const db::Value& Required(db::Resultset& rs, const char* column) {
+  return billload::Required(rs, "PurchaseOrder", column);
+}
+
+Long LongOf(const db::Value& v) { return static_cast<Long>(v.toLong()); }
+
+std::string OrganizationAddressText(Long addressID) {
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT strOrganizationAddressCode, strOrganizationAddressName FROM OrganizationAddress "
+      "WHERE lngOrganizationAddressID = ?1",
+      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
+  std::string text;
+  if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
+  rs->Close();
+  return text;
+}
+
+// Leading blanks only: the code may be blank, the name keeps its own spacing.
+std::string WithoutLeadingBlanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
+bool FrmPurchaseOrder::LoadBill(Long lngID) {
+  EnsureLoaded();
+  if (!Controller()) return false;
+  LoadOldBill(lngID);
+  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
+}
+
+bool FrmPurchaseOrder::CanAutoGenOrder() {
+  // Any option that demands a source bill forbids generating an order from nothing.
+  auto options = hostsvc::Options();
+  for (const char* name : {"必须指定来源单据", "必须根据销售订单生成", "必须根据请购单生成", "必须根据询价单生成"})
+    if (hostsvc::Upper(options->GetOption(name, "采购订单")) == "TRUE") return false;
+  return true;
+}
+
+void FrmPurchaseOrder::LoadOldBill(Long lngPurchaseOrderID) {
+  clsOrder& order = *Controller();
+  const int savedPointer = MousePointer();
+  MousePointer(ui::vbHourglass);
+  mstrPurchasePlanDetailID.clear();
+  mblnHeadIncomplete = false;
+  mLoadResult = LoadResult::Failed;
+  if (!hostsvc::Organization()->IsDetail())
+    for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
+  order.blnIsLoadBill = true;
+  order.blnOnlyOnce = false;
+
+  bool full = false;
+  std::unique_ptr<db::Resultset> head;
+  try {
+    head = hostsvc::Connection().OpenResultset(
+        "SELECT PurchaseOrder.*, Organization.strOrganizationCode || ' ' || Organization.strOrganizationName "
+        "AS Strorganizationname, Organization.lngOrganizationID AS lngOrganizationID, "
+        "FlexID2CodeOrName_R(PurchaseOrder.strFlexibleID, PurchaseOrder.lngOrganizationID, 1, 2) AS strFlexibleName "
+        "FROM PurchaseOrder LEFT JOIN Organization ON PurchaseOrder.lngOrganizationID = Organization.lngOrganizationID "
+        "WHERE PurchaseOrder.lngPurchaseOrderID = ?1",
+        db::CursorType::Static, db::LockType::ReadOnly, {lngPurchaseOrderID});
+    if (head->BOF() && head->IsEOF()) {
+      // The caller reads an empty detail ID of the first line as "the bill is gone".
+      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
+      head->Close();
+      mLoadResult = LoadResult::NotFound;
+      MousePointer(savedPointer);
+      return;
+    }
+    order.IsStartPeriod = Required(*head, "intYear").toLong() == 0 && Required(*head, "bytPeriod").toLong() == 0;
+
+    const Long maker = LongOf(Required(*head, "lngOperatorID"));
+    if (!mblnViewOthers) {
+      lblMemo(3).Tag(std::to_string(maker));
+      const db::Value& status = (*head)["bytStatus"];
+      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
+      if (maker != hostsvc::Operator()->OperatorID()) {
+        head->Close();
+        mLoadResult = LoadResult::OtherMaker;
+        MousePointer(savedPointer);
+        return;
+      }
+    }
+
+    for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
+    bool right = false;
+    hostsvc::Business().HasBillViewRight(kBillType, lngPurchaseOrderID, right);
+    mblnHaveViewRight = right;
+    if (right) {
+      full = true;
+      LoadFullHead(*head);
+      DecideCommandButtons();
+      LoadDetailRows(lngPurchaseOrderID);
+      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::Loaded;
+    } else {
+      LoadReducedHead(*head);
+      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::ReducedHead;
+    }
+  } catch (...) {
+    billload::ReportLoadError();
+    mLoadResult = LoadResult::Failed;
+  }
+  if (head && head->IsOpen()) head->Close();
+
+  if (mLoadResult == LoadResult::Failed) {
+    billload::AbandonLoad(*this);
+  } else if (full) {
+    FinishLoad();
+  }
+  MousePointer(savedPointer);
+}
+
+void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
+  clsOrder& order = *Controller();
+  // Each place of the head is read on its own: one that cannot be read leaves its place as it was and
+  // the rest still loads, but the bill is then not trusted for editing (see LoadOldBill).
+  const auto step = [this](const std::function<void()>& place) {
+    try {
+      place();
+    } catch (...) {
+      mblnHeadIncomplete = true;
+    }
+  };
+  picNoRight.Visible(false);
+  const Long operatorID = hostsvc::Operator()->OperatorID();
+
+  step([&] { lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"])); });
+  step([&] { lblHead(0).Tag(Required(rs, "lngCustomerID").toText()); });
+  step([&] { lblField(0).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0)); });
+  step([&] {
+    Long templateID = rs["lngTemplateID"].isNull() ? 0 : LongOf(rs["lngTemplateID"]);
+    std::string none;
+    ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none);
+    lblHead(4).Tag(std::to_string(templateID));
+  });
+
+  Long maker = 0;
+  step([&] { maker = LongOf(Required(rs, "lngOperatorID")); });
+  const bool isVoid = !rs["blnIsVoid"].isNull() && rs["blnIsVoid"].toDouble() != 0;
+  step([&] {
+    FlagGuard quiet(order.blnChangeEvent, false);
+    chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
+    chkPrint(1).Value(Required(rs, "blnIsVoid").toDouble() != 0 ? 1 : 0);
+  });
+  // A void bill has given its material-plan quantities back once already.
+  if (chkPrint(1).Value() == 1) order.blnOnlyOnce = true;
+  const bool printable = order.mblnEdit() || maker == operatorID;
+  chkPrint(0).Enabled(printable);
+  chkPrint(1).Enabled(printable);
+  order.blnChangeEvent = true;
+
+  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
+  chkPrint(1).Enabled(!(status == 2 || isVoid));
+  if (!hostsvc::Organization()->IsDetail())
+    for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
+  order.cmdButtonEnabled(cmdButton.Count() - 2, true);
+
+  step([&] { order.blnIsPrinted(Required(rs, "blnIsPrinted").toDouble() != 0); });
+  lblMemo(3).Tag(std::to_string(maker));
+  mbytLoadedStatus = status;
+  lblMemo(5).Tag(std::to_string(status));
+  billload::ShowApprovalStatus(cmdButton(kApprovalButton), status);
+  if (maker == operatorID && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
+  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
+
+  step([&] { lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText())); });
+  step([&] { lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo"))); });
+  step([&] { lblField(3).Caption(Required(rs, "strDate").toText()); });
+  step([&] { lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"])); });
+  step([&] { lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"])); });
+  step([&] { lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"])); });
+  step([&] { lblField(16).Tag(Required(rs, "lngOrganizationID").toText()); });
+  step([&] { lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"])); });
+  step([&] { lblField(17).Tag(Required(rs, "strFlexibleID").toText()); });
+  step([&] { order.setFieldID(4, LongOf(Required(rs, "lngEmployeeID"))); });
+  step([&] { order.setFieldID(5, LongOf(Required(rs, "lngDepartmentID"))); });
+  step([&] { order.setFieldID(6, LongOf(Required(rs, "lngClassID2"))); });
+  step([&] { order.setFieldID(7, LongOf(Required(rs, "lngClassID1"))); });
+  step([&] {
+    const Long currency = LongOf(Required(rs, "lngCurrencyID"));
+    Long amountDigits = 0, rateDigits = 0;
+    ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+    order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+    order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+    order.intCurDecS = static_cast<host::Integer>(amountDigits);
+    order.intRateDecS = static_cast<host::Integer>(rateDigits);
+    order.setFieldID(9, currency);
+  });
+  step([&] { lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec)); });
+  step([&] { lblField(10).Caption(Required(rs, "strDueDate").toText()); });
+  step([&] { lblField(11).Caption(Required(rs, "strReceiptDate").toText()); });
+  step([&] { order.setFieldID(12, LongOf(Required(rs, "lngTermID"))); });
+  step([&] {
+    ShowAddresses(LongOf(Required(rs, "lngCustomerAddressID")), LongOf(Required(rs, "lngOrganizationAddressID")));
+  });
+  step([&] { hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod); });
+}
+
+void FrmPurchaseOrder::DecideCommandButtons() {
+  const auto enable = [this](std::initializer_list<int> buttons, bool on) {
+    for (int i : buttons) cmdButton(i).Enabled(on);
+  };
+  if (chkPrint(1).Value() == 1) {
+    enable({kExecutionButton, kProposalButton, kSourceOrdersButton, kApprovalButton, 14}, false);
+  } else if (ModulePublic::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID() &&
+             ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kBillType, -1, 0), 0)) {
+    enable({kExecutionButton, kSourceOrdersButton, kApprovalButton}, true);
+    cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
+  } else {
+    enable({kExecutionButton, kProposalButton, kApprovalButton}, false);
+  }
+  if (ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
+    enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
+  if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
+  if (mbytLoadedStatus == 1 || mbytLoadedStatus == 2)
+    cmdButton(kSourceOrdersButton).Enabled(false);
+  else if (!picNoRight.Visible())
+    cmdButton(kSourceOrdersButton).Enabled(true);
+  if (picNoRight.Visible()) cmdButton(kApprovalButton).Enabled(false);
+}
+
+void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
+  clsOrder& order = *Controller();
+  try {
+    order.ShowNoRightPicture();
+  } catch (...) {
+    // A missing picture leaves the box empty; it still covers the sheet.
+  }
+  picNoRight.Visible(true);
+
+  lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
+  lblHead(0).Tag(Required(rs, "lngCustomerID").toText());
+  lblHead(1).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
+  Long templateID = rs["lngTemplateID"].isNull() ? 0 : LongOf(rs["lngTemplateID"]);
+  std::string none;
+  if (ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none)) {
+    lblHead(4).Tag(std::to_string(templateID));
+    std::string code, name;
+    ModulePublic::GetListItemCodeName(21, templateID, code, name);
+    lblHead(5).Caption(name);
+  }
+  order.cmdButtonEnabled(cmdButton.Count() - 2, true);
+
+  lblMemo(3).Tag(Required(rs, "lngOperatorID").toText());
+  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
+  mbytLoadedStatus = status;
+  lblMemo(5).Tag(std::to_string(status));
+  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
+  billload::ShowApprovalStatus(cmdButton(kApprovalButton), status);
+  if (const char* words = StatusWords(lblMemo(5).Tag())) lblMemo(5).Caption(words);
+  cmdConfirmInfo.Enabled(true);
+
+  lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText()));
+  lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo")));
+  lblField(3).Caption(Required(rs, "strDate").toText());
+  lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"]));
+  lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
+  lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"]));
+  lblField(17).Tag(Required(rs, "strFlexibleID").toText());
+  Long amountDigits = 0, rateDigits = 0;
+  const Long currency = LongOf(Required(rs, "lngCurrencyID"));
+  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  lblField(10).Caption(Required(rs, "strDueDate").toText());
+  lblField(11).Caption(Required(rs, "strReceiptDate").toText());
+  order.setFieldID(12, LongOf(Required(rs, "lngTermID")));
+  ShowAddresses(LongOf(Required(rs, "lngCustomerAddressID")), LongOf(Required(rs, "lngOrganizationAddressID")));
+  hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);
+
+  // Nothing but the number and the date is shown of a bill the operator may not see.
+  for (int i = lblField.LBound(); i <= lblField.UBound(); ++i)
+    if (i != 2 && i != 3) lblField(i).Caption("");
+  for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
+  for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(i <= 5);
+  GrdCol.Rows(GrdCol.FixedRows());
+}
+
+void FrmPurchaseOrder::ShowAddresses(Long customerAddressID, Long organizationAddressID) {
+  lblTitle(0).Tag(std::to_string(customerAddressID));
+  lblTitle(2).Tag(std::to_string(organizationAddressID));
+  lblTitle(1).Caption(WithoutLeadingBlanks(billload::CustomerAddressText(customerAddressID)));
+  lblTitle(3).Caption(WithoutLeadingBlanks(OrganizationAddressText(organizationAddressID)));
+}
+
+void FrmPurchaseOrder::FinishLoad() {
+  if (GrdCol.Rows() < 2) GrdCol.Rows(2);
+  GrdCol.Row(1);
+  Controller()->blnIsChanged = false;
+}
+
+}  // namespace brennick

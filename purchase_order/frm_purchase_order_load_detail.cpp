@@ -1,0 +1,279 @@
+// Loading the lines of a stored purchase order: one query for every line with the names of what it
+// refers to and its source sale order, one grid row per line with the numbers of the request, inquiry
+// and plan it came from, then the stored base-unit quantities and prices shown per the line's unit.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_load_common.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/text/number.h"
+#include "purchase_order/frm_purchase_order.h"
+
+namespace brennick {
+
+namespace {
+
+using host::Long;
+namespace G = BillGrid;
+using billload::TextOf;
+using billload::TextOrZero;
+
+// The lines with the names of what they refer to, the source sale order of each as its date and
+// number (empty without one), and the IDs of the request, inquiry and plan lines they came from.
+const std::string& DetailQuery() {
+  static const std::string query =
+      "SELECT PurchaseOrderDetail.lngPurchaseOrderDetailID, " +
+      billload::LineSelectList("PurchaseOrderDetail", "dblReceiveQuantity", "dblReceiveQuantityAux") +
+      ", NVL(PurchaseOrderDetail.strCustomerSaleOrderNum, '') AS strCustomerSaleOrderNum1, "
+      "NVL(PurchaseOrderDetail.strCustomerItemCode, '') AS strCustomerItemCode1, "
+      "NVL(PurchaseOrderDetail.strCutomerItemName, '') AS strCutomerItemName1, "
+      "SaleOrderDetail.lngSaleOrderDetailID AS lngOrderDetailID, SaleOrderDetail.blnisclose2, "
+      "CASE WHEN SaleOrder.lngSaleOrderID IS NULL THEN '' ELSE SaleOrder.strDate || ' ' || "
+      "LTRIM(SaleOrder.strReceiptNo || LPAD(SaleOrder.lngReceiptNo, 4, '0')) END AS strDetailNum, "
+      "PurchaseOrderDetail.lngOrderDetailID AS lngDetailID, PurchaseOrderDetail.lngPlanID, "
+      "PurchaseOrderDetail.lngPurchasePlanDetailID AS \"采购计划明细ID\", "
+      "PurchaseOrderDetail.lngAskPurchaseDetailID AS \"请购采购明细ID\", "
+      "PurchaseOrderDetail.lngAskPriceDetailID AS \"询价采购明细ID\"" +
+      billload::LineFrom("PurchaseOrderDetail") +
+      "LEFT JOIN SaleOrderDetail ON SaleOrderDetail.lngSaleOrderDetailID = PurchaseOrderDetail.lngOrderDetailID "
+      "LEFT JOIN SaleOrder ON SaleOrder.lngSaleOrderID = SaleOrderDetail.lngSaleOrderID "
+      "WHERE PurchaseOrderDetail.lngPurchaseOrderID = ?1 "
+      "ORDER BY PurchaseOrderDetail.lngRowID, PurchaseOrderDetail.lngPurchaseOrderDetailID";
+  return query;
+}
+
+// A document's number: year, two-digit period, "-", the prefix and a blank when there is a prefix,
+// and the serial in four digits.
+std::string DocumentNumber(const char* h) {
+  const std::string H = h;
+  return H + ".intYear || TRIM(TO_CHAR(" + H + ".bytPeriod, '00')) || '-' || TRIM(" + H + ".strReceiptNO) || " +
+         "DECODE(TRIM(" + H + ".strReceiptNO), '', '', NULL, '', ' ') || LPAD(" + H + ".lngReceiptNO, 4, '0')";
+}
+
+const std::string& AskPurchaseQuery() {
+  static const std::string q = "SELECT " + DocumentNumber("H") +
+                               " AS strNo FROM AskPurchaseDetail D, AskPurchase H "
+                               "WHERE H.lngAskPurchaseID = D.lngAskPurchaseID AND D.lngAskPurchaseDetailID = ?1";
+  return q;
+}
+
+const std::string& AskPriceQuery() {
+  static const std::string q =
+      "SELECT " + DocumentNumber("H") +
+      " AS \"询价单号\", D.strPlanNo AS \"计划号\", D.strPurchasePlanNo AS \"采购计划单据号\", "
+      "D.strAskPurchaseNo AS \"请购单号\", D.strSaleOrderNo AS \"销售订单号\", "
+      "D.lngSaleOrderDetailID, D.lngAskPurchaseDetailID, D.lngPurchasePlanDetailID "
+      "FROM AskPriceDetail D, AskPrice H WHERE H.lngAskPriceID = D.lngAskPriceID AND D.lngAskPriceDetailID = ?1";
+  return q;
+}
+
+const std::string& PurchasePlanQuery() {
+  static const std::string q =
+      "SELECT " + DocumentNumber("H") +
+      " AS \"采购计划单据号\", H.strPlanNo AS \"计划号\", "
+      "SH.intYear || TRIM(TO_CHAR(SH.bytPeriod, '00')) || '-' || TRIM(SH.strReceiptNO) || ' ' || "
+      "LPAD(SH.lngReceiptNO, 4, '0') AS \"销售订单号\" "
+      "FROM PurchasePlanDetail D INNER JOIN PurchasePlan H ON H.lngPurchasePlanID = D.lngPurchasePlanID "
+      "LEFT JOIN SaleOrderDetail SD ON D.lngSaleOrderDetailID = SD.lngSaleOrderDetailID "
+      "LEFT JOIN SaleOrder SH ON SD.lngSaleOrderID = SH.lngSaleOrderID "
+      "WHERE D.lngPurchasePlanDetailID = ?1";
+  return q;
+}
+
+// What only a purchase line carries; the rest is written as on every bill.
+struct Placement {
+  int column;
+  const char* result;
+  bool nullAsZero;
+};
+constexpr Placement kPlacements[] = {
+    {G::colDetailID, "lngPurchaseOrderDetailID", false},
+    {G::colSourceBillNo, "strDetailNum", false},
+    {G::colPartnerOrderNo, "strCustomerSaleOrderNum1", false},
+    {G::colPartnerItemCode, "strCustomerItemCode1", false},
+    {G::colPartnerItemName, "strCutomerItemName1", false},
+    {G::colPosition, "strPositionName", false},
+    {G::colSourceDetailID, "lngDetailID", false},
+    {G::colPositionID, "lngPositionID", false},
+    {G::colStoredQuantityAux, "dblQuantityAux", true},
+    {G::colPlanID, "lngPlanID", true},
+    {G::colAskPurchaseDetailID, "请购采购明细ID", true},
+    {G::colQuoteDetailID, "询价采购明细ID", true},
+    {G::colPurchasePlanDetailID, "采购计划明细ID", true},
+};
+
+// Partner codes, executed quantities, derived prices and amounts, and the source documents' numbers.
+constexpr int kReadOnlyAfterLoad[] = {G::colPartnerItemCode,
+                                      G::colPartnerItemName,
+                                      G::colDoneQuantity,
+                                      G::colDoneQuantityAux,
+                                      G::colDiscPrice,
+                                      G::colDiscPriceTax,
+                                      G::colUndiscountedCurrAmount,
+                                      G::colUndiscountedCurrAmountTax,
+                                      G::colUndiscountedAmount,
+                                      G::colUndiscountedAmountTax,
+                                      G::colPlanNo,
+                                      G::colPurchasePlanNo,
+                                      G::colAskPurchaseNo,
+                                      G::colAskPriceNo};
+
+}  // namespace
+
+bool FrmPurchaseOrder::GetOtherBillInfo(const std::string& nstrSql, Long lngID, Long lngN,
+                                        std::vector<std::string>& varArr) {
+  std::unique_ptr<db::Resultset> rs;
+  try {
+    rs = hostsvc::Connection().OpenResultset(nstrSql, db::CursorType::Static, db::LockType::ReadOnly, {lngID});
+  } catch (...) {
+    return false;
+  }
+  if (!rs || rs->IsEOF()) return false;
+  if (lngN > 0 && varArr.size() < static_cast<size_t>(lngN)) varArr.resize(static_cast<size_t>(lngN));
+  const int columns = std::min<int>(static_cast<int>(lngN), rs->ColumnCount());
+  for (int i = 0; i < columns; ++i) varArr[static_cast<size_t>(i)] = TextOf((*rs)[i]);
+  rs->Close();
+  return true;
+}
+
+void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
+  clsOrder& order = *Controller();
+  db::Connection& connection = hostsvc::Connection();
+  auto rs = connection.OpenResultset(DetailQuery(), db::CursorType::Static, db::LockType::ReadOnly,
+                                     {lngPurchaseOrderID});
+
+  GrdCol.Rows(GrdCol.FixedRows());
+  billload::ShowNamesOfIDs(*this);
+
+  if (rs) {
+    order.setGrdAlign();
+    if (!(rs->BOF() && rs->IsEOF())) {
+      rs->MoveLast();
+      rs->MoveFirst();
+      billload::RequireEveryLine(connection, "PurchaseOrderDetail", "lngPurchaseOrderID", lngPurchaseOrderID,
+                                 rs->RowCount());
+      FillGridRows(*rs);
+    }
+    rs->Close();
+  }
+
+  order.setAllItemproperty();
+  // New lines start at the supplier's own discount rate.
+  const Long supplier = ModulePublic::StrToLng(lblHead(0).Tag());
+  const db::Value rate =
+      supplier == 0 ? db::Value()
+                    : connection.Scalar("SELECT dblDiscountRate FROM Customer WHERE lngCustomerID = ?1", {supplier});
+  order.strDiscountRate = rate.isNull() ? std::string("100.00") : txt::Format(rate.toDouble(), "0.00");
+  ConvertDetailRows();
+  for (int column : kReadOnlyAfterLoad) order.ColIsGray(column, true);
+}
+
+void FrmPurchaseOrder::FillGridRows(db::Resultset& rs) {
+  GrdCol.Rows(rs.RowCount() + 1);
+  for (long row = 1; row < GrdCol.Rows(); ++row) {
+    WriteDetailRow(rs, row);
+    rs.MoveNext();
+  }
+}
+
+void FrmPurchaseOrder::WriteDetailRow(db::Resultset& rs, Long lngRow) {
+  for (const Placement& p : kPlacements)
+    GrdCol.TextMatrix(lngRow, p.column, p.nullAsZero ? TextOrZero(rs[p.result]) : TextOf(rs[p.result]));
+  billload::WriteCommonLineCells(*this, rs, lngRow);
+  // A source sale line that purchase orders have taken is remembered, so the save can tell whether
+  // this bill still takes it.
+  const db::Value& taken = rs["blnisclose2"];
+  const std::string mark = taken.isNull() || taken.toDouble() == 0 ? std::string("0") : TextOrZero(rs["lngOrderDetailID"]);
+  GrdCol.TextMatrix(lngRow, G::colLoadedSourceMark, mark);
+  GrdCol.TextMatrix(lngRow, G::colSourceMark, mark);
+  LookUpDocumentNumbers(lngRow);
+}
+
+void FrmPurchaseOrder::LookUpDocumentNumbers(Long lngRow) {
+  std::vector<std::string> found(8);
+  const Long askPurchase = ModulePublic::StrToLng(GrdCol.TextMatrix(lngRow, G::colAskPurchaseDetailID));
+  GrdCol.TextMatrix(lngRow, G::colAskPurchaseNo,
+                    askPurchase > 0 && GetOtherBillInfo(AskPurchaseQuery(), askPurchase, 1, found) ? found[0] : " ");
+
+  const Long askPrice = ModulePublic::StrToLng(GrdCol.TextMatrix(lngRow, G::colQuoteDetailID));
+  if (askPrice > 0) {
+    if (GetOtherBillInfo(AskPriceQuery(), askPrice, 8, found)) {
+      GrdCol.TextMatrix(lngRow, G::colAskPriceNo, found[0]);
+      GrdCol.TextMatrix(lngRow, G::colPlanNo, found[1]);
+      GrdCol.TextMatrix(lngRow, G::colPurchasePlanNo, found[2]);
+      GrdCol.TextMatrix(lngRow, G::colAskPurchaseNo, found[3]);
+    } else {
+      for (int col : {G::colPlanNo, G::colPurchasePlanNo, G::colAskPurchaseNo, G::colAskPriceNo})
+        GrdCol.TextMatrix(lngRow, col, " ");
+    }
+  }
+
+  const Long plan = ModulePublic::StrToLng(GrdCol.TextMatrix(lngRow, G::colPurchasePlanDetailID));
+  if (plan > 0) {
+    const bool planFound = GetOtherBillInfo(PurchasePlanQuery(), plan, 3, found);
+    GrdCol.TextMatrix(lngRow, G::colPurchasePlanNo, planFound ? found[0] : std::string());
+    GrdCol.TextMatrix(lngRow, G::colPlanNo, planFound ? found[1] : std::string());
+    mstrPurchasePlanDetailID += "," + std::to_string(plan);
+  }
+}
+
+void FrmPurchaseOrder::ConvertDetailRows() {
+  clsOrder& order = *Controller();
+  const std::string priceFormat = billload::PriceFormatOfAccount();
+  for (long row = 1; row < GrdCol.Rows(); ++row) {
+    const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
+    const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
+
+    double factor = ModulePublic::StrToDbl(plain(G::colUnitFactor));
+    if (factor != 0) {
+      const auto unitDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colUnitDigits)));
+      for (int col : {G::colQuantity, G::colDoneQuantity}) {
+        const std::string base = txt::NumberText(ModulePublic::StrToDbl(text(col)));
+        GrdCol.TextMatrix(row, col, ModulePublic::ConvertQuantity(base, factor, unitDigits, 0));
+      }
+      double auxFactor = ModulePublic::StrToDbl(text(G::colAuxFactor));
+      const auto auxDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colAuxDigits)));
+      const std::string doneAux = txt::NumberText(ModulePublic::StrToDbl(text(G::colDoneQuantityAux)));
+      GrdCol.TextMatrix(row, G::colDoneQuantityAux, ModulePublic::ConvertQuantity(doneAux, auxFactor, auxDigits, 0));
+      // The auxiliary quantity follows the shown quantity through the group factor; the stored one
+      // stays in its own column for the save.
+      const double auxQuantity =
+          ModulePublic::StrToDbl(text(G::colQuantity)) * ModulePublic::StrToDbl(text(G::colGroupFactor));
+      GrdCol.TextMatrix(row, G::colAuxQuantity, txt::Format(auxQuantity, ModulePublic::DecimalFormat(auxDigits)));
+      for (int col : {G::colPrice, G::colPriceTax})
+        GrdCol.TextMatrix(row, col, txt::NumberText(ModulePublic::StrToDbl(text(col)) * factor));
+      billload::WriteDiscountedPrices(GrdCol, row, ModulePublic::StrToDbl(text(G::colDiscountRate)) / 100,
+                                      priceFormat);
+    }
+
+    GrdCol.TextMatrix(row, G::colGroupFactor,
+                      ModulePublic::FormatFactorText(ModulePublic::StrToDbl(text(G::colGroupFactor))));
+
+    for (int col : {G::colQuantity, G::colGroupFactor, G::colAuxQuantity, G::colPrice, G::colPriceTax,
+                    G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colDoneQuantity,
+                    G::colDoneQuantityAux, G::colCurrTax, G::colTax, G::colUnitFactor})
+      order.WriteGrd(std::string(text(col)), row, col, false);
+    order.WriteGrd(txt::NumberText(ModulePublic::StrToDbl(text(G::colDblReserve1))), row, G::colDblReserve1, false);
+    for (int col : {G::colDiscPriceTax, G::colUndiscountedCurrAmount, G::colCurrAmountTax, G::colUndiscountedAmount,
+                    G::colUndiscountedAmountTax})
+      order.WriteGrd(plain(col), row, col, false);
+    order.WriteGrd(std::string(text(G::colLngReserve1)), row, G::colLngReserve1, false);
+
+    if (ModulePublic::StrToLng(text(G::colTaxID)) == 0) {
+      order.WriteGrd(plain(G::colPrice), row, G::colPriceTax, false);
+      order.WriteGrd(plain(G::colCurrAmount), row, G::colCurrAmountTax, false);
+      order.WriteGrd(plain(G::colAmount), row, G::colAmountTax, false);
+      order.WriteGrd("", row, G::colCurrTax, false);
+      order.WriteGrd("", row, G::colTax, false);
+    }
+  }
+}
+
+}  // namespace brennick
