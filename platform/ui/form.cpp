@@ -198,7 +198,11 @@ Form::~Form() {
   for (Control* c : tabOrder_) WindowAccess::form(*c) = nullptr;
   if (loaded_) {
     SetVisibleRaw(false);
-    detail::FormGone(*this);
+    // The next window's Activate runs here; a failure in it cannot leave a destructor.
+    try {
+      detail::FormGone(*this);
+    } catch (...) {
+    }
     DestroyHandles();
   }
   detail::ForgetForm(*this);

@@ -25,6 +25,13 @@ class PurchaseWindowTest : public controller_test::BillTest {
       if (w->Controller()) w->Controller()->blnIsChanged = false;
       ui::Unload(*w);
     }
+    // Windows from NewBillFrom stay alive while loaded: unload them while the host is still there.
+    for (auto& object : objects)
+      if (auto* w = dynamic_cast<FrmPurchaseOrder*>(ui::FromHandle(com::getProperty(object.get(), "hWnd").toI4())))
+        if (w->IsLoaded()) {
+          if (w->Controller()) w->Controller()->blnIsChanged = false;
+          ui::Unload(*w);
+        }
     objects.clear();
     BillTest::TearDown();
   }

@@ -208,3 +208,22 @@ TEST_F(FormTest, ErrorInLoadLeavesTheFormUnloaded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, DestroyingTheActiveFormSurvivesAFailingActivateOfTheNextOne) {
+  auto first = std::make_unique<Dialog>();
+  Dialog second;
+  second.Show();
+  first->Show();
+  bool raised = false;
+  second.Activate = [&] {
+    raised = true;
+    throw std::runtime_error("the host is gone");
+  };
+  first.reset();  // the platform activates the next window while the first is destroyed
+  EXPECT_TRUE(raised);
+  ui::Unload(second);
+}
+
+}  // namespace
