@@ -372,12 +372,12 @@ double NaturalWidth(cairo_t* cr, const std::string& utf8) {
 
 // Text laid out as the windows layer measures it: lines at "\n", wrapped by whole characters when
 // asked, each line as wide as the platform's metrics say; clipped to the area by the caller.
-void DrawText(Canvas& cv, std::string_view text, const Box& area, const TextSpec& spec) {
-  if (text.empty() || area.empty() || !spec.font) return;
-  const ui::Font& font = *spec.font;
+void DrawText(Canvas& cv, std::string_view text, const Box& area, const TextSpec& style) {
+  if (text.empty() || area.empty() || !style.font) return;
+  const ui::Font& font = *style.font;
   std::u32string all = ui::DecodeUtf8(text);
   long underline = -1;
-  if (spec.mnemonic) all = StripMnemonic(all, underline);
+  if (style.mnemonic) all = StripMnemonic(all, underline);
 
   struct Line {
     std::u32string text;
@@ -395,7 +395,7 @@ void DrawText(Canvas& cv, std::string_view text, const Box& area, const TextSpec
       continue;
     }
     double w = ui::TextWidth(font, ui::EncodeUtf8(c));
-    if (spec.wrap && !lines.back().text.empty() && used + w > widthTwips) {
+    if (style.wrap && !lines.back().text.empty() && used + w > widthTwips) {
       lines.push_back(Line{{}, static_cast<long>(i)});
       used = 0;
     }
@@ -411,8 +411,8 @@ void DrawText(Canvas& cv, std::string_view text, const Box& area, const TextSpec
   const double lineH = ui::LineHeight(font) / TppY();
   const double total = lineH * static_cast<double>(lines.size());
   double top = area.y;
-  if (spec.vAlign == 1) top = area.y + (area.h - total) / 2;
-  if (spec.vAlign == 2) top = area.bottom() - total;
+  if (style.vAlign == 1) top = area.y + (area.h - total) / 2;
+  if (style.vAlign == 2) top = area.bottom() - total;
 
   auto paint = [&](double dx, double dy, COLORREF color) {
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -424,8 +424,8 @@ void DrawText(Canvas& cv, std::string_view text, const Box& area, const TextSpec
       // A proportional face may run wider than the layout allows: squeeze it into the measured width.
       double scale = natural > model + 0.5 && natural > 0 ? model / natural : 1.0;
       double x = area.x;
-      if (spec.hAlign == 1) x = area.x + (area.w - model) / 2;
-      if (spec.hAlign == 2) x = area.right() - model;
+      if (style.hAlign == 1) x = area.x + (area.w - model) / 2;
+      if (style.hAlign == 2) x = area.right() - model;
       x = std::floor(x) + dx;
       double baseline =
           std::floor(top + lineH * static_cast<double>(n) + (lineH - (fe.ascent + fe.descent)) / 2 + fe.ascent) + dy;
@@ -451,12 +451,12 @@ void DrawText(Canvas& cv, std::string_view text, const Box& area, const TextSpec
       }
     }
   };
-  if (spec.disabled) {
+  if (style.disabled) {
     // Disabled captions are embossed: a white copy one pixel down and right, grey on top.
     paint(1, 1, Sys(gdi::COLOR_BTNHIGHLIGHT));
     paint(0, 0, Sys(gdi::COLOR_GRAYTEXT));
   } else {
-    paint(0, 0, spec.color);
+    paint(0, 0, style.color);
   }
   cairo_restore(cr);
 }
@@ -633,10 +633,10 @@ void DrawShape(Canvas& cv, const gdi::Shape& s, bool inclusive, const Place& at,
     case Kind::Text: {
       ClipGuard clip(cv, at.clip);
       Box area = FromEdges(s.box.left + ox, s.box.top + oy, s.box.left + ox + (1 << 20), s.box.top + oy + (1 << 20));
-      TextSpec spec;
-      spec.font = &w.Font();
-      spec.color = s.color;
-      DrawText(cv, s.text, area, spec);
+      TextSpec style;
+      style.font = &w.Font();
+      style.color = s.color;
+      DrawText(cv, s.text, area, style);
       return;
     }
   }
@@ -723,11 +723,11 @@ bool IsLightweight(const ui::Control& c) {
 int AlignOf(int alignment) { return alignment == ui::vbRightJustify ? 2 : alignment == ui::vbCenter ? 1 : 0; }
 
 TextSpec SpecFor(const ui::Control& c, COLORREF color) {
-  TextSpec spec;
-  spec.font = &c.Font();
-  spec.color = color;
-  spec.disabled = !c.IsEnabledChain();
-  return spec;
+  TextSpec style;
+  style.font = &c.Font();
+  style.color = color;
+  style.disabled = !c.IsEnabledChain();
+  return style;
 }
 
 void PaintLabel(Canvas& cv, const ui::Label& l, const Box& b) {
@@ -757,12 +757,12 @@ void PaintLabel(Canvas& cv, const ui::Label& l, const Box& b) {
     }
     inner = Inset(b, 1);
   }
-  TextSpec spec = SpecFor(l, l.ForeColor());
-  spec.hAlign = AlignOf(l.Alignment());
-  spec.wrap = true;  // a label breaks a caption wider than itself, AutoSize or not
-  spec.mnemonic = l.UseMnemonic();
+  TextSpec style = SpecFor(l, l.ForeColor());
+  style.hAlign = AlignOf(l.Alignment());
+  style.wrap = true;  // a label breaks a caption wider than itself, AutoSize or not
+  style.mnemonic = l.UseMnemonic();
   ClipGuard clip(cv, inner);
-  DrawText(cv, l.Caption(), inner, spec);
+  DrawText(cv, l.Caption(), inner, style);
 }
 
 void PaintButton(Canvas& cv, const ui::CommandButton& btn, const Box& b) {
@@ -774,14 +774,14 @@ void PaintButton(Canvas& cv, const ui::CommandButton& btn, const Box& b) {
   }
   Raised(cv, face);
   Box inner = Inset(face, 2);
-  TextSpec spec = SpecFor(btn, btn.ForeColor());
-  spec.hAlign = 1;
-  spec.vAlign = 1;
-  spec.wrap = true;
-  spec.mnemonic = true;
+  TextSpec style = SpecFor(btn, btn.ForeColor());
+  style.hAlign = 1;
+  style.vAlign = 1;
+  style.wrap = true;
+  style.mnemonic = true;
   {
     ClipGuard clip(cv, inner);
-    DrawText(cv, btn.Caption(), inner, spec);
+    DrawText(cv, btn.Caption(), inner, style);
   }
   if (btn.HasFocus()) cv.FocusRect(Inset(inner, 1));
 }
@@ -807,12 +807,12 @@ void PaintCheckBox(Canvas& cv, const ui::CheckBox& chk, const Box& b) {
     for (int i = 0; i < 7; ++i) cv.VLine(box.x + 3 + i, box.y + 3 + kTop[i], box.y + 3 + kTop[i] + 3, tick);
   }
   Box text = right ? Box{b.x, b.y, b.w - kBox - 4, b.h} : Box{b.x + kBox + 4, b.y, b.w - kBox - 4, b.h};
-  TextSpec spec = SpecFor(chk, chk.ForeColor());
-  spec.vAlign = 1;
-  spec.mnemonic = true;
+  TextSpec style = SpecFor(chk, chk.ForeColor());
+  style.vAlign = 1;
+  style.mnemonic = true;
   {
     ClipGuard clip(cv, text);
-    DrawText(cv, chk.Caption(), text, spec);
+    DrawText(cv, chk.Caption(), text, style);
   }
   if (chk.HasFocus()) {
     double w = ui::TextWidth(chk.Font(), chk.Caption()) / TppX();
@@ -831,11 +831,11 @@ std::string Masked(const ui::TextBox& t) {
 void PaintTextBox(Canvas& cv, const ui::TextBox& t, const Box& b) {
   cv.Fill(b, t.BackColor());
   Box inner = Inset(ControlBorder(cv, b, t.BorderStyle(), t.Appearance()), 1);
-  TextSpec spec = SpecFor(t, t.ForeColor());
-  spec.hAlign = AlignOf(t.Alignment());
-  spec.wrap = t.MultiLine();
+  TextSpec style = SpecFor(t, t.ForeColor());
+  style.hAlign = AlignOf(t.Alignment());
+  style.wrap = t.MultiLine();
   ClipGuard clip(cv, inner);
-  DrawText(cv, Masked(t), inner, spec);
+  DrawText(cv, Masked(t), inner, style);
 }
 
 void PaintCombo(Canvas& cv, const ui::ComboBox& c, const Box& b) {
@@ -853,12 +853,12 @@ void PaintCombo(Canvas& cv, const ui::ComboBox& c, const Box& b) {
     Arrow(cv, button, 1, c.IsEnabledChain() ? Sys(gdi::COLOR_BTNTEXT) : Sys(gdi::COLOR_GRAYTEXT));
     field.w = std::max(0, inner.w - button.w);
   }
-  TextSpec spec = SpecFor(c, c.ForeColor());
-  spec.vAlign = 1;
+  TextSpec style = SpecFor(c, c.ForeColor());
+  style.vAlign = 1;
   {
     Box text{field.x + 2, field.y, field.w - 2, field.h};
     ClipGuard clip(cv, text);
-    DrawText(cv, c.Text(), text, spec);
+    DrawText(cv, c.Text(), text, style);
   }
   if (c.Style() == 1 && b.h > editH) {
     Box list{b.x, b.y + editH, b.w, b.h - editH};
@@ -869,7 +869,7 @@ void PaintCombo(Canvas& cv, const ui::ComboBox& c, const Box& b) {
     int lineH = static_cast<int>(ui::LineHeight(c.Font()) / TppY());
     for (int i = 0; i < c.ListCount() && i * lineH < items.h; ++i) {
       Box row{items.x, items.y + i * lineH, items.w, lineH};
-      TextSpec rowSpec = spec;
+      TextSpec rowSpec = style;
       if (i == c.ListIndex()) {
         cv.Fill(row, ui::vbHighlight);
         rowSpec.color = ui::vbHighlightText;
@@ -895,10 +895,10 @@ void PaintFrame(Canvas& cv, const ui::Frame& f, const Box& b) {
   double w = ModelWidthPx(f.Font(), StripMnemonic(ui::DecodeUtf8(f.Caption()), ignored));
   Box text{b.x + 8, b.y, std::min(static_cast<int>(std::ceil(w)) + 4, std::max(0, b.w - 10)), static_cast<int>(textH)};
   cv.Fill(text, f.BackColor());
-  TextSpec spec = SpecFor(f, f.ForeColor());
-  spec.mnemonic = true;
+  TextSpec style = SpecFor(f, f.ForeColor());
+  style.mnemonic = true;
   ClipGuard clip(cv, text);
-  DrawText(cv, f.Caption(), Box{text.x + 2, text.y, text.w - 2, text.h}, spec);
+  DrawText(cv, f.Caption(), Box{text.x + 2, text.y, text.w - 2, text.h}, style);
 }
 
 void PaintShape(Canvas& cv, const ui::Shape& s, const Box& b) {
@@ -969,10 +969,10 @@ void PaintPictureBox(Canvas& cv, const ui::PictureBox& p, const Box& b) {
 void PaintOther(Canvas& cv, const ui::Control& c, const Box& b) {
   cv.Fill(b, c.BackColor());
   Box inner = Inset(ControlBorder(cv, b, c.BorderStyle(), c.Appearance()), 1);
-  TextSpec spec = SpecFor(c, c.ForeColor());
-  spec.vAlign = 1;
+  TextSpec style = SpecFor(c, c.ForeColor());
+  style.vAlign = 1;
   ClipGuard clip(cv, inner);
-  DrawText(cv, c.DumpText(), inner, spec);
+  DrawText(cv, c.DumpText(), inner, style);
 }
 
 // ---- the flex grid --------------------------------------------------------------------------------
@@ -1084,22 +1084,22 @@ void PaintGrid(Canvas& cv, const ui::FlexGrid& g, const Box& b) {
       if (!text.empty()) {
         int align = g.ColAlignment(c);
         if (r < fixedRows && g.FixedAlignment(c) >= 0) align = g.FixedAlignment(c);
-        TextSpec spec;
-        spec.font = &g.Font();
-        spec.color = fore;
-        spec.wrap = g.WordWrap();
+        TextSpec style;
+        style.font = &g.Font();
+        style.color = fore;
+        style.wrap = g.WordWrap();
         if (align < 0 || align >= ui::flexAlignGeneral) {
-          spec.hAlign = LooksNumeric(text) ? 2 : 0;
-          spec.vAlign = 1;
+          style.hAlign = LooksNumeric(text) ? 2 : 0;
+          style.vAlign = 1;
         } else {
-          spec.hAlign = align / 3;
-          spec.vAlign = align % 3;
+          style.hAlign = align / 3;
+          style.vAlign = align % 3;
         }
         Box area{content.x + 2, content.y, content.w - 4, content.h};
         ClipGuard cellClip(cv, content);
         std::string shown = text;
-        if (!spec.wrap) std::replace(shown.begin(), shown.end(), '\n', ' ');
-        DrawText(cv, shown, area, spec);
+        if (!style.wrap) std::replace(shown.begin(), shown.end(), '\n', ' ');
+        DrawText(cv, shown, area, style);
       }
       if (current && !fixed) focusCell = content;
     }
@@ -1233,13 +1233,13 @@ void PaintFormFrame(Canvas& cv, const ui::Form& form, const Box& whole, const Bo
   }
   ui::Font captionFont;
   captionFont.Bold = true;
-  TextSpec spec;
-  spec.font = &captionFont;
-  spec.color = Sys(gdi::COLOR_CAPTIONTEXT);
-  spec.vAlign = 1;
+  TextSpec style;
+  style.font = &captionFont;
+  style.color = Sys(gdi::COLOR_CAPTIONTEXT);
+  style.vAlign = 1;
   Box text{bar.x + 4, bar.y, bar.w - 4 - buttonsW, bar.h};
   ClipGuard clip(cv, text);
-  DrawText(cv, form.Caption(), text, spec);
+  DrawText(cv, form.Caption(), text, style);
 }
 
 }  // namespace

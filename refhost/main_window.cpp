@@ -104,24 +104,24 @@ class MainWindow::MainForm final : public ui::Form {
 
   explicit MainForm(MainWindow& owner) : ui::Form("frmMain") {
     Caption("企业管理系统");
-    for (const MenuSpec& spec : kMenus) {
-      auto menu = spec.parent ? std::make_unique<ui::Menu>(menus_.at(spec.parent), spec.name)
-                              : std::make_unique<ui::Menu>(spec.name);
-      menu->Caption(spec.caption);
-      if (spec.command)
-        wiring_.push_back(menu->Click.connect([&owner, command = *spec.command] { owner.raise(command); }));
-      menus_.emplace(spec.name, menu.get());
+    for (const MenuSpec& entry : kMenus) {
+      auto menu = entry.parent ? std::make_unique<ui::Menu>(menus_.at(entry.parent), entry.name)
+                              : std::make_unique<ui::Menu>(entry.name);
+      menu->Caption(entry.caption);
+      if (entry.command)
+        wiring_.push_back(menu->Click.connect([&owner, command = *entry.command] { owner.raise(command); }));
+      menus_.emplace(entry.name, menu.get());
       owned_.push_back(std::move(menu));
     }
     // Pop-ups live in the bar hidden; PopupMenu shows them where the window asks.
     menus_.at("mnulistedit")->Visible(false);
     menus_.at("mnuListActivity")->Visible(false);
-    for (const ArraySpec& spec : kMenuArrays) {
-      auto array = std::make_unique<MenuArray>(menus_.at(spec.parent), spec.name);
-      array->Add(0).Caption(spec.caption);
+    for (const ArraySpec& entry : kMenuArrays) {
+      auto array = std::make_unique<MenuArray>(menus_.at(entry.parent), entry.name);
+      array->Add(0).Caption(entry.caption);
       wiring_.push_back(array->Click.connect(
-          [&owner, command = spec.command](int index) { owner.raise(command, static_cast<Integer>(index)); }));
-      arrays_.emplace(spec.name, std::move(array));
+          [&owner, command = entry.command](int index) { owner.raise(command, static_cast<Integer>(index)); }));
+      arrays_.emplace(entry.name, std::move(array));
     }
   }
 

@@ -79,13 +79,13 @@ DispatchTable::DispatchTable(std::string source, std::vector<Member> members)
     if (isWrite(m.kind) && (last == 0 || m.params.back().optional)) fail(m, "a property write needs its value");
     bool seenOptional = false;
     for (std::size_t p = 0; p < checked; ++p) {
-      ParamSpec& spec = m.params[p];
-      if (spec.optional) {
+      ParamSpec& param = m.params[p];
+      if (param.optional) {
         seenOptional = true;
-        if (spec.vt != VT_VARIANT && FAILED(spec.defaultValue.changeType(spec.vt)))
-          fail(m, "the default of parameter \"" + spec.name + "\" does not convert to its type");
+        if (param.vt != VT_VARIANT && FAILED(param.defaultValue.changeType(param.vt)))
+          fail(m, "the default of parameter \"" + param.name + "\" does not convert to its type");
       } else if (seenOptional) {
-        fail(m, "required parameter \"" + spec.name + "\" follows an optional one");
+        fail(m, "required parameter \"" + param.name + "\" follows an optional one");
       }
     }
   }
@@ -186,23 +186,23 @@ HRESULT DispatchTable::invoke(void* self, DISPID id, REFIID riid, WORD flags, DI
 
   ArgumentArray args(n);
   for (std::size_t p = 0; p < n; ++p) {
-    const ParamSpec& spec = m->params[p];
+    const ParamSpec& param = m->params[p];
     const VARIANT* given = source[p] == kNone ? nullptr : &params->rgvarg[source[p]];
     if (given && given->vt == (VT_BYREF | VT_VARIANT) && given->pvarVal) given = given->pvarVal;
     const bool missing = !given || (given->vt == VT_ERROR && given->scode == DISP_E_PARAMNOTFOUND);
     HRESULT hr;
     if (missing) {
-      if (!spec.optional) {
+      if (!param.optional) {
         if (!given) return DISP_E_BADPARAMCOUNT;
         return setArgErr(argErr, source[p]), DISP_E_PARAMNOTOPTIONAL;
       }
-      hr = VariantCopy(&args.values[p], &spec.defaultValue.raw());
-    } else if (spec.vt == VT_VARIANT) {
+      hr = VariantCopy(&args.values[p], &param.defaultValue.raw());
+    } else if (param.vt == VT_VARIANT) {
       // An "any" parameter takes the value itself, read through a reference.
       hr = (given->vt & VT_BYREF) ? VariantChangeType(&args.values[p], given, 0, given->vt & ~VT_BYREF)
                                   : VariantCopy(&args.values[p], given);
     } else {
-      hr = VariantChangeType(&args.values[p], given, 0, spec.vt);
+      hr = VariantChangeType(&args.values[p], given, 0, param.vt);
     }
     if (FAILED(hr)) {
       if (!missing) setArgErr(argErr, source[p]);
