@@ -8,7 +8,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/fixture.h"
+#include "controller/stored_bill_fixture.h"
 #include "purchase_order/frm_purchase_order.h"
 
 namespace purchase_load_test {
@@ -18,41 +18,9 @@ using brennick::FrmPurchaseOrder;
 namespace G = brennick::BillGrid;
 using Result = FrmPurchaseOrder::LoadResult;
 
-class LoadPurchaseTest : public controller_test::BillTest {
+class LoadPurchaseTest : public controller_test::StoredBillTest<FrmPurchaseOrder> {
  protected:
-  void TearDown() override {
-    for (auto& w : windows) {
-      if (w->Controller()) w->Controller()->blnIsChanged = false;
-      ui::Unload(*w);
-    }
-    windows.clear();
-    BillTest::TearDown();
-  }
-
-  // Logs in as another operator of the demo data (before any window is opened).
-  void LoginAs(host::Long operatorID) {
-    controller_test::HandOver(nullptr);
-    refhost::Login login;
-    login.operatorID = operatorID;
-    host = std::make_unique<refhost::ReferenceHost>(connection, login);
-    controller_test::HandOver(host.get());
-  }
-
-  // A loaded purchase window, prepared the way showing a stored bill prepares it.
-  FrmPurchaseOrder& Window(host::Long billID) {
-    windows.push_back(std::make_unique<FrmPurchaseOrder>());
-    FrmPurchaseOrder& w = *windows.back();
-    ui::Load(w);
-    w.blnEdit = true;
-    w.Controller()->lngNowID = billID;
-    w.Controller()->blnRefresh = false;
-    w.Controller()->mblnEdit(true);
-    return w;
-  }
-
-  static double Number(FrmPurchaseOrder& w, long row, int col) {
-    return brennick::ModulePublic::StrToDbl(w.Controller()->strGrdCell(row, col, false));
-  }
+  FrmPurchaseOrder& Window(host::Long billID) { return Prepared(billID); }
 
   // A bill of supplier 4 with one line per entry of `links`: request, inquiry and plan line IDs.
   struct Links {
@@ -76,7 +44,6 @@ class LoadPurchaseTest : public controller_test::BillTest {
     }
   }
 
-  std::vector<std::unique_ptr<FrmPurchaseOrder>> windows;
 };
 
 TEST_F(LoadPurchaseTest, DemoBillFillsHeadAndEveryLine) {

@@ -6,7 +6,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/fixture.h"
+#include "controller/stored_bill_fixture.h"
 #include "platform/text/convert.h"
 #include "sale_order/frm_sale_order.h"
 
@@ -17,41 +17,9 @@ using brennick::FrmSaleOrder;
 namespace G = brennick::BillGrid;
 using Result = FrmSaleOrder::LoadResult;
 
-class LoadBillTest : public controller_test::BillTest {
+class LoadBillTest : public controller_test::StoredBillTest<FrmSaleOrder> {
  protected:
-  void TearDown() override {
-    for (auto& w : sale) {
-      if (w->Controller()) w->Controller()->blnIsChanged = false;
-      ui::Unload(*w);
-    }
-    sale.clear();
-    BillTest::TearDown();
-  }
-
-  // Logs in as another operator of the demo data (before any window is opened).
-  void LoginAs(host::Long operatorID) {
-    controller_test::HandOver(nullptr);
-    refhost::Login login;
-    login.operatorID = operatorID;
-    host = std::make_unique<refhost::ReferenceHost>(connection, login);
-    controller_test::HandOver(host.get());
-  }
-
-  // A loaded sale window, prepared the way showing a stored bill prepares it.
-  FrmSaleOrder& Window(host::Long billID) {
-    sale.push_back(std::make_unique<FrmSaleOrder>());
-    FrmSaleOrder& w = *sale.back();
-    ui::Load(w);
-    w.blnEdit = true;
-    w.Controller()->lngNowID = billID;
-    w.Controller()->blnRefresh = false;
-    w.Controller()->mblnEdit(true);
-    return w;
-  }
-
-  static double Number(FrmSaleOrder& w, long row, int col) {
-    return brennick::ModulePublic::StrToDbl(w.Controller()->strGrdCell(row, col, false));
-  }
+  FrmSaleOrder& Window(host::Long billID) { return Prepared(billID); }
 
   // A one-line bill of customer 1 in the local currency; the line's columns are given as SQL values.
   void StoreBill(host::Long id, const std::string& lineColumns, const std::string& lineValues) {
@@ -65,7 +33,6 @@ class LoadBillTest : public controller_test::BillTest {
                         {id * 10, id});
   }
 
-  std::vector<std::unique_ptr<FrmSaleOrder>> sale;
 };
 
 TEST_F(LoadBillTest, DemoBillFillsHeadAndEveryLine) {

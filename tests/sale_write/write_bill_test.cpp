@@ -7,7 +7,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/fixture.h"
+#include "controller/stored_bill_fixture.h"
 #include "sale_order/frm_sale_order.h"
 
 namespace sale_write_test {
@@ -16,26 +16,11 @@ namespace {
 using brennick::FrmSaleOrder;
 namespace G = brennick::BillGrid;
 
-class WriteBillTest : public controller_test::BillTest {
+class WriteBillTest : public controller_test::StoredBillTest<FrmSaleOrder> {
  protected:
-  void TearDown() override {
-    for (auto& w : sale) {
-      if (w->Controller()) w->Controller()->blnIsChanged = false;
-      ui::Unload(*w);
-    }
-    sale.clear();
-    BillTest::TearDown();
-  }
-
   // The stored bill shown in a sale window, as showing it prepares the window.
   FrmSaleOrder& Loaded(host::Long billID) {
-    sale.push_back(std::make_unique<FrmSaleOrder>());
-    FrmSaleOrder& w = *sale.back();
-    ui::Load(w);
-    w.blnEdit = true;
-    w.Controller()->lngNowID = billID;
-    w.Controller()->blnRefresh = false;
-    w.Controller()->mblnEdit(true);
+    FrmSaleOrder& w = Prepared(billID);
     w.mblnViewOthers = true;
     EXPECT_TRUE(w.LoadBill(billID));
     w.strNewReceiptNO = w.lblField(2).Caption();
@@ -69,7 +54,6 @@ class WriteBillTest : public controller_test::BillTest {
     return all;
   }
 
-  std::vector<std::unique_ptr<FrmSaleOrder>> sale;
 };
 
 TEST_F(WriteBillTest, NewBillIsInsertedWithItsLinesAndRaisesOnOrderQuantities) {
