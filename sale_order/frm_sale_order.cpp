@@ -6,21 +6,18 @@
 #include "boundary/pending.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "controller/host_menus.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
-#include "platform/settings/settings.h"
 #include "platform/text/convert.h"
-#include "platform/ui/menu.h"
 
 namespace brennick {
 
 namespace {
 
 constexpr host::Long kReceiptType = 12;
-constexpr const char* kAutoQuoteSection = "销售订单";
-constexpr const char* kAutoQuoteKey = "自动报价开关";
+// The bill menu entry that carries the auto-quote switch.
+constexpr int kAutoQuoteMenuEntry = 20;
 
 std::unique_ptr<FrmSaleOrder>& DefaultSlot() {
   static std::unique_ptr<FrmSaleOrder> instance;
@@ -84,22 +81,6 @@ host::Integer FrmSaleOrder::SaveAddBill() {
   return 0;
 }
 
-// ---- Forwarders -------------------------------------------------------------------------------------------
-
-void FrmSaleOrder::InsertARow(bool blnBeforeOrAppend) {
-  if (Controller()) Controller()->InsertARow(blnBeforeOrAppend, true);
-}
-
-host::Long FrmSaleOrder::getFieldID(host::Integer Index) { return Controller() ? Controller()->getFieldID(Index) : 0; }
-
-host::Long FrmSaleOrder::getID() { return Controller() ? Controller()->lngNowID : 0; }
-
-void FrmSaleOrder::WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol) {
-  if (Controller()) Controller()->WriteGrd(strText, lngRow, lngCol, true);
-}
-
-bool FrmSaleOrder::blnDeleteARow(host::Long lngRow) { return Controller() && Controller()->blnDeleteARow(lngRow); }
-
 // ---- Load and activation steps of the sale window ------------------------------------------------------------
 
 void FrmSaleOrder::ReadBillTypeSwitches(host::Long billTypeID) {
@@ -142,15 +123,8 @@ void FrmSaleOrder::ReadBillSwitch(host::Long billTypeID, const std::string& kind
   }
 }
 
-bool FrmSaleOrder::ReadAutoQueryPriceSetting() {
-  mblnAutoQuerryPrice = prefs::GetSetting(ui::App::Title(), kAutoQuoteSection, kAutoQuoteKey, "False") == "True";
-  return mblnAutoQuerryPrice;
-}
-
 host::Long FrmSaleOrder::SaveAutoQueryPriceSetting(bool& setting) {
-  prefs::SaveSetting(ui::App::Title(), kAutoQuoteSection, kAutoQuoteKey, VbBool(setting));
-  if (ui::Menu* entry = HostMenu("mnuListEditMenu(20)"))
-    entry->Caption(setting ? "关闭自动报价开关(&Q)" : "打开自动报价开关(&Q)");
+  StoreAutoQueryPriceSetting(setting, kAutoQuoteMenuEntry);
   return 0;
 }
 

@@ -61,22 +61,14 @@ class FrmSaleOrder : public BillWindow {
   bool SaveNewBill();
   bool SaveOldBill(host::Long lngNowID);
 
-  // ---- Members that forward to the controller (the host's windows call them) ------------------------
-  void InsertARow(bool blnBeforeOrAppend);
-  host::Long getFieldID(host::Integer Index);
+  // The host's windows call the controller's head-field IDs by this name too.
   host::Long GetFID(host::Integer Index) { return getFieldID(Index); }
-  // The shown bill's ID; 0 when the window has no controller.
-  host::Long getID();
-  void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol);
-  bool blnDeleteARow(host::Long lngRow);
 
   // ---- Switches -------------------------------------------------------------------------------------
   bool AutoAlarm() const { return mblnAutoAlarm; }
   bool CreditAlarm() const { return mblnCreditAlarm; }
   bool CreditPrompt() const { return mblnCreditPrompt; }
   bool FastInput() const { return mblnFastInput; }
-  // The auto-quote switch in the user's settings ("销售订单" / "自动报价开关"); False when not stored.
-  bool ReadAutoQueryPriceSetting();
   // Stores the switch and re-captions the host's bill menu entry that carries it.
   host::Long SaveAutoQueryPriceSetting(bool& setting);
   // A credit switch row of the Setting table: kind "CA" (credit alarm) or "CM" (credit prompt) for the
