@@ -62,6 +62,18 @@ void ShowApprovalStatus(ui::CommandButton& button, host::Byte status) {
   if (caption) button.Caption(caption);
 }
 
+std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,
+                                        Long id) {
+  const std::string t = table;
+  return hostsvc::Connection().OpenResultset(
+      "SELECT " + t + ".*, Organization.strOrganizationCode || ' ' || Organization.strOrganizationName "
+      "AS Strorganizationname, Organization.lngOrganizationID AS lngOrganizationID, "
+      "FlexID2CodeOrName_R(" + t + ".strFlexibleID, " + t + ".lngOrganizationID, " + std::to_string(flexType) +
+      ", 2) AS strFlexibleName FROM " + t + " LEFT JOIN Organization ON " + t +
+      ".lngOrganizationID = Organization.lngOrganizationID WHERE " + t + "." + idColumn + " = ?1",
+      db::CursorType::Static, db::LockType::ReadOnly, {id});
+}
+
 std::string CustomerAddressText(Long addressID) {
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",

@@ -2,6 +2,7 @@
 // columns, the shown forms of numbers and states, the names behind the loaded IDs, the check that every
 // stored line reached the sheet, and how a load that broke off leaves the window.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "host/types.h"
@@ -35,6 +36,10 @@ std::string BillNumber(const db::Value& prefix, const db::Value& serial);
 const char* StatusWords(const std::string& tag);
 // Caption of the approval button for a status: "申请审批(&S)", "取消申请", "取消审批" (kept for others).
 void ShowApprovalStatus(ui::CommandButton& button, host::Byte status);
+// The stored head row of a bill (`table` keyed by `idColumn`), with its organization's "code name" as
+// Strorganizationname and the names of its flexible fields (bill type `flexType`) as strFlexibleName.
+std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,
+                                        host::Long id);
 // "code name" of a partner's address; empty when there is no such address.
 std::string CustomerAddressText(host::Long addressID);
 

@@ -87,13 +87,7 @@ void FrmPurchaseOrder::LoadOldBill(Long lngPurchaseOrderID) {
   bool full = false;
   std::unique_ptr<db::Resultset> head;
   try {
-    head = hostsvc::Connection().OpenResultset(
-        "SELECT PurchaseOrder.*, Organization.strOrganizationCode || ' ' || Organization.strOrganizationName "
-        "AS Strorganizationname, Organization.lngOrganizationID AS lngOrganizationID, "
-        "FlexID2CodeOrName_R(PurchaseOrder.strFlexibleID, PurchaseOrder.lngOrganizationID, 1, 2) AS strFlexibleName "
-        "FROM PurchaseOrder LEFT JOIN Organization ON PurchaseOrder.lngOrganizationID = Organization.lngOrganizationID "
-        "WHERE PurchaseOrder.lngPurchaseOrderID = ?1",
-        db::CursorType::Static, db::LockType::ReadOnly, {lngPurchaseOrderID});
+    head = billload::OpenHead("PurchaseOrder", "lngPurchaseOrderID", 1, lngPurchaseOrderID);
     if (head->BOF() && head->IsEOF()) {
       // The caller reads an empty detail ID of the first line as "the bill is gone".
       if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");

@@ -51,13 +51,7 @@ void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
   bool full = false;
   std::unique_ptr<db::Resultset> head;
   try {
-    head = hostsvc::Connection().OpenResultset(
-        "SELECT SaleOrder.*, Organization.strOrganizationCode || ' ' || Organization.strOrganizationName "
-        "AS Strorganizationname, Organization.lngOrganizationID AS lngOrganizationID, "
-        "FlexID2CodeOrName_R(SaleOrder.strFlexibleID, SaleOrder.lngOrganizationID, 12, 2) AS strFlexibleName "
-        "FROM SaleOrder LEFT JOIN Organization ON SaleOrder.lngOrganizationID = Organization.lngOrganizationID "
-        "WHERE SaleOrder.lngSaleOrderID = ?1",
-        db::CursorType::Static, db::LockType::ReadOnly, {lngSaleOrderID});
+    head = billload::OpenHead("SaleOrder", "lngSaleOrderID", 12, lngSaleOrderID);
     if (head->BOF() && head->IsEOF()) {
       // The caller reads an empty detail ID of the first line as "the bill is gone".
       if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
