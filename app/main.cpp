@@ -2,12 +2,7 @@
 // one class through the class factory, hands it the reference host's services and from then on talks
 // to it only through _OrerBillInterface, saying on stdout what it did and what came back.
 //
-//   brennick_demo [database]          default: brennick-demo.db in the current folder
-//   brennick_demo --register          register the library's server in the registration store
-//   brennick_demo --unregister        remove that registration again
-//   brennick_demo --selftest-picture F draw a sample window into the PNG file F and check its pixels
-//   brennick_demo --pictures DIR       show the sale order window on a fresh in-memory company and write
-//                                      its pictures at three sizes into DIR/sale-order-<w>x<h>.png
+// Its command line is read by app/options.cpp, which also holds the usage text.
 //
 // It runs without a person: every message box and modal dialog answers its default.
 
@@ -29,6 +24,7 @@
 #include "platform/ui/messages.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "app/options.h"
 #include "app/window_picture.h"
 
 namespace {
@@ -248,16 +244,23 @@ int Run(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  using brennick::demo::Options;
+  Options options;
   try {
-    if (args.size() == 1 && (args[0] == "--register" || args[0] == "--unregister")) return Register(args[0] == "--register");
-    if (args.size() == 2 && args[0] == "--selftest-picture") return brennick::demo::PictureSelfTest(args[1]);
-    if (args.size() == 2 && args[0] == "--pictures") return RunPictures(args[1]);
-    if (args.size() > 1 || (args.size() == 1 && args[0].starts_with("--"))) {
-      std::fprintf(stderr, "usage: brennick_demo [database] | --register | --unregister | --selftest-picture FILE | --pictures DIR\n");
-      return 2;
-    }
-    return Run(args.empty() ? "brennick-demo.db" : args[0]);
+    options = brennick::demo::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "brennick_demo: %s\n\n%s", e.what(), brennick::demo::Usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(brennick::demo::Usage(), stdout);
+    return 0;
+  }
+  try {
+    if (options.registerServer) return Register(*options.registerServer);
+    if (!options.selftestPicture.empty()) return brennick::demo::PictureSelfTest(options.selftestPicture);
+    if (!options.pictures.empty()) return RunPictures(options.pictures);
+    return Run(options.database);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brennick_demo: %s\n", e.what());
     return 1;

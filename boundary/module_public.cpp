@@ -74,7 +74,7 @@ void AppendMessageLog(std::string_view text) {
 std::string DiscountFormat() {
   const int decimals = detail::Service(mgclsBase, "mgclsBase").DiscountDecimals();
   std::string format = "######0";
-  if (decimals > 0) format += "." + std::string(static_cast<std::size_t>(decimals), '0');
+  if (decimals > 0) format.append(1, '.').append(static_cast<std::size_t>(decimals), '0');
   return format;
 }
 

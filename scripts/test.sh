@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once plain, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test twice: in the optimised build (with assertions on, the benchmarks
+# built but not run) and in the AddressSanitizer + UndefinedBehaviorSanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+start=$SECONDS
+stage() { printf '== %s (%ds)\n' "$*" $((SECONDS - start)); }
 
-bash scripts/build.sh build
-(cd build && ctest --output-on-failure -j "$jobs")
+stage "installing what the build needs"
+bash scripts/deps.sh
 
+stage "optimised build (build-release)"
+bash scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DBRENNICK_ASSERTIONS=ON -DBRENNICK_BENCH=ON
+stage "tests in the optimised build"
+(cd build-release && ctest --output-on-failure -j "$jobs")
+
+stage "sanitizer build (build-asan)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 bash scripts/build.sh build-asan -DBRENNICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+stage "tests in the sanitizer build"
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+stage "all tests passed"

@@ -298,20 +298,21 @@ Value columnValue(sqlite3_stmt* stmt, int col) {
 void readColumn(sqlite3_stmt* stmt, int col, Value& into) {
   // One column call, then the lighter value accessors: this runs for every cell a set reads.
   sqlite3_value* cell = sqlite3_column_value(stmt, col);
-  auto& v = into.v_;
   switch (sqlite3_value_type(cell)) {
-    case SQLITE_INTEGER: v = static_cast<std::int64_t>(sqlite3_value_int64(cell)); return;
-    case SQLITE_FLOAT: v = sqlite3_value_double(cell); return;
-    case SQLITE_NULL: v = std::monostate{}; return;
+    case SQLITE_INTEGER:
+      into.kind_ = Value::Kind::Integer;
+      into.i_ = static_cast<std::int64_t>(sqlite3_value_int64(cell));
+      return;
+    case SQLITE_FLOAT:
+      into.kind_ = Value::Kind::Real;
+      into.d_ = sqlite3_value_double(cell);
+      return;
+    case SQLITE_NULL: into.kind_ = Value::Kind::Null; return;
     default: {
       const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
       const auto n = static_cast<std::size_t>(sqlite3_value_bytes(cell));
-      // Reuse the text's storage from the row before.
-      if (auto* s = std::get_if<std::string>(&v)) {
-        s->assign(p ? p : "", n);
-      } else {
-        v.emplace<std::string>(p ? p : "", n);
-      }
+      into.kind_ = Value::Kind::Text;
+      into.s_.assign(p ? p : "", n);  // reuses the text's storage from the row before
     }
   }
 }

@@ -43,7 +43,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -61,22 +60,22 @@ class Value {
  public:
   Value() = default;
   Value(std::nullptr_t) {}
-  Value(int v) : v_(std::int64_t{v}) {}
-  Value(long v) : v_(std::int64_t{v}) {}
-  Value(long long v) : v_(std::int64_t{v}) {}
-  Value(unsigned v) : v_(std::int64_t{v}) {}
-  Value(double v) : v_(v) {}
-  Value(std::string v) : v_(std::move(v)) {}
-  Value(std::string_view v) : v_(std::string(v)) {}
-  Value(const char* v) : v_(std::string(v)) {}
+  Value(int v) : kind_(Kind::Integer), i_(v) {}
+  Value(long v) : kind_(Kind::Integer), i_(v) {}
+  Value(long long v) : kind_(Kind::Integer), i_(v) {}
+  Value(unsigned v) : kind_(Kind::Integer), i_(v) {}
+  Value(double v) : kind_(Kind::Real), d_(v) {}
+  Value(std::string v) : kind_(Kind::Text), s_(std::move(v)) {}
+  Value(std::string_view v) : kind_(Kind::Text), s_(v) {}
+  Value(const char* v) : kind_(Kind::Text), s_(v) {}
   Value(bool) = delete;  // say which number a flag is stored as (0/1 in tables, -1/0 at the host)
 
-  bool isNull() const { return v_.index() == 0; }
-  bool isInteger() const { return v_.index() == 1; }
-  bool isReal() const { return v_.index() == 2; }
-  bool isText() const { return v_.index() == 3; }
+  bool isNull() const { return kind_ == Kind::Null; }
+  bool isInteger() const { return kind_ == Kind::Integer; }
+  bool isReal() const { return kind_ == Kind::Real; }
+  bool isText() const { return kind_ == Kind::Text; }
   // The stored text itself; only for a text value (check isText first).
-  const std::string& text() const { return std::get<std::string>(v_); }
+  const std::string& text() const { return s_; }
 
   // Conversions as the callers map values: NULL reads 0 or "", a text reads as a number the
   // way the platform's Val does, a real as a whole number rounds halves to even.
@@ -84,11 +83,20 @@ class Value {
   double toDouble() const;
   std::string toText() const;
 
-  friend bool operator==(const Value& a, const Value& b) { return a.v_ == b.v_; }
+  friend bool operator==(const Value& a, const Value& b);
 
  private:
   friend void detail::readColumn(sqlite3_stmt*, int, Value&);
-  std::variant<std::monostate, std::int64_t, double, std::string> v_;
+  // A plain tagged value rather than a std::variant: GCC 12 at -O2 and above reports the variant's
+  // string member as maybe-uninitialized wherever a list of values is copied. The text keeps its
+  // storage across kinds, so reading row after row into one Value reuses it.
+  enum class Kind : unsigned char { Null, Integer, Real, Text };
+  Kind kind_ = Kind::Null;
+  union {
+    std::int64_t i_ = 0;
+    double d_;
+  };
+  std::string s_;
 };
 
 using Params = std::vector<Value>;

@@ -78,29 +78,39 @@ std::string realText(double d) {
 
 }  // namespace
 
+bool operator==(const Value& a, const Value& b) {
+  if (a.kind_ != b.kind_) return false;
+  switch (a.kind_) {
+    case Value::Kind::Integer: return a.i_ == b.i_;
+    case Value::Kind::Real: return a.d_ == b.d_;
+    case Value::Kind::Text: return a.s_ == b.s_;
+    default: return true;
+  }
+}
+
 std::int64_t Value::toLong() const {
-  switch (v_.index()) {
-    case 1: return std::get<std::int64_t>(v_);
-    case 2: return roundToLong(std::get<double>(v_));
-    case 3: return roundToLong(valOf(std::get<std::string>(v_)));
+  switch (kind_) {
+    case Kind::Integer: return i_;
+    case Kind::Real: return roundToLong(d_);
+    case Kind::Text: return roundToLong(valOf(s_));
     default: return 0;
   }
 }
 
 double Value::toDouble() const {
-  switch (v_.index()) {
-    case 1: return static_cast<double>(std::get<std::int64_t>(v_));
-    case 2: return std::get<double>(v_);
-    case 3: return valOf(std::get<std::string>(v_));
+  switch (kind_) {
+    case Kind::Integer: return static_cast<double>(i_);
+    case Kind::Real: return d_;
+    case Kind::Text: return valOf(s_);
     default: return 0.0;
   }
 }
 
 std::string Value::toText() const {
-  switch (v_.index()) {
-    case 1: return std::to_string(std::get<std::int64_t>(v_));
-    case 2: return realText(std::get<double>(v_));
-    case 3: return std::get<std::string>(v_);
+  switch (kind_) {
+    case Kind::Integer: return std::to_string(i_);
+    case Kind::Real: return realText(d_);
+    case Kind::Text: return s_;
     default: return {};
   }
 }

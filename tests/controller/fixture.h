@@ -90,6 +90,7 @@ class BillTest : public ::testing::Test {
     host.reset();
     std::error_code ec;
     std::filesystem::remove(settingsFile, ec);
+    std::filesystem::remove(settingsFile + ".lock", ec);
   }
 
   // A loaded (bound) window of that kind.

@@ -133,7 +133,13 @@ TEST_P(SheetAtSize, SheetGridNotesMemoAndButtonsStandWhereTheFiguresPutThem) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SheetAtSize,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(Size{8985, 5600}, Size{10665, 6465},
-                                                                                 Size{14400, 9000}, Size{20000, 7000})));
+                                                                                 Size{14400, 9000}, Size{20000, 7000})),
+                         [](const auto& info) {
+                           const Size size = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param) ? "Sale" : "Purchase") + "_" +
+                                  std::to_string(static_cast<int>(size.width)) + "x" +
+                                  std::to_string(static_cast<int>(size.height));
+                         });
 
 TEST_F(SheetTest, ASmallWindowIsEnlargedToTheSmallestSize) {
   TestBillWindow& w = Shown();

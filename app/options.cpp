@@ -1,0 +1,55 @@
+#include "app/options.h"
+
+#include <stdexcept>
+
+namespace brennick::demo {
+
+const char* Usage() {
+  return "usage: brennick_demo [DATABASE] [OPTIONS]\n"
+         "\n"
+         "Runs the reference host on the company database DATABASE (default: brennick-demo.db in the\n"
+         "current folder; a missing or empty file gets the schema and the demo company) and talks to\n"
+         "the order-bill library only through its interface.\n"
+         "\n"
+         "options:\n"
+         "  -h, --help               print this text and exit\n"
+         "  --pictures DIR           show the sale order window on a fresh in-memory company and write\n"
+         "                           its pictures at three sizes into DIR\n"
+         "  --register               register the library's server in the registration store\n"
+         "  --unregister             remove that registration again\n"
+         "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
+         "\n"
+         "The registration store is the file registry.ini under $XDG_CONFIG_HOME/brennick (or\n"
+         "~/.config/brennick); the per-user settings live beside it in settings.ini.\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool haveDatabase = false;
+  auto value = [&](std::size_t& i) -> const std::string& {
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    return args[++i];
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-h" || a == "--help") {
+      options.help = true;
+    } else if (a == "--register" || a == "--unregister") {
+      options.registerServer = (a == "--register");
+    } else if (a == "--selftest-picture") {
+      options.selftestPicture = value(i);
+    } else if (a == "--pictures") {
+      options.pictures = value(i);
+    } else if (a.starts_with("-")) {
+      throw std::invalid_argument("unknown option " + a);
+    } else if (haveDatabase) {
+      throw std::invalid_argument("a second database name " + a);
+    } else {
+      options.database = a;
+      haveDatabase = true;
+    }
+  }
+  return options;
+}
+
+}  // namespace brennick::demo

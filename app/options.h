@@ -1,0 +1,25 @@
+// The demo host's command line: what a person asked for, read once and checked before anything runs.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brennick::demo {
+
+struct Options {
+  std::string database = "brennick-demo.db";  // the company database (created when missing)
+  bool help = false;                            // --help / -h: print the usage and stop
+  std::optional<bool> registerServer;           // --register (true) / --unregister (false)
+  std::string selftestPicture;                  // --selftest-picture FILE
+  std::string pictures;                         // --pictures DIR
+};
+
+// Reads the arguments after the program's name. An unknown option, an option without its value or a
+// second database name is an error (std::invalid_argument with the reason); nothing is ever taken
+// for a database name that starts with "-".
+Options ParseOptions(const std::vector<std::string>& args);
+
+// The usage text printed by --help and after a wrong command line.
+const char* Usage();
+
+}  // namespace brennick::demo
