@@ -7,7 +7,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "host/system.h"
 #include "platform/db/db.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
@@ -56,6 +58,19 @@ class HostTest : public ::testing::Test {
 
   std::shared_ptr<db::Connection> connection;
   std::unique_ptr<refhost::ReferenceHost> host;
+};
+
+// A bill window's handling of the host's commands, reduced to a journal.
+struct Journal : host::MainControlEvents {
+  std::vector<std::string> seen;
+  void EditNew() override { seen.push_back("EditNew"); }
+  void EditDel() override { seen.push_back("EditDel"); }
+  void EditInsLine() override { seen.push_back("EditInsLine"); }
+  void EditSearch() override { seen.push_back("EditSearch"); }
+  void FilePrint() override { seen.push_back("FilePrint"); }
+  void ReceiptList() override { seen.push_back("ReceiptList"); }
+  void ListEditMenu(host::Integer i) override { seen.push_back("ListEditMenu " + std::to_string(i)); }
+  void ListActivityMenu(host::Integer i) override { seen.push_back("ListActivityMenu " + std::to_string(i)); }
 };
 
 }  // namespace refhost_test

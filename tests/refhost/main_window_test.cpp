@@ -11,19 +11,7 @@ namespace {
 
 using refhost::HostCall;
 using refhost_test::HostTest;
-
-// A bill window's handling of the host's commands, reduced to a journal.
-struct Journal : host::MainControlEvents {
-  std::vector<std::string> seen;
-  void EditNew() override { seen.push_back("EditNew"); }
-  void EditDel() override { seen.push_back("EditDel"); }
-  void EditInsLine() override { seen.push_back("EditInsLine"); }
-  void EditSearch() override { seen.push_back("EditSearch"); }
-  void FilePrint() override { seen.push_back("FilePrint"); }
-  void ReceiptList() override { seen.push_back("ReceiptList"); }
-  void ListEditMenu(host::Integer i) override { seen.push_back("ListEditMenu " + std::to_string(i)); }
-  void ListActivityMenu(host::Integer i) override { seen.push_back("ListActivityMenu " + std::to_string(i)); }
-};
+using refhost_test::Journal;
 
 class MainWindowTest : public HostTest {
  protected:

@@ -8,8 +8,8 @@ namespace {
 using refhost::MainCommand;
 using refhost_test::HostTest;
 
-// A bill window's handling of the host's commands, reduced to a journal.
-struct Journal : host::MainControlEvents {
+// A bill window that handles only some of the host's commands, reduced to a journal.
+struct NarrowJournal : host::MainControlEvents {
   std::vector<std::string> seen;
   void EditNew() override { seen.push_back("EditNew"); }
   void EditDel() override { seen.push_back("EditDel"); }
@@ -44,7 +44,7 @@ TEST_F(HostTest, MainControlEventsReachTheAdvisedWindowOnly) {
   auto list = host->System()->WindowList();
   auto saleControl = list->Add(&sale);
   list->Add(&purchase);
-  Journal saleWindow, purchaseWindow;
+  NarrowJournal saleWindow, purchaseWindow;
   saleControl->Advise(&saleWindow);
   host->SystemObject().MainControlOf(&purchase)->Advise(&purchaseWindow);
 

@@ -6,18 +6,13 @@
 
 #include "controller/bill_grid.h"
 #include "controller/fixture.h"
+#include "sheet_layout/geometry.h"
 #include "host/controls.h"
 
 namespace controller_test {
 namespace {
 
 using brennick::clsOrder;
-constexpr double px = 15, py = 15;
-
-long Nearest(double v) { return static_cast<long>(std::nearbyint(v)); }
-long Snap(double v) { return (Nearest(v) / 15) * 15; }
-double Right(const ui::Window& c) { return c.Left() + c.Width(); }
-double Bottom(const ui::Window& c) { return c.Top() + c.Height(); }
 
 class LayoutTest : public BillTest {
  protected:

@@ -6,6 +6,7 @@
 
 #include "controller/bill_grid.h"
 #include "controller/fixture.h"
+#include "sheet_layout/geometry.h"
 #include "controller/guards.h"
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
@@ -14,10 +15,6 @@ namespace controller_test {
 namespace {
 
 using brennick::clsOrder;
-constexpr double px = 15, py = 15;
-
-double Right(const ui::Window& c) { return c.Left() + c.Width(); }
-double Bottom(const ui::Window& c) { return c.Top() + c.Height(); }
 
 class SheetTest : public BillTest {
  protected:
