@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "boundary/module_public.h"
+#include "controller/bill_kind.h"
 #include "controller/bill_window.h"
 #include "controller/host_access.h"
 #include "grid/grid.h"
@@ -52,10 +53,8 @@ constexpr double kRowTop[3] = {360, 795, 1290};
 // not void. Item, tax, type, unit and currency are outer-joined so that a missing one shows empty
 // cells instead of losing the line.
 std::string ExecutionListSql(bool purchase) {
-  const std::string head = purchase ? "PurchaseOrder" : "SaleOrder";
-  const std::string detail = purchase ? "PurchaseOrderDetail" : "SaleOrderDetail";
-  const std::string headKey = purchase ? "lngPurchaseOrderID" : "lngSaleOrderID";
-  const std::string detailKey = purchase ? "lngPurchaseOrderDetailID" : "lngSaleOrderDetailID";
+  const BillKindPolicy& kind = purchase ? PurchaseOrderPolicy() : SaleOrderPolicy();
+  const std::string head = kind.headTable, detail = kind.detailTable;
   const std::string rate = purchase ? "Tax.dblPurchaseTaxRate" : "Tax.dblSaleTaxRate";
   std::string sql;
   sql.append("SELECT ItemActivity.lngActivityID AS ID1, ItemActivity.strDate AS 日期, ")
@@ -78,20 +77,20 @@ std::string ExecutionListSql(bool purchase) {
       .append(" JOIN ")
       .append(detail)
       .append(" ON ")
-      .append(detail + "." + headKey)
+      .append(detail).append(".").append(kind.headKey)
       .append(" = ")
-      .append(head + "." + headKey)
+      .append(head).append(".").append(kind.headKey)
       .append(" JOIN ItemActivityDetail ON ItemActivityDetail.lngOrderDetailID = ")
-      .append(detail + "." + detailKey)
+      .append(detail).append(".").append(kind.detailKey)
       .append(" JOIN ItemActivity ON ItemActivity.lngActivityID = ItemActivityDetail.lngActivityID")
       .append(" LEFT JOIN Item ON Item.lngItemID = ItemActivityDetail.lngItemID")
       .append(" LEFT JOIN Tax ON Tax.lngTaxID = ItemActivityDetail.lngTaxID")
       .append(" LEFT JOIN ReceiptType ON ReceiptType.lngReceiptTypeID = ItemActivity.lngReceiptTypeID")
       .append(" LEFT JOIN ItemUnit ON ItemUnit.lngUnitID = ItemActivityDetail.lngUnitID")
       .append(" LEFT JOIN CurrencyS ON CurrencyS.lngCurrencyID = ItemActivity.lngCurrencyID WHERE ")
-      .append(head + "." + headKey)
+      .append(head).append(".").append(kind.headKey)
       .append(" = ?1 AND ItemActivity.lngReceiptTypeID IN (")
-      .append(purchase ? "2, 3, 4" : "13, 15, 18")
+      .append(kind.executingReceiptTypes)
       .append(") AND ")
       .append(head)
       .append(".blnIsVoid = 0 AND ItemActivity.blnIsVoid = 0");
