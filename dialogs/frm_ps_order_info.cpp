@@ -141,7 +141,7 @@ frmPSOderInfo::frmPSOderInfo()
   MinButton(false);
   ShowInTaskbar(false);
   KeyPreview(false);
-  Move(0, 0, 9600, 6600);
+  Move(0, 0, 12600, 6600);
 
   Label2.Move(50, 0, 1155, 210);
   Label2.BackStyle(0);
