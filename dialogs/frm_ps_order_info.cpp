@@ -1,7 +1,6 @@
 #include "dialogs/frm_ps_order_info.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "boundary/module_public.h"
 #include "controller/bill_kind.h"

@@ -173,14 +173,21 @@ TEST_F(PurchaseExecution, QuantitiesAreShownInEachDocumentRowsUnit) {
   connection->Execute("INSERT INTO PurchaseOrderDetail (lngPurchaseOrderDetailID, lngPurchaseOrderID, lngRowID, "
                       "lngItemID, lngUnitID, dblQuantity) VALUES (13, 1, 3, 3, 4, 1500)");
   connection->Execute("INSERT INTO ItemActivityDetail VALUES (151, 150, 13, 3, 4, 1, 1500, 5, 100, 7500, 975)");
+  // A line whose item, unit and tax are not known is listed all the same, in base units.
+  connection->Execute("INSERT INTO ItemActivityDetail VALUES (152, 150, 12, 77, 77, 77, 2, 10, 100, 20, 0)");
   auto& w = Loaded(1);
-  std::string boxes, tonnes;
+  std::string boxes, tonnes, unknown;
   ASSERT_TRUE(Run(w, 1, [&](frmPSOderInfo& d) {
     boxes = d.grdList.TextMatrix(RowOf(d.grdList, "150", "A001"), 5);
     tonnes = d.grdList.TextMatrix(RowOf(d.grdList, "150", "B001"), 5);
+    const long r = RowOf(d.grdList, "150", "  ");
+    ASSERT_GT(r, 0);
+    unknown = d.grdList.TextMatrix(r, 5) + "|" + d.grdList.TextMatrix(r, 6) + "|" + d.grdList.TextMatrix(r, 8) + "|" +
+              d.grdList.TextMatrix(r, 9);
   }));
   EXPECT_EQ(boxes, "10箱");
   EXPECT_EQ(tonnes, "1.500吨");
+  EXPECT_EQ(unknown, "2||20.00|");
 }
 
 TEST_F(SaleExecution, AnOrderThatNothingExecutedIsToldAndShowsNoDialog) {
