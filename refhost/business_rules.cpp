@@ -13,6 +13,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 #include "refhost/detail.h"
+#include "refhost/source_choices.h"
 
 namespace refhost {
 
@@ -534,9 +535,11 @@ std::unique_ptr<db::Resultset> BusinessRules::QuerySourceLines(std::string_view,
                                                                Integer) {
   throw host::NotProvided("BusinessRulesService.QuerySourceLines");
 }
-bool BusinessRules::PickSaleOrderLines(Long, Long, bool, std::string_view, std::string_view, Long, std::string_view,
-                                       std::vector<Long>&, std::vector<Long>&, bool) {
-  throw host::NotProvided("BusinessRulesService.PickSaleOrderLines");
+bool BusinessRules::PickSaleOrderLines(Long billTypeID, Long billID, bool, std::string_view supplierName,
+                                       std::string_view dateText, Long currencyID, std::string_view classCaption,
+                                       std::vector<Long>& ids, std::vector<Long>& marks, bool closed) {
+  return refhost::PickSaleOrderLines(*session_, billTypeID, billID, supplierName, dateText, currencyID, classCaption,
+                                     ids, marks, closed);
 }
 
 // ---- Line calculation, discounts, save checks (not yet provided), alarm switches -----------------------------

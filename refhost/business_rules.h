@@ -128,6 +128,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
                                                   host::Long value2, host::Long value3, host::Long value4,
                                                   host::Long value5, host::Long billTypeID, std::string_view text,
                                                   host::Integer flag2) override;
+  // The sale-order line dialog of source_choices.h.
   bool PickSaleOrderLines(host::Long billTypeID, host::Long billID, bool flag, std::string_view supplierName,
                           std::string_view dateText, host::Long currencyID, std::string_view classCaption,
                           std::vector<host::Long>& ids, std::vector<host::Long>& marks, bool closed) override;

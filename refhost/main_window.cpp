@@ -11,6 +11,7 @@
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
 #include "refhost/other_services.h"
+#include "refhost/source_choices.h"
 
 namespace refhost {
 
@@ -235,8 +236,10 @@ void MainWindow::ShowBill(Long lngReceiptTypeID, Long lngActivityID, Integer int
   if (lngReceiptTypeID <= 0 || lngActivityID <= 0)
     throw host::Error("HostMainWindow.ShowBill: no document of type " + std::to_string(lngReceiptTypeID) +
                       " with ID " + std::to_string(lngActivityID));
-  const std::string detail = "receiptType=" + std::to_string(lngReceiptTypeID) +
-                             " activity=" + std::to_string(lngActivityID) + " module=" + std::to_string(intModule);
+  std::string detail = "receiptType=" + std::to_string(lngReceiptTypeID) +
+                       " activity=" + std::to_string(lngActivityID) + " module=" + std::to_string(intModule);
+  if (IsStockDocumentType(lngReceiptTypeID))
+    detail += " " + DescribeStockDocument(*session_, lngReceiptTypeID, lngActivityID);
   record("ShowBill", detail);
   ask("Bill", detail);
 }

@@ -17,7 +17,9 @@
 // answer)); every call is recorded in Calls() whether or not something was shown:
 //   "BillList"        CallBillList ("receiptType=12 filter=True"); the answer is not read
 //   "RelationList"    ShowRelationList ("window=<active child's Name>"); the answer is not read
-//   "Bill"            ShowBill ("receiptType=11 activity=5 module=7"); the answer is not read
+//   "Bill"            ShowBill ("receiptType=11 activity=5 module=7"); the answer is not read. A stock
+//                     document (types 2, 3, 4, 13, 15, 18) is looked up first and described after
+//                     that ("... number=CK0001 date=2026-03-15"); one that is not there is host::Error
 //   "CustomerBIM"     CallCustomerBIM ("partner=3"), only for a partner; the answer is not read
 //   "BOMList"         ShowBOMList; the answer is not read
 //   "CalcDiscDetail"  frmCalcDiscDetailShowMe ("window=FrmSaleOrder rows=2,5 mouse=True"): any answer
@@ -84,7 +86,8 @@ class MainWindow final : public com::RefCounted<host::HostMainWindow> {
   // Receipt types 12 and 1 have bill lists; another type is host::Error and shows nothing.
   void CallBillList(host::Integer intReceiptTypeID, bool blnFilter = false) override;
   void ShowRelationList() override;
-  // A document needs a type and an ID above 0, else host::Error and nothing is shown.
+  // A document needs a type and an ID above 0, and a stock document has to exist, else host::Error and
+  // nothing is shown.
   void ShowBill(host::Long lngReceiptTypeID, host::Long lngActivityID, host::Integer intModule) override;
   void InitRecordClass(com::ComPtr<host::RecordClass>& record) override;
   // Copies the enabled state of the menus into the toolbar (whatever the flag).
