@@ -108,7 +108,8 @@ enum class ErrorKind {
   Constraint,        // another constraint refused the row (NOT NULL, CHECK)
   Transaction,       // BeginTrans inside an open transaction, Commit/Rollback with none open
   Closed,            // the connection or result set was closed, or the set is in the wrong state
-  Busy,              // the database is locked by another connection
+  Busy,              // the database is locked by another connection; message() says so plainly
+  TransactionLost,   // the engine ended the open transaction after an error: RollbackTrans first
   Other,
 };
 
@@ -136,6 +137,10 @@ enum class CursorType { ForwardOnly = 0, Dynamic = 2, Static = 3 };
 enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, Values = 4 };
 
 class Connection;
+namespace detail {
+struct ConnState;
+std::shared_ptr<ConnState> stateOf(const Connection& connection);
+}  // namespace detail
 
 // A result set: rows read from a statement, positioned on one row at a time. A set opened on a
 // single table with a lock other than ReadOnly can add rows (AddNew ... Update) and change the
@@ -209,6 +214,14 @@ class Connection {
 
   // BeginTrans while a transaction is open, and Commit or Rollback with none open, throw
   // Transaction. A commit refused by a deferred foreign key leaves the transaction open.
+  //
+  // Some errors make the engine roll the whole transaction back by itself (a trigger's
+  // RAISE(ROLLBACK), a full disk). The connection then refuses every statement, BEGIN and COMMIT
+  // included, with TransactionLost until the caller calls RollbackTrans: what the caller runs next
+  // would otherwise be written outside any transaction. Until then InTransaction stays true.
+  //
+  // RollbackTrans always ends the transaction: a set still reading that cannot take in its rows
+  // first is closed (later use of it reports why) rather than keeping the transaction open.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
@@ -234,6 +247,7 @@ class Connection {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend class Resultset;
+  friend std::shared_ptr<detail::ConnState> detail::stateOf(const Connection& connection);
 };
 
 // Begins a transaction and rolls it back on destruction unless committed: every path out of a save

@@ -83,11 +83,14 @@ struct Resultset::Impl final : detail::OpenSet {
   // Writing.
   std::vector<std::string> originTable;  // per column: the table it comes from ("" when computed)
   std::vector<std::string> originColumn;
-  std::vector<int> sameColumn;  // per column: the first column with the same table column
+  // Worked out once the table is known, so that assigning a column compares no names.
+  std::vector<char> writable;   // per column: a column of the table written
+  std::vector<int> sameColumn;  // per writable column: the first column with the same table column
   std::string table;  // the one table the set writes to, once known
   EditMode mode = EditMode::None;
-  std::vector<Value> pendingValues;
+  std::vector<Value> pendingValues;  // read only where `dirty` is set
   std::vector<char> dirty;
+  std::vector<int> assigned;  // the columns assigned since AddNew or Edit, each once
   sqlite3_stmt* insertStmt = nullptr;
   std::vector<int> insertColumns;
   sqlite3_stmt* updateStmt = nullptr;
@@ -97,8 +100,10 @@ struct Resultset::Impl final : detail::OpenSet {
 
   ~Impl() { closeNoThrow(); }
 
+  const char* closedWhy = nullptr;  // set when the connection had to close the set itself
+
   void requireOpen() const {
-    if (!open) stateError("the result set is closed", sql);
+    if (!open) stateError(closedWhy ? closedWhy : "the result set is closed", sql);
     conn->requireOpen();
   }
 
@@ -230,6 +235,10 @@ struct Resultset::Impl final : detail::OpenSet {
     if (type == CursorType::ForwardOnly) return open && !done;
     return open && (!keeping || !done);
   }
+  void abandon(const char* why) noexcept override {
+    closeNoThrow();
+    closedWhy = why;
+  }
   void invalidate() noexcept override {
     // The connection is closing and finalizes what it still holds; hand nothing back to it.
     sqlite3_finalize(stmt);
@@ -271,23 +280,24 @@ struct Resultset::Impl final : detail::OpenSet {
     }
     if (found.empty()) stateError("the result set has no column of a table and cannot be written", sql);
     table = found;
-    sameColumn.assign(static_cast<std::size_t>(ncols), -1);
-    for (int c = 0; c < ncols; ++c) {
-      if (!fromTable(c)) continue;
-      sameColumn[static_cast<std::size_t>(c)] = c;
-      for (int d = 0; d < c; ++d)
-        if (fromTable(d) && detail::iequals(originColumn[static_cast<std::size_t>(d)],
-                                            originColumn[static_cast<std::size_t>(c)])) {
-          sameColumn[static_cast<std::size_t>(c)] = d;
+    const auto n = static_cast<std::size_t>(ncols);
+    writable.assign(n, 0);
+    for (std::size_t c = 0; c < n; ++c)
+      writable[c] = !originTable[c].empty() && detail::iequals(originTable[c], table) ? 1 : 0;
+    sameColumn.assign(n, -1);
+    for (std::size_t c = 0; c < n; ++c) {
+      if (!writable[c]) continue;
+      sameColumn[c] = static_cast<int>(c);
+      for (std::size_t d = 0; d < c; ++d)
+        if (writable[d] && detail::iequals(originColumn[d], originColumn[c])) {
+          sameColumn[c] = static_cast<int>(d);
           break;
         }
     }
+    chosen.assign(n, -1);
   }
 
-  bool fromTable(int ordinal) const {
-    return !originTable[static_cast<std::size_t>(ordinal)].empty() &&
-           detail::iequals(originTable[static_cast<std::size_t>(ordinal)], table);
-  }
+  bool fromTable(int ordinal) const { return writable[static_cast<std::size_t>(ordinal)] != 0; }
 
   void findKey() {
     if (keyKnown) return;
@@ -324,22 +334,32 @@ struct Resultset::Impl final : detail::OpenSet {
     keyKnown = true;
   }
 
-  // The columns to write: each table column once, from the last result column assigned to it.
-  std::vector<int> chosen;
+  // The columns to write, in the table's column order: each table column once, from the last
+  // result column (by ordinal) assigned to it. Only the assigned columns are visited: a set of a
+  // wide table writes a few of its columns row after row.
+  std::vector<int> chosen;  // per first column of a table column: the result column to write; -1 between writes
+  std::vector<int> firsts;
   void dirtyColumns(std::vector<int>& cols) {
-    chosen.assign(static_cast<std::size_t>(ncols), -1);
-    for (int c = 0; c < ncols; ++c)
-      if (dirty[static_cast<std::size_t>(c)]) chosen[static_cast<std::size_t>(sameColumn[static_cast<std::size_t>(c)])] = c;
+    firsts.clear();
+    for (int c : assigned) {
+      int& pick = chosen[static_cast<std::size_t>(sameColumn[static_cast<std::size_t>(c)])];
+      if (pick < 0) firsts.push_back(sameColumn[static_cast<std::size_t>(c)]);
+      pick = std::max(pick, c);
+    }
+    std::sort(firsts.begin(), firsts.end());
     cols.clear();
-    for (int c : chosen)
-      if (c >= 0) cols.push_back(c);
+    for (int f : firsts) {
+      int& pick = chosen[static_cast<std::size_t>(f)];
+      cols.push_back(pick);
+      pick = -1;
+    }
   }
   std::vector<int> cols;
 
   void clearPending() {
     mode = EditMode::None;
-    std::fill(dirty.begin(), dirty.end(), 0);
-    for (auto& v : pendingValues) v = Value();
+    for (int c : assigned) dirty[static_cast<std::size_t>(c)] = 0;
+    assigned.clear();
   }
 
   void beginEdit(EditMode m) {
@@ -351,8 +371,10 @@ struct Resultset::Impl final : detail::OpenSet {
       currentRow();
       findKey();
     }
-    pendingValues.resize(static_cast<std::size_t>(ncols));
-    dirty.assign(static_cast<std::size_t>(ncols), 0);
+    if (dirty.size() != static_cast<std::size_t>(ncols)) {
+      pendingValues.resize(static_cast<std::size_t>(ncols));
+      dirty.assign(static_cast<std::size_t>(ncols), 0);
+    }
     mode = m;
   }
 
@@ -385,6 +407,7 @@ struct Resultset::Impl final : detail::OpenSet {
       insertStmt = fresh;
       insertColumns = cols;
     }
+    conn->beforeStatement(sqlite3_sql(insertStmt));
     int i = 1;
     for (int c : cols) detail::bindValue(insertStmt, i++, pendingValues[static_cast<std::size_t>(c)]);
     conn->drainSets();
@@ -419,6 +442,7 @@ struct Resultset::Impl final : detail::OpenSet {
       updateStmt = fresh;
       updateColumns = cols;
     }
+    conn->beforeStatement(sqlite3_sql(updateStmt));
     conn->drainSets();  // first: it may move this set's rows into keeping
     Value* row = currentRow();
     int i = 1;
@@ -429,10 +453,9 @@ struct Resultset::Impl final : detail::OpenSet {
       throw Error(ErrorKind::Other, "the row to change is no longer in " + table, sqlite3_sql(updateStmt), table);
     // The set shows what was written.
     for (int c : cols) {
-      for (int d = 0; d < ncols; ++d)
-        if (fromTable(d) && detail::iequals(originColumn[static_cast<std::size_t>(d)],
-                                            originColumn[static_cast<std::size_t>(c)]))
-          row[d] = pendingValues[static_cast<std::size_t>(c)];
+      const int first = sameColumn[static_cast<std::size_t>(c)];
+      for (int d = first; d < ncols; ++d)
+        if (sameColumn[static_cast<std::size_t>(d)] == first) row[d] = pendingValues[static_cast<std::size_t>(c)];
     }
   }
 };
@@ -555,7 +578,11 @@ void Resultset::Set(std::string_view column, Value value) {
                 "the column " + std::string(column) + " is not a column of " + m.table + " and cannot be written",
                 m.sql, m.table);
   m.pendingValues[static_cast<std::size_t>(c)] = std::move(value);
-  m.dirty[static_cast<std::size_t>(c)] = 1;
+  char& d = m.dirty[static_cast<std::size_t>(c)];
+  if (!d) {
+    d = 1;
+    m.assigned.push_back(c);
+  }
 }
 
 void Resultset::Update() {
@@ -589,6 +616,7 @@ std::unique_ptr<Resultset> Connection::OpenResultset(std::string_view sql, Curso
   m->type = type;
   m->lock = lock;
   m->params = params;
+  state->beforeStatement(sql);
   m->stmt = state->acquire(sql);
   state->sets.push_back(m.get());  // from here on the set's own cleanup unregisters it
   detail::bindAll(m->stmt, m->params, sql);
