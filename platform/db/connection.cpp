@@ -277,15 +277,14 @@ void throwStepError(ConnState& cs, sqlite3_stmt* stmt, int rc, std::string_view 
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
-  if (v.isNull()) {
-    sqlite3_bind_null(stmt, index);
-  } else if (v.isInteger()) {
-    sqlite3_bind_int64(stmt, index, v.toLong());
-  } else if (v.isReal()) {
-    sqlite3_bind_double(stmt, index, v.toDouble());
-  } else {
-    const std::string& s = v.text();
-    sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  // The stored members themselves: this runs for every value every write binds.
+  switch (v.kind_) {
+    case Value::Kind::Null: sqlite3_bind_null(stmt, index); return;
+    case Value::Kind::Integer: sqlite3_bind_int64(stmt, index, v.i_); return;
+    case Value::Kind::Real: sqlite3_bind_double(stmt, index, v.d_); return;
+    case Value::Kind::Text:
+      sqlite3_bind_text(stmt, index, v.s_.data(), static_cast<int>(v.s_.size()), SQLITE_STATIC);
+      return;
   }
 }
 

@@ -53,6 +53,7 @@ namespace db {
 class Value;
 namespace detail {
 void readColumn(sqlite3_stmt* stmt, int column, Value& into);
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 }
 
 // One column value: NULL, a whole number, a real number or a text. NULL is distinct from 0 and "".
@@ -69,6 +70,21 @@ class Value {
   Value(std::string_view v) : kind_(Kind::Text), s_(v) {}
   Value(const char* v) : kind_(Kind::Text), s_(v) {}
   Value(bool) = delete;  // say which number a flag is stored as (0/1 in tables, -1/0 at the host)
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value&) = default;
+  // A number moved in leaves the text's storage alone (for the next text to reuse) and costs no
+  // string move: writers assign values column by column, row after row.
+  Value& operator=(Value&& other) noexcept {
+    switch (other.kind_) {
+      case Kind::Text: s_ = std::move(other.s_); break;
+      case Kind::Real: d_ = other.d_; break;
+      default: i_ = other.i_; break;
+    }
+    kind_ = other.kind_;
+    return *this;
+  }
+  ~Value() = default;
 
   bool isNull() const { return kind_ == Kind::Null; }
   bool isInteger() const { return kind_ == Kind::Integer; }
@@ -87,6 +103,7 @@ class Value {
 
  private:
   friend void detail::readColumn(sqlite3_stmt*, int, Value&);
+  friend void detail::bindValue(sqlite3_stmt*, int, const Value&);
   // A plain tagged value rather than a std::variant: GCC 12 at -O2 and above reports the variant's
   // string member as maybe-uninitialized wherever a list of values is copied. The text keeps its
   // storage across kinds, so reading row after row into one Value reuses it.

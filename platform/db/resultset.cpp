@@ -216,10 +216,14 @@ struct Resultset::Impl final : detail::OpenSet {
   std::array<NameHit, 64> recent;
 
   int ordinalOf(std::string_view name) {
-    NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
+    const NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
     if (hit.at == name.data() && hit.text.size() == name.size() &&
-        std::memcmp(hit.text.data(), name.data(), name.size()) == 0)
+        std::memcmp(hit.text.data(), name.data(), name.size()) == 0) [[likely]]
       return hit.ordinal;
+    return lookUp(name);
+  }
+  [[gnu::noinline]] int lookUp(std::string_view name) {
+    NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
     const auto it = index.find(name);
     if (it == index.end())
       throw Error(ErrorKind::Syntax, "the result set has no column named " + std::string(name), sql);
@@ -336,10 +340,20 @@ struct Resultset::Impl final : detail::OpenSet {
 
   // The columns to write, in the table's column order: each table column once, from the last
   // result column (by ordinal) assigned to it. Only the assigned columns are visited: a set of a
-  // wide table writes a few of its columns row after row.
+  // wide table writes a few of its columns, and mostly the same ones row after row, so the last
+  // answer is kept with the assignments it came from.
+  struct WriteColumns {
+    std::vector<int> from;  // `assigned` when `cols` was worked out
+    std::vector<int> cols;
+    bool known = false;
+  };
+  WriteColumns addColumns, editColumns;
   std::vector<int> chosen;  // per first column of a table column: the result column to write; -1 between writes
   std::vector<int> firsts;
-  void dirtyColumns(std::vector<int>& cols) {
+  const std::vector<int>& dirtyColumns(WriteColumns& w) {
+    if (w.known && assigned == w.from) return w.cols;
+    w.from = assigned;
+    w.known = true;
     firsts.clear();
     for (int c : assigned) {
       int& pick = chosen[static_cast<std::size_t>(sameColumn[static_cast<std::size_t>(c)])];
@@ -347,14 +361,14 @@ struct Resultset::Impl final : detail::OpenSet {
       pick = std::max(pick, c);
     }
     std::sort(firsts.begin(), firsts.end());
-    cols.clear();
+    w.cols.clear();
     for (int f : firsts) {
       int& pick = chosen[static_cast<std::size_t>(f)];
-      cols.push_back(pick);
+      w.cols.push_back(pick);
       pick = -1;
     }
+    return w.cols;
   }
-  std::vector<int> cols;
 
   void clearPending() {
     mode = EditMode::None;
@@ -378,14 +392,19 @@ struct Resultset::Impl final : detail::OpenSet {
     mode = m;
   }
 
-  void stepWrite(sqlite3_stmt* s, const std::string& text) {
+  // The statement's text is looked up only when something needs it: this runs for every row written.
+  void watchWrite(sqlite3_stmt* s) {
+    if (conn->watch) [[unlikely]]
+      conn->watchStatement(sqlite3_sql(s));
+  }
+  void stepWrite(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) detail::throwStepError(*conn, s, rc, text, table);
+    if (rc != SQLITE_DONE) detail::throwStepError(*conn, s, rc, sqlite3_sql(s), table);
     sqlite3_reset(s);
   }
 
   void updateAdd() {
-    dirtyColumns(cols);
+    const std::vector<int>& cols = dirtyColumns(addColumns);
     if (!insertStmt || cols != insertColumns) {
       std::string q = "INSERT INTO " + detail::quoteIdent(table);
       if (cols.empty()) {
@@ -407,15 +426,15 @@ struct Resultset::Impl final : detail::OpenSet {
       insertStmt = fresh;
       insertColumns = cols;
     }
-    conn->beforeStatement(sqlite3_sql(insertStmt));
+    watchWrite(insertStmt);
     int i = 1;
     for (int c : cols) detail::bindValue(insertStmt, i++, pendingValues[static_cast<std::size_t>(c)]);
     conn->drainSets();
-    stepWrite(insertStmt, sqlite3_sql(insertStmt));
+    stepWrite(insertStmt);
   }
 
   void updateEdit() {
-    dirtyColumns(cols);
+    const std::vector<int>& cols = dirtyColumns(editColumns);
     if (cols.empty()) return;
     std::vector<int> where = keyColumns;
     if (where.empty())
@@ -442,13 +461,13 @@ struct Resultset::Impl final : detail::OpenSet {
       updateStmt = fresh;
       updateColumns = cols;
     }
-    conn->beforeStatement(sqlite3_sql(updateStmt));
+    watchWrite(updateStmt);
     conn->drainSets();  // first: it may move this set's rows into keeping
     Value* row = currentRow();
     int i = 1;
     for (int c : cols) detail::bindValue(updateStmt, i++, pendingValues[static_cast<std::size_t>(c)]);
     for (int c : where) detail::bindValue(updateStmt, i++, row[c]);
-    stepWrite(updateStmt, sqlite3_sql(updateStmt));
+    stepWrite(updateStmt);
     if (sqlite3_changes(conn->db) == 0)
       throw Error(ErrorKind::Other, "the row to change is no longer in " + table, sqlite3_sql(updateStmt), table);
     // The set shows what was written.
@@ -570,7 +589,8 @@ void Resultset::Edit() { impl_->beginEdit(EditMode::Edit); }
 
 void Resultset::Set(std::string_view column, Value value) {
   auto& m = *impl_;
-  m.requireOpen();
+  if (!m.open || !m.conn->db) [[unlikely]]
+    m.requireOpen();
   if (m.mode == EditMode::None) stateError("a column can be assigned only after AddNew or Edit", m.sql);
   const int c = m.ordinalOf(column);
   if (!m.fromTable(c))
