@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/bill_baseline.h"
 #include "platform/db/db.h"
-#include "refhost/schema_loader.h"
 
 namespace {
 
@@ -32,15 +32,9 @@ const Column kColumns[] = {
     {"strCutomerItemName", 2}};
 constexpr int kColumnCount = sizeof kColumns / sizeof kColumns[0];
 
-std::shared_ptr<db::Connection> OpenCompany() {
-  auto c = db::Connection::Open(":memory:");
-  refhost::LoadSchema(*c, true);
-  return c;
-}
-
 // One bill with kReadRows lines, written with a raw statement so both readers start alike.
 std::shared_ptr<db::Connection> OpenWithLines() {
-  auto c = OpenCompany();
+  auto c = bench::OpenCompany();
   c->Execute("INSERT INTO SaleOrder (lngSaleOrderID, intYear, bytPeriod, strReceiptNo, lngReceiptNo, lngTemplateID, "
              "lngCustomerID, strDate, lngOperatorID, lngCurrencyID) VALUES (100, 2026, 3, 'BM', 1, 1, 1, "
              "'2026-03-01', 1, 1)");
@@ -140,7 +134,7 @@ void RemoveAdded(db::Connection& c) {
 }
 
 void BM_AddRaw(benchmark::State& state) {
-  auto c = OpenCompany();
+  auto c = bench::OpenCompany();
   for (auto _ : state) {
     sqlite3* h = c->Handle();
     sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -190,7 +184,7 @@ void BM_AddRaw(benchmark::State& state) {
 }
 
 void BM_AddThroughSet(benchmark::State& state) {
-  auto c = OpenCompany();
+  auto c = bench::OpenCompany();
   for (auto _ : state) {
     c->BeginTrans();
     auto rs = c->OpenResultset("SELECT * FROM SaleOrderDetail LIMIT 0", db::CursorType::Dynamic,

@@ -224,22 +224,13 @@ bool frmWarCondition::SaveWarnConditions() {
       written = base.ExecuteSQL("DELETE FROM WarnCondition WHERE lngOperatorID = ?1 AND lngOrganizationID = ?2",
                                 {operatorID, organizationID});
     } else {
-      const auto rows = hostsvc::Connection()
-                            .Scalar("SELECT COUNT(*) FROM WarnCondition WHERE lngOperatorID = ?1 AND "
-                                    "lngOrganizationID = ?2",
-                                    {operatorID, organizationID})
-                            .toLong();
-      if (rows > 0) {
-        written = base.ExecuteSQL(
-            "UPDATE WarnCondition SET lngOverDate = ?1, lngBeforeDate = ?2, dblAmount = ?3 WHERE lngOperatorID = ?4 "
-            "AND lngOrganizationID = ?5",
-            {*over, *before, *amount, operatorID, organizationID});
-      } else {
-        written = base.ExecuteSQL(
-            "INSERT INTO WarnCondition (lngOperatorID, lngOrganizationID, lngOverDate, lngBeforeDate, dblAmount) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)",
-            {operatorID, organizationID, *over, *before, *amount});
-      }
+      // One statement, so that another process saving the same operator's conditions between a
+      // count and an insert cannot make this save fail on the row it has just written.
+      written = base.ExecuteSQL(
+          "INSERT INTO WarnCondition (lngOperatorID, lngOrganizationID, lngOverDate, lngBeforeDate, dblAmount) "
+          "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (lngOperatorID, lngOrganizationID) DO UPDATE SET "
+          "lngOverDate = excluded.lngOverDate, lngBeforeDate = excluded.lngBeforeDate, dblAmount = excluded.dblAmount",
+          {operatorID, organizationID, *over, *before, *amount});
     }
   } catch (...) {
     written = false;

@@ -33,8 +33,8 @@ class frmWarCondition : public ui::Form {
 
   // Reads the row of the logged-in operator and organization into the controls.
   void LoadWarnConditions();
-  // Writes the controls back (delete, update or insert). False, with a message to the user and the
-  // dialog left open, when a checked value is not a valid one or the statement failed.
+  // Writes the controls back (a delete, or one insert-or-update). False, with a message to the user
+  // and the dialog left open, when a checked value is not a valid one or the statement failed.
   bool SaveWarnConditions();
   // Rewrites txtNote from the checked conditions.
   void UpdateConditionNote();

@@ -221,11 +221,22 @@ std::string writtenTable(std::string_view sql) {
   return {};
 }
 
+Error engineError(ErrorKind kind, std::string engineMessage, std::string_view sql, std::string table, int code) {
+  if (kind == ErrorKind::Busy) {
+    // Callers tell their users the database is busy; the engine's own words say only "locked".
+    std::string msg = "the database is busy: other work holds it locked; try again later (";
+    msg += engineMessage;
+    msg += ')';
+    engineMessage = std::move(msg);
+  }
+  return Error(kind, std::move(engineMessage), std::string(sql), std::move(table), code);
+}
+
 void throwPrepareError(sqlite3* db, int rc, std::string_view sql) {
   const int code = sqlite3_extended_errcode(db);
   std::string msg = sqlite3_errmsg(db);
   const ErrorKind kind = (rc & 0xff) == SQLITE_ERROR ? ErrorKind::Syntax : kindOf(code);
-  throw Error(kind, std::move(msg), std::string(sql), {}, code);
+  throw engineError(kind, std::move(msg), sql, {}, code);
 }
 
 void throwStepError(ConnState& cs, sqlite3_stmt* stmt, int rc, std::string_view sql, std::string_view table) {
@@ -236,6 +247,12 @@ void throwStepError(ConnState& cs, sqlite3_stmt* stmt, int rc, std::string_view 
   const ErrorKind kind = kindOf(code);
   std::string target(table);
   if (target.empty()) target = writtenTable(sql);
+  if (cs.noteFailure()) {
+    // Nothing of the transaction is left to diagnose: say what happened to it.
+    msg += "; the database rolled the whole transaction back";
+    sqlite3_reset(stmt);
+    throw engineError(kind, std::move(msg), sql, std::move(target), code);
+  }
   if (kind == ErrorKind::UniqueViolation) {
     std::string t = tableFromUniqueMessage(msg);
     sqlite3_reset(stmt);
@@ -256,19 +273,18 @@ void throwStepError(ConnState& cs, sqlite3_stmt* stmt, int rc, std::string_view 
     throw Error(kind, std::move(msg), std::string(sql), v.parent, code);
   }
   sqlite3_reset(stmt);
-  throw Error(kind, std::move(msg), std::string(sql), target, code);
+  throw engineError(kind, std::move(msg), sql, std::move(target), code);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const Value& v) {
-  if (v.isNull()) {
-    sqlite3_bind_null(stmt, index);
-  } else if (v.isInteger()) {
-    sqlite3_bind_int64(stmt, index, v.toLong());
-  } else if (v.isReal()) {
-    sqlite3_bind_double(stmt, index, v.toDouble());
-  } else {
-    const std::string& s = v.text();
-    sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  // The stored members themselves: this runs for every value every write binds.
+  switch (v.kind_) {
+    case Value::Kind::Null: sqlite3_bind_null(stmt, index); return;
+    case Value::Kind::Integer: sqlite3_bind_int64(stmt, index, v.i_); return;
+    case Value::Kind::Real: sqlite3_bind_double(stmt, index, v.d_); return;
+    case Value::Kind::Text:
+      sqlite3_bind_text(stmt, index, v.s_.data(), static_cast<int>(v.s_.size()), SQLITE_STATIC);
+      return;
   }
 }
 
@@ -373,14 +389,63 @@ void ConnState::finalizeIdle() noexcept {
 }
 
 void ConnState::drainSets(const OpenSet* self) {
-  // Copy: draining may finish a set, which leaves the list alone, but be safe against changes.
-  const auto copy = sets;
-  for (OpenSet* s : copy)
+  // Draining reads rows but never opens or closes a set, so the list holds still. No copy: this
+  // runs before every write.
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    OpenSet* s = sets[i];
     if (s != self && s->pending()) s->drain();
+  }
+}
+
+void ConnState::drainSetsOrAbandon() noexcept {
+  // Backwards: abandoning a set takes it out of the list.
+  for (std::size_t i = sets.size(); i-- > 0;) {
+    if (i >= sets.size()) continue;
+    OpenSet* s = sets[i];
+    if (!s->pending()) continue;
+    try {
+      s->drain();
+    } catch (...) {
+      s->abandon("the result set was closed: its rows could not be read before the transaction was rolled back");
+    }
+  }
+}
+
+bool ConnState::noteFailure() noexcept {
+  if (!transactionOpen || !db || !sqlite3_get_autocommit(db)) return false;
+  transactionLost = true;
+  updateWatch();
+  return true;
+}
+
+void ConnState::watchStatement(std::string_view sql) {
+  if (transactionLost)
+    throw Error(ErrorKind::TransactionLost,
+                "the database rolled the transaction back after an earlier error; nothing more runs on this "
+                "connection until the transaction is rolled back",
+                std::string(sql));
+  if (!fault) return;
+  FaultPlan& plan = *fault;
+  ++plan.counted;
+  if (plan.fired || plan.counted != plan.at) return;
+  plan.fired = true;
+  if (plan.before) {
+    // The action may disarm the plan; nothing of it is touched afterwards.
+    const std::function<void()> action = std::move(plan.before);
+    plan.before = nullptr;
+    action();
+    return;
+  }
+  const bool busy = plan.kind == ErrorKind::Busy;
+  throw engineError(plan.kind, busy ? "database is locked" : "the statement failed (a fault injected by a test)", sql,
+                    writtenTable(sql), busy ? SQLITE_BUSY : SQLITE_ERROR);
 }
 
 void ConnState::close() noexcept {
   if (!db) return;
+  transactionOpen = transactionLost = false;
+  fault.reset();
+  updateWatch();
   const auto copy = sets;
   for (OpenSet* s : copy) s->invalidate();
   sets.clear();
@@ -423,56 +488,10 @@ std::shared_ptr<Connection> Connection::Open(const std::string& path) {
   return c;
 }
 
-void Connection::BeginTrans() {
-  auto& st = *impl_->state;
-  st.requireOpen();
-  if (!sqlite3_get_autocommit(st.db))
-    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
-  Execute("BEGIN IMMEDIATE");
-}
+namespace {
 
-void Connection::CommitTrans() {
-  auto& st = *impl_->state;
-  st.requireOpen();
-  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to commit");
-  sqlite3_stmt* stmt = st.acquire("COMMIT");
-  const int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    const int code = sqlite3_extended_errcode(st.db);
-    std::string msg = sqlite3_errmsg(st.db);
-    st.release(stmt);
-    std::string table;
-    if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
-      // A deferred reference (a bill's lines without their head) is still broken at commit.
-      detail::Violation v;
-      if (detail::firstViolation(st.db, {}, v)) {
-        table = v.parent;
-        msg += ": " + v.child + (v.columns.empty() ? "" : "." + v.columns) + " refers to a row of " + v.parent +
-               " that is not there";
-      }
-    }
-    throw Error(detail::kindOf(code), msg, "COMMIT", table, code);
-  }
-  st.release(stmt);
-}
-
-void Connection::RollbackTrans() {
-  auto& st = *impl_->state;
-  st.requireOpen();
-  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
-  // Sets still reading would otherwise lose their rows (or read the undone ones).
-  st.drainSets();
-  Execute("ROLLBACK");
-}
-
-bool Connection::InTransaction() const {
-  auto& st = *impl_->state;
-  st.requireOpen();
-  return !sqlite3_get_autocommit(st.db);
-}
-
-long Connection::Execute(std::string_view sql, const Params& params) {
-  auto& st = *impl_->state;
+// Steps an action statement to its end; returns the rows it changed.
+long runAction(detail::ConnState& st, std::string_view sql, const Params& params) {
   sqlite3_stmt* stmt = st.acquire(sql);
   try {
     detail::bindAll(stmt, params, sql);
@@ -498,6 +517,75 @@ long Connection::Execute(std::string_view sql, const Params& params) {
   return changes;
 }
 
+}  // namespace
+
+void Connection::BeginTrans() {
+  auto& st = *impl_->state;
+  st.beforeStatement("BEGIN IMMEDIATE");
+  if (!sqlite3_get_autocommit(st.db))
+    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
+  runAction(st, "BEGIN IMMEDIATE", {});
+  st.transactionOpen = true;
+}
+
+void Connection::CommitTrans() {
+  auto& st = *impl_->state;
+  st.beforeStatement("COMMIT");
+  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to commit");
+  sqlite3_stmt* stmt = st.acquire("COMMIT");
+  const int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    const int code = sqlite3_extended_errcode(st.db);
+    std::string msg = sqlite3_errmsg(st.db);
+    st.release(stmt);
+    std::string table;
+    if (st.noteFailure()) {
+      msg += "; the database rolled the whole transaction back";
+    } else if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+      // A deferred reference (a bill's lines without their head) is still broken at commit.
+      detail::Violation v;
+      if (detail::firstViolation(st.db, {}, v)) {
+        table = v.parent;
+        msg += ": " + v.child + (v.columns.empty() ? "" : "." + v.columns) + " refers to a row of " + v.parent +
+               " that is not there";
+      }
+    }
+    throw detail::engineError(detail::kindOf(code), std::move(msg), "COMMIT", std::move(table), code);
+  }
+  st.release(stmt);
+  st.transactionOpen = false;
+}
+
+void Connection::RollbackTrans() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  // Sets still reading would otherwise lose their rows (or read the undone ones). One that cannot
+  // is closed: the rollback must happen whatever the sets do.
+  if (st.transactionLost || (st.transactionOpen && sqlite3_get_autocommit(st.db))) {
+    // The engine has already undone the transaction; the caller's rollback acknowledges it.
+    st.drainSetsOrAbandon();
+    st.transactionLost = st.transactionOpen = false;
+    st.updateWatch();
+    return;
+  }
+  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
+  st.drainSetsOrAbandon();
+  runAction(st, "ROLLBACK", {});
+  st.transactionOpen = false;
+}
+
+bool Connection::InTransaction() const {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  return st.transactionLost || !sqlite3_get_autocommit(st.db);
+}
+
+long Connection::Execute(std::string_view sql, const Params& params) {
+  auto& st = *impl_->state;
+  st.beforeStatement(sql);
+  return runAction(st, sql, params);
+}
+
 void Connection::ExecuteScript(std::string_view sql) {
   auto& st = *impl_->state;
   st.requireOpen();
@@ -515,6 +603,12 @@ void Connection::ExecuteScript(std::string_view sql) {
     }
     p = tail;
     if (!stmt) continue;  // only blanks or comments were left
+    try {
+      st.beforeStatement(one);
+    } catch (...) {
+      sqlite3_finalize(stmt);
+      throw;
+    }
     do {
       rc = sqlite3_step(stmt);
     } while (rc == SQLITE_ROW);
@@ -532,6 +626,7 @@ void Connection::ExecuteScript(std::string_view sql) {
 
 Value Connection::Scalar(std::string_view sql, const Params& params) {
   auto& st = *impl_->state;
+  st.beforeStatement(sql);
   sqlite3_stmt* stmt = st.acquire(sql);
   Value out;
   try {
@@ -564,5 +659,7 @@ void Connection::Close() {
 bool Connection::IsOpen() const { return impl_->state->db != nullptr; }
 
 sqlite3* Connection::Handle() const { return impl_->state->db; }
+
+std::shared_ptr<detail::ConnState> detail::stateOf(const Connection& connection) { return connection.impl_->state; }
 
 }  // namespace db

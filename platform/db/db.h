@@ -53,6 +53,7 @@ namespace db {
 class Value;
 namespace detail {
 void readColumn(sqlite3_stmt* stmt, int column, Value& into);
+void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 }
 
 // One column value: NULL, a whole number, a real number or a text. NULL is distinct from 0 and "".
@@ -69,6 +70,21 @@ class Value {
   Value(std::string_view v) : kind_(Kind::Text), s_(v) {}
   Value(const char* v) : kind_(Kind::Text), s_(v) {}
   Value(bool) = delete;  // say which number a flag is stored as (0/1 in tables, -1/0 at the host)
+  Value(const Value&) = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(const Value&) = default;
+  // A number moved in leaves the text's storage alone (for the next text to reuse) and costs no
+  // string move: writers assign values column by column, row after row.
+  Value& operator=(Value&& other) noexcept {
+    switch (other.kind_) {
+      case Kind::Text: s_ = std::move(other.s_); break;
+      case Kind::Real: d_ = other.d_; break;
+      default: i_ = other.i_; break;
+    }
+    kind_ = other.kind_;
+    return *this;
+  }
+  ~Value() = default;
 
   bool isNull() const { return kind_ == Kind::Null; }
   bool isInteger() const { return kind_ == Kind::Integer; }
@@ -87,6 +103,7 @@ class Value {
 
  private:
   friend void detail::readColumn(sqlite3_stmt*, int, Value&);
+  friend void detail::bindValue(sqlite3_stmt*, int, const Value&);
   // A plain tagged value rather than a std::variant: GCC 12 at -O2 and above reports the variant's
   // string member as maybe-uninitialized wherever a list of values is copied. The text keeps its
   // storage across kinds, so reading row after row into one Value reuses it.
@@ -108,7 +125,8 @@ enum class ErrorKind {
   Constraint,        // another constraint refused the row (NOT NULL, CHECK)
   Transaction,       // BeginTrans inside an open transaction, Commit/Rollback with none open
   Closed,            // the connection or result set was closed, or the set is in the wrong state
-  Busy,              // the database is locked by another connection
+  Busy,              // the database is locked by another connection; message() says so plainly
+  TransactionLost,   // the engine ended the open transaction after an error: RollbackTrans first
   Other,
 };
 
@@ -136,6 +154,10 @@ enum class CursorType { ForwardOnly = 0, Dynamic = 2, Static = 3 };
 enum class LockType { ReadOnly = 1, Pessimistic = 2, Optimistic = 3, Values = 4 };
 
 class Connection;
+namespace detail {
+struct ConnState;
+std::shared_ptr<ConnState> stateOf(const Connection& connection);
+}  // namespace detail
 
 // A result set: rows read from a statement, positioned on one row at a time. A set opened on a
 // single table with a lock other than ReadOnly can add rows (AddNew ... Update) and change the
@@ -209,6 +231,14 @@ class Connection {
 
   // BeginTrans while a transaction is open, and Commit or Rollback with none open, throw
   // Transaction. A commit refused by a deferred foreign key leaves the transaction open.
+  //
+  // Some errors make the engine roll the whole transaction back by itself (a trigger's
+  // RAISE(ROLLBACK), a full disk). The connection then refuses every statement, BEGIN and COMMIT
+  // included, with TransactionLost until the caller calls RollbackTrans: what the caller runs next
+  // would otherwise be written outside any transaction. Until then InTransaction stays true.
+  //
+  // RollbackTrans always ends the transaction: a set still reading that cannot take in its rows
+  // first is closed (later use of it reports why) rather than keeping the transaction open.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();
@@ -234,6 +264,7 @@ class Connection {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend class Resultset;
+  friend std::shared_ptr<detail::ConnState> detail::stateOf(const Connection& connection);
 };
 
 // Begins a transaction and rolls it back on destruction unless committed: every path out of a save

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ class OpenSet {
   virtual void drain() = 0;
   virtual void invalidate() noexcept = 0;
   virtual bool pending() const noexcept = 0;  // rows still unread from the engine
+  // Closes the set because it could not keep its rows; later use reports `why`.
+  virtual void abandon(const char* why) noexcept = 0;
 
  protected:
   ~OpenSet() = default;
@@ -28,6 +31,15 @@ class OpenSet {
 struct TransparentHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// A test's plan to fail (or act before) one statement of a connection; see platform/db/fault.h.
+struct FaultPlan {
+  long at = 0;       // the statement to act on, counted from 1 when the plan was armed; 0 never
+  long counted = 0;  // statements seen since then
+  ErrorKind kind = ErrorKind::Other;
+  std::function<void()> before;  // when set, run before statement `at` instead of failing it
+  bool fired = false;
 };
 
 // State shared by a connection and the result sets it opened; it outlives the Connection object
@@ -41,13 +53,37 @@ struct ConnState {
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TransparentHash, std::equal_to<>> idle;
   std::size_t idleCount = 0;
 
+  // A transaction opened by BeginTrans is open (as far as the caller knows).
+  bool transactionOpen = false;
+  // The engine ended that transaction by itself after an error: every statement is refused until
+  // the caller rolls back, so that nothing after the error is written outside the transaction.
+  bool transactionLost = false;
+  std::shared_ptr<FaultPlan> fault;
+  // Set while either of the two above needs to see every statement: the common path pays a
+  // single predictable branch.
+  bool watch = false;
+
   ~ConnState();
   void requireOpen() const;
+  // Every statement a caller runs passes here first (reads, writes, a set's writes, BEGIN, COMMIT;
+  // not ROLLBACK, which must always be possible).
+  void beforeStatement(std::string_view sql) {
+    requireOpen();
+    if (watch) [[unlikely]]
+      watchStatement(sql);
+  }
+  void watchStatement(std::string_view sql);
+  void updateWatch() noexcept { watch = transactionLost || fault != nullptr; }
+  // After a statement failed: notes whether the engine rolled the caller's transaction back.
+  // True when it did.
+  bool noteFailure() noexcept;
   sqlite3_stmt* acquire(std::string_view sql);
   void release(sqlite3_stmt* stmt) noexcept;
   void finalizeIdle() noexcept;
   // Buffers every set that still reads from the engine, except `self`.
   void drainSets(const OpenSet* self = nullptr);
+  // The same, but a set that cannot keep its rows is closed instead of failing the caller.
+  void drainSetsOrAbandon() noexcept;
   void close() noexcept;
 };
 
@@ -62,6 +98,9 @@ Value columnValue(sqlite3_stmt* stmt, int col);
 [[noreturn]] void throwStepError(ConnState& cs, sqlite3_stmt* stmt, int rc, std::string_view sql,
                                  std::string_view table = {});
 [[noreturn]] void throwPrepareError(sqlite3* db, int rc, std::string_view sql);
+
+// The error for an engine failure: a busy database gets a message of its own, whatever the engine said.
+Error engineError(ErrorKind kind, std::string engineMessage, std::string_view sql, std::string table, int code);
 
 // The table an INSERT, UPDATE, DELETE or REPLACE statement writes, or "" when it cannot tell.
 std::string writtenTable(std::string_view sql);

@@ -83,11 +83,14 @@ struct Resultset::Impl final : detail::OpenSet {
   // Writing.
   std::vector<std::string> originTable;  // per column: the table it comes from ("" when computed)
   std::vector<std::string> originColumn;
-  std::vector<int> sameColumn;  // per column: the first column with the same table column
+  // Worked out once the table is known, so that assigning a column compares no names.
+  std::vector<char> writable;   // per column: a column of the table written
+  std::vector<int> sameColumn;  // per writable column: the first column with the same table column
   std::string table;  // the one table the set writes to, once known
   EditMode mode = EditMode::None;
-  std::vector<Value> pendingValues;
+  std::vector<Value> pendingValues;  // read only where `dirty` is set
   std::vector<char> dirty;
+  std::vector<int> assigned;  // the columns assigned since AddNew or Edit, each once
   sqlite3_stmt* insertStmt = nullptr;
   std::vector<int> insertColumns;
   sqlite3_stmt* updateStmt = nullptr;
@@ -97,8 +100,10 @@ struct Resultset::Impl final : detail::OpenSet {
 
   ~Impl() { closeNoThrow(); }
 
+  const char* closedWhy = nullptr;  // set when the connection had to close the set itself
+
   void requireOpen() const {
-    if (!open) stateError("the result set is closed", sql);
+    if (!open) stateError(closedWhy ? closedWhy : "the result set is closed", sql);
     conn->requireOpen();
   }
 
@@ -211,10 +216,14 @@ struct Resultset::Impl final : detail::OpenSet {
   std::array<NameHit, 64> recent;
 
   int ordinalOf(std::string_view name) {
-    NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
+    const NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
     if (hit.at == name.data() && hit.text.size() == name.size() &&
-        std::memcmp(hit.text.data(), name.data(), name.size()) == 0)
+        std::memcmp(hit.text.data(), name.data(), name.size()) == 0) [[likely]]
       return hit.ordinal;
+    return lookUp(name);
+  }
+  [[gnu::noinline]] int lookUp(std::string_view name) {
+    NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
     const auto it = index.find(name);
     if (it == index.end())
       throw Error(ErrorKind::Syntax, "the result set has no column named " + std::string(name), sql);
@@ -229,6 +238,10 @@ struct Resultset::Impl final : detail::OpenSet {
   bool pending() const noexcept override {
     if (type == CursorType::ForwardOnly) return open && !done;
     return open && (!keeping || !done);
+  }
+  void abandon(const char* why) noexcept override {
+    closeNoThrow();
+    closedWhy = why;
   }
   void invalidate() noexcept override {
     // The connection is closing and finalizes what it still holds; hand nothing back to it.
@@ -271,23 +284,24 @@ struct Resultset::Impl final : detail::OpenSet {
     }
     if (found.empty()) stateError("the result set has no column of a table and cannot be written", sql);
     table = found;
-    sameColumn.assign(static_cast<std::size_t>(ncols), -1);
-    for (int c = 0; c < ncols; ++c) {
-      if (!fromTable(c)) continue;
-      sameColumn[static_cast<std::size_t>(c)] = c;
-      for (int d = 0; d < c; ++d)
-        if (fromTable(d) && detail::iequals(originColumn[static_cast<std::size_t>(d)],
-                                            originColumn[static_cast<std::size_t>(c)])) {
-          sameColumn[static_cast<std::size_t>(c)] = d;
+    const auto n = static_cast<std::size_t>(ncols);
+    writable.assign(n, 0);
+    for (std::size_t c = 0; c < n; ++c)
+      writable[c] = !originTable[c].empty() && detail::iequals(originTable[c], table) ? 1 : 0;
+    sameColumn.assign(n, -1);
+    for (std::size_t c = 0; c < n; ++c) {
+      if (!writable[c]) continue;
+      sameColumn[c] = static_cast<int>(c);
+      for (std::size_t d = 0; d < c; ++d)
+        if (writable[d] && detail::iequals(originColumn[d], originColumn[c])) {
+          sameColumn[c] = static_cast<int>(d);
           break;
         }
     }
+    chosen.assign(n, -1);
   }
 
-  bool fromTable(int ordinal) const {
-    return !originTable[static_cast<std::size_t>(ordinal)].empty() &&
-           detail::iequals(originTable[static_cast<std::size_t>(ordinal)], table);
-  }
+  bool fromTable(int ordinal) const { return writable[static_cast<std::size_t>(ordinal)] != 0; }
 
   void findKey() {
     if (keyKnown) return;
@@ -324,22 +338,42 @@ struct Resultset::Impl final : detail::OpenSet {
     keyKnown = true;
   }
 
-  // The columns to write: each table column once, from the last result column assigned to it.
-  std::vector<int> chosen;
-  void dirtyColumns(std::vector<int>& cols) {
-    chosen.assign(static_cast<std::size_t>(ncols), -1);
-    for (int c = 0; c < ncols; ++c)
-      if (dirty[static_cast<std::size_t>(c)]) chosen[static_cast<std::size_t>(sameColumn[static_cast<std::size_t>(c)])] = c;
-    cols.clear();
-    for (int c : chosen)
-      if (c >= 0) cols.push_back(c);
+  // The columns to write, in the table's column order: each table column once, from the last
+  // result column (by ordinal) assigned to it. Only the assigned columns are visited: a set of a
+  // wide table writes a few of its columns, and mostly the same ones row after row, so the last
+  // answer is kept with the assignments it came from.
+  struct WriteColumns {
+    std::vector<int> from;  // `assigned` when `cols` was worked out
+    std::vector<int> cols;
+    bool known = false;
+  };
+  WriteColumns addColumns, editColumns;
+  std::vector<int> chosen;  // per first column of a table column: the result column to write; -1 between writes
+  std::vector<int> firsts;
+  const std::vector<int>& dirtyColumns(WriteColumns& w) {
+    if (w.known && assigned == w.from) return w.cols;
+    w.from = assigned;
+    w.known = true;
+    firsts.clear();
+    for (int c : assigned) {
+      int& pick = chosen[static_cast<std::size_t>(sameColumn[static_cast<std::size_t>(c)])];
+      if (pick < 0) firsts.push_back(sameColumn[static_cast<std::size_t>(c)]);
+      pick = std::max(pick, c);
+    }
+    std::sort(firsts.begin(), firsts.end());
+    w.cols.clear();
+    for (int f : firsts) {
+      int& pick = chosen[static_cast<std::size_t>(f)];
+      w.cols.push_back(pick);
+      pick = -1;
+    }
+    return w.cols;
   }
-  std::vector<int> cols;
 
   void clearPending() {
     mode = EditMode::None;
-    std::fill(dirty.begin(), dirty.end(), 0);
-    for (auto& v : pendingValues) v = Value();
+    for (int c : assigned) dirty[static_cast<std::size_t>(c)] = 0;
+    assigned.clear();
   }
 
   void beginEdit(EditMode m) {
@@ -351,19 +385,26 @@ struct Resultset::Impl final : detail::OpenSet {
       currentRow();
       findKey();
     }
-    pendingValues.resize(static_cast<std::size_t>(ncols));
-    dirty.assign(static_cast<std::size_t>(ncols), 0);
+    if (dirty.size() != static_cast<std::size_t>(ncols)) {
+      pendingValues.resize(static_cast<std::size_t>(ncols));
+      dirty.assign(static_cast<std::size_t>(ncols), 0);
+    }
     mode = m;
   }
 
-  void stepWrite(sqlite3_stmt* s, const std::string& text) {
+  // The statement's text is looked up only when something needs it: this runs for every row written.
+  void watchWrite(sqlite3_stmt* s) {
+    if (conn->watch) [[unlikely]]
+      conn->watchStatement(sqlite3_sql(s));
+  }
+  void stepWrite(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) detail::throwStepError(*conn, s, rc, text, table);
+    if (rc != SQLITE_DONE) detail::throwStepError(*conn, s, rc, sqlite3_sql(s), table);
     sqlite3_reset(s);
   }
 
   void updateAdd() {
-    dirtyColumns(cols);
+    const std::vector<int>& cols = dirtyColumns(addColumns);
     if (!insertStmt || cols != insertColumns) {
       std::string q = "INSERT INTO " + detail::quoteIdent(table);
       if (cols.empty()) {
@@ -385,14 +426,15 @@ struct Resultset::Impl final : detail::OpenSet {
       insertStmt = fresh;
       insertColumns = cols;
     }
+    watchWrite(insertStmt);
     int i = 1;
     for (int c : cols) detail::bindValue(insertStmt, i++, pendingValues[static_cast<std::size_t>(c)]);
     conn->drainSets();
-    stepWrite(insertStmt, sqlite3_sql(insertStmt));
+    stepWrite(insertStmt);
   }
 
   void updateEdit() {
-    dirtyColumns(cols);
+    const std::vector<int>& cols = dirtyColumns(editColumns);
     if (cols.empty()) return;
     std::vector<int> where = keyColumns;
     if (where.empty())
@@ -419,20 +461,20 @@ struct Resultset::Impl final : detail::OpenSet {
       updateStmt = fresh;
       updateColumns = cols;
     }
+    watchWrite(updateStmt);
     conn->drainSets();  // first: it may move this set's rows into keeping
     Value* row = currentRow();
     int i = 1;
     for (int c : cols) detail::bindValue(updateStmt, i++, pendingValues[static_cast<std::size_t>(c)]);
     for (int c : where) detail::bindValue(updateStmt, i++, row[c]);
-    stepWrite(updateStmt, sqlite3_sql(updateStmt));
+    stepWrite(updateStmt);
     if (sqlite3_changes(conn->db) == 0)
       throw Error(ErrorKind::Other, "the row to change is no longer in " + table, sqlite3_sql(updateStmt), table);
     // The set shows what was written.
     for (int c : cols) {
-      for (int d = 0; d < ncols; ++d)
-        if (fromTable(d) && detail::iequals(originColumn[static_cast<std::size_t>(d)],
-                                            originColumn[static_cast<std::size_t>(c)]))
-          row[d] = pendingValues[static_cast<std::size_t>(c)];
+      const int first = sameColumn[static_cast<std::size_t>(c)];
+      for (int d = first; d < ncols; ++d)
+        if (sameColumn[static_cast<std::size_t>(d)] == first) row[d] = pendingValues[static_cast<std::size_t>(c)];
     }
   }
 };
@@ -547,7 +589,8 @@ void Resultset::Edit() { impl_->beginEdit(EditMode::Edit); }
 
 void Resultset::Set(std::string_view column, Value value) {
   auto& m = *impl_;
-  m.requireOpen();
+  if (!m.open || !m.conn->db) [[unlikely]]
+    m.requireOpen();
   if (m.mode == EditMode::None) stateError("a column can be assigned only after AddNew or Edit", m.sql);
   const int c = m.ordinalOf(column);
   if (!m.fromTable(c))
@@ -555,7 +598,11 @@ void Resultset::Set(std::string_view column, Value value) {
                 "the column " + std::string(column) + " is not a column of " + m.table + " and cannot be written",
                 m.sql, m.table);
   m.pendingValues[static_cast<std::size_t>(c)] = std::move(value);
-  m.dirty[static_cast<std::size_t>(c)] = 1;
+  char& d = m.dirty[static_cast<std::size_t>(c)];
+  if (!d) {
+    d = 1;
+    m.assigned.push_back(c);
+  }
 }
 
 void Resultset::Update() {
@@ -589,6 +636,7 @@ std::unique_ptr<Resultset> Connection::OpenResultset(std::string_view sql, Curso
   m->type = type;
   m->lock = lock;
   m->params = params;
+  state->beforeStatement(sql);
   m->stmt = state->acquire(sql);
   state->sets.push_back(m.get());  // from here on the set's own cleanup unregisters it
   detail::bindAll(m->stmt, m->params, sql);

@@ -1,8 +1,9 @@
 #include "platform/text/decimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace txt::detail {
 
@@ -19,15 +20,22 @@ Decimal FromDouble(double x, int significant) {
   Decimal d;
   d.negative = std::signbit(x) && x != 0.0;
   if (x == 0.0) return d;
+  // The same text as printf's "%.*e" (the standard defines it so), without the format parsing and
+  // the locale: this runs for every number shown or converted.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(x));
+  const auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
+  if (ec != std::errc()) return d;  // cannot happen for a precision that fits a double
   // buf is "d.ddde+XX" (or "de+XX" when significant is 1)
   const char* p = buf;
   d.digits.push_back(*p++);
   if (*p == '.') ++p;
   while (*p >= '0' && *p <= '9') d.digits.push_back(*p++);
   if (*p == 'e') ++p;
-  d.point = std::atoi(p) + 1;
+  if (*p == '+') ++p;
+  int exponent = 0;
+  std::from_chars(p, end, exponent);
+  d.point = exponent + 1;
   StripTrailingZeros(d);
   return d;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/db/db.h"
@@ -181,11 +182,28 @@ TEST_F(Connections, AWriterOnAnotherConnectionWaitsThenReportsBusy) {
     auto a = db::Connection::Open(path.string());
     auto b = db::Connection::Open(path.string());
     a->Execute("CREATE TABLE T (x INTEGER)");
-    sqlite3_busy_timeout(b->Handle(), 50);  // keep the test short
+    sqlite3_busy_timeout(b->Handle(), 0);  // keep the test short
     a->BeginTrans();
     a->Execute("INSERT INTO T VALUES (1)");
-    EXPECT_EQ(errorOf([&] { b->BeginTrans(); }).kind(), ErrorKind::Busy);
-    EXPECT_FALSE(b->InTransaction());
+    const std::function<void()> attempts[] = {
+        [&] { b->BeginTrans(); },
+        [&] { b->Execute("INSERT INTO T VALUES (?)", {5}); },
+        [&] {
+          auto rs = b->OpenResultset("SELECT * FROM T LIMIT 0", CursorType::Dynamic, LockType::Values);
+          rs->AddNew();
+          rs->Set("x", 6);
+          rs->Update();
+        },
+    };
+    for (const auto& attempt : attempts) {
+      const auto e = errorOf(attempt);
+      EXPECT_EQ(e.kind(), ErrorKind::Busy) << e.what();
+      // What a user is told, not only the engine's "database is locked".
+      EXPECT_EQ(e.message().rfind("the database is busy", 0), 0u) << e.message();
+      EXPECT_NE(e.message().find("database is locked"), std::string::npos) << e.message();
+      EXPECT_FALSE(b->InTransaction());
+    }
+    EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM T"), db::Value(0)) << "b reads what was committed: nothing";
     a->CommitTrans();
     b->BeginTrans();
     b->Execute("INSERT INTO T VALUES (2)");
@@ -193,6 +211,94 @@ TEST_F(Connections, AWriterOnAnotherConnectionWaitsThenReportsBusy) {
     EXPECT_EQ(a->Scalar("SELECT SUM(x) FROM T"), db::Value(3));
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
+TEST_F(Connections, WhenTheEngineEndsATransactionNothingRunsUntilTheCallerRollsBack) {
+  // RAISE(ROLLBACK) makes the engine roll back the whole transaction, as a full disk may.
+  c->Execute("CREATE TRIGGER Cap BEFORE INSERT ON Line WHEN NEW.dblQty > 100 "
+             "BEGIN SELECT RAISE(ROLLBACK, 'too much'); END");
+  const std::function<void()> failers[] = {
+      [&] { c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID, dblQty) VALUES (7, 1, 1, ?)", {500.0}); },
+      [&] {
+        auto rs = c->OpenResultset("SELECT * FROM Line LIMIT 0", CursorType::Dynamic, LockType::Values);
+        rs->AddNew();
+        rs->Set("lngLineID", 7);
+        rs->Set("lngHeadID", 1);
+        rs->Set("lngItemID", 1);
+        rs->Set("dblQty", 500.0);
+        rs->Update();
+      },
+  };
+  const std::function<void()> refused[] = {
+      [&] { c->Execute("UPDATE Item SET dblQty = 3"); },
+      [&] { c->Scalar("SELECT COUNT(*) FROM Item"); },
+      [&] { c->OpenResultset("SELECT * FROM Item"); },
+      [&] { c->ExecuteScript("UPDATE Item SET dblQty = 4;"); },
+      [&] { c->CommitTrans(); },
+      [&] { c->BeginTrans(); },
+  };
+  for (const auto& fail : failers) {
+    c->BeginTrans();
+    c->Execute("UPDATE Item SET dblQty = dblQty + 1");
+    const auto e = errorOf(fail);
+    EXPECT_EQ(e.kind(), ErrorKind::Constraint) << e.what();
+    EXPECT_NE(e.message().find("too much"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("rolled the whole transaction back"), std::string::npos) << e.message();
+    EXPECT_TRUE(c->InTransaction()) << "the caller still has a transaction to roll back";
+    for (const auto& statement : refused) {
+      const auto r = errorOf(statement);
+      EXPECT_EQ(r.kind(), ErrorKind::TransactionLost) << r.what();
+    }
+    c->RollbackTrans();
+    EXPECT_FALSE(c->InTransaction());
+    // Neither the update before the failure nor anything refused after it was written.
+    EXPECT_EQ(c->Scalar("SELECT SUM(dblQty) FROM Item"), db::Value(0.0));
+    EXPECT_EQ(count("Line"), db::Value(0));
+  }
+  // The guard's rollback does the same, and the connection works on.
+  {
+    db::Transaction t(*c);
+    c->Execute("UPDATE Item SET dblQty = 9");
+    EXPECT_EQ(errorOf(failers[0]).kind(), ErrorKind::Constraint);
+  }
+  EXPECT_FALSE(c->InTransaction());
+  {
+    db::Transaction t(*c);
+    c->Execute("UPDATE Item SET dblQty = 2");
+    t.Commit();
+  }
+  EXPECT_EQ(c->Scalar("SELECT SUM(dblQty) FROM Item"), db::Value(4.0));
+}
+
+// Fails once `armed` is set: a statement that stops in the middle of its rows.
+void failWhenArmed(sqlite3_context* context, int, sqlite3_value** values) {
+  if (*static_cast<bool*>(sqlite3_user_data(context))) {
+    sqlite3_result_error(context, "the row cannot be read", -1);
+  } else {
+    sqlite3_result_value(context, values[0]);
+  }
+}
+
+TEST_F(Connections, RollbackRunsEvenWhenAnOpenSetCannotKeepItsRows) {
+  bool armed = false;
+  sqlite3_create_function(c->Handle(), "failWhenArmed", 1, SQLITE_UTF8, &armed, failWhenArmed, nullptr, nullptr);
+  c->BeginTrans();
+  c->Execute("INSERT INTO Line (lngLineID, lngHeadID, lngItemID) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 1)");
+  c->Execute("UPDATE Item SET dblQty = 7");
+  auto rs = c->OpenResultset("SELECT failWhenArmed(lngLineID) AS id FROM Line ORDER BY lngLineID");
+  EXPECT_EQ(rs->operator[]("id"), db::Value(1));
+  armed = true;  // the set has rows still to read, which now fail
+  c->RollbackTrans();
+  EXPECT_FALSE(c->InTransaction());
+  armed = false;
+  EXPECT_EQ(count("Line"), db::Value(0));
+  EXPECT_EQ(c->Scalar("SELECT SUM(dblQty) FROM Item"), db::Value(0.0));
+  // The set does not pretend it read everything: it is closed and says why.
+  EXPECT_FALSE(rs->IsOpen());
+  const auto e = errorOf([&] { rs->MoveNext(); });
+  EXPECT_EQ(e.kind(), ErrorKind::Closed);
+  EXPECT_NE(e.message().find("rolled back"), std::string::npos) << e.message();
+  rs->Close();
 }
 
 TEST_F(Connections, ValuesConvertAsTheCallersReadThem) {

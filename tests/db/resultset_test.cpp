@@ -153,6 +153,29 @@ TEST_F(Resultsets, EditChangesTheCurrentRowOnly) {
   EXPECT_EQ(c->Scalar("SELECT dblFactor FROM Unit WHERE lngUnitID = 3"), db::Value());
 }
 
+TEST_F(Resultsets, AColumnReadTwiceIsWrittenOnceAndShownInBothPlaces) {
+  auto rs = c->OpenResultset(
+      "SELECT lngUnitID, strUnitName, dblFactor * 2 AS dblTwice, STRUNITNAME AS strAgain FROM Unit WHERE "
+      "lngUnitID = ?",
+      CursorType::Dynamic, LockType::Values, {2});
+  for (const char* name : {"strAgain", "strUnitName"}) {
+    rs->Edit();
+    rs->Set(name, name);
+    expectError(ErrorKind::Syntax, [&] { rs->Set("dblTwice", 1.0); });  // computed: not the table's
+    rs->Update();
+    EXPECT_EQ(rs->operator[]("strUnitName"), db::Value(name));
+    EXPECT_EQ(rs->operator[]("strAgain"), db::Value(name));
+    EXPECT_EQ(c->Scalar("SELECT strUnitName FROM Unit WHERE lngUnitID = 2"), db::Value(name));
+  }
+  // Both assigned in one edit: one column written, the later of the two in the set.
+  rs->Edit();
+  rs->Set("strAgain", "later");
+  rs->Set("strUnitName", "earlier");
+  rs->Update();
+  EXPECT_EQ(c->Scalar("SELECT strUnitName FROM Unit WHERE lngUnitID = 2"), db::Value("later"));
+  EXPECT_EQ(rs->operator[]("strUnitName"), db::Value("later"));
+}
+
 TEST_F(Resultsets, EditWithoutAKeyFindsTheRowByItsValues) {
   c->Execute("INSERT INTO Note VALUES ('a', '1'), ('b', '2')");
   auto rs = c->OpenResultset("SELECT strKey, strValue FROM Note WHERE strKey = ?", CursorType::Dynamic,

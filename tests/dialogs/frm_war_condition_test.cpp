@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <optional>
 
 #include "controller/fixture.h"
 #include "dialogs/frm_war_condition.h"
+#include "platform/db/fault.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
+#include "refhost/schema_loader.h"
 
 namespace dialogs_test {
 namespace {
@@ -232,6 +238,89 @@ TEST_F(WarConditionTest, AnErrorWhileLoadingGoesToTheHostWhichClosesTheDialog) {
   EXPECT_FALSE(dialog.IsLoaded());
   EXPECT_TRUE(responder->modals().empty()) << "closed before it was shown";
   EXPECT_EQ(host->BaseClassObject().Record().handledErrors.size(), 1u);
+}
+
+// The host's database in a file, with a second connection to it: another process at work on the
+// same operator's conditions.
+class WarConditionTwoProcessesTest : public WarConditionTest {
+ protected:
+  void SetUp() override {
+    WarConditionTest::SetUp();
+    controller_test::HandOver(nullptr);
+    host.reset();
+    connection.reset();
+    path = std::filesystem::temp_directory_path() / ("brennick-warn-" + std::to_string(::getpid()) + ".db");
+    RemoveFiles();
+    connection = db::Connection::Open(path.string());
+    refhost::LoadSchema(*connection, true);
+    host = std::make_unique<refhost::ReferenceHost>(connection);
+    controller_test::HandOver(host.get());
+    connection->Execute("DELETE FROM WarnCondition");
+    other = db::Connection::Open(path.string());
+  }
+  void TearDown() override {
+    other.reset();
+    WarConditionTest::TearDown();
+    connection.reset();
+    RemoveFiles();
+  }
+  void RemoveFiles() {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path.string() + suffix);
+  }
+  void OtherStores(const Row& r) {
+    other->Execute(
+        "INSERT INTO WarnCondition VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (lngOperatorID, lngOrganizationID) DO "
+        "UPDATE SET lngOverDate = ?3, lngBeforeDate = ?4, dblAmount = ?5",
+        {Operator(), Organization(), r.over, r.before, r.amount});
+  }
+
+  std::filesystem::path path;
+  std::shared_ptr<db::Connection> other;
+};
+
+TEST_F(WarConditionTwoProcessesTest, AnotherProcessSavingAtTheSameMomentDoesNotMakeTheSaveFail) {
+  // How many statements confirming runs, so that the other process can step in before each.
+  long statements = 0;
+  Run([&](frmWarCondition& d) {
+    in::click(d.chkDayOver);
+    db::fault::Plan count(*connection, 0);
+    Confirm(d);
+    statements = count.Counted();
+  });
+  ASSERT_GE(statements, 1);
+  for (long k = 1; k <= statements; ++k) {
+    SCOPED_TRACE("the other process saves before statement " + std::to_string(k));
+    connection->Execute("DELETE FROM WarnCondition");
+    Run([&](frmWarCondition& d) {
+      EXPECT_EQ(d.chkDayBefore.Value(), 0) << "the dialog opened on no row";
+      in::click(d.chkDayBefore);
+      d.txtDayBefore.Text("7");
+      db::fault::Plan race(*connection, k, [&] { OtherStores(Row{1, -1, 500}); });
+      Confirm(d);
+      EXPECT_TRUE(race.Fired());
+    });
+    EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+    EXPECT_EQ(Stored(), (Row{-1, 7, -1})) << "the last save holds";
+  }
+}
+
+TEST_F(WarConditionTwoProcessesTest, ASaveRefusedWhileTheOtherProcessWritesIsReportedAndCanBeRepeated) {
+  Store(Row{5, -1, -1});
+  sqlite3_busy_timeout(connection->Handle(), 0);  // no waiting in a test
+  other->BeginTrans();
+  OtherStores(Row{9, 9, 9});
+  Run([&](frmWarCondition& d) {
+    in::click(d.chkAmount);
+    d.txtAmount.Text("300");
+    responder->answer(ui::vbOK);
+    Confirm(d);
+    EXPECT_TRUE(d.IsLoaded()) << "not closed as if saved";
+    other->CommitTrans();
+    Confirm(d);
+  });
+  ASSERT_EQ(responder->boxes().size(), 1u);
+  EXPECT_EQ(responder->boxes()[0].text, "报警条件没有保存，请稍后再试！");
+  EXPECT_EQ(Stored(), (Row{5, -1, 300}));
 }
 
 }  // namespace
