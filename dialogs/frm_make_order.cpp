@@ -277,9 +277,10 @@ void frmMakeOrder::Opening() {
   mclsGrid->SetEditText(kLoadHeaders[colPromiseDate], "", kLoadHeaders[colChoose], kChosen, date);
 
   try {
-    GrdCol.MouseIcon(mp::LoadResPicture(kCursorPicture, 2));
+    mMarkPointer = mp::LoadResPicture(kCursorPicture, 2);
   } catch (...) {  // the pointer is decoration
   }
+  GrdCol.MouseIcon(mMarkPointer);
   GrdCol.MousePointer(ui::vbDefault);
   LoadColumnWidths();
   GrdCol.ColWidth(0, 0);
@@ -525,6 +526,8 @@ void frmMakeOrder::CalculateSuggestions() {
     EditableColumns();
     mclsGrid->ColOfs(2);
     mclsGrid->SetupStyle();
+    // Styling gives the grid its own pointer picture; the marks keep the host's.
+    GrdCol.MouseIcon(mMarkPointer);
   } catch (const std::exception& e) {
     // The grid shows what it held; the buyer learns why nothing new came.
     ShowPrompt(std::string("建议采购量没有算出：") + e.what(), kPrompt);

@@ -168,6 +168,7 @@ class frmMakeOrder : public ui::Form {
   std::unique_ptr<Grid> mclsGrid;
   std::unique_ptr<ListEvents> mListEvents;
   std::unique_ptr<SpinEvents> mSpinEvents;
+  ui::Picture mMarkPointer;
   std::string mstrAmountFormat;
   std::string mstrPriceFormat;
   host::Integer mintYear = 0;
