@@ -106,6 +106,15 @@ TEST_F(MakeOrderTest, AHeaderSortsAscendingThenDescendingAndAmountsKeepTheirForm
     ClickHeader(d, F::colAmount);
     EXPECT_EQ(Cell(d, 1, F::colAmount), "6,169.80");
     EXPECT_EQ(Codes(d).front(), "P103");
+    // Space on the suggested quantity, its title with an arrow, opens the editor and leaves the mark.
+    ClickHeader(d, F::colSuggested);
+    EXPECT_EQ(g.TextMatrix(0, 11), "建议本次采购量↑");
+    const long pipe = RowOf(d, "P103");
+    ClickMark(d, pipe);
+    GoTo(d, pipe, F::colSuggested);
+    in::keyPress(U' ');
+    EXPECT_TRUE(d.curInput->Visible());
+    EXPECT_EQ(g.TextMatrix(pipe, 1), "√");
   });
 }
 
