@@ -514,9 +514,7 @@ std::string BusinessRules::StripCodePrefix(std::string_view text) {
 bool BusinessRules::CheckItemPosition(Long, Long, bool&) {
   throw host::NotProvided("BusinessRulesService.CheckItemPosition");
 }
-bool BusinessRules::CheckFlexibleID(std::string_view, Long, Long, std::string&) {
-  throw host::NotProvided("BusinessRulesService.CheckFlexibleID");
-}
+
 
 // ---- Units, items, prices and tax: business_rules_items.cpp; currency decimals ---------------------------------
 

@@ -1,6 +1,7 @@
 // The reference host's checks of a bill just written, run by the library inside its save transaction
 // (they see the uncommitted rows), the positioning of an editable detail set on one stored line, and
-// the normalisation of a flexible-field entry.
+// the normalisation of a flexible-field entry (an empty one takes the segments' defaults) and its check
+// (every required segment in use has a value, and every value given is one of its segment's).
 //
 // What the checks test, over the database:
 // - CheckSavedBill: the sale order's head is there and names an existing customer.
@@ -10,8 +11,10 @@
 //   other rules have nothing to test here and pass.
 // - CheckSavedBillRows: the number of lines whose item is missing or inactive (0 = passed).
 #include <string>
+#include <vector>
 
 #include "platform/db/db.h"
+#include "platform/text/convert.h"
 #include "refhost/business_rules.h"
 #include "refhost/detail.h"
 
@@ -113,8 +116,77 @@ void BusinessRules::CheckSavedBillRule(Long, Long billType, Long billID, Integer
   blnPassed = !active.isNull() && active.toLong() == 0;
 }
 
-std::string BusinessRules::NormalizeFlexibleID(std::string_view flexibleID, Long, Long) {
-  return detail::Trim(flexibleID);
+namespace {
+struct FlexSegmentRow {
+  Long id = 0;
+  std::string name;
+  Long defaultValue = 0;
+  bool required = false;
+};
+
+// The organization's segments in use for the bills of that type, in their order in an ID text.
+std::vector<FlexSegmentRow> flexSegments(db::Connection& db, Long organizationID, Long receiptType) {
+  std::vector<FlexSegmentRow> out;
+  auto rs = db.OpenResultset(
+      "SELECT lngFlexSegmentID, strSegmentName, lngDefaultValueID, blnIsRequired FROM FlexSegment "
+      "WHERE lngOrganizationID = ?1 AND lngReceiptTypeID = ?2 AND blnIsInActive = 0 ORDER BY intSegmentNo",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {organizationID, receiptType});
+  for (; !rs->IsEOF(); rs->MoveNext())
+    out.push_back({static_cast<Long>((*rs)[0].toLong()), (*rs)[1].toText(), static_cast<Long>((*rs)[2].toLong()),
+                   (*rs)[3].toLong() != 0});
+  return out;
+}
+
+std::vector<std::string> splitIDs(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = text.find(',', start);
+    parts.push_back(detail::Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+}  // namespace
+
+std::string BusinessRules::NormalizeFlexibleID(std::string_view flexibleID, Long organizationID, Long billType) {
+  const std::string text = detail::Trim(flexibleID);
+  if (!text.empty()) return text;
+  // No value chosen: each segment takes its default.
+  std::string defaults;
+  bool any = false;
+  const auto segments =
+      flexSegments(session_->Db(), organizationID, receiptTypeOf(billType, "BusinessRulesService.NormalizeFlexibleID"));
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    if (k > 0) defaults += ",";
+    defaults += std::to_string(segments[k].defaultValue);
+    any = any || segments[k].defaultValue != 0;
+  }
+  return any ? defaults : std::string();
+}
+
+bool BusinessRules::CheckFlexibleID(std::string_view flexibleID, Long organizationID, Long billType,
+                                    std::string& message) {
+  db::Connection& db = session_->Db();
+  const auto segments =
+      flexSegments(db, organizationID, receiptTypeOf(billType, "BusinessRulesService.CheckFlexibleID"));
+  const auto values = splitIDs(detail::Trim(flexibleID));
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    const auto& segment = segments[k];
+    const Long value = k < values.size() ? static_cast<Long>(txt::Val(values[k])) : 0;
+    if (value == 0) {
+      if (!segment.required) continue;
+      message = "智能核算段“" + segment.name + "”没有取值";
+      return false;
+    }
+    if (db.Scalar("SELECT 1 FROM FlexValue WHERE lngFlexValueID = ?1 AND lngFlexSegmentID = ?2 AND blnIsInActive = 0",
+                  {value, segment.id})
+            .isNull()) {
+      message = "智能核算段“" + segment.name + "”的取值不存在或已停用";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace refhost

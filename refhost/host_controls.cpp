@@ -223,21 +223,56 @@ void ListTextControl::ChooseRow(Long row) {
   if (row < 0 || row >= ListRows()) throw host::Error("ListText: the list has no row " + std::to_string(row));
   referRow_ = row;
   const auto extras = static_cast<Long>(extra_.size());
+  static const std::string kActions[] = {"<新增>", "<修改>", "<删除>"};
+  int action = -1;
   if (row >= extras) {
     const auto& r = rows_[static_cast<std::size_t>(row - extras)];
     Text(r.size() > 2 ? r[1] + " " + r[2] : r.size() > 1 ? r[1] : r[0]);
+  } else {
+    const std::string& entry = extra_[static_cast<std::size_t>(row)];
+    for (int i = 0; i < 3; ++i)
+      if (entry == kActions[i]) action = i;
+    if (action < 0) Text(entry);
   }
   dropped_ = false;
   if (!sink_) return;
-  if (row >= extras) sink_->Choose();
-  else if (row == 0) sink_->ReferNew();
-  else if (row == 1) sink_->ReferEdit();
-  else if (row == 2) sink_->ReferDelete();
+  if (action == 0) sink_->ReferNew();
+  else if (action == 1) sink_->ReferEdit();
+  else if (action == 2) sink_->ReferDelete();
+  else sink_->Choose();
+}
+
+void ListTextControl::EnterText(std::string_view typed) {
+  const std::string text = detail::Trim(typed);
+  const auto extras = static_cast<Long>(extra_.size());
+  for (Long i = 0; i < extras; ++i)
+    if (extra_[static_cast<std::size_t>(i)] == text) return ChooseRow(i);
+  if (!text.empty())
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const auto& r = rows_[i];
+      const bool code = r.size() > 1 && r[1] == text, name = r.size() > 2 && r[2] == text;
+      const bool both = r.size() > 2 && r[1] + " " + r[2] == text;
+      if (code || name || both) return ChooseRow(extras + static_cast<Long>(i));
+    }
+  Text(text);
+  referRow_ = -1;
+  dropped_ = false;
+  if (!sink_) return;
+  if (text.empty())
+    sink_->Choose();
+  else
+    sink_->NotFound();
 }
 
 // ---- Text editor -----------------------------------------------------------------------------------------
 
 TEditControl::TEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {}
+
+SpinEditControl::SpinEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {
+  box_->Change = [this] {
+    if (sink_) sink_->Change();
+  };
+}
 
 void TEditControl::Container(ui::Control* container) {
   if (!container) throw host::Error("TEdit.Container: no container given");

@@ -96,8 +96,14 @@ class ListTextControl final : public InputControl<host::ListText> {
   host::Long ListRows() const;
   const std::vector<std::string>& ExtraEntries() const { return extra_; }
   bool HasRecordset() const { return hasRows_; }
-  // The user picks a list row (Choose, or ReferNew / ReferEdit / ReferDelete for the extra entries).
+  // The user picks a list row: Choose, or ReferNew / ReferEdit / ReferDelete for the extra entries
+  // "<新增>", "<修改>" and "<删除>"; any other extra entry (such as "所有") is chosen as a row is, with
+  // Id 0.
   void ChooseRow(host::Long row);
+  // The user types a text and leaves the input: an extra entry or a row whose code, name or "code name"
+  // it is gets chosen (ChooseRow); an empty text chooses nothing (Choose with Id 0); any other text
+  // raises NotFound.
+  void EnterText(std::string_view text);
 
  private:
   host::ListTextEvents* sink_ = nullptr;
@@ -160,7 +166,8 @@ class CalendarControl final : public InputControl<host::Calendar> {
 
 class SpinEditControl final : public InputControl<host::SpinEdit> {
  public:
-  using InputControl::InputControl;
+  SpinEditControl(ui::Form* form, std::string_view name);
+  // Every change of the text, typed or set, raises the sink's Change.
   void Advise(host::TEditEvents* sink) override { sink_ = sink; }
   host::Long Max() override { return max_; }
   void Max(host::Long max) override { max_ = max; }

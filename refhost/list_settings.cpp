@@ -32,12 +32,16 @@ void ListSettingsObject::load() {
       "SELECT lngStoredID, intFixedCount, strFromText, strWhereText FROM ListSetting "
       "WHERE lngListID = ?1 AND lngOperatorID = ?2",
       db::CursorType::ForwardOnly, db::LockType::ReadOnly, {listID_, session_->OperatorID()});
-  if (head->IsEOF()) return;
-  storedID_ = static_cast<Long>((*head)[0].toLong());
-  fixedCount_ = static_cast<Integer>((*head)[1].toLong());
-  fromText_ = (*head)[2].toText();
-  whereText_ = (*head)[3].toText();
+  if (!head->IsEOF()) {
+    storedID_ = static_cast<Long>((*head)[0].toLong());
+    fixedCount_ = static_cast<Integer>((*head)[1].toLong());
+    fromText_ = (*head)[2].toText();
+    whereText_ = (*head)[3].toText();
+  }
   head->Close();
+  // A list's rows come from the same tables whether or not its user has stored a set yet.
+  if (fromText_.empty()) fromText_ = db.Scalar("SELECT strFromText FROM ListSource WHERE lngListID = ?1", {listID_}).toText();
+  if (storedID_ == 0) return;
   auto rows = db.OpenResultset(
       "SELECT strFieldName, strFieldTypeName, bytDecimals, bytNumberKind, blnSortable, intSortState, lngColWidth "
       "FROM ListSettingField WHERE lngStoredID = ?1 ORDER BY intField",

@@ -117,6 +117,9 @@ void Filter::ShowFilter(Long listSetID, Long&, std::string&, Long&, std::string&
   const auto reply = ask("Filter", "list=" + std::to_string(listSetID) + " title=" + title);
   confirmed = reply.has_value();
   if (!confirmed) return;
+  if (session_)
+    session_->Db().Execute("UPDATE ListSetting SET strWhereText = ?1 WHERE lngStoredID = ?2",
+                           {detail::Trim(*reply), listSetID});
   for (auto& c : chosen_)
     if (c.first == listSetID) {
       c.second = detail::Trim(*reply);

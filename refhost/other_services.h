@@ -98,8 +98,11 @@ class ReportBook final : public com::RefCounted<host::ReportBookService> {
   bool answers(com::REFIID riid) const override;
 };
 
+// A confirmed condition is also stored with the list's settings, where ListSettings.Refresh and
+// WhereText read it back.
 class Filter final : public com::RefCounted<host::FilterService> {
  public:
+  explicit Filter(std::shared_ptr<Session> session = nullptr) : session_(std::move(session)) {}
   void ShowFilter(host::Long listSetID, host::Long& value1, std::string& text1, host::Long& value2,
                   std::string& text2, std::string& text3, bool& confirmed, std::string& text4, std::string& title,
                   host::Long& value3, std::string& text5, bool& flag, std::string& text6,
@@ -112,6 +115,7 @@ class Filter final : public com::RefCounted<host::FilterService> {
   bool answers(com::REFIID riid) const override;
 
  private:
+  std::shared_ptr<Session> session_;
   std::vector<std::pair<host::Long, std::string>> chosen_;
 };
 

@@ -16,7 +16,7 @@ ReferenceHost::ReferenceHost(std::shared_ptr<db::Connection> connection, refhost
       environment_(com::make<refhost::Environment>()),
       account_(com::make<refhost::Account>()),
       reportBook_(com::make<refhost::ReportBook>()),
-      filter_(com::make<refhost::Filter>()),
+      filter_(com::make<refhost::Filter>(session_)),
       template_(com::make<refhost::Templates>()),
       mainWindow_(com::make<refhost::MainWindow>(session_, system_)),
       ownerWindow_(com::make<refhost::OwnerWindow>()),

@@ -207,6 +207,13 @@ CREATE TABLE ListSetting (
   UNIQUE (lngListID, lngOperatorID)
 );
 
+-- Where the rows of a list come from (ListSettings.FromText) until its user stores a set of his own:
+-- the filter dialog's conditions are written against these tables.
+CREATE TABLE ListSource (
+  lngListID INTEGER PRIMARY KEY,
+  strFromText TEXT NOT NULL
+);
+
 CREATE TABLE ListSettingField (
   lngStoredID INTEGER NOT NULL REFERENCES ListSetting (lngStoredID) ON DELETE CASCADE,
   intField INTEGER NOT NULL CHECK (intField >= 1),
@@ -262,6 +269,10 @@ INSERT INTO HostList (lngListType, strListName, strTableName, strIDColumn, strCo
   (41, '辅助计量单位', 'ItemUnit', 'lngUnitID', 'strUnitCode', 'strUnitName', '', 'blnIsInActive', 0, 41),
   (49, '物料清单', 'MMBOM', 'lngBOMID', 'strBOMCode', 'strBOMVersion', '', 'BlnIsInActive', 0, 49),
   (55, '职员', 'Employee', 'lngEmployeeID', 'strEmployeeCode', 'strEmployeeName', '', 'blnIsInActive', 1, 55);
+
+-- List 112: items with their main supplier, for choosing proposal rows by condition.
+INSERT INTO ListSource (lngListID, strFromText) VALUES
+  (112, ' FROM Item JOIN Customer ON Customer.lngCustomerID = Item.lngCustomerID');
 
 -- The default colours of bills (template 0): black lines and frames, white inputs.
 INSERT INTO ColorSetting (lngTemplateID, bytColorNo, lngColor) VALUES
