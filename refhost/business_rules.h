@@ -1,8 +1,10 @@
-// The reference host's business rules. Implemented for real: bill numbers (reserved and booked in
+// The reference host's business rules, over the database: bill numbers (reserved and booked in
 // ReceiptNumber, one number to one bill whichever connection asks), bill types, templates and their
-// prefixes, rights per bill type, lists and their checks, option arrays, alarm switches and colours.
-// The rest (units, items, prices, taxes, the line calculator, discounts, credit, the save checks,
-// browsing, template widths and print formats) throws host::NotProvided until it is written.
+// prefixes, rights per bill type, lists and their checks, units, items, prices (sale prices by quantity
+// in SaleQuantityPrice), taxes, the line calculator, discounts, the checks of a bill before and after
+// it is written (business_rules_entry.cpp, business_rules_checks.cpp), the credit check, the sale-order
+// lines a purchase line may take, browsing, option arrays, alarm switches and colours.
+// GetTemplatePrintInfo and PickSaleOrderLines throw host::NotProvided until they are written.
 #pragma once
 #include <memory>
 #include <string>
@@ -167,6 +169,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   struct ListDef;
   ListDef list(host::Long listType, const char* member);
   host::Long receiptTypeOf(host::Long billTypeID, const char* member);
+  // Why the entry of the list may not be used ("" when it may): missing, no longer in use, or not open to
+  // the operator under data rights; shown names the entry in the text.
+  std::string entryProblem(host::Long listType, host::Long entryID, const std::string& shown);
   host::BillColorSettings colors(host::Long templateID);
 
   std::shared_ptr<Session> session_;

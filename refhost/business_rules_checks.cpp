@@ -1,6 +1,6 @@
 // The reference host's checks of a bill just written, run by the library inside its save transaction
 // (they see the uncommitted rows), the positioning of an editable detail set on one stored line, and
-// the normalisation of a flexible-field entry.
+// the normalisation of a flexible-field entry (business_rules_entry.cpp).
 //
 // What the checks test, over the database:
 // - CheckSavedBill: the sale order's head is there and names an existing customer.
@@ -113,8 +113,5 @@ void BusinessRules::CheckSavedBillRule(Long, Long billType, Long billID, Integer
   blnPassed = !active.isNull() && active.toLong() == 0;
 }
 
-std::string BusinessRules::NormalizeFlexibleID(std::string_view flexibleID, Long, Long) {
-  return detail::Trim(flexibleID);
-}
 
 }  // namespace refhost
