@@ -47,21 +47,30 @@ bool headExists(db::Connection& db, const Tables& t, Long billID) {
 }  // namespace
 
 bool BusinessRules::SeekDetailRow(db::Resultset& rs, Long detailID, db::Value& value, std::string_view text) {
-  std::string column(detail::Trim(text));
-  if (column.empty()) {
-    for (int i = 0; i < rs.ColumnCount(); ++i) {
-      const std::string name = detail::Upper(rs.ColumnName(i));
-      if (name.size() > 8 && name.compare(name.size() - 8, 8, "DETAILID") == 0) {
-        column = rs.ColumnName(i);
-        break;
+  const std::string wanted = detail::Upper(detail::Trim(text));
+  int ordinal = -1;
+  for (int i = 0; i < rs.ColumnCount() && ordinal < 0; ++i) {
+    const std::string name = detail::Upper(rs.ColumnName(i));
+    if (wanted.empty() ? name.size() > 8 && name.compare(name.size() - 8, 8, "DETAILID") == 0 : name == wanted)
+      ordinal = i;
+  }
+  if (ordinal < 0) return false;
+  // The writers seek their lines in about the order of the set: look on from the row the set stands on
+  // and wrap round once, so that seeking every line of a bill reads each row about once.
+  long walked = 0;
+  if (!rs.BOF() && !rs.IsEOF()) {
+    for (; !rs.IsEOF(); rs.MoveNext(), ++walked) {
+      if (rs[ordinal].toLong() == detailID) {
+        value = rs[ordinal];
+        return true;
       }
     }
   }
-  if (column.empty() || !rs.HasColumn(column)) return false;
   rs.MoveFirst();
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    if (rs[column].toLong() == detailID) {
-      value = rs[column];
+  const long before = rs.RowCount() - walked;
+  for (long seen = 0; seen < before && !rs.IsEOF(); rs.MoveNext(), ++seen) {
+    if (rs[ordinal].toLong() == detailID) {
+      value = rs[ordinal];
       return true;
     }
   }

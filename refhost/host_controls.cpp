@@ -1,5 +1,7 @@
 #include "refhost/host_controls.h"
 
+#include <algorithm>
+
 #include "host/account_base.h"
 #include "host/base_class.h"
 #include "host/environment.h"
@@ -29,10 +31,11 @@ std::pair<std::string, int> splitName(std::string_view name) {
   return {std::string(name.substr(0, open)), std::stoi(index)};
 }
 
-// Which host control stands on which platform control.
+// Which host control stands on which platform control. Never destroyed: controls of windows that live
+// to the end of the process leave it after static objects are gone.
 std::map<const ui::Control*, host::HostControl*>& registry() {
-  static std::map<const ui::Control*, host::HostControl*> controls;
-  return controls;
+  static auto* controls = new std::map<const ui::Control*, host::HostControl*>;
+  return *controls;
 }
 
 // Posted to a list input's box when its list was dropped down: the person picks once the library's
@@ -254,15 +257,34 @@ void ListTextControl::ensureRows() {
   loadRows(db.OpenResultset(q.sql, db::CursorType::Static));
 }
 
-void ListTextControl::Refresh() {
-  if (!session_) return;
-  const std::string text = Text();
-  if (!detail::Trim(sql_).empty() || listTag_ != 0) {
-    hasRows_ = false;
-    loaded_ = false;
-    ensureRows();
-  }
-  Text(text);
+void ListTextControl::Offer(Long id, const std::string& code, const std::string& name) {
+  ensureRows();
+  for (auto& row : rows_)
+    if (!row.empty() && std::atol(row[0].c_str()) == id) {
+      if (row.size() > 1) row[1] = code;
+      if (row.size() > 2) row[2] = name;
+      SeekId(id);
+      return;
+    }
+  rows_.push_back({std::to_string(id), code, name});
+  columns_ = std::max(columns_, 3);
+  loaded_ = true;
+  SeekId(id);
+}
+
+void ListTextControl::Withdraw(Long id) {
+  const auto extras = static_cast<Long>(extra_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (!rows_[i].empty() && std::atol(rows_[i][0].c_str()) == id) {
+      if (referRow_ == extras + static_cast<Long>(i)) {
+        referRow_ = -1;
+        Text("");
+      } else if (referRow_ > extras + static_cast<Long>(i)) {
+        --referRow_;
+      }
+      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
 }
 
 Long ListTextControl::ColWidth(Integer column) {

@@ -120,9 +120,10 @@ class ListTextControl final : public InputControl<host::ListText> {
   // The list row a person means by a text (code, name, a searched column, "code name" or an extra
   // entry); -1 for none.
   host::Long FindRow(std::string_view text);
-  // Reads the rows again from where they came from (after the host added, changed or deleted an
-  // entry), keeping the extra entries; nothing when the library handed them in as a result set alone.
-  void Refresh();
+  // The host added or changed an entry of the list: its row (ID, code, name) is in the list now, and
+  // chosen. Withdraw: the host deleted it; the list loses its row.
+  void Offer(host::Long id, const std::string& code, const std::string& name);
+  void Withdraw(host::Long id);
 
  private:
   void ensureRows();

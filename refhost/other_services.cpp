@@ -89,7 +89,7 @@ void PublicForms::ShowBatchPrint(Long& batchCode, Long&, bool&, Long) {
 
 void PublicForms::ShowNotebook(Long partnerID) { ask("Notebook", "partner=" + std::to_string(partnerID)); }
 
-Long PublicForms::ExpandKitItem(ui::Form*, Long, Long&) { throw host::NotProvided("PublicFormsService.ExpandKitItem"); }
+// ExpandKitItem: kit_expansion.cpp.
 
 void PublicForms::ShowDiscountWorksheet(ui::Form*&, host::DiscountRows& rows) {
   std::string list;
@@ -218,54 +218,30 @@ const char* const kItemListSQL =
     "SELECT lngItemID, strItemCode, strItemName, strItemStyle, strBarCode FROM Item WHERE blnIsInActive = 0 "
     "ORDER BY strItemCode";
 
-// Stock positions that take goods; list column 5 carries each row's ID again.
-const char* const kPositionListSQL =
-    "SELECT lngPositionID, strPositionCode, strPositionName, '' AS strStatus, '' AS strSpare, lngPositionID "
-    "FROM Position WHERE blnIsInActive = 0 AND blnIsDetail = 1 ORDER BY strPositionCode";
-
 }  // namespace
 
 std::string RecordClassObject::GetListSQL(Long listType, Long, Long&, Long, Long, Long, Long, std::string_view) {
   return detail::HostListSQL(session_->Db(), listType, "RecordClass.GetListSQL").sql;
 }
-std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType, Long key1, Long&, Long, Long, Long,
-                                                                   Long, std::string_view) {
+std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType, Long key1, Long& key2, Long, Long,
+                                                                   Long, Long, std::string_view text) {
+  // The BOM list of a line: the item's BOMs in use, valid on the bill date (the text) when one is given.
+  if (listType == 49)
+    return session_->Db().OpenResultset(
+        "SELECT lngBOMID, strBOMCode, strBOMVersion, CASE bytAttribute WHEN 5 THEN '配置BOM' ELSE '制造BOM' END AS "
+        "strBomType FROM MMBOM WHERE BlnIsInActive = 0 AND lngItemID = ?1 AND (?2 = '' OR (StrBeginDate <= ?2 AND "
+        "StrEndDate >= ?2)) ORDER BY strBOMCode, strBOMVersion",
+        db::CursorType::Static, db::LockType::ReadOnly, {key2, detail::Trim(text)});
   const detail::HostListQuery q = detail::HostListSQL(session_->Db(), listType, "RecordClass.GetListResultset");
   db::Params params;
   if (q.keyedByPartner) params.emplace_back(key1);
   return session_->Db().OpenResultset(q.sql, db::CursorType::Static, db::LockType::ReadOnly, params);
 }
-std::string RecordClassObject::GetListSQLByIDs(Long listType, host::CustomIDs&, Long&, Long, Long, Long, Long, Long,
-                                               Long, std::string_view) {
-  if (listType != 10) throw host::NotProvided("RecordClass.GetListSQLByIDs for list " + std::to_string(listType));
-  return kPositionListSQL;
-}
-std::unique_ptr<db::Resultset> RecordClassObject::GetListResultsetByIDs(Long listType, host::CustomIDs&, Long, Long&,
-                                                                        Long, Long, Long, Long, std::string_view) {
-  if (listType != 10) throw host::NotProvided("RecordClass.GetListResultsetByIDs for list " + std::to_string(listType));
-  return session_->Db().OpenResultset(kPositionListSQL, db::CursorType::Static);
-}
 std::string RecordClassObject::GetItemListSQL(Long, Long, Long, Long, Long, Long, com::IUnknown*&, Long, Long) {
   return kItemListSQL;
 }
-std::string RecordClassObject::GetAttributeListSQL(Long, Long) {
-  throw host::NotProvided("RecordClass.GetAttributeListSQL");
-}
-std::string RecordClassObject::GetFlexibleText(Long, Long, ui::Control*) {
-  throw host::NotProvided("RecordClass.GetFlexibleText");
-}
 std::string RecordClassObject::UserDefineWhere() { return userDefineWhere_; }
 void RecordClassObject::UserDefineWhere(std::string_view condition) { userDefineWhere_ = std::string(condition); }
-void RecordClassObject::AddRecord(ui::Control*, std::string_view, Long, Long, Long, Long, Long, Long, Long, Long,
-                                  bool&) {
-  throw host::NotProvided("RecordClass.AddRecord");
-}
-void RecordClassObject::EditRecord(ui::Control*, Long, std::string_view, Long, bool&, Long, Long, Long, db::Value&) {
-  throw host::NotProvided("RecordClass.EditRecord");
-}
-void RecordClassObject::DeleteRecord(ui::Control*, Long, Long, Long, Long, Long, bool&) {
-  throw host::NotProvided("RecordClass.DeleteRecord");
-}
 
 Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::string_view contractCode,
                                        Long& lngLines, std::vector<Long>& lineIDs) {

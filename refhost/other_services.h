@@ -8,6 +8,9 @@
 //                        shown and closed; the answer is not read
 //   "ContractChoice"     "<contract ID>" or "<contract ID>:<line ID>,<line ID>,..." (lines to load)
 //   "Filter"             the name of the condition chosen; any answer confirms
+//   "AddRecord", "EditRecord"
+//                        the list entry's code, a blank and its name (record_class_entries.cpp)
+//   "ListText"           the row a person picks from a dropped list input (host_controls.h)
 #pragma once
 #include <memory>
 #include <string>
@@ -133,7 +136,9 @@ class Templates final : public com::RefCounted<host::TemplateService> {
   bool answers(com::REFIID riid) const override;
 };
 
-// The host's record object: the contract dialog works; the lists come later.
+// The host's record object: the host's lists (by list type, by IDs, the attribute lists of custom items
+// and the BOMs of an item), the flexible-field text, adding, changing and deleting list entries
+// (record_class_entries.cpp), and the contract dialog.
 class RecordClassObject final : public com::RefCounted<host::RecordClass> {
  public:
   explicit RecordClassObject(std::shared_ptr<Session> session);
