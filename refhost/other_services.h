@@ -67,6 +67,7 @@ class PublicForms final : public com::RefCounted<host::PublicFormsService> {
   void ShowReceiptNoQuery(host::Long billTypeID, host::Long value) override;
   void ShowBatchPrint(host::Long& batchCode, host::Long& value, bool& flag, host::Long value2) override;
   void ShowNotebook(host::Long partnerID) override;
+  // Writes the kit's component rows into the window's grid from its current row on (kit_expansion.cpp).
   host::Long ExpandKitItem(ui::Form* form, host::Long itemID, host::Long& rowCount) override;
   void ShowDiscountWorksheet(ui::Form*& form, host::DiscountRows& rows) override;
 

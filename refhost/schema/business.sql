@@ -1,5 +1,5 @@
 -- Business tables: every table and column the order library reads or writes, and the master
--- data behind them. Loaded first (business.sql, host.sql, demo.sql, demo_host.sql); the sqlite3
+-- data behind them. Loaded first (business.sql, host.sql, demo.sql, demo_items.sql, demo_host.sql); the sqlite3
 -- shell loads it as it stands. No transaction statements: the loader runs the files in one.
 --
 -- Conventions of the data:
