@@ -491,8 +491,8 @@ BaseClass::BaseClass(std::shared_ptr<Session> session)
 
 bool BaseClass::answers(com::REFIID riid) const { return riid == com::iidOf<host::BaseClassService>(); }
 
-std::string BaseClass::MessageLog() { return messageLog_; }
-void BaseClass::MessageLog(std::string_view text) { messageLog_ = std::string(text); }
+std::string BaseClass::MessageLog() { return session_->MessageLog(); }
+void BaseClass::MessageLog(std::string_view text) { session_->MessageLog() = std::string(text); }
 
 com::ComPtr<host::PublicFunctions> BaseClass::PublicFunctions() {
   return com::make<PublicFunctionsObject>(record_);

@@ -76,7 +76,6 @@ class BaseClass final : public com::RefCounted<host::BaseClassService> {
  private:
   std::shared_ptr<Session> session_;
   std::shared_ptr<BaseClassRecord> record_;
-  std::string messageLog_;
 };
 
 }  // namespace refhost

@@ -445,10 +445,6 @@ std::string BusinessRules::GetCustomerName(Long partnerID, Integer) {
   return session_->Db().Scalar("SELECT strCustomerName FROM Customer WHERE lngCustomerID = ?1", {partnerID}).toText();
 }
 
-bool BusinessRules::GetCustomerInfo(Long, host::CustomerInfoRecord&) {
-  throw host::NotProvided("BusinessRulesService.GetCustomerInfo");
-}
-
 db::Value BusinessRules::GetOptionArray(std::vector<Byte>& options, Long kind) {
   auto rs = session_->Db().OpenResultset(
       "SELECT intIndex, bytValue FROM OptionArray WHERE lngKind = ?1 ORDER BY intIndex", db::CursorType::ForwardOnly,
@@ -470,6 +466,17 @@ Integer BusinessRules::IsLeafEntry(Long listType, Long entryID) {
   return host::ToVb(!v.isNull() && v.toLong() != 0);
 }
 
+std::string BusinessRules::entryProblem(Long listType, Long entryID, const std::string& shown) {
+  const ListDef d = list(listType, "BusinessRulesService");
+  const std::string inactive = d.inactive.empty() ? std::string("0") : d.inactive;
+  const db::Value v =
+      session_->Db().Scalar("SELECT " + inactive + " FROM " + d.table + " WHERE " + d.id + " = ?1", {entryID});
+  if (v.isNull()) return shown + "不存在！";
+  if (v.toLong() != 0) return shown + "已停用！";
+  if (d.dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID)) return "您没有使用" + shown + "的权限！";
+  return {};
+}
+
 Long BusinessRules::CheckReferenceValid(Long hwnd, Long listType, Long entryID, std::string_view caption,
                                         std::string_view, std::string_view, std::string& message) {
   // An empty reference is the required-field checks' business; a list the host does not keep has no
@@ -477,32 +484,11 @@ Long BusinessRules::CheckReferenceValid(Long hwnd, Long listType, Long entryID, 
   if (entryID <= 0) return 0;
   const bool known = !session_->Db().Scalar("SELECT 1 FROM HostList WHERE lngListType = ?1", {listType}).isNull();
   if (!known) return 0;
-  const ListDef d = list(listType, "BusinessRulesService.CheckReferenceValid");
-  const std::string inactive = d.inactive.empty() ? std::string("0") : d.inactive;
-  const db::Value v =
-      session_->Db().Scalar("SELECT " + inactive + " FROM " + d.table + " WHERE " + d.id + " = ?1", {entryID});
-  const std::string shown = "“" + detail::Trim(caption) + "”";
-  if (v.isNull()) {
-    message = shown + "不存在！";
-  } else if (v.toLong() != 0) {
-    message = shown + "已停用！";
-  } else if (d.dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID)) {
-    message = "您没有使用" + shown + "的权限！";
-  } else {
-    return 0;
-  }
+  const std::string problem = entryProblem(listType, entryID, "“" + detail::Trim(caption) + "”");
+  if (problem.empty()) return 0;
+  message = problem;
   ui::MessageBoxA(hwnd, message, "输入错误", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);
   return -1;
-}
-
-Integer BusinessRules::CheckRowInput(Long, Long, Long, Long, host::CustomIDs&, std::string&, Long, Long, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.CheckRowInput");
-}
-Long BusinessRules::CheckHeadDimensions(ui::Form*, Long, Long, Long, Long, Long, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.CheckHeadDimensions");
-}
-bool BusinessRules::CheckCustomItemValue(Integer, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.CheckCustomItemValue");
 }
 
 std::string BusinessRules::StripCodePrefix(std::string_view text) {
@@ -511,12 +497,7 @@ std::string BusinessRules::StripCodePrefix(std::string_view text) {
   return blank == std::string::npos ? t : detail::Trim(t.substr(blank + 1));
 }
 
-bool BusinessRules::CheckItemPosition(Long, Long, bool&) {
-  throw host::NotProvided("BusinessRulesService.CheckItemPosition");
-}
-
-
-// ---- Units, items, prices and tax: business_rules_items.cpp; currency decimals ---------------------------------
+// ---- Units, items, prices and tax: business_rules_items.cpp; source lines: business_rules_sources.cpp ----------
 
 bool BusinessRules::GetCurrencyDecimals(Long currencyID, Long& amountDigits, Long& rateDigits) {
   auto rs = session_->Db().OpenResultset(
@@ -528,11 +509,6 @@ bool BusinessRules::GetCurrencyDecimals(Long currencyID, Long& amountDigits, Lon
   return true;
 }
 
-std::unique_ptr<db::Resultset> BusinessRules::QuerySourceLines(std::string_view, host::CustomIDs&, Long, bool, Long,
-                                                               Long, Long, Long, Long, Long, Long, std::string_view,
-                                                               Integer) {
-  throw host::NotProvided("BusinessRulesService.QuerySourceLines");
-}
 bool BusinessRules::PickSaleOrderLines(Long billTypeID, Long billID, bool, std::string_view supplierName,
                                        std::string_view dateText, Long currencyID, std::string_view classCaption,
                                        std::vector<Long>& ids, std::vector<Long>& marks, bool closed) {
@@ -540,7 +516,7 @@ bool BusinessRules::PickSaleOrderLines(Long billTypeID, Long billID, bool, std::
                                      ids, marks, closed);
 }
 
-// ---- Line calculation, discounts, save checks (not yet provided), alarm switches -----------------------------
+// ---- Line calculation, discounts, alarm switches ------------------------------------------------------------
 
 // CalcRowAmounts and CalcDiscount: business_rules_calc.cpp.
 void BusinessRules::AddDiscountRow(host::DiscountRows& rows, Long row) {
@@ -560,9 +536,6 @@ void BusinessRules::ShiftDiscountRows(host::DiscountRows& rows, Long row, Intege
 }
 void BusinessRules::ClearDiscountRows(host::DiscountRows& rows) {
   rows.clear();
-}
-bool BusinessRules::CheckCreditAlarm(ui::Form*, Long&, std::string_view, double, Integer, Integer) {
-  throw host::NotProvided("BusinessRulesService.CheckCreditAlarm");
 }
 
 void BusinessRules::ReadAutoAlarmSwitch(Long billTypeID, Integer& blnOn, Integer&, Long) {

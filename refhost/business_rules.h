@@ -1,8 +1,10 @@
-// The reference host's business rules. Implemented for real: bill numbers (reserved and booked in
+// The reference host's business rules, over the database: bill numbers (reserved and booked in
 // ReceiptNumber, one number to one bill whichever connection asks), bill types, templates and their
-// prefixes, rights per bill type, lists and their checks, option arrays, alarm switches and colours.
-// The rest (units, items, prices, taxes, the line calculator, discounts, credit, the save checks,
-// browsing, template widths and print formats) throws host::NotProvided until it is written.
+// prefixes, rights per bill type, lists and their checks, units, items, prices (sale prices by quantity
+// in SaleQuantityPrice), taxes, the line calculator, discounts, the checks of a bill before and after
+// it is written (business_rules_entry.cpp, business_rules_checks.cpp), the credit check, the sale-order
+// lines a purchase line may take, browsing, option arrays, alarm switches and colours.
+// GetTemplatePrintInfo and PickSaleOrderLines throw host::NotProvided until they are written.
 #pragma once
 #include <memory>
 #include <string>
@@ -73,11 +75,16 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   bool GetListItemCodeName(host::Long listType, host::Long id, std::string& code, std::string& name) override;
   host::Long GetListRefTag(host::Long listType) override;
   std::string GetCustomerName(host::Long partnerID, host::Integer flag) override;
+  // The partner's record, emptied first; False for an unknown partner. blnIsPay is Customer.blnIsPay;
+  // the host's own fields: lngValue1 the ID, lngValue2 the term, lngValue3 the employee, strText1 the
+  // code, strText2 the name, lngValue4 the department, strText3 the category, strText4 the first address
+  // in use, lngValue5 the currency, lngValue6 blnIsAllItem, lngValue7 blnIsInActive.
   bool GetCustomerInfo(host::Long customerID, host::CustomerInfoRecord& record) override;
   db::Value GetOptionArray(std::vector<host::Byte>& options, host::Long kind) override;
   host::Integer IsLeafEntry(host::Long listType, host::Long entryID) override;
   host::Long CheckReferenceValid(host::Long hwnd, host::Long listType, host::Long entryID, std::string_view caption,
                                  std::string_view columnTitle, std::string_view text, std::string& message) override;
+  // What the checks accept: business_rules_entry.cpp. CheckRowInput's message names the row ("第3行的…").
   host::Integer CheckRowInput(host::Long itemID, host::Long customerID, host::Long departmentID,
                               host::Long employeeID, host::CustomIDs& customIDs, std::string& message, host::Long row,
                               host::Long value1, host::Long value2, host::Long value3) override;
@@ -88,6 +95,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   host::Long ValidateCustomItemValue(host::Integer k, host::Long itemID, host::Long valueID) override;
   std::string StripCodePrefix(std::string_view text) override;
   bool CheckItemPosition(host::Long itemID, host::Long positionID, bool& usable) override;
+  // Nothing chosen (blank) gives the defaults of the organization's segments, joined by ",".
   std::string NormalizeFlexibleID(std::string_view flexibleID, host::Long organizationID, host::Long billType) override;
   bool CheckFlexibleID(std::string_view flexibleID, host::Long organizationID, host::Long billType,
                        std::string& message) override;
@@ -119,10 +127,12 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   host::Integer GetQuantityPrice(host::Long receiptTypeID, host::Long partnerID, host::Long itemID,
                                  host::Long currencyID, double quantity, double unitFactor, double& price,
                                  host::QuantityPriceRecord& priceRecord) override;
+  // Prices per unit of the line in the bill's currency; the list's columns: business_rules_sources.cpp.
   std::unique_ptr<db::Resultset> GetSaleQuantityPrice(host::Long receiptTypeID, host::Long partnerID,
                                                       host::Long itemID, host::Long unitID, double baseQuantity,
                                                       host::Long value, host::Integer& priceKind,
                                                       std::string& priceText, bool listWanted, double rate) override;
+  // Open lines of stored sale orders; columns and conditions: business_rules_sources.cpp.
   std::unique_ptr<db::Resultset> QuerySourceLines(std::string_view caption, host::CustomIDs& customIDs,
                                                   host::Long currencyID, bool flag, host::Long itemID, host::Long value1,
                                                   host::Long value2, host::Long value3, host::Long value4,
@@ -143,6 +153,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   void AddDiscountRow(host::DiscountRows& rows, host::Long row) override;
   void ShiftDiscountRows(host::DiscountRows& rows, host::Long row, host::Integer inserted) override;
   void ClearDiscountRows(host::DiscountRows& rows) override;
+  // Looks on from the row the set stands on and wraps round once: the writers seek their lines in
+  // about the set's order, so seeking every line reads each row about once. text names the ID column
+  // ("" for the first column whose name ends in DETAILID).
   bool SeekDetailRow(db::Resultset& rs, host::Long detailID, db::Value& value, std::string_view text) override;
   host::Integer CheckSavedBill(ui::Form* form, host::Long billID, host::Integer flag, host::Long kind) override;
   host::Integer CheckSavedSaleBill(host::Long hwnd, host::Long billType, host::Long billID,
@@ -154,6 +167,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
                             bool& blnPassed) override;
   void CheckSavedBillRule(host::Long hwnd, host::Long billType, host::Long billID, host::Integer flag,
                           std::string_view ruleName, bool& blnPassed) override;
+  // True stops the save: beyond the credit limit (business_rules_entry.cpp); the host has spoken.
   bool CheckCreditAlarm(ui::Form* form, host::Long& customerID, std::string_view dateText, double amount,
                         host::Integer mayExceed, host::Integer flag) override;
   void ReadAutoAlarmSwitch(host::Long billTypeID, host::Integer& blnOn, host::Integer& value,
@@ -168,6 +182,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   struct ListDef;
   ListDef list(host::Long listType, const char* member);
   host::Long receiptTypeOf(host::Long billTypeID, const char* member);
+  // Why the entry of the list may not be used ("" when it may): missing, no longer in use, or not open to
+  // the operator under data rights; shown names the entry in the text.
+  std::string entryProblem(host::Long listType, host::Long entryID, const std::string& shown);
   host::BillColorSettings colors(host::Long templateID);
 
   std::shared_ptr<Session> session_;

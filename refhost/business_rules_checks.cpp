@@ -1,7 +1,6 @@
 // The reference host's checks of a bill just written, run by the library inside its save transaction
 // (they see the uncommitted rows), the positioning of an editable detail set on one stored line, and
-// the normalisation of a flexible-field entry (an empty one takes the segments' defaults) and its check
-// (every required segment in use has a value, and every value given is one of its segment's).
+// the normalisation of a flexible-field entry (business_rules_entry.cpp).
 //
 // What the checks test, over the database:
 // - CheckSavedBill: the sale order's head is there and names an existing customer.
@@ -50,21 +49,30 @@ bool headExists(db::Connection& db, const Tables& t, Long billID) {
 }  // namespace
 
 bool BusinessRules::SeekDetailRow(db::Resultset& rs, Long detailID, db::Value& value, std::string_view text) {
-  std::string column(detail::Trim(text));
-  if (column.empty()) {
-    for (int i = 0; i < rs.ColumnCount(); ++i) {
-      const std::string name = detail::Upper(rs.ColumnName(i));
-      if (name.size() > 8 && name.compare(name.size() - 8, 8, "DETAILID") == 0) {
-        column = rs.ColumnName(i);
-        break;
+  const std::string wanted = detail::Upper(detail::Trim(text));
+  int ordinal = -1;
+  for (int i = 0; i < rs.ColumnCount() && ordinal < 0; ++i) {
+    const std::string name = detail::Upper(rs.ColumnName(i));
+    if (wanted.empty() ? name.size() > 8 && name.compare(name.size() - 8, 8, "DETAILID") == 0 : name == wanted)
+      ordinal = i;
+  }
+  if (ordinal < 0) return false;
+  // The writers seek their lines in about the order of the set: look on from the row the set stands on
+  // and wrap round once, so that seeking every line of a bill reads each row about once.
+  long walked = 0;
+  if (!rs.BOF() && !rs.IsEOF()) {
+    for (; !rs.IsEOF(); rs.MoveNext(), ++walked) {
+      if (rs[ordinal].toLong() == detailID) {
+        value = rs[ordinal];
+        return true;
       }
     }
   }
-  if (column.empty() || !rs.HasColumn(column)) return false;
   rs.MoveFirst();
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    if (rs[column].toLong() == detailID) {
-      value = rs[column];
+  const long before = rs.RowCount() - walked;
+  for (long seen = 0; seen < before && !rs.IsEOF(); rs.MoveNext(), ++seen) {
+    if (rs[ordinal].toLong() == detailID) {
+      value = rs[ordinal];
       return true;
     }
   }
@@ -116,77 +124,5 @@ void BusinessRules::CheckSavedBillRule(Long, Long billType, Long billID, Integer
   blnPassed = !active.isNull() && active.toLong() == 0;
 }
 
-namespace {
-struct FlexSegmentRow {
-  Long id = 0;
-  std::string name;
-  Long defaultValue = 0;
-  bool required = false;
-};
-
-// The organization's segments in use for the bills of that type, in their order in an ID text.
-std::vector<FlexSegmentRow> flexSegments(db::Connection& db, Long organizationID, Long receiptType) {
-  std::vector<FlexSegmentRow> out;
-  auto rs = db.OpenResultset(
-      "SELECT lngFlexSegmentID, strSegmentName, lngDefaultValueID, blnIsRequired FROM FlexSegment "
-      "WHERE lngOrganizationID = ?1 AND lngReceiptTypeID = ?2 AND blnIsInActive = 0 ORDER BY intSegmentNo",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {organizationID, receiptType});
-  for (; !rs->IsEOF(); rs->MoveNext())
-    out.push_back({static_cast<Long>((*rs)[0].toLong()), (*rs)[1].toText(), static_cast<Long>((*rs)[2].toLong()),
-                   (*rs)[3].toLong() != 0});
-  return out;
-}
-
-std::vector<std::string> splitIDs(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const auto comma = text.find(',', start);
-    parts.push_back(detail::Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-    if (comma == std::string::npos) return parts;
-    start = comma + 1;
-  }
-}
-}  // namespace
-
-std::string BusinessRules::NormalizeFlexibleID(std::string_view flexibleID, Long organizationID, Long billType) {
-  const std::string text = detail::Trim(flexibleID);
-  if (!text.empty()) return text;
-  // No value chosen: each segment takes its default.
-  std::string defaults;
-  bool any = false;
-  const auto segments =
-      flexSegments(session_->Db(), organizationID, receiptTypeOf(billType, "BusinessRulesService.NormalizeFlexibleID"));
-  for (std::size_t k = 0; k < segments.size(); ++k) {
-    if (k > 0) defaults += ",";
-    defaults += std::to_string(segments[k].defaultValue);
-    any = any || segments[k].defaultValue != 0;
-  }
-  return any ? defaults : std::string();
-}
-
-bool BusinessRules::CheckFlexibleID(std::string_view flexibleID, Long organizationID, Long billType,
-                                    std::string& message) {
-  db::Connection& db = session_->Db();
-  const auto segments =
-      flexSegments(db, organizationID, receiptTypeOf(billType, "BusinessRulesService.CheckFlexibleID"));
-  const auto values = splitIDs(detail::Trim(flexibleID));
-  for (std::size_t k = 0; k < segments.size(); ++k) {
-    const auto& segment = segments[k];
-    const Long value = k < values.size() ? static_cast<Long>(txt::Val(values[k])) : 0;
-    if (value == 0) {
-      if (!segment.required) continue;
-      message = "智能核算段“" + segment.name + "”没有取值";
-      return false;
-    }
-    if (db.Scalar("SELECT 1 FROM FlexValue WHERE lngFlexValueID = ?1 AND lngFlexSegmentID = ?2 AND blnIsInActive = 0",
-                  {value, segment.id})
-            .isNull()) {
-      message = "智能核算段“" + segment.name + "”的取值不存在或已停用";
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace refhost

@@ -243,7 +243,7 @@ bool BusinessRules::IsIndirectRate(Long currencyID) {
   return !v.isNull() && v.toLong() != 0;
 }
 
-// ---- Partner prices ---------------------------------------------------------------------------------------
+// ---- Partner prices (the sale prices by quantity: business_rules_sources.cpp) ---------------------------------------------------------------------------------------
 
 Integer BusinessRules::GetQuantityPrice(Long, Long partnerID, Long itemID, Long currencyID, double, double unitFactor,
                                         double& price, host::QuantityPriceRecord& priceRecord) {
@@ -259,12 +259,6 @@ Integer BusinessRules::GetQuantityPrice(Long, Long partnerID, Long itemID, Long 
   return -1;
 }
 
-// The reference host keeps no sale price list by quantity: there is never such a price.
-std::unique_ptr<db::Resultset> BusinessRules::GetSaleQuantityPrice(Long, Long, Long, Long, double, Long, Integer&,
-                                                                   std::string& priceText, bool, double) {
-  priceText.clear();
-  return nullptr;
-}
 
 // ---- Custom items -----------------------------------------------------------------------------------------
 

@@ -56,6 +56,26 @@ std::optional<std::string> NormalDate(std::string_view text) {
 
 double DateValue(const std::string& date) { return static_cast<double>(txt::ParseDate(date).serial()); }
 
+HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* member) {
+  auto rs = db.OpenResultset(
+      "SELECT strTableName, strIDColumn, strCodeColumn, strNameColumn, strInactiveColumn FROM HostList "
+      "WHERE lngListType = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {listType});
+  if (rs->IsEOF()) throw host::Error(std::string(member) + ": the host has no list " + std::to_string(listType));
+  const std::string table = RequireIdentifier((*rs)[0].toText(), member);
+  const std::string id = RequireIdentifier((*rs)[1].toText(), member);
+  const std::string code = RequireIdentifier((*rs)[2].toText(), member);
+  const std::string name = RequireIdentifier((*rs)[3].toText(), member);
+  const std::string inactive = (*rs)[4].toText();
+  HostListQuery q;
+  q.keyedByPartner = listType == 24;
+  q.sql = "SELECT " + id + ", " + code + ", " + name + " FROM " + table + " WHERE 1 = 1";
+  if (!inactive.empty()) q.sql += " AND " + RequireIdentifier(inactive, member) + " = 0";
+  if (q.keyedByPartner) q.sql += " AND lngCustomerID = ?1";
+  q.sql += " ORDER BY " + code;
+  return q;
+}
+
 bool TableExists(db::Connection& db, std::string_view table) {
   return !db.Scalar("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
                     {std::string(table)})

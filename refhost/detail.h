@@ -37,6 +37,15 @@ std::optional<std::string> NormalDate(std::string_view text);
 // The date value (platform serial) of a "yyyy-mm-dd" text.
 double DateValue(const std::string& date);
 
+// The rows of a host list (HostList): ID, code and name of the entries in use, by code. A list keyed by a
+// partner (24, the partner's addresses) takes the partner as parameter 1. Throws host::Error naming
+// member for a list the host does not keep.
+struct HostListQuery {
+  std::string sql;
+  bool keyedByPartner = false;
+};
+HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* member);
+
 // True when the table exists in the database (so optional business tables can be skipped).
 bool TableExists(db::Connection& db, std::string_view table);
 

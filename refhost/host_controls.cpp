@@ -1,12 +1,18 @@
 #include "refhost/host_controls.h"
 
+#include <algorithm>
+
 #include "host/account_base.h"
 #include "host/base_class.h"
 #include "host/environment.h"
 #include "platform/db/db.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/subclass.h"
 #include "refhost/detail.h"
+#include "refhost/session.h"
 
 namespace refhost {
 
@@ -25,6 +31,24 @@ std::pair<std::string, int> splitName(std::string_view name) {
   return {std::string(name.substr(0, open)), std::stoi(index)};
 }
 
+// Which host control stands on which platform control. Never destroyed: controls of windows that live
+// to the end of the process leave it after static objects are gone.
+std::map<const ui::Control*, host::HostControl*>& registry() {
+  static auto* controls = new std::map<const ui::Control*, host::HostControl*>;
+  return *controls;
+}
+
+// Posted to a list input's box when its list was dropped down: the person picks once the library's
+// call has returned.
+constexpr ui::UINT kPickFromList = ui::WM_USER + 0x215;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::vector<std::vector<std::string>> readRows(db::Resultset& rs, int& columns) {
   columns = rs.ColumnCount();
   std::vector<std::vector<std::string>> out;
@@ -38,6 +62,11 @@ std::vector<std::vector<std::string>> readRows(db::Resultset& rs, int& columns) 
 
 }  // namespace
 
+host::HostControl* HostControlOf(const ui::Control* control) {
+  const auto it = registry().find(control);
+  return it == registry().end() ? nullptr : it->second;
+}
+
 // ---- What every input control shares -----------------------------------------------------------------
 
 template <class I>
@@ -46,10 +75,13 @@ InputControl<I>::InputControl(ui::Form* form, std::string_view name) {
   auto [base, index] = splitName(name);
   name_ = base;
   box_ = std::make_unique<ui::TextBox>(form, base, index);
+  registry()[box_.get()] = this;
 }
 
 template <class I>
-InputControl<I>::~InputControl() = default;
+InputControl<I>::~InputControl() {
+  registry().erase(box_.get());
+}
 
 template <class I>
 ui::Control* InputControl<I>::Control() {
@@ -179,12 +211,80 @@ template class InputControl<host::FlexibleIn>;
 
 // ---- List-reference input --------------------------------------------------------------------------------
 
-void ListTextControl::Recordset(std::unique_ptr<db::Resultset> rows) {
+ListTextControl::ListTextControl(ui::Form* form, std::string_view name, std::shared_ptr<Session> session)
+    : InputControl(form, name), session_(std::move(session)) {}
+
+ListTextControl::~ListTextControl() = default;
+
+void ListTextControl::loadRows(std::unique_ptr<db::Resultset> rows) {
   rows_.clear();
   columns_ = 0;
-  hasRows_ = rows != nullptr;
   if (rows) rows_ = readRows(*rows, columns_);
+  loaded_ = rows != nullptr;
   referRow_ = -1;
+}
+
+void ListTextControl::Recordset(std::unique_ptr<db::Resultset> rows) {
+  hasRows_ = rows != nullptr;
+  loadRows(std::move(rows));
+}
+
+void ListTextControl::sql(std::string_view text) {
+  sql_ = std::string(text);
+  // A new list: the rows follow it unless the library hands them in.
+  if (!hasRows_) loaded_ = false;
+}
+
+void ListTextControl::ListTag(host::Long tag) {
+  if (tag != listTag_ && !hasRows_ && detail::Trim(sql_).empty()) loaded_ = false;
+  listTag_ = tag;
+}
+
+void ListTextControl::ensureRows() {
+  if (loaded_ || !session_) return;
+  db::Connection& db = session_->Db();
+  if (!detail::Trim(sql_).empty()) {
+    loadRows(db.OpenResultset(sql_, db::CursorType::Static));
+    return;
+  }
+  if (listTag_ == 0) return;
+  const db::Value type = db.Scalar("SELECT lngListType FROM HostList WHERE lngRefTag = ?1 ORDER BY lngListType LIMIT 1",
+                                   {listTag_});
+  if (type.isNull()) return;
+  const detail::HostListQuery q = detail::HostListSQL(db, static_cast<host::Long>(type.toLong()), "ListText");
+  // A partner's list needs the partner, which only the library knows.
+  if (q.keyedByPartner) return;
+  loadRows(db.OpenResultset(q.sql, db::CursorType::Static));
+}
+
+void ListTextControl::Offer(Long id, const std::string& code, const std::string& name) {
+  ensureRows();
+  for (auto& row : rows_)
+    if (!row.empty() && std::atol(row[0].c_str()) == id) {
+      if (row.size() > 1) row[1] = code;
+      if (row.size() > 2) row[2] = name;
+      SeekId(id);
+      return;
+    }
+  rows_.push_back({std::to_string(id), code, name});
+  columns_ = std::max(columns_, 3);
+  loaded_ = true;
+  SeekId(id);
+}
+
+void ListTextControl::Withdraw(Long id) {
+  const auto extras = static_cast<Long>(extra_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (!rows_[i].empty() && std::atol(rows_[i][0].c_str()) == id) {
+      if (referRow_ == extras + static_cast<Long>(i)) {
+        referRow_ = -1;
+        Text("");
+      } else if (referRow_ > extras + static_cast<Long>(i)) {
+        --referRow_;
+      }
+      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
 }
 
 Long ListTextControl::ColWidth(Integer column) {
@@ -195,6 +295,7 @@ Long ListTextControl::ColWidth(Integer column) {
 Long ListTextControl::ListRows() const { return static_cast<Long>(extra_.size() + rows_.size()); }
 
 std::string ListTextControl::TextMatrix(Long row, Integer column) {
+  ensureRows();
   const auto extras = static_cast<Long>(extra_.size());
   if (row < 0 || row >= ListRows()) return {};
   if (row < extras) return column == 1 ? extra_[static_cast<std::size_t>(row)] : std::string();
@@ -202,32 +303,71 @@ std::string ListTextControl::TextMatrix(Long row, Integer column) {
   return column >= 0 && column < static_cast<Integer>(r.size()) ? r[static_cast<std::size_t>(column)] : std::string();
 }
 
+std::string ListTextControl::rowText(const std::vector<std::string>& r) const {
+  return r.size() > 2 ? detail::Trim(r[1]) + " " + detail::Trim(r[2]) : r.size() > 1 ? r[1] : r[0];
+}
+
+Long ListTextControl::FindRow(std::string_view text) {
+  ensureRows();
+  const std::string wanted = lower(detail::Trim(text));
+  if (wanted.empty()) return -1;
+  const auto extras = static_cast<Long>(extra_.size());
+  for (Long i = 0; i < extras; ++i)
+    if (lower(detail::Trim(extra_[static_cast<std::size_t>(i)])) == wanted) return i;
+  // The searched columns (SeekCol, "1,2,3"), or code and name when none are set; then "code name".
+  std::vector<std::size_t> columns;
+  for (std::size_t start = 0; start <= seekCol_.size();) {
+    const auto comma = seekCol_.find(',', start);
+    const std::string part = detail::Trim(seekCol_.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (!part.empty() && part.find_first_not_of("0123456789") == std::string::npos && part.size() < 4)
+      columns.push_back(static_cast<std::size_t>(std::stoi(part)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (columns.empty()) columns = {1, 2};
+  for (std::size_t c : columns)
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (c < rows_[i].size() && lower(detail::Trim(rows_[i][c])) == wanted) return extras + static_cast<Long>(i);
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (lower(rowText(rows_[i])) == wanted) return extras + static_cast<Long>(i);
+  return -1;
+}
+
 Long ListTextControl::Id() {
   const auto extras = static_cast<Long>(extra_.size());
-  if (referRow_ < extras || referRow_ >= ListRows()) return 0;
+  const std::string text = detail::Trim(Text());
+  if (text.empty()) return 0;
+  // The row chosen stands while the text still shows it; a typed text names its row.
+  const bool chosenShown = referRow_ >= extras && referRow_ < ListRows() &&
+                           lower(rowText(rows_[static_cast<std::size_t>(referRow_ - extras)])) == lower(text);
+  if (!chosenShown) {
+    const Long found = FindRow(text);
+    if (found < extras) return 0;
+    referRow_ = found;
+  }
   return static_cast<Long>(std::atol(rows_[static_cast<std::size_t>(referRow_ - extras)][0].c_str()));
 }
 
 void ListTextControl::SeekId(Long id) {
+  ensureRows();
   const auto extras = static_cast<Long>(extra_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i)
     if (!rows_[i].empty() && std::atol(rows_[i][0].c_str()) == id) {
       referRow_ = extras + static_cast<Long>(i);
-      const auto& r = rows_[i];
-      Text(r.size() > 2 ? r[1] + " " + r[2] : r.size() > 1 ? r[1] : r[0]);
+      Text(rowText(rows_[i]));
       return;
     }
 }
 
 void ListTextControl::ChooseRow(Long row) {
+  ensureRows();
   if (row < 0 || row >= ListRows()) throw host::Error("ListText: the list has no row " + std::to_string(row));
   referRow_ = row;
   const auto extras = static_cast<Long>(extra_.size());
   static const std::string kActions[] = {"<新增>", "<修改>", "<删除>"};
   int action = -1;
   if (row >= extras) {
-    const auto& r = rows_[static_cast<std::size_t>(row - extras)];
-    Text(r.size() > 2 ? r[1] + " " + r[2] : r.size() > 1 ? r[1] : r[0]);
+    Text(rowText(rows_[static_cast<std::size_t>(row - extras)]));
   } else {
     const std::string& entry = extra_[static_cast<std::size_t>(row)];
     for (int i = 0; i < 3; ++i)
@@ -262,6 +402,37 @@ void ListTextControl::EnterText(std::string_view typed) {
     sink_->Choose();
   else
     sink_->NotFound();
+}
+
+void ListTextControl::PopRefer(bool dropDown) {
+  dropped_ = dropDown;
+  if (!dropDown) return;
+  ensureRows();
+  if (!picker_) {
+    picker_ = std::make_unique<ui::WindowSubclass>();
+    picker_->hWnd(box_->hWnd());
+    picker_->AddMessage(kPickFromList);
+    picker_->WndProc = [this](ui::UINT, ui::WPARAM, ui::LPARAM, ui::LRESULT& result) {
+      result = 0;
+      pickFromList();
+    };
+  }
+  ui::PostMessage(box_->hWnd(), kPickFromList, 0, 0);
+}
+
+void ListTextControl::pickFromList() {
+  // The library closed the list meanwhile: there is nothing to pick from.
+  if (!dropped_) return;
+  std::string name = name_;
+  if (box_->Index() >= 0) name += "(" + std::to_string(box_->Index()) + ")";
+  const auto reply =
+      ui::Responder::current().dialog("ListText", "name=" + name + " rows=" + std::to_string(ListRows()));
+  const Long row = reply ? FindRow(*reply) : -1;
+  if (row < 0) {
+    dropped_ = false;
+    return;
+  }
+  ChooseRow(row);
 }
 
 // ---- Text editor -----------------------------------------------------------------------------------------

@@ -3,6 +3,16 @@
 // keeps what the library set on it, so tests can read it back. What a person does with a control
 // (choosing a list row, the extra entries, a flexible-field segment) is done through the members
 // named after that action.
+//
+// The list-reference input (ListText) shows the rows the library hands it (Recordset), else those of
+// its sql, else the list of its list type (the host list whose key is its ListTag) from the database.
+// Its Id follows what a person typed: a text that is a row's code, name, another searched column
+// (SeekCol: barcode, style, ...) or its "code name" chooses that row; any other text chooses none.
+// When the library drops the list down (PopRefer(True)), the person picks from it once the library's
+// call has returned (with the next pump of messages): the control asks the responder, dialog kind
+// "ListText", detail "name=<control> rows=<list rows>", for the text of the row to take (a code, a
+// name or an extra entry such as "<新增>"), and chooses it as ChooseRow does. A cancelled dialog, or a
+// text that names no row, closes the list with nothing chosen.
 #pragma once
 #include <map>
 #include <memory>
@@ -15,9 +25,16 @@
 
 namespace ui {
 class TextBox;
-}
+class WindowSubclass;
+}  // namespace ui
 
 namespace refhost {
+
+class Session;
+
+// The host control that stands on a platform control (nullptr when none does): how the host's services
+// find the list input the library hands them as a platform control.
+host::HostControl* HostControlOf(const ui::Control* control);
 
 // What every input control shares.
 template <class I>
@@ -66,15 +83,17 @@ class InputControl : public I {
 
 class ListTextControl final : public InputControl<host::ListText> {
  public:
-  using InputControl::InputControl;
+  // session: where the list of its list type comes from when the library gives no rows.
+  ListTextControl(ui::Form* form, std::string_view name, std::shared_ptr<Session> session = nullptr);
+  ~ListTextControl() override;
   void Advise(host::ListTextEvents* sink) override { sink_ = sink; }
   std::string sql() override { return sql_; }
-  void sql(std::string_view text) override { sql_ = std::string(text); }
+  void sql(std::string_view text) override;
   void Recordset(std::unique_ptr<db::Resultset> rows) override;
   std::string SeekCol() override { return seekCol_; }
   void SeekCol(std::string_view columns) override { seekCol_ = std::string(columns); }
   host::Long ListTag() override { return listTag_; }
-  void ListTag(host::Long tag) override { listTag_ = tag; }
+  void ListTag(host::Long tag) override;
   host::Long ColWidth(host::Integer column) override;
   void ColWidth(host::Integer column, host::Long width) override { colWidths_[column] = width; }
   host::Integer ReferCols() override { return static_cast<host::Integer>(columns_); }
@@ -87,7 +106,7 @@ class ListTextControl final : public InputControl<host::ListText> {
   void AddRefer(std::string_view text) override { extra_.emplace_back(text); }
   void ClearRefer() override { extra_.clear(); }
   void SeekId(host::Long id) override;
-  void PopRefer(bool dropDown = true) override { dropped_ = dropDown; }
+  void PopRefer(bool dropDown = true) override;
   void MoveFocus() override {}
   void ParenthWnd(host::Long hwnd) override { parent_ = hwnd; }
 
@@ -104,8 +123,21 @@ class ListTextControl final : public InputControl<host::ListText> {
   // it is gets chosen (ChooseRow); an empty text chooses nothing (Choose with Id 0); any other text
   // raises NotFound.
   void EnterText(std::string_view text);
+  // The list row a person means by a text (code, name, a searched column, "code name" or an extra
+  // entry); -1 for none.
+  host::Long FindRow(std::string_view text);
+  // The host added or changed an entry of the list: its row (ID, code, name) is in the list now, and
+  // chosen. Withdraw: the host deleted it; the list loses its row.
+  void Offer(host::Long id, const std::string& code, const std::string& name);
+  void Withdraw(host::Long id);
 
  private:
+  void ensureRows();
+  void loadRows(std::unique_ptr<db::Resultset> rows);
+  std::string rowText(const std::vector<std::string>& row) const;
+  void pickFromList();
+
+  std::shared_ptr<Session> session_;
   host::ListTextEvents* sink_ = nullptr;
   std::string sql_;
   std::string seekCol_;
@@ -119,6 +151,8 @@ class ListTextControl final : public InputControl<host::ListText> {
   std::vector<std::vector<std::string>> rows_;
   int columns_ = 0;
   bool hasRows_ = false;
+  bool loaded_ = false;  // rows_ holds a list (handed in, or read from sql or the list type)
+  std::unique_ptr<ui::WindowSubclass> picker_;
 };
 
 class TEditControl final : public InputControl<host::TEdit> {

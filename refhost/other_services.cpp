@@ -5,10 +5,16 @@
 
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
+#include "platform/text/dbcs.h"
+#include "platform/text/number.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
 #include "refhost/detail.h"
 #include "refhost/host_controls.h"
+#include "refhost/host_messages.h"
 #include "refhost/list_settings.h"
 
 namespace refhost {
@@ -83,7 +89,7 @@ void PublicForms::ShowBatchPrint(Long& batchCode, Long&, bool&, Long) {
 
 void PublicForms::ShowNotebook(Long partnerID) { ask("Notebook", "partner=" + std::to_string(partnerID)); }
 
-Long PublicForms::ExpandKitItem(ui::Form*, Long, Long&) { throw host::NotProvided("PublicFormsService.ExpandKitItem"); }
+// ExpandKitItem: kit_expansion.cpp.
 
 void PublicForms::ShowDiscountWorksheet(ui::Form*&, host::DiscountRows& rows) {
   std::string list;
@@ -93,14 +99,79 @@ void PublicForms::ShowDiscountWorksheet(ui::Form*&, host::DiscountRows& rows) {
 
 // ---- Account service ----------------------------------------------------------------------------------------------
 
+Account::Account(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
 bool Account::answers(com::REFIID riid) const { return riid == com::iidOf<host::AccountService>(); }
-Long Account::ShowMessage(ui::Form*, std::string_view, std::string_view, Long) {
-  throw host::NotProvided("AccountService.ShowMessage");
+
+Long Account::ShowMessage(ui::Form* form, std::string_view text, std::string_view caption, Long style) {
+  // A bill saved without being shown leaves the reason where the host's log keeps it too.
+  if (WorksHidden(form)) AppendToMessageLog(*session_, std::string(text));
+  return ui::MessageBoxA(form ? form->hWnd() : 0, std::string(text), std::string(caption), style);
 }
-Long Account::CheckReceiptNo(ui::Form*, std::string_view, Long, std::string_view, Long, Long, Integer, Long) {
-  throw host::NotProvided("AccountService.CheckReceiptNo");
+
+Long Account::CheckReceiptNo(ui::Form* form, std::string_view dateText, Long billTypeID, std::string_view prefix,
+                             Long serial, Long billID, Integer, Long) {
+  db::Connection& db = session_->Db();
+  const db::Value kind = db.Scalar("SELECT lngReceiptTypeID FROM BillType WHERE lngBillTypeID = ?1", {billTypeID});
+  const Long receiptType = kind.isNull() ? billTypeID : static_cast<Long>(kind.toLong());
+  const std::string key = detail::Trim(txt::SubStr(detail::Trim(prefix), 1, 6));
+  const std::string number = key + txt::Format(serial, "0000");
+  const auto refuse = [&](const std::string& text) {
+    HostSays(*session_, form, text, "保存单据", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);
+    return Long{1};
+  };
+  const auto date = detail::NormalDate(dateText);
+  const auto period = date ? detail::FindPeriod(db, *date) : std::nullopt;
+  if (!period) return refuse("制单日期“" + detail::Trim(dateText) + "”不在会计期间内，不能确定单据号！");
+  if (serial < 1 || serial > 9999) return refuse("单据号“" + number + "”的流水号必须在1到9999之间！");
+  const bool sale = receiptType == 12;
+  const std::string table = sale ? "SaleOrder" : "PurchaseOrder";
+  const std::string idColumn = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+  if (!db.Scalar("SELECT 1 FROM " + table + " WHERE intYear = ?1 AND bytPeriod = ?2 AND TRIM(strReceiptNo) = ?3 AND "
+                 "lngReceiptNo = ?4 AND " + idColumn + " <> ?5 LIMIT 1",
+                 {period->year, static_cast<int>(period->period), key, serial, billID})
+           .isNull())
+    return refuse("单据号“" + number + "”已被其他单据使用！");
+  if (!db.Scalar("SELECT 1 FROM ReceiptNumber r JOIN BillType t ON t.lngBillTypeID = r.lngBillTypeID WHERE "
+                 "r.intYear = ?1 AND r.bytPeriod = ?2 AND r.strPrefix = ?3 AND r.lngSerial = ?4 AND r.bytState = 1 "
+                 "AND t.lngReceiptTypeID = ?5 AND r.lngOperatorID <> ?6 LIMIT 1",
+                 {period->year, static_cast<int>(period->period), key, serial, receiptType, session_->OperatorID()})
+           .isNull())
+    return refuse("单据号“" + number + "”已被其他操作员预留给新单据！");
+  return 0;
 }
-Integer Account::CheckAlarm(ui::Form*, Long, Long, Integer) { throw host::NotProvided("AccountService.CheckAlarm"); }
+
+Integer Account::CheckAlarm(ui::Form* form, Long billID, Long billType, Integer) {
+  db::Connection& db = session_->Db();
+  Long customer = 0;
+  if (auto* partner = form ? dynamic_cast<ui::Label*>(form->FindControl("lblHead", 0)) : nullptr)
+    customer = static_cast<Long>(txt::Val(partner->Tag()));
+  if (customer == 0 && billID > 0) {
+    const db::Value kind = db.Scalar("SELECT lngReceiptTypeID FROM BillType WHERE lngBillTypeID = ?1", {billType});
+    const bool purchase = (kind.isNull() ? billType : kind.toLong()) == 1;
+    customer = static_cast<Long>(
+        db.Scalar(purchase ? "SELECT lngCustomerID FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1"
+                           : "SELECT lngCustomerID FROM SaleOrder WHERE lngSaleOrderID = ?1",
+                  {billID})
+            .toLong());
+  }
+  if (customer <= 0) return -1;
+  const double overdue =
+      db.Scalar("SELECT COALESCE(SUM(q.dblAmount - q.dblPaymentAmount), 0) FROM ArrQuery2 q JOIN Account a ON "
+                "a.lngAccountID = q.lngAccountID WHERE a.lngAccountNatureID = 3 AND q.bytStatus = 2 AND q.blnIsDebit = 1 "
+                "AND q.lngCustomerID = ?1 AND q.lngOrganizationID = ?2 AND q.strDateKey <= ?3 AND q.strDueDate < ?3",
+                {customer, session_->OrganizationID(), session_->LoginDate()})
+          .toDouble();
+  if (overdue <= 0) return -1;
+  auto who = db.OpenResultset("SELECT strCustomerCode, strCustomerName FROM Customer WHERE lngCustomerID = ?1",
+                              db::CursorType::ForwardOnly, db::LockType::ReadOnly, {customer});
+  const std::string name = who->IsEOF() ? std::string() : detail::Trim((*who)[0].toText()) + " " + (*who)[1].toText();
+  who->Close();
+  const int answer =
+      HostSays(*session_, form, "客户“" + name + "”有超过付款期限的应收款" + txt::NumberText(overdue) + "，是否继续保存？",
+               "自动预警", ui::MB_TASKMODAL + ui::MB_ICONQUESTION + ui::MB_YESNO + ui::MB_DEFBUTTON2);
+  return answer == ui::IDYES ? -1 : 0;
+}
 
 // ---- Report book, filter, templates --------------------------------------------------------------------------------
 
@@ -146,85 +217,34 @@ bool RecordClassObject::answers(com::REFIID riid) const { return riid == com::ii
 
 namespace {
 
-// The list of a host list type: ID, code and name of the entries in use, by code. A list keyed by a
-// partner (24, the partner's addresses) takes the partner as parameter 1.
-struct ListQuery {
-  std::string sql;
-  bool keyedByPartner = false;
-};
-
-ListQuery listQuery(db::Connection& db, Long listType, const char* member) {
-  auto rs = db.OpenResultset(
-      "SELECT strTableName, strIDColumn, strCodeColumn, strNameColumn, strInactiveColumn FROM HostList "
-      "WHERE lngListType = ?1",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {listType});
-  if (rs->IsEOF()) throw host::Error(std::string(member) + ": the host has no list " + std::to_string(listType));
-  const std::string table = detail::RequireIdentifier((*rs)[0].toText(), member);
-  const std::string id = detail::RequireIdentifier((*rs)[1].toText(), member);
-  const std::string code = detail::RequireIdentifier((*rs)[2].toText(), member);
-  const std::string name = detail::RequireIdentifier((*rs)[3].toText(), member);
-  const std::string inactive = (*rs)[4].toText();
-  ListQuery q;
-  q.keyedByPartner = listType == 24;
-  q.sql = "SELECT " + id + ", " + code + ", " + name + " FROM " + table + " WHERE 1 = 1";
-  if (!inactive.empty()) q.sql += " AND " + detail::RequireIdentifier(inactive, member) + " = 0";
-  if (q.keyedByPartner) q.sql += " AND lngCustomerID = ?1";
-  q.sql += " ORDER BY " + code;
-  return q;
-}
-
 const char* const kItemListSQL =
     "SELECT lngItemID, strItemCode, strItemName, strItemStyle, strBarCode FROM Item WHERE blnIsInActive = 0 "
     "ORDER BY strItemCode";
 
-// Stock positions that take goods; list column 5 carries each row's ID again.
-const char* const kPositionListSQL =
-    "SELECT lngPositionID, strPositionCode, strPositionName, '' AS strStatus, '' AS strSpare, lngPositionID "
-    "FROM Position WHERE blnIsInActive = 0 AND blnIsDetail = 1 ORDER BY strPositionCode";
-
 }  // namespace
 
 std::string RecordClassObject::GetListSQL(Long listType, Long, Long&, Long, Long, Long, Long, std::string_view) {
-  return listQuery(session_->Db(), listType, "RecordClass.GetListSQL").sql;
+  return detail::HostListSQL(session_->Db(), listType, "RecordClass.GetListSQL").sql;
 }
-std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType, Long key1, Long&, Long, Long, Long,
-                                                                   Long, std::string_view) {
-  const ListQuery q = listQuery(session_->Db(), listType, "RecordClass.GetListResultset");
+std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType, Long key1, Long& key2, Long, Long,
+                                                                   Long, Long, std::string_view text) {
+  // The BOM list of a line: the item's BOMs in use, valid on the bill date (the text) when one is given.
+  if (listType == 49)
+    return session_->Db().OpenResultset(
+        "SELECT lngBOMID, strBOMCode, strBOMVersion, CASE bytAttribute WHEN 5 THEN '配置BOM' ELSE '制造BOM' END AS "
+        "strBomType FROM MMBOM WHERE BlnIsInActive = 0 AND lngItemID = ?1 AND (?2 = '' OR (StrBeginDate <= ?2 AND "
+        "StrEndDate >= ?2)) ORDER BY strBOMCode, strBOMVersion",
+        db::CursorType::Static, db::LockType::ReadOnly, {key2, detail::Trim(text)});
+  const detail::HostListQuery q = detail::HostListSQL(session_->Db(), listType, "RecordClass.GetListResultset");
   db::Params params;
   if (q.keyedByPartner) params.emplace_back(key1);
   return session_->Db().OpenResultset(q.sql, db::CursorType::Static, db::LockType::ReadOnly, params);
 }
-std::string RecordClassObject::GetListSQLByIDs(Long listType, host::CustomIDs&, Long&, Long, Long, Long, Long, Long,
-                                               Long, std::string_view) {
-  if (listType != 10) throw host::NotProvided("RecordClass.GetListSQLByIDs for list " + std::to_string(listType));
-  return kPositionListSQL;
-}
-std::unique_ptr<db::Resultset> RecordClassObject::GetListResultsetByIDs(Long listType, host::CustomIDs&, Long, Long&,
-                                                                        Long, Long, Long, Long, std::string_view) {
-  if (listType != 10) throw host::NotProvided("RecordClass.GetListResultsetByIDs for list " + std::to_string(listType));
-  return session_->Db().OpenResultset(kPositionListSQL, db::CursorType::Static);
-}
 std::string RecordClassObject::GetItemListSQL(Long, Long, Long, Long, Long, Long, com::IUnknown*&, Long, Long) {
   return kItemListSQL;
 }
-std::string RecordClassObject::GetAttributeListSQL(Long, Long) {
-  throw host::NotProvided("RecordClass.GetAttributeListSQL");
-}
-std::string RecordClassObject::GetFlexibleText(Long, Long, ui::Control*) {
-  throw host::NotProvided("RecordClass.GetFlexibleText");
-}
 std::string RecordClassObject::UserDefineWhere() { return userDefineWhere_; }
 void RecordClassObject::UserDefineWhere(std::string_view condition) { userDefineWhere_ = std::string(condition); }
-void RecordClassObject::AddRecord(ui::Control*, std::string_view, Long, Long, Long, Long, Long, Long, Long, Long,
-                                  bool&) {
-  throw host::NotProvided("RecordClass.AddRecord");
-}
-void RecordClassObject::EditRecord(ui::Control*, Long, std::string_view, Long, bool&, Long, Long, Long, db::Value&) {
-  throw host::NotProvided("RecordClass.EditRecord");
-}
-void RecordClassObject::DeleteRecord(ui::Control*, Long, Long, Long, Long, Long, bool&) {
-  throw host::NotProvided("RecordClass.DeleteRecord");
-}
 
 Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::string_view contractCode,
                                        Long& lngLines, std::vector<Long>& lineIDs) {
@@ -286,7 +306,7 @@ com::ComPtr<host::RecordClass> HostObjectFactory::CreateRecordClass() {
   return com::make<RecordClassObject>(session_);
 }
 std::unique_ptr<host::ListText> HostObjectFactory::CreateListText(ui::Form* form, std::string_view name) {
-  return std::make_unique<ListTextControl>(form, name);
+  return std::make_unique<ListTextControl>(form, name, session_);
 }
 std::unique_ptr<host::TEdit> HostObjectFactory::CreateTEdit(ui::Form* form, std::string_view name) {
   return std::make_unique<TEditControl>(form, name);

@@ -1,7 +1,6 @@
 // The reference host's remaining services. The environment, the wait box and the host's dialogs work
 // (the dialogs ask the platform's responder, so tests script their answers: responder.reply(kind,
-// answer)); the account service, the report book and the creatable host objects throw
-// host::NotProvided until they are written.
+// answer)); the report book and the print engine throw host::NotProvided until they are written.
 //
 // Dialog kinds and the answers they take:
 //   "BillLocator"        the ID of a stored bill of the type (anything else chooses nothing)
@@ -9,6 +8,9 @@
 //                        shown and closed; the answer is not read
 //   "ContractChoice"     "<contract ID>" or "<contract ID>:<line ID>,<line ID>,..." (lines to load)
 //   "Filter"             the name of the condition chosen; any answer confirms
+//   "AddRecord", "EditRecord"
+//                        the list entry's code, a blank and its name (record_class_entries.cpp)
+//   "ListText"           the row a person picks from a dropped list input (host_controls.h)
 #pragma once
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ class PublicForms final : public com::RefCounted<host::PublicFormsService> {
   void ShowReceiptNoQuery(host::Long billTypeID, host::Long value) override;
   void ShowBatchPrint(host::Long& batchCode, host::Long& value, bool& flag, host::Long value2) override;
   void ShowNotebook(host::Long partnerID) override;
+  // Writes the kit's component rows into the window's grid from its current row on (kit_expansion.cpp).
   host::Long ExpandKitItem(ui::Form* form, host::Long itemID, host::Long& rowCount) override;
   void ShowDiscountWorksheet(ui::Form*& form, host::DiscountRows& rows) override;
 
@@ -75,8 +78,18 @@ class PublicForms final : public com::RefCounted<host::PublicFormsService> {
   std::shared_ptr<Session> session_;
 };
 
+// The account service. ShowMessage is the host's message box owned by the window (through the
+// platform's responder; while the window is hidden the text also goes to the message log). The checks
+// speak for themselves (HostSays):
+// - CheckReceiptNo refuses (answers 1) a bill date outside the calendar, a serial outside 1..9999, a
+//   number another stored bill of the kind holds in that period, or one another operator has reserved
+//   for a new bill; 0 passes.
+// - CheckAlarm is the overdue alarm of the bill's customer (head label 0 of the window, or the stored
+//   bill's): when receivable items of the customer are past their due date at the login date it asks
+//   whether to save anyway; 0 (stop) unless the answer is Yes. A bill without a customer passes (-1).
 class Account final : public com::RefCounted<host::AccountService> {
  public:
+  explicit Account(std::shared_ptr<Session> session);
   host::Long ShowMessage(ui::Form* form, std::string_view text, std::string_view caption, host::Long style) override;
   host::Long CheckReceiptNo(ui::Form* form, std::string_view dateText, host::Long billTypeID,
                             std::string_view prefix, host::Long serial, host::Long billID, host::Integer flag,
@@ -85,6 +98,9 @@ class Account final : public com::RefCounted<host::AccountService> {
 
  protected:
   bool answers(com::REFIID riid) const override;
+
+ private:
+  std::shared_ptr<Session> session_;
 };
 
 class ReportBook final : public com::RefCounted<host::ReportBookService> {
@@ -125,7 +141,9 @@ class Templates final : public com::RefCounted<host::TemplateService> {
   bool answers(com::REFIID riid) const override;
 };
 
-// The host's record object: the contract dialog works; the lists come later.
+// The host's record object: the host's lists (by list type, by IDs, the attribute lists of custom items
+// and the BOMs of an item), the flexible-field text, adding, changing and deleting list entries
+// (record_class_entries.cpp), and the contract dialog.
 class RecordClassObject final : public com::RefCounted<host::RecordClass> {
  public:
   explicit RecordClassObject(std::shared_ptr<Session> session);

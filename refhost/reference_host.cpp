@@ -14,7 +14,7 @@ ReferenceHost::ReferenceHost(std::shared_ptr<db::Connection> connection, refhost
       baseClass_(com::make<refhost::BaseClass>(session_)),
       publicForms_(com::make<refhost::PublicForms>(session_)),
       environment_(com::make<refhost::Environment>()),
-      account_(com::make<refhost::Account>()),
+      account_(com::make<refhost::Account>(session_)),
       reportBook_(com::make<refhost::ReportBook>()),
       filter_(com::make<refhost::Filter>(session_)),
       template_(com::make<refhost::Templates>()),

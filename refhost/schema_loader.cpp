@@ -21,7 +21,8 @@ void LoadSchema(db::Connection& connection, bool withDemoData) {
 
 void LoadSchema(db::Connection& connection, bool withDemoData, const std::string& directory) {
   static const char* const kTables[] = {"business.sql", "host.sql"};
-  static const char* const kDemo[] = {"demo.sql", "demo_host.sql", "demo_proposal.sql", "demo_stock.sql"};
+  static const char* const kDemo[] = {"demo.sql", "demo_items.sql", "demo_host.sql", "demo_proposal.sql",
+                                      "demo_stock.sql"};
   std::vector<std::string> files(std::begin(kTables), std::end(kTables));
   if (withDemoData) files.insert(files.end(), std::begin(kDemo), std::end(kDemo));
 

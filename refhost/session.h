@@ -32,12 +32,16 @@ class Session {
   host::Long OrganizationID() const { return organizationID_; }
   // "yyyy-mm-dd"
   const std::string& LoginDate() const { return loginDate_; }
+  // The host's message log (BaseClassService.MessageLog), shared by every service of the host so that
+  // its own checks can write to it while a bill is saved without being shown.
+  std::string& MessageLog() { return messageLog_; }
 
  private:
   std::shared_ptr<db::Connection> connection_;
   host::Long operatorID_ = 0;
   host::Long organizationID_ = 0;
   std::string loginDate_;
+  std::string messageLog_;
 };
 
 }  // namespace refhost

@@ -1,5 +1,5 @@
 -- Business tables: every table and column the order library reads or writes, and the master
--- data behind them. Loaded first (business.sql, host.sql, demo.sql, demo_host.sql); the sqlite3
+-- data behind them. Loaded first (business.sql, host.sql, demo.sql, demo_items.sql, demo_host.sql); the sqlite3
 -- shell loads it as it stands. No transaction statements: the loader runs the files in one.
 --
 -- Conventions of the data:
@@ -209,6 +209,7 @@ CREATE TABLE Customer (
   lngCurrencyID   INTEGER NOT NULL DEFAULT 0,
   dblDiscountRate REAL NOT NULL DEFAULT 100,     -- percent; 100 = no discount
   blnIsAllItem    INTEGER NOT NULL DEFAULT 1,    -- 0: only the items of CustomerAssignItem
+  blnIsPay        INTEGER NOT NULL DEFAULT 0,    -- takes part in the calculated (interest) discount
   blnIsInActive   INTEGER NOT NULL DEFAULT 0
 );
 
@@ -859,3 +860,21 @@ CREATE VIEW ArrQuery2 AS
   SELECT lngAccountID, lngOrganizationID, lngCustomerID, bytStatus, blnIsDebit, dblAmount,
          dblPaymentAmount, strDateKey, strDueDate
   FROM ArrItem;
+
+-- ---------------------------------------------------------------------------------------------
+-- Tables of the host's own business rules that the library never names, read by the reference
+-- host's services.
+
+-- Sale prices by quantity (BusinessRulesService.GetSaleQuantityPrice): a customer's price of an item
+-- from a quantity on, in local money per base unit; customer 0 holds the price every customer gets.
+-- A customer's own rows win over those of customer 0; of those, the row with the largest quantity not
+-- above the ordered one applies.
+CREATE TABLE SaleQuantityPrice (
+  lngSaleQuantityPriceID INTEGER PRIMARY KEY,
+  lngCustomerID          INTEGER NOT NULL DEFAULT 0,
+  lngItemID              INTEGER NOT NULL REFERENCES Item (lngItemID),
+  dblFromQuantity        REAL NOT NULL DEFAULT 0,    -- base units
+  dblPrice               REAL NOT NULL DEFAULT 0,    -- without tax, per base unit
+  dblPriceTax            REAL NOT NULL DEFAULT 0,    -- with tax, per base unit
+  UNIQUE (lngCustomerID, lngItemID, dblFromQuantity)
+);

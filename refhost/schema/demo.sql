@@ -1,6 +1,6 @@
 -- The demo company: one small, consistent trading firm working in the accounting year 2026.
 -- Loaded after business.sql and host.sql; the host's own demo rows (calendar, numbering, rights,
--- options) follow in demo_host.sql. No transaction statements: the loader runs the files in one.
+-- options) follow in demo_host.sql, more items of every kind in demo_items.sql. No transaction statements: the loader runs the files in one.
 --
 -- Who is who: organization 1; operators 1 (管理员, the demo login) and 2; local currency 1 (人民币),
 -- foreign currencies 2 (美元) and 3 (日元, quoted inversely). Bill types 12 (sale order) and 1 (purchase

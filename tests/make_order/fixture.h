@@ -21,6 +21,13 @@ using F = frmMakeOrder;
 
 class MakeOrderTest : public controller_test::BillTest {
  protected:
+  void SetUp() override {
+    BillTest::SetUp();
+    // The figures of these tests were worked out by hand for the office supplies and the first demo
+    // items; the items the demo company keeps for typing bills (101-199) stay out of the proposal.
+    connection->Execute("UPDATE Item SET blnIsInActive = 1 WHERE lngItemID BETWEEN 101 AND 199");
+  }
+
   // Opens the dialog as the purchase window's button does and answers what ShowMe returned.
   host::Long Run(std::function<void(frmMakeOrder&)> script) {
     bool ran = false;

@@ -17,7 +17,7 @@ std::vector<std::string> Marks(frmMakeOrder& d) {
 
 TEST_F(MakeOrderTest, RowsAreMarkedByMouseSpaceAndTheButtons) {
   Run([&](frmMakeOrder& d) {
-    const long chair = RowOf(d, "A001"), pen = RowOf(d, "P107");
+    const long chair = RowOf(d, "A001"), pen = RowOf(d, "P207");
     ClickMark(d, chair);
     EXPECT_EQ(d.GrdCol.TextMatrix(chair, 1), "√");
     EXPECT_TRUE(d.IsRowChosen(chair));
@@ -32,7 +32,7 @@ TEST_F(MakeOrderTest, RowsAreMarkedByMouseSpaceAndTheButtons) {
     in::keyPress(U' ');
     EXPECT_EQ(d.GrdCol.TextMatrix(pen, 1), "√");
     // A row whose suggestion is 0 is marked but not chosen.
-    const long paper = RowOf(d, "P101");
+    const long paper = RowOf(d, "P201");
     in::click(d.cmdOkCancel(3));
     EXPECT_EQ(Marks(d), std::vector<std::string>(9, "√"));
     EXPECT_FALSE(d.IsRowChosen(paper));
@@ -58,7 +58,7 @@ TEST_F(MakeOrderTest, TheMarkCellsShowTheHostsPointer) {
 
 TEST_F(MakeOrderTest, AConditionFromTheHostsFilterChoosesItsRows) {
   Run([&](frmMakeOrder& d) {
-    responder->reply("Filter", "Item.strItemCode LIKE 'P10%' AND Customer.strCustomerCode <> 'V002'");
+    responder->reply("Filter", "Item.strItemCode LIKE 'P20%' AND Customer.strCustomerCode <> 'V002'");
     in::click(d.cmdOkCancel(4));
     // V001's and D001's office supplies; every other row unmarked.
     EXPECT_EQ(Marks(d), (std::vector<std::string>{"", "", "", "", "√", "", "√", "", "√"}));
@@ -81,7 +81,7 @@ TEST_F(MakeOrderTest, AHeaderSortsAscendingThenDescendingAndAmountsKeepTheirForm
     auto& g = d.GrdCol;
     ClickHeader(d, F::colSupplier);
     EXPECT_EQ(g.TextMatrix(0, 5), "供应商↑");
-    EXPECT_EQ(Codes(d).front(), "P107");  // D001 first
+    EXPECT_EQ(Codes(d).front(), "P207");  // D001 first
     ClickHeader(d, F::colSupplier);
     EXPECT_EQ(g.TextMatrix(0, 5), "供应商↓");
     EXPECT_EQ(Cell(d, 1, F::colSupplier).substr(0, 4), "V002");
@@ -94,8 +94,8 @@ TEST_F(MakeOrderTest, AHeaderSortsAscendingThenDescendingAndAmountsKeepTheirForm
     EXPECT_EQ(amounts, (std::vector<std::string>{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "5,085.00",
                                                  "6,102.00", "6,169.80"}));
     // Each row keeps its own record.
-    const std::map<std::string, long> ids = {{"A001", 1},   {"A002", 2},   {"B001", 3},   {"M001", 5},  {"P101", 101},
-                                             {"P102", 102}, {"P103", 103}, {"P104", 104}, {"P107", 107}};
+    const std::map<std::string, long> ids = {{"A001", 1},   {"A002", 2},   {"B001", 3},   {"M001", 5},  {"P201", 201},
+                                             {"P202", 202}, {"P203", 203}, {"P204", 204}, {"P207", 207}};
     const auto codes = Codes(d);
     for (long r = 1; r < g.Rows(); ++r) {
       const auto* rec = d.RowRecord(r);
@@ -105,11 +105,11 @@ TEST_F(MakeOrderTest, AHeaderSortsAscendingThenDescendingAndAmountsKeepTheirForm
     }
     ClickHeader(d, F::colAmount);
     EXPECT_EQ(Cell(d, 1, F::colAmount), "6,169.80");
-    EXPECT_EQ(Codes(d).front(), "P103");
+    EXPECT_EQ(Codes(d).front(), "P203");
     // Space on the suggested quantity, its title with an arrow, opens the editor and leaves the mark.
     ClickHeader(d, F::colSuggested);
     EXPECT_EQ(g.TextMatrix(0, 11), "建议本次采购量↑");
-    const long pipe = RowOf(d, "P103");
+    const long pipe = RowOf(d, "P203");
     ClickMark(d, pipe);
     GoTo(d, pipe, F::colSuggested);
     in::keyPress(U' ');
@@ -120,7 +120,7 @@ TEST_F(MakeOrderTest, AHeaderSortsAscendingThenDescendingAndAmountsKeepTheirForm
 
 TEST_F(MakeOrderTest, EditsKeepQuantityPriceAndAmountTogether) {
   Run([&](frmMakeOrder& d) {
-    const long pipe = RowOf(d, "P103"), chair = RowOf(d, "A001"), pen = RowOf(d, "P107");
+    const long pipe = RowOf(d, "P203"), chair = RowOf(d, "A001"), pen = RowOf(d, "P207");
     // A row that is not marked does not edit.
     GoTo(d, pipe, F::colSuggested);
     in::typeText("2");
@@ -189,7 +189,7 @@ TEST_F(MakeOrderTest, BadValuesAreRefusedAndTheEditorStays) {
       {F::colPromiseDate, "2026-02-30", "约定到货日期不是有效的日期！"},
   };
   Run([&](frmMakeOrder& d) {
-    const long pipe = RowOf(d, "P103");
+    const long pipe = RowOf(d, "P203");
     ClickMark(d, pipe);
     for (const Case& c : cases) {
       responder->clearRecords();

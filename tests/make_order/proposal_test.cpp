@@ -40,12 +40,12 @@ TEST_F(MakeOrderTest, OpensWithItsDefaultsAndProposesAtOnce) {
     EXPECT_EQ(g.FixedCols(), 2);
     EXPECT_EQ(g.ColAlignment(5), ui::flexAlignLeftCenter);
     EXPECT_EQ(g.ColAlignment(6), ui::flexAlignRightCenter);
-    // Active items with a supplier, bought as stock goods, by code; not the customer's item (P105),
-    // the unassembled combination (P106), the kit and the service without a supplier, the inactive one.
-    EXPECT_EQ(Codes(d), (std::vector<std::string>{"A001", "A002", "B001", "M001", "P101", "P102", "P103", "P104",
-                                                  "P107"}));
-    const long r = RowOf(d, "P103");
-    EXPECT_EQ(Cell(d, r, F::colItem), "P103 镀锌钢管");
+    // Active items with a supplier, bought as stock goods, by code; not the customer's item (P205),
+    // the unassembled combination (P206), the kit and the service without a supplier, the inactive one.
+    EXPECT_EQ(Codes(d), (std::vector<std::string>{"A001", "A002", "B001", "M001", "P201", "P202", "P203", "P204",
+                                                  "P207"}));
+    const long r = RowOf(d, "P203");
+    EXPECT_EQ(Cell(d, r, F::colItem), "P203 镀锌钢管");
     EXPECT_EQ(Cell(d, r, F::colStyle), "DN25");
     EXPECT_EQ(Cell(d, r, F::colUnit), "吨");
     EXPECT_EQ(Cell(d, r, F::colSupplier), "V001 天津钢铁供应公司");
@@ -53,7 +53,7 @@ TEST_F(MakeOrderTest, OpensWithItsDefaultsAndProposesAtOnce) {
     EXPECT_EQ(Cell(d, r, F::colChoose), "");
     const brennick::ProposalRow* rec = d.RowRecord(r);
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->itemID, 103);
+    EXPECT_EQ(rec->itemID, 203);
     EXPECT_EQ(rec->supplierID, 3);
     EXPECT_EQ(rec->unitID, 4);
     EXPECT_EQ(rec->unitFactor, 1000);
@@ -62,7 +62,7 @@ TEST_F(MakeOrderTest, OpensWithItsDefaultsAndProposesAtOnce) {
     EXPECT_DOUBLE_EQ(rec->taxFactor, 0.13);
     EXPECT_EQ(rec->auxUnitID, 0);
     // Tax as a share of the price with tax: amount / (1 + factor) = amount × (1 - 9%).
-    const brennick::ProposalRow* toner = d.RowRecord(RowOf(d, "P102"));
+    const brennick::ProposalRow* toner = d.RowRecord(RowOf(d, "P202"));
     ASSERT_NE(toner, nullptr);
     EXPECT_NEAR(100 / (1 + toner->taxFactor), 91, 1e-9);
     const brennick::ProposalRow* chair = d.RowRecord(RowOf(d, "A001"));
@@ -83,7 +83,7 @@ TEST_F(MakeOrderTest, FiguresPerPeriodUnitAndPosition) {
   // Columns 6 to 13: minimum stock, average sales, stock on hand, arriving, per period, now, price,
   // amount; quantities in purchase units. Windows (bill date 2026-03-20, 12 periods): 年 and 季 one
   // clipped period; 月 three; 周 twelve; 天 twelve days from 03-08. Arrivals due from 03-20 to the next
-  // period: P101's 120 on 03-23, P103's 1500 open on 04-10, P102's 12 on 03-20, P104's 24 on 03-27.
+  // period: P201's 120 on 03-23, P203's 1500 open on 04-10, P202's 12 on 03-20, P204's 24 on 03-27.
   struct Case {
     int unit;  // 0 年 1 季 2 月 3 周 4 天
     int positionRow;  // 0 every position, 1 01-01 (position 2), 3 02 (position 4)
@@ -94,27 +94,27 @@ TEST_F(MakeOrderTest, FiguresPerPeriodUnitAndPosition) {
       {3, 0, "A001", {"1.6667", "0.4167", "-0.1667", "0.0000", "2.0833", "2.2500", "2,712.0000", "6,102.00"}},
       {3, 0, "B001", {"1000.0000", "0.0000", "0.0000", "0.0000", "1000.0000", "1000.0000", "5.0850", "5,085.00"}},
       {3, 0, "M001", {"0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "2,034.0000", ""}},
-      {3, 0, "P101", {"10.0000", "1.5000", "12.0000", "10.0000", "11.5000", "0.0000", "271.2000", ""}},
-      {3, 0, "P102", {"10.0000", "2.0000", "15.0000", "12.0000", "12.0000", "0.0000", "339.0000", ""}},
-      {3, 0, "P103", {"2.0000", "0.2920", "1.2000", "0.0000", "2.2920", "1.0920", "5,650.0000", "6,169.80"}},
-      {3, 0, "P104", {"2.0000", "0.0833", "9.5000", "0.0000", "2.0833", "0.0000", "40.6800", ""}},
-      {3, 0, "P107", {"50.0000", "2.0000", "0.0000", "0.0000", "52.0000", "52.0000", "", ""}},
-      {2, 0, "P101", {"10.0000", "6.0000", "12.0000", "10.0000", "16.0000", "0.0000", "271.2000", ""}},
-      {2, 0, "P103", {"2.0000", "1.1670", "1.2000", "1.5000", "3.1670", "0.4670", "5,650.0000", "2,638.55"}},
-      {2, 0, "P104", {"2.0000", "0.1667", "9.5000", "2.0000", "2.1667", "0.0000", "40.6800", ""}},
-      {4, 0, "P101", {"10.0000", "0.5833", "12.0000", "0.0000", "10.5833", "0.0000", "271.2000", ""}},
-      {4, 0, "P102", {"10.0000", "1.0000", "15.0000", "12.0000", "11.0000", "0.0000", "339.0000", ""}},
-      {4, 0, "P103", {"2.0000", "0.0670", "1.2000", "0.0000", "2.0670", "0.8670", "5,650.0000", "4,898.55"}},
-      {0, 0, "P101", {"10.0000", "18.0000", "12.0000", "10.0000", "28.0000", "6.0000", "271.2000", "1,627.20"}},
-      {0, 0, "P102", {"10.0000", "25.0000", "15.0000", "12.0000", "35.0000", "8.0000", "339.0000", "2,712.00"}},
-      {0, 0, "P103", {"2.0000", "3.5000", "1.2000", "1.5000", "5.5000", "2.8000", "5,650.0000", "15,820.00"}},
-      {1, 0, "P101", {"10.0000", "18.0000", "12.0000", "10.0000", "28.0000", "6.0000", "271.2000", "1,627.20"}},
-      {0, 1, "P101", {"6.0000", "14.0000", "6.0000", "10.0000", "20.0000", "4.0000", "271.2000", "1,084.80"}},
-      {0, 1, "P102", {"6.0000", "16.0000", "14.0000", "0.0000", "22.0000", "8.0000", "339.0000", "2,712.00"}},
-      {0, 1, "P103", {"0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "5,650.0000", ""}},
-      {3, 3, "P101", {"4.0000", "0.3333", "6.0000", "0.0000", "4.3333", "0.0000", "271.2000", ""}},
-      {3, 3, "P102", {"4.0000", "1.0000", "1.0000", "12.0000", "5.0000", "0.0000", "339.0000", ""}},
-      {3, 3, "P103", {"2.0000", "0.2920", "1.2000", "0.0000", "2.2920", "1.0920", "5,650.0000", "6,169.80"}},
+      {3, 0, "P201", {"10.0000", "1.5000", "12.0000", "10.0000", "11.5000", "0.0000", "271.2000", ""}},
+      {3, 0, "P202", {"10.0000", "2.0000", "15.0000", "12.0000", "12.0000", "0.0000", "339.0000", ""}},
+      {3, 0, "P203", {"2.0000", "0.2920", "1.2000", "0.0000", "2.2920", "1.0920", "5,650.0000", "6,169.80"}},
+      {3, 0, "P204", {"2.0000", "0.0833", "9.5000", "0.0000", "2.0833", "0.0000", "40.6800", ""}},
+      {3, 0, "P207", {"50.0000", "2.0000", "0.0000", "0.0000", "52.0000", "52.0000", "", ""}},
+      {2, 0, "P201", {"10.0000", "6.0000", "12.0000", "10.0000", "16.0000", "0.0000", "271.2000", ""}},
+      {2, 0, "P203", {"2.0000", "1.1670", "1.2000", "1.5000", "3.1670", "0.4670", "5,650.0000", "2,638.55"}},
+      {2, 0, "P204", {"2.0000", "0.1667", "9.5000", "2.0000", "2.1667", "0.0000", "40.6800", ""}},
+      {4, 0, "P201", {"10.0000", "0.5833", "12.0000", "0.0000", "10.5833", "0.0000", "271.2000", ""}},
+      {4, 0, "P202", {"10.0000", "1.0000", "15.0000", "12.0000", "11.0000", "0.0000", "339.0000", ""}},
+      {4, 0, "P203", {"2.0000", "0.0670", "1.2000", "0.0000", "2.0670", "0.8670", "5,650.0000", "4,898.55"}},
+      {0, 0, "P201", {"10.0000", "18.0000", "12.0000", "10.0000", "28.0000", "6.0000", "271.2000", "1,627.20"}},
+      {0, 0, "P202", {"10.0000", "25.0000", "15.0000", "12.0000", "35.0000", "8.0000", "339.0000", "2,712.00"}},
+      {0, 0, "P203", {"2.0000", "3.5000", "1.2000", "1.5000", "5.5000", "2.8000", "5,650.0000", "15,820.00"}},
+      {1, 0, "P201", {"10.0000", "18.0000", "12.0000", "10.0000", "28.0000", "6.0000", "271.2000", "1,627.20"}},
+      {0, 1, "P201", {"6.0000", "14.0000", "6.0000", "10.0000", "20.0000", "4.0000", "271.2000", "1,084.80"}},
+      {0, 1, "P202", {"6.0000", "16.0000", "14.0000", "0.0000", "22.0000", "8.0000", "339.0000", "2,712.00"}},
+      {0, 1, "P203", {"0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "0.0000", "5,650.0000", ""}},
+      {3, 3, "P201", {"4.0000", "0.3333", "6.0000", "0.0000", "4.3333", "0.0000", "271.2000", ""}},
+      {3, 3, "P202", {"4.0000", "1.0000", "1.0000", "12.0000", "5.0000", "0.0000", "339.0000", ""}},
+      {3, 3, "P203", {"2.0000", "0.2920", "1.2000", "0.0000", "2.2920", "1.0920", "5,650.0000", "6,169.80"}},
   };
   const char* units[] = {"年", "季", "月", "周", "天"};
   Run([&](frmMakeOrder& d) {
@@ -135,17 +135,17 @@ TEST_F(MakeOrderTest, APositionRecalculatesAtOnceAndAReopenedDialogStartsOverWit
   Run([&](frmMakeOrder& d) {
     Positions(d).ChooseRow(3);  // 02 天津中转库
     EXPECT_EQ(d.PositionFilter(), 4);
-    EXPECT_EQ(Figures(d, "P101")[0], "4.0000");
+    EXPECT_EQ(Figures(d, "P201")[0], "4.0000");
     Positions(d).EnterText("");
     EXPECT_EQ(d.lstPosition->Text(), "所有");
     EXPECT_EQ(d.PositionFilter(), 0);
-    EXPECT_EQ(Figures(d, "P101")[0], "10.0000");
+    EXPECT_EQ(Figures(d, "P201")[0], "10.0000");
     Positions(d).EnterText("01-01");
     EXPECT_EQ(d.PositionFilter(), 2);
     Positions(d).EnterText("99 无此货位");
     EXPECT_EQ(d.lstPosition->Text(), "所有");
     EXPECT_EQ(d.PositionFilter(), 0);
-    EXPECT_EQ(Figures(d, "P101")[0], "10.0000");
+    EXPECT_EQ(Figures(d, "P201")[0], "10.0000");
     Positions(d).ChooseRow(1);
   });
   ASSERT_EQ(responder->boxes().size(), 1u);
@@ -154,17 +154,17 @@ TEST_F(MakeOrderTest, APositionRecalculatesAtOnceAndAReopenedDialogStartsOverWit
   Run([&](frmMakeOrder& d) {
     EXPECT_EQ(d.lstPosition->Text(), "所有");
     EXPECT_EQ(d.PositionFilter(), 0);
-    EXPECT_EQ(Figures(d, "P101")[0], "10.0000");
+    EXPECT_EQ(Figures(d, "P201")[0], "10.0000");
   });
 }
 
 TEST_F(MakeOrderTest, NoPeriodLeftAfterClippingLeavesTheGridAsItWas) {
   Run([&](frmMakeOrder& d) {
-    const auto before = Figures(d, "P103");
+    const auto before = Figures(d, "P203");
     in::setFocus(*d.dtmInput->Control());
     d.dtmInput->Text("2026-01-01");
     Calculate(d, 3);
-    EXPECT_EQ(Figures(d, "P103"), before);
+    EXPECT_EQ(Figures(d, "P203"), before);
     ASSERT_EQ(responder->boxes().size(), 1u);
     EXPECT_EQ(responder->boxes()[0].text, "计算周期数小于等于0，不能计算！");
     EXPECT_EQ(responder->boxes()[0].caption, "提示信息");
@@ -173,7 +173,7 @@ TEST_F(MakeOrderTest, NoPeriodLeftAfterClippingLeavesTheGridAsItWas) {
     d.dtmInput->Text("2026-01-02");
     Calculate(d, 4);
     EXPECT_EQ(responder->boxes().size(), 1u);
-    EXPECT_EQ(Figures(d, "P101")[1], "0.0000");
+    EXPECT_EQ(Figures(d, "P201")[1], "0.0000");
   });
 }
 

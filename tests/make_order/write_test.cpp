@@ -50,11 +50,11 @@ class WriteTest : public MakeOrderTest {
 
 TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
   const host::Long first = Run([&](frmMakeOrder& d) {
-    Choose(d, {"A001", "B001", "P103"});
+    Choose(d, {"A001", "B001", "P203"});
     in::click(d.cmdOkCancel(0));
     EXPECT_FALSE(d.IsLoaded()) << "the dialog closes after writing";
   });
-  // Rows in the order shown: A001 (V002) first, then B001 and P103 (V001) on one order.
+  // Rows in the order shown: A001 (V002) first, then B001 and P203 (V001) on one order.
   EXPECT_EQ(first, 23);
   auto heads = connection->OpenResultset(
       "SELECT lngPurchaseOrderID, intYear, bytPeriod, strReceiptNo, lngReceiptNo, lngTemplateID, lngCustomerID, "
@@ -79,12 +79,12 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
     long auxUnit, custom0;
     std::string promise;
   };
-  // A001: 2.25 boxes of 12 at 2,712.00 = 6,102.00 with 13% tax. B001: 1,000 kg at 5.085. P103:
+  // A001: 2.25 boxes of 12 at 2,712.00 = 6,102.00 with 13% tax. B001: 1,000 kg at 5.085. P203:
   // 1.092 t = 1,092 kg for 6,169.80. The aux figures follow the chair's box (group 12, factor 12).
   const Line expected[] = {
       {23, 1, 1, 2, 27, 200, 226, 100, 5400, 702, 1, 12, 288, 2, 1, "2026-03-20"},
       {24, 1, 3, 3, 1000, 4.5, 5.085, 98, 4500, 585, 1, 1, 1000000, 4, 0, "2026-03-20"},
-      {24, 2, 103, 4, 1092, 5, 5.65, 98, 5460, 709.8, 1, 0, 0, 0, 0, "2026-03-20"},
+      {24, 2, 203, 4, 1092, 5, 5.65, 98, 5460, 709.8, 1, 0, 0, 0, 0, "2026-03-20"},
   };
   auto lines = connection->OpenResultset(
       "SELECT lngPurchaseOrderID, lngRowID, lngItemID, lngUnitID, dblQuantity, dblPrice, dblPriceTax, dblDiscountRate, "
@@ -121,7 +121,7 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
   EXPECT_TRUE(lines->IsEOF());
   EXPECT_EQ(OnOrder(1), 24 + 27);
   EXPECT_EQ(OnOrder(3), 1000);
-  EXPECT_EQ(OnOrder(103), 1500 + 1092);
+  EXPECT_EQ(OnOrder(203), 1500 + 1092);
   // Only the last order's number is booked after the commit; the first stays reserved.
   EXPECT_EQ(Count("SELECT bytState FROM ReceiptNumber WHERE intYear = 2026 AND bytPeriod = 3 AND lngBillTypeID = 1 "
                   "AND strPrefix = 'CG' AND lngSerial = 3"),
@@ -137,13 +137,13 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
 TEST_F(WriteTest, TheOrderShownDecidesTheOrdersAndTheirLines) {
   const host::Long first = Run([&](frmMakeOrder& d) {
     ClickHeader(d, F::colAmount);
-    ClickHeader(d, F::colAmount);  // P103, A001, B001
-    Choose(d, {"A001", "B001", "P103"});
+    ClickHeader(d, F::colAmount);  // P203, A001, B001
+    Choose(d, {"A001", "B001", "P203"});
     in::click(d.cmdOkCancel(0));
   });
   EXPECT_EQ(first, 23);
   EXPECT_EQ(Count("SELECT lngCustomerID FROM PurchaseOrder WHERE lngPurchaseOrderID = 23"), 3);
-  EXPECT_EQ(Count("SELECT lngItemID FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 AND lngRowID = 1"), 103);
+  EXPECT_EQ(Count("SELECT lngItemID FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 AND lngRowID = 1"), 203);
   EXPECT_EQ(Count("SELECT lngItemID FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 AND lngRowID = 2"), 3);
   EXPECT_EQ(Count("SELECT lngCustomerID FROM PurchaseOrder WHERE lngPurchaseOrderID = 24"), 4);
   // Each line's units are its own item's after the sort.
@@ -155,7 +155,7 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
   const std::string before = Snapshot();
   int failures = 0;
   const host::Long first = Run([&](frmMakeOrder& d) {
-    Choose(d, {"A001", "B001", "P103"});
+    Choose(d, {"A001", "B001", "P203"});
     for (int k = 1; k <= 60; ++k) {
       responder->clearRecords();
       ArmFault(k);
@@ -166,7 +166,7 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
       EXPECT_EQ(responder->boxes()[0].text.rfind("采购订单没有生成：", 0), 0u) << responder->boxes()[0].text;
       EXPECT_EQ(Snapshot(), before) << "statement " << k;
       EXPECT_EQ(d.FirstOrderID(), 0);
-      EXPECT_EQ(d.GrdCol.TextMatrix(RowOf(d, "P103"), 1), "√") << "rows and marks stay";
+      EXPECT_EQ(d.GrdCol.TextMatrix(RowOf(d, "P203"), 1), "√") << "rows and marks stay";
       EXPECT_EQ(d.MousePointer(), ui::vbDefault);
     }
   });
@@ -175,7 +175,7 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
   EXPECT_EQ(first, 23);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22"), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22"), 3);
-  EXPECT_EQ(OnOrder(103), 1500 + 1092) << "counted once";
+  EXPECT_EQ(OnOrder(203), 1500 + 1092) << "counted once";
   EXPECT_EQ(host->SystemObject().Notifications().size(), 1u);
 }
 
@@ -183,11 +183,11 @@ TEST_F(WriteTest, ChosenRowsAreCheckedBeforeAnythingIsWritten) {
   const std::string nothing = "SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22";
   Run([&](frmMakeOrder& d) {
     // The pen has no price.
-    Choose(d, {"A001", "P107"});
+    Choose(d, {"A001", "P207"});
     in::click(d.cmdOkCancel(0));
     EXPECT_TRUE(d.IsLoaded());
     // A bill date later than the rows' arrival dates.
-    ClickMark(d, RowOf(d, "P107"));
+    ClickMark(d, RowOf(d, "P207"));
     in::setFocus(*d.dtmInput->Control());
     d.dtmInput->Text("2026-03-25");
     in::click(d.cmdOkCancel(0));
@@ -224,7 +224,7 @@ TEST_F(WriteTest, ChosenRowsAreCheckedBeforeAnythingIsWritten) {
 TEST_F(WriteTest, NothingChosenClosesWithoutWriting) {
   const auto before = Snapshot();
   EXPECT_EQ(Run([&](frmMakeOrder& d) {
-              Choose(d, {"P101"});  // marked, with nothing to buy
+              Choose(d, {"P201"});  // marked, with nothing to buy
               in::click(d.cmdOkCancel(0));
               EXPECT_FALSE(d.IsLoaded());
             }),
@@ -249,7 +249,7 @@ TEST_F(WriteTest, WithoutADefaultFlexibleValueNothingIsWritten) {
             }),
             0);
   ASSERT_EQ(responder->boxes().size(), 1u);
-  EXPECT_EQ(responder->boxes()[0].text, "请设置好此智能段段的默认值！智能核算段“采购类别”没有取值");
+  EXPECT_EQ(responder->boxes()[0].text, "请设置好此智能段段的默认值！智能段“采购类别”不能为空！");
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -306,8 +306,8 @@ TEST_F(WriteTest, ATemplateThatExpandsLinesGivesWayToAPlainOne) {
 
 TEST_F(WriteTest, AnOpenEditIsCommittedBeforeWritingAndARefusedOneStopsIt) {
   Run([&](frmMakeOrder& d) {
-    const long pipe = RowOf(d, "P103");
-    Choose(d, {"P103"});
+    const long pipe = RowOf(d, "P203");
+    Choose(d, {"P203"});
     GoTo(d, pipe, F::colSuggested);
     in::typeText("-2");
     in::click(d.cmdOkCancel(0));

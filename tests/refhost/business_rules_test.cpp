@@ -193,15 +193,13 @@ TEST_F(Rules, StatusWordsOptionsSwitchesAndColours) {
 }
 
 TEST_F(Rules, WhatIsNotProvidedYetSaysSoByName) {
-  host::CustomerInfoRecord customer;
+  host::Integer special = 0;
   try {
-    rules().GetCustomerInfo(1, customer);
+    rules().GetTemplatePrintInfo(1, special, 0, 0);
     FAIL() << "no error";
   } catch (const host::NotProvided& e) {
-    EXPECT_EQ(e.member(), "BusinessRulesService.GetCustomerInfo");
+    EXPECT_EQ(e.member(), "BusinessRulesService.GetTemplatePrintInfo");
   }
-  host::Long rows = 0;
-  EXPECT_THROW(host->PublicForms()->ExpandKitItem(nullptr, 6, rows), host::NotProvided);
   EXPECT_THROW(host->Objects()->CreatePrintEngine(), host::NotProvided);
 }
 

@@ -1,0 +1,58 @@
+// The reference host's positioning of an editable detail set on each stored line of a bill, as the
+// update writers seek them one after the other, beside a plain walk over the same set: the seeking
+// must grow with the lines, not their square, and cost about the walk.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/db/db.h"
+#include "refhost/reference_host.h"
+#include "refhost/schema_loader.h"
+
+namespace {
+
+// The demo company with sale order 2 holding that many lines more.
+std::shared_ptr<db::Connection> BillOfLines(int lines) {
+  auto connection = db::Connection::Open(":memory:");
+  refhost::LoadSchema(*connection, true);
+  db::Transaction t(*connection);
+  for (int i = 0; i < lines; ++i)
+    connection->Execute("INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID) "
+                        "VALUES (?1, 2, ?2, 2)",
+                        {1000 + i, i + 1});
+  t.Commit();
+  return connection;
+}
+
+std::unique_ptr<db::Resultset> Lines(db::Connection& connection) {
+  return connection.OpenResultset("SELECT * FROM SaleOrderDetail WHERE lngSaleOrderID = 2 ORDER BY lngSaleOrderDetailID",
+                                  db::CursorType::Dynamic, db::LockType::Values);
+}
+
+void BM_SeekEveryStoredLine(benchmark::State& state) {
+  const auto lines = static_cast<int>(state.range(0));
+  auto connection = BillOfLines(lines);
+  refhost::ReferenceHost host(connection);
+  auto& rules = *host.BusinessRules();
+  for (auto _ : state) {
+    auto set = Lines(*connection);
+    db::Value found;
+    for (int i = 0; i < lines; ++i)
+      benchmark::DoNotOptimize(rules.SeekDetailRow(*set, 1000 + i, found, "lngSaleOrderDetailID"));
+  }
+}
+
+void BM_WalkEveryStoredLine(benchmark::State& state) {
+  auto connection = BillOfLines(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto set = Lines(*connection);
+    long long sum = 0;
+    for (; !set->IsEOF(); set->MoveNext()) sum += (*set)[0].toLong();
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+BENCHMARK(BM_SeekEveryStoredLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkEveryStoredLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
