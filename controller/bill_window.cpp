@@ -282,7 +282,9 @@ void BillWindow::OnActivate() {
   const std::string status = hostsvc::Trim(lblMemo(5).Tag());
   if (status.size() == 1 && status[0] >= '0' && status[0] <= '3' && cmdButton.Exists(policy_.approvalButton)) {
     ui::CommandButton& approval = cmdButton(policy_.approvalButton);
-    approval.Enabled(true);
+    // Activation refreshes the caption; it never opens the button to a bill the showing closed it to
+    // (one the operator may not see in full, another maker's approved bill).
+    approval.Enabled(approvalAllowed_ && !picNoRight.Visible());
     approval.Caption(kApproval[status[0] - '0']);
   }
   hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
@@ -369,7 +371,30 @@ void BillWindow::ResponseMessage() {
         pending->Remove("9");
         controller_->setRefer(2);
         break;
+      case 26:
+        // The template list changed: an input standing on the template opens again with it.
+        if (controller_->bytRegion == InputRegion::HeadLabel && controller_->bytIndex > 3) {
+          bool dropDown = false;
+          controller_->Head_Click(5, dropDown);
+        }
+        pending->Remove("26");
+        break;
+      case 71:
+        // The approval state changed: the stored bill is shown again as it now is, unsaved changes
+        // dropped.
+        pending->Remove("71");
+        if (controller_->lngNowID > 0) {
+          controller_->blnIsChanged = false;
+          ShowAOldBill(controller_->lngNowID, ModuleType::Normal);
+          if (!controller_) return;
+        }
+        break;
       default:
+        if (code == policy_.receiptType + 30) {
+          // Bills of this kind were saved: the shown stored bill's number is read again.
+          pending->Remove(std::to_string(code));
+          controller_->ReGetBillNO();
+        }
         break;
     }
   }
@@ -426,6 +451,8 @@ void BillWindow::GiveBackReservedNumber() {
   ModulePublic::ReleaseReceiptNo(year, period, ModulePublic::StrToLng(lblHead(2).Tag()),
                                  txt::SubStr(ModulePublic::GetReceiptNoPrefix(number), 1, 6), serial, 0,
                                  hostsvc::Organization()->OrganizationID());
+  // Given back once: the host may hand the number to another window from now on.
+  strNewReceiptNO.clear();
 }
 
 bool BillWindow::AskSaveChanges() {

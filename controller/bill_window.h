@@ -87,12 +87,37 @@ class BillWindow : public ui::Form {
   // The host's link for this window, from its window list (null outside load .. unload).
   const com::ComPtr<host::MainControl>& MainControl() const { return mainControl_; }
 
+  // ---- Showing bills (bill_window_show.cpp) ---------------------------------------------------------
+  // A new bill, shown: a number of the login date's period reserved when blnGetBillNo, the bill type's
+  // default template applied, the input on the partner. Without the edit right the newest bill of the
+  // period is shown for viewing instead, or the window unloads itself. In the financial-audit mode the
+  // stored bill the controller finds is shown. CurrentActivityID is accepted and not used.
+  void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true,
+                    ModuleType moduleType = ModuleType::Normal);
+  // The stored bill with that ID, shown (an ID below 1 shows nothing). A window that may not or cannot
+  // show it unloads itself; the kind's module flag (blnSaleBillIsNothing / blnPurchaseBillIsNothing)
+  // then reads True.
+  virtual void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal);
+  // Resets the window to an empty bill of its template, without a number, without showing it; a number
+  // the shown new bill had reserved goes back to the host's numbering.
+  void GetANewBill();
+  // Reads a stored bill into the window (each kind loads its own); see the kinds' LoadBill.
+  virtual bool LoadBill(host::Long lngID) = 0;
+  // How the last LoadBill ended.
+  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
+  LoadResult LastLoadResult() const { return mLoadResult; }
+  // The mode the shown bill was shown in.
+  ModuleType ShownModuleType() const { return mlngModuleType; }
+  bool mblnViewOthers = false;  // the operator may view bills of other operators
+  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
+  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
+
   // ---- Members the controller and the host call by name ----------------------------------------------
   // Serves the host's messages pending for this window: 1 dropped, 2 the partner list and 9 the item
-  // list prepared again. Other codes stay pending for the parts of the window that answer them.
+  // list prepared again, the kind's save notice (bill type + 30) the stored number read again, 26 the
+  // template input opened again, 71 (approval state changed) the stored bill shown again. Other codes
+  // stay pending.
   virtual void ResponseMessage();
-  // Shows a stored bill (each kind of window loads its own).
-  virtual void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) = 0;
   // Recomputes the customer's credit texts (sale window); nothing on a window without them.
   virtual void InitCreditMessage(host::Long lngCustomerID);
 
@@ -141,10 +166,21 @@ class BillWindow : public ui::Form {
   // error on (the purchase window's way).
   bool mblnSkipFailingSteps = false;
 
+  // Steps of showing a stored bill that belong to one kind of window, after the rights and the check
+  // boxes are decided: the command buttons by the bill's state, and what a bill of another
+  // organization may not use.
+  virtual void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) = 0;
+  virtual void LimitForOtherOrganization() {}
+
   bool mblnFastInput = false;
   bool mblnFirstShow = true;
   bool mblnInLoad = false;
   bool mblnButtonBusy = false;
+  ModuleType mlngModuleType = ModuleType::Normal;
+  LoadResult mLoadResult = LoadResult::NotFound;
+  host::Byte mbytLoadedStatus = 0;
+  std::string mstrErrorMsg;              // approval error text of the loaded bill
+  std::string mstrRecordOrganizationID;  // organization of a filled receipt record
 
  private:
   void CreateHostInputs();
@@ -160,6 +196,19 @@ class BillWindow : public ui::Form {
   void EventStep(F&& f);
   void ReleaseController();
   void GiveBackReservedNumber();
+
+  // ---- showing (bill_window_show.cpp)
+  class ShowSteps;
+  bool& BillIsNothing() const;
+  void UnloadInsteadOfShowing();
+  void CloseWaitBox();
+  void ShowOwned();
+  void ArrangeUnshownSheet();
+  void ShowCompanyLine(host::Long organizationID);
+  void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
+  void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
+  void MarkClosedLines();
+  bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
 
   class MainControlSink;
   const BillKindPolicy& policy_;

@@ -1,8 +1,8 @@
 // The purchase order window (receipt type 1): the bill window with the purchase kind's policy, and what
 // only a purchase order window has (the receipt list of sale-order lines, the proposal, financial-audit
 // and source-order buttons, the auto-inquiry switch, and buttons that a bill of another organization
-// may not use). Showing, filling and saving a bill come with the window's own work; until then those
-// members report failure and leave a note in the host's message log.
+// may not use). Filling and saving a bill without showing it come with the window's own work; until
+// then those members report failure and leave a note in the host's message log.
 #pragma once
 #include <string>
 #include <vector>
@@ -35,12 +35,10 @@ class FrmPurchaseOrder : public BillWindow {
   // The default instance when it was created, else nullptr; creates nothing.
   static FrmPurchaseOrder* DefaultIfCreated();
 
-  // CurrentActivityID and blnSetFocus are accepted and not used.
+  // The bill window's ShowANewBill with the purchase window's extra argument; CurrentActivityID and
+  // blnSetFocus are accepted and not used.
   void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true, bool blnSetFocus = true,
                     ModuleType moduleType = ModuleType::Normal);
-  // An ID below 1 shows nothing and leaves ModulePublic::blnPurchaseBillIsNothing False.
-  void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) override;
-  void GetANewBill();
   // 1 when the tab-separated receipt record filled the window; 0 when a field is missing or field 1
   // is not 1.
   host::Integer WriteForm(const std::string& strReceiptInfo);
@@ -57,12 +55,7 @@ class FrmPurchaseOrder : public BillWindow {
   // when it is another operator's bill and mblnViewOthers is False (only the maker and status Tags set),
   // or when the load failed: then the grid holds no line of the bill and nothing of it can be edited or
   // saved (what of the head was read stays shown).
-  bool LoadBill(host::Long lngID);
-  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
-  LoadResult LastLoadResult() const { return mLoadResult; }
-  bool mblnViewOthers = false;  // the operator may view bills of other operators
-  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
-  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
+  bool LoadBill(host::Long lngID) override;
   // "," and the purchase-plan line ID of every loaded line that has one, in line order.
   const std::string& PurchasePlanDetailIDs() const { return mstrPurchasePlanDetailID; }
   // Runs nstrSql with lngID bound as ?1. With a first row: varArr[0 .. min(lngN, columns) - 1] take its
@@ -73,8 +66,6 @@ class FrmPurchaseOrder : public BillWindow {
 
   // ---- Switches and state -------------------------------------------------------------------------------
   bool FastInput() const { return mblnFastInput; }
-  // The mode the shown bill was shown in; financial audit enables its button at every activation.
-  ModuleType ShownModuleType() const { return mlngModuleType; }
   // The auto-inquiry switch ("采购订单" / "自动询价开关") is read by the base's ReadAutoQueryPriceSetting.
   // Stores it and re-captions bill menu entry 18; returns 0.
   host::Long SaveAutoQueryPriceSetting(bool& setting);
@@ -84,8 +75,11 @@ class FrmPurchaseOrder : public BillWindow {
   void LoadAfterController() override;
   void ActivateKindSteps() override;
   void ActivateLateSteps() override;
+  void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
+  void LimitForOtherOrganization() override;
 
  private:
+  void DisableForOtherOrganization();
   void LoadOldBill(host::Long lngPurchaseOrderID);
   void LoadFullHead(db::Resultset& rs);
   void LoadReducedHead(db::Resultset& rs);
@@ -99,10 +93,6 @@ class FrmPurchaseOrder : public BillWindow {
   void FinishLoad();
   bool CanAutoGenOrder();
 
-  ModuleType mlngModuleType = ModuleType::Normal;
-  LoadResult mLoadResult = LoadResult::NotFound;
-  host::Byte mbytLoadedStatus = 0;
-  std::string mstrErrorMsg;
   std::string mstrPurchasePlanDetailID;
   bool mblnHeadIncomplete = false;  // a head place could not be read during the current load
 };

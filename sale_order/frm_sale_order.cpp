@@ -24,8 +24,6 @@ std::unique_ptr<FrmSaleOrder>& DefaultSlot() {
   return instance;
 }
 
-const char* VbBool(bool b) { return b ? "True" : "False"; }
-
 }  // namespace
 
 FrmSaleOrder::FrmSaleOrder() : BillWindow(SaleOrderPolicy()) {}
@@ -41,28 +39,6 @@ FrmSaleOrder& FrmSaleOrder::Default() {
 FrmSaleOrder* FrmSaleOrder::DefaultIfCreated() { return DefaultSlot().get(); }
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
-
-void FrmSaleOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, ModuleType moduleType) {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmSaleOrder.ShowANewBill(" + std::to_string(CurrentActivityID) + ", " +
-                      VbBool(blnGetBillNo) + ", " + std::to_string(static_cast<int>(moduleType)) + ")");
-  // No bill was shown: the host reads the flag to learn that.
-  ModulePublic::blnSaleBillIsNothing = true;
-}
-
-void FrmSaleOrder::ShowAOldBill(host::Long ActivityID, ModuleType modtype) {
-  EnsureLoaded();
-  ModulePublic::blnSaleBillIsNothing = false;
-  if (ActivityID < 1 || !Controller()) return;
-  NoteNotAvailableYet("FrmSaleOrder.ShowAOldBill(" + std::to_string(ActivityID) + ", " +
-                      std::to_string(static_cast<int>(modtype)) + ")");
-  ModulePublic::blnSaleBillIsNothing = true;
-}
-
-void FrmSaleOrder::GetANewBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmSaleOrder.GetANewBill");
-}
 
 host::Integer FrmSaleOrder::WriteForm(const std::string& strReceiptInfo) {
   EnsureLoaded();
@@ -103,6 +79,19 @@ void FrmSaleOrder::ActivateFirstSteps() {
 
 void FrmSaleOrder::ActivateLateSteps() {
   if (CommandBom) CommandBom->Visible(false);
+}
+
+void FrmSaleOrder::ShowStoredBillButtons(bool, bool ownBill, host::Byte status) {
+  // An approved bill's approval may be taken back only by its maker in a window that edits.
+  static constexpr const char* kCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
+  if (status > 3) return;
+  ui::CommandButton& approval = cmdButton(Policy().approvalButton);
+  approval.Caption(kCaptions[status]);
+  approval.Enabled(status != 2 || (ownBill && Controller()->mblnEdit()));
+}
+
+void FrmSaleOrder::Calculate(host::Long lngRow, host::Long lngCol, bool&, bool&, bool& blnByFrmCalcDIsc) {
+  if (clsOrder* order = Controller()) order->Calculate(lngRow, lngCol, blnByFrmCalcDIsc);
 }
 
 // ---- Switches -------------------------------------------------------------------------------------------
