@@ -61,6 +61,12 @@ struct BillKindPolicy {
   bool approvedBillReadOnly;     // an approved bill takes no input from the controller
   bool companyOfBillOrganization;  // the company line names the bill's organization, not the login's
   bool checksCustomerPay;        // the partner's pay state decides the worksheet button
+
+  // ---- Control events ----
+  bool discountFromAmountInput;  // the amount input's drop button opens the discount detail
+  bool boxesFollowBillOrganization;  // check boxes of another organization's bill do nothing, the
+                                     // void and closed boxes want the edit right only in a bottom-level
+                                     // organization, and only the to-print box marks the bill changed
 };
 
 const BillKindPolicy& SaleOrderPolicy();

@@ -41,11 +41,34 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
  public:
   explicit MainControlSink(BillWindow& window) : window_(window) {}
   void ChildActive() override { window_.OnChildActive(); }
+  void EditNew() override { window_.ListEditMenuChoice(0); }
+  void EditDel() override { window_.ListEditMenuChoice(1); }
+  void EditFilter() override { window_.ListEditMenuChoice(12); }
+  void EditInsLine() override { window_.ListActivityMenuChoice(0); }
+  void EditDelLine() override { window_.ListActivityMenuChoice(1); }
+  void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
+  // The host's two toggles: the to-print box, and the void box; each box's own click handling follows.
+  void EditShowAll() override { toggle(0); }
   void EditInActive() override {
+    toggle(1);
     if (window_.controller_) window_.controller_->UpdateMainEditMenu();
   }
+  void EditSearch() override {}
+  void FilePrint() override { window_.PrintBill(); }
+  void FilePrintReceipt() override { window_.BatchPrint(); }
+  void ListEditMenu(host::Integer intIndex) override { window_.ListEditMenuChoice(intIndex); }
+  void ListActivityMenu(host::Integer intIndex) override { window_.ListActivityMenuChoice(intIndex); }
+  void ReceiptList() override {
+    // Not while a command button's action runs.
+    if (!window_.mblnButtonBusy) window_.ShowBillList();
+  }
+  void ReceiptPosition() override { window_.LocateBill(); }
 
  private:
+  void toggle(int box) {
+    ui::CheckBox& check = window_.chkPrint(box);
+    check.Value(check.Value() == 1 ? 0 : 1);
+  }
   BillWindow& window_;
 };
 
@@ -148,6 +171,7 @@ BillWindow::BillWindow(const BillKindPolicy& policy)
   picNoRight.Visible(false);
   cmbInput.Style(2);
 
+  WireControlEvents();
   Load = [this] { OnLoad(); };
   Activate = [this] { OnActivate(); };
   Resize = [this] { OnResize(); };
@@ -180,6 +204,7 @@ void BillWindow::CreateHostInputs() {
     refInputs_.push_back(objects->CreateListText(this, "refInput(" + std::to_string(i) + ")"));
   if (policy_.hasPriceList) refPrice_ = objects->CreatePriceList(this, "refPrice");
   if (policy_.hasReceiptList) recList_ = objects->CreateReceiptList(this, "recList");
+  AdviseHostInputs();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boundary/module_type.h"
@@ -132,6 +133,47 @@ class BillWindow : public ui::Form {
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);
 
+  // ---- Commands (bill_window_commands.cpp) ------------------------------------------------------------
+  // The host's menu commands and the window's buttons reach these by name. Those marked "later" belong
+  // to the bill commands (menus, browsing, printing, approval, voiding) and do nothing yet: the event
+  // arrives, nothing is done, and nothing claims to have been done.
+  // The two pop-up menus of the host's main window, built for the shown bill (later), and the choices
+  // made in them (later).
+  virtual void BuildEditMenu() {}
+  virtual void BuildLineMenu() {}
+  virtual void ListEditMenuChoice(host::Integer intIndex) { (void)intIndex; }
+  virtual void ListActivityMenuChoice(host::Integer intIndex) { (void)intIndex; }
+  // Builds the menu, marks the controller's menu state and pops the host's menu up over the window.
+  void PopupBillMenu();
+  void PopupLineMenu();
+  // The controller ignores keys while a pop-up menu is open.
+  void SetMenuVisible(bool blnVisible);
+  // Browsing the stored bills (later).
+  virtual void ShowNextBill() {}
+  virtual void ShowPreviousBill() {}
+  virtual void ShowBillDirection2() {}
+  virtual void ShowBillDirection3() {}
+  // Printing, the host's bill lists and the bill locator (later).
+  virtual void PrintBill() {}
+  virtual void BatchPrint() {}
+  virtual void ShowBillList() {}
+  virtual void LocateBill() {}
+  // Approval and its flow information, voiding, the execution dialog, contracts (later).
+  virtual void ChangeApprovalState() {}
+  virtual void ShowApprovalFlowInfo() {}
+  virtual void VoidBill() {}
+  virtual void ShowExecutionInfo() {}
+  virtual void PickContractLines() {}
+  // The partner's notebook in the host; the instant-messaging link to the partner.
+  void ShowPartnerNotebook();
+  void CallPartnerBIM();
+  // Applies the template whose ID lblHead(4) holds (a new template name in lblHead(5) does it too).
+  void ApplyTemplateChange();
+  // Drops the changes and unloads the window.
+  void CloseWithoutSaving();
+  // The customer's credit note in the information line (sale window); nothing on other windows.
+  virtual void BuildCreditNoteMsg() {}
+
   // ---- The auto-quote (sale) or auto-inquiry (purchase) switch, kept in the user's settings ------------
   // Reads it into mblnAutoQuerryPrice; False when not stored.
   bool ReadAutoQueryPriceSetting();
@@ -155,11 +197,13 @@ class BillWindow : public ui::Form {
   virtual void ActivateKindSteps() {}
   virtual void ActivateLateSteps() {}
 
-  // The window's own handling of a key after the controller's, Ctrl+PageUp / PageDown / Enter and the
-  // context-menu key; Apps builds and pops up the host's menus, which the menu part of the window adds.
-  virtual void OnContextMenuKey() {}
+  // The context-menu key: the line menu over the grid, the bill menu elsewhere.
+  void OnContextMenuKey();
   // Acts as the command button with that index (button Click).
   void PressButton(int index);
+  // What command button `index` does in this kind of window, once the button guard and the controller's
+  // commit let it act.
+  virtual void RunCommandButton(int index) = 0;
   // Stores the auto-price switch and re-captions the host's bill menu entry that carries it.
   void StoreAutoQueryPriceSetting(bool setting, int menuEntry);
   // A window whose key and child-activation handling skips a failing step instead of passing the
@@ -210,11 +254,34 @@ class BillWindow : public ui::Form {
   void MarkClosedLines();
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
 
+  // ---- control events (bill_window_events.cpp)
+  class InputSinks;
+  void WireControlEvents();
+  void AdviseHostInputs();
+  bool TakeFocus();
+  template <class F>
+  void AfterFocus(bool forgiving, F&& f);
+  void OnWindowMouseDown(int button);
+  void OnHeadMouseDown(int index, int button, double x, double y);
+  void OnFieldMouseDown(int index, int button, double x, double y);
+  void OnGridMouseDown(int button, int shift, double x, double y);
+  void OnGridMouseMove(double x, double y);
+  void OnCheckBoxClick(int index);
+  void OnCommandButtonClick(int index);
+  void OnBillTypeChosen();
+  void OnShortTextChange();
+  void ToggleCloseMark();
+  void OnFlexNotFound(host::Long segment, host::ListText* segmentInput, std::string_view text);
+
   class MainControlSink;
   const BillKindPolicy& policy_;
   std::unique_ptr<clsOrder> controller_;
   com::ComPtr<host::MainControl> mainControl_;
   std::unique_ptr<MainControlSink> sink_;
+  struct InputSinksDeleter {
+    void operator()(InputSinks* sinks) const;
+  };
+  std::unique_ptr<InputSinks, InputSinksDeleter> inputSinks_;
   std::unique_ptr<host::TEdit> txtInput_;
   std::unique_ptr<host::TEdit> spinInput_;
   std::unique_ptr<host::CalEdit> curInput_;

@@ -5,10 +5,12 @@
 #include "boundary/module_public.h"
 #include "boundary/pending.h"
 #include "controller/bill_load_common.h"
+#include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "platform/text/convert.h"
+#include "platform/ui/form.h"
 
 namespace brennick {
 
@@ -90,6 +92,56 @@ void FrmPurchaseOrder::DisableForOtherOrganization() {
   if (billOrganization == hostsvc::Organization()->OrganizationID()) return;
   for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
   for (int i = 0; i < 3; ++i) chkPrint(i).Enabled(false);
+}
+
+void FrmPurchaseOrder::RunCommandButton(int index) {
+  if (index == 5) {
+    CloseWithoutSaving();
+    return;
+  }
+  const bool voided = chkPrint(1).Value() == 1;
+  switch (index) {
+    case 0: ShowNextBill(); break;
+    case 1:
+      ShowPreviousBill();
+      // A void bill reached this way keeps the focus where the showing left it.
+      if (chkPrint(1).Value() == 1) return;
+      break;
+    case 2: ShowBillDirection2(); break;
+    case 3: ShowBillDirection3(); break;
+    case 4:
+      if (SaveBill()) {
+        ui::Unload(*this);
+        return;
+      }
+      break;
+    case kExecutionButton:
+    case 12:
+      if (voided) return;
+      ShowExecutionInfo();
+      break;
+    case kProposalButton:
+      if (voided) return;
+      GenerateOrders();
+      break;
+    case 8:
+      if (voided) return;
+      if (ModulePublic::StrToLng(lblHead(0).Tag()) > 0) ShowPartnerNotebook();
+      break;
+    case 9: PrintBill(); break;
+    case 10:
+      if (voided) return;
+      ChangeApprovalState();
+      break;
+    case kSourceOrdersButton:
+      if (voided) return;
+      SelectSaleOrderLines();
+      break;
+    case 14: PickContractLines(); break;
+    case 15: CallPartnerBIM(); break;
+    default: break;
+  }
+  if (Controller()) Controller()->ReSetFocus();
 }
 
 void FrmPurchaseOrder::LimitForOtherOrganization() {

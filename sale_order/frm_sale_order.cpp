@@ -10,6 +10,7 @@
 #include "host/controls.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
+#include "platform/ui/form.h"
 
 namespace brennick {
 
@@ -88,6 +89,52 @@ void FrmSaleOrder::ShowStoredBillButtons(bool, bool ownBill, host::Byte status) 
   ui::CommandButton& approval = cmdButton(Policy().approvalButton);
   approval.Caption(kCaptions[status]);
   approval.Enabled(status != 2 || (ownBill && Controller()->mblnEdit()));
+}
+
+void FrmSaleOrder::RunCommandButton(int index) {
+  clsOrder* order = Controller();
+  if (index == 5) {
+    CloseWithoutSaving();
+    return;
+  }
+  // The execution, worksheet, notebook and approval buttons do nothing on a void bill.
+  const bool voided = chkPrint(1).Value() == 1;
+  switch (index) {
+    case 0: ShowNextBill(); break;
+    case 1: ShowPreviousBill(); break;
+    case 2: ShowBillDirection2(); break;
+    case 3: ShowBillDirection3(); break;
+    case 4:
+      if (SaveBill()) {
+        ui::Unload(*this);
+        return;
+      }
+      break;
+    case 6:
+      if (voided) return;
+      ShowExecutionInfo();
+      break;
+    case 7:
+      if (voided) return;
+      break;
+    case 8:
+      if (voided) return;
+      if (order) order->ShowCalcDisc();
+      break;
+    case 9:
+      if (voided) return;
+      ShowPartnerNotebook();
+      break;
+    case 10: PrintBill(); break;
+    case 11:
+      if (voided) return;
+      ChangeApprovalState();
+      break;
+    case 13: PickContractLines(); break;
+    case 14: CallPartnerBIM(); break;
+    default: break;
+  }
+  if (Controller()) Controller()->ReSetFocus();
 }
 
 void FrmSaleOrder::Calculate(host::Long lngRow, host::Long lngCol, bool&, bool&, bool& blnByFrmCalcDIsc) {

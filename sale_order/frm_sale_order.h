@@ -50,7 +50,7 @@ class FrmSaleOrder : public BillWindow {
   // clears them).
   void InitCreditMessage(host::Long lngCustomerID) override;
   // Shows the credit note in the information line while the credit prompt switch is on.
-  void BuildCreditNoteMsg();
+  void BuildCreditNoteMsg() override;
   double OverCredit() const { return mdblOverCredit; }
   double OverdueAmount() const { return mdblOverdueAmount; }
   const std::string& CreditNote() const { return mstrCreditNote; }
@@ -85,6 +85,7 @@ class FrmSaleOrder : public BillWindow {
   void ActivateFirstSteps() override;
   void ActivateLateSteps() override;
   void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
+  void RunCommandButton(int index) override;
 
  private:
   void LoadOldBill(host::Long lngSaleOrderID);

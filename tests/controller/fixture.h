@@ -35,6 +35,10 @@ class TestBillWindow : public brennick::BillWindow {
 
  protected:
   void ShowStoredBillButtons(bool, bool, host::Byte) override {}
+  void RunCommandButton(int index) override { pressedButtons.push_back(index); }
+
+ public:
+  std::vector<int> pressedButtons;
 };
 
 inline void HandOver(refhost::ReferenceHost* host) {
