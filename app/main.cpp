@@ -25,7 +25,7 @@
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "app/options.h"
-#include "app/window_picture.h"
+#include "platform/picture/picture.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void Pictures(com::LONG handle, const fs::path& dir, const char* stem) {
     form->Move(form->Left(), form->Top(), size[0], size[1]);
     const fs::path file = dir / (std::string(stem) + "-" + std::to_string(static_cast<int>(size[0])) + "x" +
                                  std::to_string(static_cast<int>(size[1])) + ".png");
-    brennick::demo::WritePicture(*form, file.string());
+    picture::WritePicture(*form, file.string());
     std::printf("Wrote %s\n", file.c_str());
   }
 }
@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.registerServer) return Register(*options.registerServer);
-    if (!options.selftestPicture.empty()) return brennick::demo::PictureSelfTest(options.selftestPicture);
+    if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);
   } catch (const std::exception& e) {
