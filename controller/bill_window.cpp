@@ -204,6 +204,8 @@ void BillWindow::CreateHostInputs() {
     refInputs_.push_back(objects->CreateListText(this, "refInput(" + std::to_string(i) + ")"));
   if (policy_.hasPriceList) refPrice_ = objects->CreatePriceList(this, "refPrice");
   if (policy_.hasReceiptList) recList_ = objects->CreateReceiptList(this, "recList");
+  // The floating inputs are not part of the sheet until the controller places one over a field.
+  for (host::HostControl* input : HostInputs()) input->Visible(false);
   AdviseHostInputs();
 }
 
