@@ -476,6 +476,8 @@ void BillWindow::GetANewBill() {
   ArrangeUnshownSheet();
   Long unused = 0;
   controller_->GetANewBill(MP::StrToLng(lblHead(4).Tag()), policy_.receiptType, "", false, 0, unused);
+  // The number shown before went back with the bill; the new bill has none until it is saved.
+  lblField(2).Caption("");
 }
 
 }  // namespace brennick
