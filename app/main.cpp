@@ -21,11 +21,13 @@
 #include "platform/com/server.h"
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
+#include "platform/ui/dump.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/responder.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "app/options.h"
-#include "app/window_picture.h"
+#include "platform/picture/picture.h"
 
 namespace {
 
@@ -192,7 +194,7 @@ void Pictures(com::LONG handle, const fs::path& dir, const char* stem) {
     form->Move(form->Left(), form->Top(), size[0], size[1]);
     const fs::path file = dir / (std::string(stem) + "-" + std::to_string(static_cast<int>(size[0])) + "x" +
                                  std::to_string(static_cast<int>(size[1])) + ".png");
-    brennick::demo::WritePicture(*form, file.string());
+    picture::WritePicture(*form, file.string());
     std::printf("Wrote %s\n", file.c_str());
   }
 }
@@ -215,6 +217,76 @@ int RunPictures(const fs::path& dir) {
   Check(bill->lngFrmSaleOrderHwnd(&sale), "lngFrmSaleOrderHwnd");
   Pictures(sale, dir, "sale-order");
   Check(bill->Unload_FrmSaleOrder(), "Unload_FrmSaleOrder");
+  TakeBack(*bill);
+  return 0;
+}
+
+// A bill shown through the interface exactly as a host shows one, then what the window holds and, when
+// asked, its picture.
+int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures) {
+  const fs::path library = LibraryPath();
+  auto connection = db::Connection::Open(path);
+  PrepareDatabase(*connection, path);
+  refhost::ReferenceHost host(connection);
+  com::Server server = com::LoadServer(library);
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  factory.reset();
+  // Nobody sits at the demo: every box answers its default, and each is told on the way out.
+  ui::TestResponder& responder = ui::TestResponder::install();
+  HandOver(*bill, host);
+
+  const char* kind = request.sale ? "sale" : "purchase";
+  if (request.sale) {
+    if (request.id == 0)
+      Check(bill->ShowANewBill(0, com::VARIANT_TRUE, ModuleType::Normal), "ShowANewBill");
+    else
+      Check(bill->FrmSaleOrder_ShowAOldBill(static_cast<com::LONG>(request.id), ModuleType::Normal),
+            "FrmSaleOrder_ShowAOldBill");
+  } else {
+    if (request.id == 0)
+      Check(bill->FrmPurchaseOrder_ShowANewBill(0, com::VARIANT_TRUE, com::VARIANT_TRUE, ModuleType::Normal),
+            "FrmPurchaseOrder_ShowANewBill");
+    else
+      Check(bill->FrmPurchaseOrder_ShowAOldBill(static_cast<com::LONG>(request.id), ModuleType::Normal),
+            "FrmPurchaseOrder_ShowAOldBill");
+  }
+  // The host's message loop runs once the call has returned: the window paints itself and the
+  // library draws its sheet over it.
+  ui::DoEvents();
+  com::VARIANT_BOOL nothing = 0;
+  Check(request.sale ? bill->get_blnSaleBillIsNothing(&nothing) : bill->get_blnPurchaseBillIsNothing(&nothing),
+        "the window's flag");
+  const std::string log = host.BaseClassObject().MessageLog();
+  for (const auto& box : responder.boxes())
+    std::printf("Message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
+  if (nothing) {
+    // Reading the handle would load the window again: a host reads the flag first, and so does this.
+    std::printf("The %s order window showed nothing and unloaded itself%s%s\n", kind, log.empty() ? "" : "; log: ",
+                log.c_str());
+    TakeBack(*bill);
+    return 1;
+  }
+  com::LONG handle = 0;
+  Check(request.sale ? bill->lngFrmSaleOrderHwnd(&handle) : bill->lngFrmPurchaseOrderHwnd(&handle), "the window handle");
+  auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
+  if (!form) throw Failure(std::string("the handle of the ") + kind + " order window names no form");
+  std::printf("Showing %s in the window \"%s\"\n", request.text.c_str(), form->Caption().c_str());
+  ui::DumpOptions dump;
+  dump.hidden = false;
+  dump.zeroWidthColumns = false;
+  std::fputs(ui::Dump(*form, dump).c_str(), stdout);
+  if (!pictures.empty()) {
+    fs::create_directories(pictures);
+    const fs::path file =
+        fs::path(pictures) / (std::string(kind) + "-" + (request.id == 0 ? "new" : std::to_string(request.id)) + ".png");
+    picture::WritePicture(*form, file.string());
+    std::printf("Wrote %s\n", file.c_str());
+  }
+  Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
   TakeBack(*bill);
   return 0;
 }
@@ -258,7 +330,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.registerServer) return Register(*options.registerServer);
-    if (!options.selftestPicture.empty()) return brennick::demo::PictureSelfTest(options.selftestPicture);
+    if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
+    if (options.show) return RunShow(*options.show, options.database, options.pictures);
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);
   } catch (const std::exception& e) {

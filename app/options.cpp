@@ -15,12 +15,37 @@ const char* Usage() {
          "  -h, --help               print this text and exit\n"
          "  --pictures DIR           show the sale order window on a fresh in-memory company and write\n"
          "                           its pictures at three sizes into DIR\n"
+         "  --show KIND:ID           show a bill through the library's interface as a host does: KIND is\n"
+         "                           sale or purchase, ID a stored bill's ID or new; with --pictures DIR\n"
+         "                           its picture is written to DIR/KIND-ID.png\n"
          "  --register               register the library's server in the registration store\n"
          "  --unregister             remove that registration again\n"
          "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
          "\n"
          "The registration store is the file registry.ini under $XDG_CONFIG_HOME/brennick (or\n"
          "~/.config/brennick); the per-user settings live beside it in settings.ini.\n";
+}
+
+ShowRequest ParseShow(const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string kind = text.substr(0, colon), id = colon == std::string::npos ? "" : text.substr(colon + 1);
+  if (colon == std::string::npos || (kind != "sale" && kind != "purchase"))
+    throw std::invalid_argument("--show wants sale:ID or purchase:ID (ID a number or new), not " + text);
+  ShowRequest request;
+  request.sale = kind == "sale";
+  request.text = text;
+  if (id == "new") return request;
+  std::size_t used = 0;
+  long value = 0;
+  try {
+    value = std::stol(id, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (id.empty() || used != id.size() || value < 1 || value > 2147483647)
+    throw std::invalid_argument("--show " + text + ": the ID is a stored bill's number from 1, or new");
+  request.id = value;
+  return request;
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -40,6 +65,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.selftestPicture = value(i);
     } else if (a == "--pictures") {
       options.pictures = value(i);
+    } else if (a == "--show") {
+      options.show = ParseShow(value(i));
     } else if (a.starts_with("-")) {
       throw std::invalid_argument("unknown option " + a);
     } else if (haveDatabase) {

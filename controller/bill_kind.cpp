@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "boundary/module_public.h"
+
 namespace brennick {
 
 namespace {
@@ -47,13 +49,17 @@ const BillKindPolicy kSale{
     "FrmSaleOrder", "物资销售订单", "销售订单", "Sale", 3, 12, 10665, 6465, 910049, "供货单位",
     {"收货", "发货"}, false, 6, true, false, true, 11, 10, kSaleButtons, "3", "销售订单", "自动报价开关",
     "”号销售订单的内容已经被修改，是否需要保存？", "SaleOrder", "lngSaleOrderID", "SaleOrderDetail",
-    "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18"};
+    "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18",
+    &ModulePublic::blnSaleBillIsNothing, 12, 1214, "本期没有销售订单可供查询！", "您没有“查询销售订单”权限！",
+    true, true, false, false, false, false, false, true, true, false};
 
 const BillKindPolicy kPurchase{
     "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
     {"发货", "收货"}, true, 5, false, true, false, 10, 9, kPurchaseButtons, "1", "采购订单", "自动询价开关",
     "”号采购订单的内容已经被修改，是否需要保存？", "PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail",
-    "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4"};
+    "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4",
+    &ModulePublic::blnPurchaseBillIsNothing, 11, 1200, "本期没有采购订单可供查询！", "您没有“查询采购订单”权限！",
+    false, false, true, true, true, true, true, false, false, true};
 
 }  // namespace
 

@@ -45,6 +45,28 @@ struct BillKindPolicy {
   const char* detailKey;
   const char* doneQuantityColumn;  // executed quantity of a stored line
   const char* executingReceiptTypes;  // stock documents that execute a line, as an SQL list
+
+  // ---- Showing a bill ----
+  bool* billIsNothing;           // the module flag the host reads after a show call
+  int financialAuditButton;
+  host::Long printRight;         // printing a bill that is not approved
+  const char* noBillToView;      // a new bill asked for without the edit right, and nothing to view
+  const char* noViewRight;       // another maker's bill, or no right to see stored bills at all
+  bool disableWhilePreparing;    // the window is disabled while a new bill is prepared
+  bool keepHeadOnFirstShow;      // FastInput keeps the shown head already at the first new bill
+  bool rightsBeforeQuestion;     // a stored bill without any view right is refused before the save
+                                 // question, and the refusal is said in every organization
+  bool otherMakerLocksBoxes;     // another maker's bill: to-print, void and closed boxes disabled
+  bool accountantLocksVoid;      // a bill with an accountant cannot be voided
+  bool approvedBillReadOnly;     // an approved bill takes no input from the controller
+  bool companyOfBillOrganization;  // the company line names the bill's organization, not the login's
+  bool checksCustomerPay;        // the partner's pay state decides the worksheet button
+
+  // ---- Control events ----
+  bool discountFromAmountInput;  // the amount input's drop button opens the discount detail
+  bool boxesFollowBillOrganization;  // check boxes of another organization's bill do nothing, the
+                                     // void and closed boxes want the edit right only in a bottom-level
+                                     // organization, and only the to-print box marks the bill changed
 };
 
 const BillKindPolicy& SaleOrderPolicy();

@@ -41,11 +41,34 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
  public:
   explicit MainControlSink(BillWindow& window) : window_(window) {}
   void ChildActive() override { window_.OnChildActive(); }
+  void EditNew() override { window_.ListEditMenuChoice(0); }
+  void EditDel() override { window_.ListEditMenuChoice(1); }
+  void EditFilter() override { window_.ListEditMenuChoice(12); }
+  void EditInsLine() override { window_.ListActivityMenuChoice(0); }
+  void EditDelLine() override { window_.ListActivityMenuChoice(1); }
+  void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
+  // The host's two toggles: the to-print box, and the void box; each box's own click handling follows.
+  void EditShowAll() override { toggle(0); }
   void EditInActive() override {
+    toggle(1);
     if (window_.controller_) window_.controller_->UpdateMainEditMenu();
   }
+  void EditSearch() override {}
+  void FilePrint() override { window_.PrintBill(); }
+  void FilePrintReceipt() override { window_.BatchPrint(); }
+  void ListEditMenu(host::Integer intIndex) override { window_.ListEditMenuChoice(intIndex); }
+  void ListActivityMenu(host::Integer intIndex) override { window_.ListActivityMenuChoice(intIndex); }
+  void ReceiptList() override {
+    // Not while a command button's action runs.
+    if (!window_.mblnButtonBusy) window_.ShowBillList();
+  }
+  void ReceiptPosition() override { window_.LocateBill(); }
 
  private:
+  void toggle(int box) {
+    ui::CheckBox& check = window_.chkPrint(box);
+    check.Value(check.Value() == 1 ? 0 : 1);
+  }
   BillWindow& window_;
 };
 
@@ -148,6 +171,7 @@ BillWindow::BillWindow(const BillKindPolicy& policy)
   picNoRight.Visible(false);
   cmbInput.Style(2);
 
+  WireControlEvents();
   Load = [this] { OnLoad(); };
   Activate = [this] { OnActivate(); };
   Resize = [this] { OnResize(); };
@@ -180,6 +204,9 @@ void BillWindow::CreateHostInputs() {
     refInputs_.push_back(objects->CreateListText(this, "refInput(" + std::to_string(i) + ")"));
   if (policy_.hasPriceList) refPrice_ = objects->CreatePriceList(this, "refPrice");
   if (policy_.hasReceiptList) recList_ = objects->CreateReceiptList(this, "recList");
+  // The floating inputs are not part of the sheet until the controller places one over a field.
+  for (host::HostControl* input : HostInputs()) input->Visible(false);
+  AdviseHostInputs();
 }
 
 namespace {
@@ -282,7 +309,9 @@ void BillWindow::OnActivate() {
   const std::string status = hostsvc::Trim(lblMemo(5).Tag());
   if (status.size() == 1 && status[0] >= '0' && status[0] <= '3' && cmdButton.Exists(policy_.approvalButton)) {
     ui::CommandButton& approval = cmdButton(policy_.approvalButton);
-    approval.Enabled(true);
+    // Activation refreshes the caption; it never opens the button to a bill the showing closed it to
+    // (one the operator may not see in full, another maker's approved bill).
+    approval.Enabled(approvalAllowed_ && !picNoRight.Visible());
     approval.Caption(kApproval[status[0] - '0']);
   }
   hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
@@ -369,7 +398,30 @@ void BillWindow::ResponseMessage() {
         pending->Remove("9");
         controller_->setRefer(2);
         break;
+      case 26:
+        // The template list changed: an input standing on the template opens again with it.
+        if (controller_->bytRegion == InputRegion::HeadLabel && controller_->bytIndex > 3) {
+          bool dropDown = false;
+          controller_->Head_Click(5, dropDown);
+        }
+        pending->Remove("26");
+        break;
+      case 71:
+        // The approval state changed: the stored bill is shown again as it now is, unsaved changes
+        // dropped.
+        pending->Remove("71");
+        if (controller_->lngNowID > 0) {
+          controller_->blnIsChanged = false;
+          ShowAOldBill(controller_->lngNowID, ModuleType::Normal);
+          if (!controller_) return;
+        }
+        break;
       default:
+        if (code == policy_.receiptType + 30) {
+          // Bills of this kind were saved: the shown stored bill's number is read again.
+          pending->Remove(std::to_string(code));
+          controller_->ReGetBillNO();
+        }
         break;
     }
   }
@@ -426,6 +478,8 @@ void BillWindow::GiveBackReservedNumber() {
   ModulePublic::ReleaseReceiptNo(year, period, ModulePublic::StrToLng(lblHead(2).Tag()),
                                  txt::SubStr(ModulePublic::GetReceiptNoPrefix(number), 1, 6), serial, 0,
                                  hostsvc::Organization()->OrganizationID());
+  // Given back once: the host may hand the number to another window from now on.
+  strNewReceiptNO.clear();
 }
 
 bool BillWindow::AskSaveChanges() {

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "boundary/module_type.h"
@@ -87,12 +88,37 @@ class BillWindow : public ui::Form {
   // The host's link for this window, from its window list (null outside load .. unload).
   const com::ComPtr<host::MainControl>& MainControl() const { return mainControl_; }
 
+  // ---- Showing bills (bill_window_show.cpp) ---------------------------------------------------------
+  // A new bill, shown: a number of the login date's period reserved when blnGetBillNo, the bill type's
+  // default template applied, the input on the partner. Without the edit right the newest bill of the
+  // period is shown for viewing instead, or the window unloads itself. In the financial-audit mode the
+  // stored bill the controller finds is shown. CurrentActivityID is accepted and not used.
+  void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true,
+                    ModuleType moduleType = ModuleType::Normal);
+  // The stored bill with that ID, shown (an ID below 1 shows nothing). A window that may not or cannot
+  // show it unloads itself; the kind's module flag (blnSaleBillIsNothing / blnPurchaseBillIsNothing)
+  // then reads True.
+  virtual void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal);
+  // Resets the window to an empty bill of its template, without a number, without showing it; a number
+  // the shown new bill had reserved goes back to the host's numbering.
+  void GetANewBill();
+  // Reads a stored bill into the window (each kind loads its own); see the kinds' LoadBill.
+  virtual bool LoadBill(host::Long lngID) = 0;
+  // How the last LoadBill ended.
+  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
+  LoadResult LastLoadResult() const { return mLoadResult; }
+  // The mode the shown bill was shown in.
+  ModuleType ShownModuleType() const { return mlngModuleType; }
+  bool mblnViewOthers = false;  // the operator may view bills of other operators
+  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
+  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
+
   // ---- Members the controller and the host call by name ----------------------------------------------
   // Serves the host's messages pending for this window: 1 dropped, 2 the partner list and 9 the item
-  // list prepared again. Other codes stay pending for the parts of the window that answer them.
+  // list prepared again, the kind's save notice (bill type + 30) the stored number read again, 26 the
+  // template input opened again, 71 (approval state changed) the stored bill shown again. Other codes
+  // stay pending.
   virtual void ResponseMessage();
-  // Shows a stored bill (each kind of window loads its own).
-  virtual void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) = 0;
   // Recomputes the customer's credit texts (sale window); nothing on a window without them.
   virtual void InitCreditMessage(host::Long lngCustomerID);
 
@@ -106,6 +132,47 @@ class BillWindow : public ui::Form {
   // Item and unit of the current grid line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);
+
+  // ---- Commands (bill_window_commands.cpp) ------------------------------------------------------------
+  // The host's menu commands and the window's buttons reach these by name. Those marked "later" belong
+  // to the bill commands (menus, browsing, printing, approval, voiding) and do nothing yet: the event
+  // arrives, nothing is done, and nothing claims to have been done.
+  // The two pop-up menus of the host's main window, built for the shown bill (later), and the choices
+  // made in them (later).
+  virtual void BuildEditMenu() {}
+  virtual void BuildLineMenu() {}
+  virtual void ListEditMenuChoice(host::Integer intIndex) { (void)intIndex; }
+  virtual void ListActivityMenuChoice(host::Integer intIndex) { (void)intIndex; }
+  // Builds the menu, marks the controller's menu state and pops the host's menu up over the window.
+  void PopupBillMenu();
+  void PopupLineMenu();
+  // The controller ignores keys while a pop-up menu is open.
+  void SetMenuVisible(bool blnVisible);
+  // Browsing the stored bills (later).
+  virtual void ShowNextBill() {}
+  virtual void ShowPreviousBill() {}
+  virtual void ShowBillDirection2() {}
+  virtual void ShowBillDirection3() {}
+  // Printing, the host's bill lists and the bill locator (later).
+  virtual void PrintBill() {}
+  virtual void BatchPrint() {}
+  virtual void ShowBillList() {}
+  virtual void LocateBill() {}
+  // Approval and its flow information, voiding, the execution dialog, contracts (later).
+  virtual void ChangeApprovalState() {}
+  virtual void ShowApprovalFlowInfo() {}
+  virtual void VoidBill() {}
+  virtual void ShowExecutionInfo() {}
+  virtual void PickContractLines() {}
+  // The partner's notebook in the host; the instant-messaging link to the partner.
+  void ShowPartnerNotebook();
+  void CallPartnerBIM();
+  // Applies the template whose ID lblHead(4) holds (a new template name in lblHead(5) does it too).
+  void ApplyTemplateChange();
+  // Drops the changes and unloads the window.
+  void CloseWithoutSaving();
+  // The customer's credit note in the information line (sale window); nothing on other windows.
+  virtual void BuildCreditNoteMsg() {}
 
   // ---- The auto-quote (sale) or auto-inquiry (purchase) switch, kept in the user's settings ------------
   // Reads it into mblnAutoQuerryPrice; False when not stored.
@@ -130,21 +197,34 @@ class BillWindow : public ui::Form {
   virtual void ActivateKindSteps() {}
   virtual void ActivateLateSteps() {}
 
-  // The window's own handling of a key after the controller's, Ctrl+PageUp / PageDown / Enter and the
-  // context-menu key; Apps builds and pops up the host's menus, which the menu part of the window adds.
-  virtual void OnContextMenuKey() {}
+  // The context-menu key: the line menu over the grid, the bill menu elsewhere.
+  void OnContextMenuKey();
   // Acts as the command button with that index (button Click).
   void PressButton(int index);
+  // What command button `index` does in this kind of window, once the button guard and the controller's
+  // commit let it act.
+  virtual void RunCommandButton(int index) = 0;
   // Stores the auto-price switch and re-captions the host's bill menu entry that carries it.
   void StoreAutoQueryPriceSetting(bool setting, int menuEntry);
   // A window whose key and child-activation handling skips a failing step instead of passing the
   // error on (the purchase window's way).
   bool mblnSkipFailingSteps = false;
 
+  // Steps of showing a stored bill that belong to one kind of window, after the rights and the check
+  // boxes are decided: the command buttons by the bill's state, and what a bill of another
+  // organization may not use.
+  virtual void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) = 0;
+  virtual void LimitForOtherOrganization() {}
+
   bool mblnFastInput = false;
   bool mblnFirstShow = true;
   bool mblnInLoad = false;
   bool mblnButtonBusy = false;
+  ModuleType mlngModuleType = ModuleType::Normal;
+  LoadResult mLoadResult = LoadResult::NotFound;
+  host::Byte mbytLoadedStatus = 0;
+  std::string mstrErrorMsg;              // approval error text of the loaded bill
+  std::string mstrRecordOrganizationID;  // organization of a filled receipt record
 
  private:
   void CreateHostInputs();
@@ -161,11 +241,47 @@ class BillWindow : public ui::Form {
   void ReleaseController();
   void GiveBackReservedNumber();
 
+  // ---- showing (bill_window_show.cpp)
+  class ShowSteps;
+  bool& BillIsNothing() const;
+  void UnloadInsteadOfShowing();
+  void CloseWaitBox();
+  void ShowOwned();
+  void ArrangeUnshownSheet();
+  void ShowCompanyLine(host::Long organizationID);
+  void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
+  void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
+  void MarkClosedLines();
+  bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
+
+  // ---- control events (bill_window_events.cpp)
+  class InputSinks;
+  void WireControlEvents();
+  void AdviseHostInputs();
+  bool TakeFocus();
+  template <class F>
+  void AfterFocus(bool forgiving, F&& f);
+  void OnWindowMouseDown(int button);
+  void OnHeadMouseDown(int index, int button, double x, double y);
+  void OnFieldMouseDown(int index, int button, double x, double y);
+  void OnGridMouseDown(int button, int shift, double x, double y);
+  void OnGridMouseMove(double x, double y);
+  void OnCheckBoxClick(int index);
+  void OnCommandButtonClick(int index);
+  void OnBillTypeChosen();
+  void OnShortTextChange();
+  void ToggleCloseMark();
+  void OnFlexNotFound(host::Long segment, host::ListText* segmentInput, std::string_view text);
+
   class MainControlSink;
   const BillKindPolicy& policy_;
   std::unique_ptr<clsOrder> controller_;
   com::ComPtr<host::MainControl> mainControl_;
   std::unique_ptr<MainControlSink> sink_;
+  struct InputSinksDeleter {
+    void operator()(InputSinks* sinks) const;
+  };
+  std::unique_ptr<InputSinks, InputSinksDeleter> inputSinks_;
   std::unique_ptr<host::TEdit> txtInput_;
   std::unique_ptr<host::TEdit> spinInput_;
   std::unique_ptr<host::CalEdit> curInput_;

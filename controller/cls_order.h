@@ -17,6 +17,7 @@
 #include "platform/com/unknown.h"
 
 namespace host {
+struct ListText;
 struct RecordClass;
 struct QuantityEditor;
 struct HostControl;
@@ -350,6 +351,22 @@ class clsOrder {
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp) =================================================
   void grdCol_EnterCell();
+
+  // ===== Control events the window hands over (cls_order_events.cpp) =================================
+  // A press on a head field or its caption: the left button opens the field, the right button commits
+  // the open input.
+  void Field_MouseUp(host::Integer Index, int Button, double X, double Y);
+  // A press on the grid: selects the cell, appends lines, opens the input, toggles a line's close mark.
+  void GrdCol_Mouseup(int Button, int Shift, double X, double Y);
+  void grdCol_Scroll();
+  void txtInput_Change();
+  // A click on an address title opens its list.
+  void lblTitle_Click(host::Integer Index, bool blnDropDown);
+  // An entry chosen in list input Index; the list's new (0), change (1) and delete (2) requests.
+  void refInput_Choose(host::Integer Index);
+  void refNewEditDel(host::Integer intKind);
+  // The flexible-field input's new (0), change (1) and delete (2) requests for a segment.
+  void FlexEvent(host::Integer intKind, host::Long lngSegment, host::ListText* segmentInput);
 
  private:
   // ----- binding (cls_order_binding.cpp)

@@ -1,6 +1,8 @@
 // Reading and writing the bill's grid cells in their display form, and the row operations built on
 // them. A number cell holds the absolute value in its column's format, red for a negative value,
 // nothing for zero.
+#include <algorithm>
+
 #include <string>
 
 #include "boundary/module_public.h"
@@ -221,7 +223,8 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
     if (grid.Rows() <= 1 || !blnBeforeOrAppend) {
       grid.Rows(grid.Rows() + 1);
     } else {
-      const Long at = static_cast<Long>(grid.Row());
+      // The header row stays where it is: a line inserted "before" it goes before the first line.
+      const Long at = std::max<Long>(static_cast<Long>(grid.Row()), static_cast<Long>(grid.FixedRows()));
       if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, at, -1);
       grid.Rows(grid.Rows() + 1);
       MoveCellsDown(at);
@@ -273,7 +276,7 @@ void clsOrder::ScrollBarExist(bool& blnHscroll, bool& blnVscroll) {
   const double W = lngSumOfColWidth();
   const double G = grid.Width(), H = grid.Height();
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
-  auto& environment = *ModulePublic::mgclsEniv;
+  host::EnvironmentInfo& environment = hostsvc::Environment();
   const double VW = environment.VScrollBarWidth(), HH = environment.HScrollBarHeight();
   const long last = grid.Rows() - 1;
   const double B = static_cast<double>(grid.RowPos(last) + grid.RowHeight(last));
@@ -302,7 +305,7 @@ bool clsOrder::blnRowIsVisible(Long RowNo) {
   bool hscroll = false, vscroll = false;
   ScrollBarExist(hscroll, vscroll);
   double limit = grid.Height();
-  if (hscroll) limit -= ModulePublic::mgclsEniv->HScrollBarHeight();
+  if (hscroll) limit -= hostsvc::Environment().HScrollBarHeight();
   return static_cast<double>(grid.RowPos(RowNo) + grid.RowHeight(RowNo)) <= limit;
 }
 

@@ -7,6 +7,7 @@
 #include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/host_access.h"
 #include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
 #include "host/controls.h"
@@ -130,7 +131,7 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
 
   bool hscroll = false, vscroll = false;
   ScrollBarExist(hscroll, vscroll);
-  host::EnvironmentInfo& environment = *ModulePublic::mgclsEniv;
+  host::EnvironmentInfo& environment = hostsvc::Environment();
   const double UH = hscroll ? grid.Height() - environment.HScrollBarHeight() : grid.Height();
   const double UW = vscroll ? grid.Width() - environment.VScrollBarWidth() : grid.Width() - lngTwipsPerPixelX_;
   const double rowHeight = grid.RowHeight(0);

@@ -26,13 +26,12 @@ struct PriceSource {
 };
 
 // The newest approved line signed by the partner: latest approval date, then bill date, then line.
-// The approval date is the work-flow's, kept by the host per bill type and bill.
+// The approval date is the work-flow's: the host's database gives it through its function Flowdate.
 double newestPrice(const PriceSource& s, Long item, Long partner, Long currency, Long term, Long& taxID) {
   taxID = 0;
   if (item == 0 || partner == 0 || currency == 0) return 0;
   const std::string h = s.head, d = s.detail;
-  std::string sql = "SELECT (SELECT f.strApproveDate FROM ApprovalFlowState f WHERE f.lngReceiptTypeID = ?1 AND "
-                    "f.lngBillID = " + h + "." + s.key + ") AS FDate, " + h + ".strDate, " + d + "." + s.detailKey +
+  std::string sql = "SELECT Flowdate(" + h + "." + s.key + ", ?1) AS FDate, " + h + ".strDate, " + d + "." + s.detailKey +
                     ", " + d + ".dblPrice, " + d + ".lngTaxID FROM " + h + " JOIN " + d + " ON " + h + "." + s.key +
                     " = " + d + "." + s.key + " WHERE " + h + ".blnIsVoid = 0 AND " + h + ".bytStatus = 2 AND " + h +
                     ".lngOrganizationID = ?2 AND " + d + ".blnClientSign = 1 AND " + h + ".lngCurrencyID = ?3 AND " +

@@ -35,7 +35,7 @@ void clsOrder::SetPrintButton() {
   if (!blnIsPrinted_) return;
   BillWindow& w = Window();
   if (!blnPrintPrintedBill_) {
-    w.cmdButton(w.cmdButton.Count() - 2).Enabled(false);
+    w.cmdButton(w.Policy().printButton).Enabled(false);
     if (ui::Menu* print = HostMenu("mnuFilePrint")) print->Enabled(false);
     hostsvc::MainWindow().SetToolBar(true);
   }

@@ -7,6 +7,7 @@
 #include "host/account_base.h"
 #include "host/base_class.h"
 #include "host/business_rules.h"
+#include "host/environment.h"
 #include "host/main_window.h"
 #include "host/objects.h"
 #include "host/system.h"
@@ -21,6 +22,7 @@ host::BusinessRulesService& Business() {
 host::BaseClassService& BaseClass() { return detail::Service(ModulePublic::mgclsBaseClass, "mgclsBaseClass"); }
 host::HostMainWindow& MainWindow() { return detail::Service(ModulePublic::mfrmMain, "mfrmMain"); }
 host::SystemService& System() { return detail::Service(ModulePublic::mgclsSys, "mgclsSys"); }
+host::EnvironmentInfo& Environment() { return detail::Service(ModulePublic::mgclsEniv, "mgclsEniv"); }
 db::Connection& Connection() { return Base().Connection(); }
 
 com::ComPtr<host::AccountCalendar> Calendar() { return detail::SubObject(Base().Period(), "AccountCalendar"); }

@@ -4,10 +4,13 @@
 
 #include "boundary/module_public.h"
 #include "boundary/pending.h"
+#include "controller/bill_load_common.h"
+#include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "platform/text/convert.h"
+#include "platform/ui/form.h"
 
 namespace brennick {
 
@@ -19,8 +22,6 @@ std::unique_ptr<FrmPurchaseOrder>& DefaultSlot() {
   static std::unique_ptr<FrmPurchaseOrder> instance;
   return instance;
 }
-
-const char* VbBool(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
@@ -38,30 +39,8 @@ FrmPurchaseOrder* FrmPurchaseOrder::DefaultIfCreated() { return DefaultSlot().ge
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
 
-void FrmPurchaseOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, bool blnSetFocus,
-                                    ModuleType moduleType) {
-  EnsureLoaded();
-  mlngModuleType = moduleType;
-  NoteNotAvailableYet("FrmPurchaseOrder.ShowANewBill(" + std::to_string(CurrentActivityID) + ", " +
-                      VbBool(blnGetBillNo) + ", " + VbBool(blnSetFocus) + ", " +
-                      std::to_string(static_cast<int>(moduleType)) + ")");
-  // No bill was shown: the host reads the flag to learn that.
-  ModulePublic::blnPurchaseBillIsNothing = true;
-}
-
-void FrmPurchaseOrder::ShowAOldBill(host::Long ActivityID, ModuleType modtype) {
-  EnsureLoaded();
-  ModulePublic::blnPurchaseBillIsNothing = false;
-  if (ActivityID < 1 || !Controller()) return;
-  mlngModuleType = modtype;
-  NoteNotAvailableYet("FrmPurchaseOrder.ShowAOldBill(" + std::to_string(ActivityID) + ", " +
-                      std::to_string(static_cast<int>(modtype)) + ")");
-  ModulePublic::blnPurchaseBillIsNothing = true;
-}
-
-void FrmPurchaseOrder::GetANewBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmPurchaseOrder.GetANewBill");
+void FrmPurchaseOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, bool, ModuleType moduleType) {
+  BillWindow::ShowANewBill(CurrentActivityID, blnGetBillNo, moduleType);
 }
 
 host::Integer FrmPurchaseOrder::WriteForm(const std::string& strReceiptInfo) {
@@ -105,12 +84,89 @@ void FrmPurchaseOrder::ActivateKindSteps() {
   cmdButton(kFinancialAuditButton).Enabled(mlngModuleType == ModuleType::FinancialAudit);
 }
 
-void FrmPurchaseOrder::ActivateLateSteps() {
+void FrmPurchaseOrder::ActivateLateSteps() { DisableForOtherOrganization(); }
+
+void FrmPurchaseOrder::DisableForOtherOrganization() {
   // A bill of another organization may be looked at, not executed, proposed from or linked.
   const host::Long billOrganization = ModulePublic::StrToLng(lblField(16).Tag());
   if (billOrganization == hostsvc::Organization()->OrganizationID()) return;
   for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
   for (int i = 0; i < 3; ++i) chkPrint(i).Enabled(false);
+}
+
+void FrmPurchaseOrder::RunCommandButton(int index) {
+  if (index == 5) {
+    CloseWithoutSaving();
+    return;
+  }
+  const bool voided = chkPrint(1).Value() == 1;
+  switch (index) {
+    case 0: ShowNextBill(); break;
+    case 1:
+      ShowPreviousBill();
+      // A void bill reached this way keeps the focus where the showing left it.
+      if (chkPrint(1).Value() == 1) return;
+      break;
+    case 2: ShowBillDirection2(); break;
+    case 3: ShowBillDirection3(); break;
+    case 4:
+      if (SaveBill()) {
+        ui::Unload(*this);
+        return;
+      }
+      break;
+    case kExecutionButton:
+    case 12:
+      if (voided) return;
+      ShowExecutionInfo();
+      break;
+    case kProposalButton:
+      if (voided) return;
+      GenerateOrders();
+      break;
+    case 8:
+      if (voided) return;
+      if (ModulePublic::StrToLng(lblHead(0).Tag()) > 0) ShowPartnerNotebook();
+      break;
+    case 9: PrintBill(); break;
+    case 10:
+      if (voided) return;
+      ChangeApprovalState();
+      break;
+    case kSourceOrdersButton:
+      if (voided) return;
+      SelectSaleOrderLines();
+      break;
+    case 14: PickContractLines(); break;
+    case 15: CallPartnerBIM(); break;
+    default: break;
+  }
+  if (Controller()) Controller()->ReSetFocus();
+}
+
+void FrmPurchaseOrder::LimitForOtherOrganization() {
+  DisableForOtherOrganization();
+  if (!hostsvc::Organization()->IsDetail())
+    for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
+}
+
+void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) {
+  billload::ShowApprovalStatus(cmdButton(Policy().approvalButton), status);
+  const auto enable = [this](std::initializer_list<int> buttons, bool on) {
+    for (int i : buttons) cmdButton(i).Enabled(on);
+  };
+  const int approval = Policy().approvalButton;
+  if (voided) {
+    enable({kExecutionButton, kProposalButton, kSourceOrdersButton, approval}, false);
+    return;
+  }
+  if (ownBill && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kReceiptType, -1, 0), 0)) {
+    enable({kExecutionButton, kSourceOrdersButton, approval}, true);
+    cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
+  } else {
+    enable({kExecutionButton, kProposalButton, approval}, false);
+  }
+  if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
 }
 
 // ---- Switches -------------------------------------------------------------------------------------------

@@ -449,7 +449,22 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
     return requireLabel(label, "PublicFunctions.GetLabelValue").Caption();
   }
 
-  void ApplyFormStyle(ui::Form* form) override { formCall("ApplyFormStyle", form); }
+  void ApplyFormStyle(ui::Form* form) override {
+    formCall("ApplyFormStyle", form);
+    // The host's style gives the picture buttons of its windows (those that carry the host's command
+    // number in their Tag and no caption of their own) the command's name.
+    static constexpr struct {
+      const char* tag;
+      const char* caption;
+    } kCommands[] = {{"1001", "保存"},   {"1002", "关闭"},   {"1003", "上一张"}, {"1004", "下一张"},
+                     {"1007", "第一张"}, {"1008", "最后一张"}, {"1012", "打印"},   {"1013", "记事簿"}};
+    for (ui::Control* control : form->Controls()) {
+      auto* button = dynamic_cast<ui::CommandButton*>(control);
+      if (!button || !button->Caption().empty()) continue;
+      for (const auto& command : kCommands)
+        if (button->Tag() == command.tag) button->Caption(command.caption);
+    }
+  }
   void SaveFormLayout(ui::Form* form) override { formCall("SaveFormLayout", form); }
   void RestoreFormLayout(ui::Form* form) override { formCall("RestoreFormLayout", form); }
 

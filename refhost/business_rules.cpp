@@ -398,12 +398,18 @@ bool BusinessRules::HasBillViewRight(Long billType, Long billID, bool& blnRight)
   const BillTable bills = billTableOf(receiptType);
   const db::Value maker = session_->Db().Scalar(
       std::string("SELECT lngOperatorID FROM ") + bills.table + " WHERE " + bills.key + " = ?1", {billID});
-  // A bill that is not there hides nothing; the maker sees their own bills; others need the right.
+  // A bill that is not there hides nothing; the maker sees their own bills; others need the right, and
+  // the data right on the bill's department.
   if (maker.isNull() || maker.toLong() == session_->OperatorID()) {
     blnRight = true;
   } else {
     Integer held = 0;
     blnRight = rights_->HasRight(GetReceiptRightID(billType, 0, 0), 0, held);
+    if (blnRight) {
+      const db::Value department = session_->Db().Scalar(
+          std::string("SELECT lngDepartmentID FROM ") + bills.table + " WHERE " + bills.key + " = ?1", {billID});
+      blnRight = department.isNull() || rights_->HasDataRight(2, static_cast<Long>(department.toLong()));
+    }
   }
   return blnRight;
 }

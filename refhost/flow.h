@@ -35,4 +35,8 @@ class Flow final : public com::RefCounted<host::FlowService> {
   std::vector<std::pair<host::Long, host::Long>> shown_;
 };
 
+// Offers Flowdate(billID, flowType) on the connection: the approval day the flow recorded for the bill,
+// NULL when it has none. Throws std::runtime_error when the connection refuses the function.
+void RegisterFlowDate(db::Connection& connection);
+
 }  // namespace refhost

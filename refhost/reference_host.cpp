@@ -1,6 +1,7 @@
 #include "refhost/reference_host.h"
 
 #include "platform/db/db.h"
+#include "refhost/flow.h"
 
 namespace refhost {
 
@@ -24,6 +25,8 @@ ReferenceHost::ReferenceHost(std::shared_ptr<db::Connection> connection, refhost
       objects_(com::make<HostObjectFactory>(session_)) {
   // The library makes the host's controls and objects through the main window.
   mainWindow_->Objects(objects_);
+  // The statements of the host's clients read the approval day of a bill through this function.
+  RegisterFlowDate(session_->Db());
 }
 
 ReferenceHost::~ReferenceHost() = default;

@@ -10,6 +10,7 @@
 #include "host/controls.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
+#include "platform/ui/form.h"
 
 namespace brennick {
 
@@ -23,8 +24,6 @@ std::unique_ptr<FrmSaleOrder>& DefaultSlot() {
   static std::unique_ptr<FrmSaleOrder> instance;
   return instance;
 }
-
-const char* VbBool(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
@@ -41,28 +40,6 @@ FrmSaleOrder& FrmSaleOrder::Default() {
 FrmSaleOrder* FrmSaleOrder::DefaultIfCreated() { return DefaultSlot().get(); }
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
-
-void FrmSaleOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, ModuleType moduleType) {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmSaleOrder.ShowANewBill(" + std::to_string(CurrentActivityID) + ", " +
-                      VbBool(blnGetBillNo) + ", " + std::to_string(static_cast<int>(moduleType)) + ")");
-  // No bill was shown: the host reads the flag to learn that.
-  ModulePublic::blnSaleBillIsNothing = true;
-}
-
-void FrmSaleOrder::ShowAOldBill(host::Long ActivityID, ModuleType modtype) {
-  EnsureLoaded();
-  ModulePublic::blnSaleBillIsNothing = false;
-  if (ActivityID < 1 || !Controller()) return;
-  NoteNotAvailableYet("FrmSaleOrder.ShowAOldBill(" + std::to_string(ActivityID) + ", " +
-                      std::to_string(static_cast<int>(modtype)) + ")");
-  ModulePublic::blnSaleBillIsNothing = true;
-}
-
-void FrmSaleOrder::GetANewBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmSaleOrder.GetANewBill");
-}
 
 host::Integer FrmSaleOrder::WriteForm(const std::string& strReceiptInfo) {
   EnsureLoaded();
@@ -103,6 +80,65 @@ void FrmSaleOrder::ActivateFirstSteps() {
 
 void FrmSaleOrder::ActivateLateSteps() {
   if (CommandBom) CommandBom->Visible(false);
+}
+
+void FrmSaleOrder::ShowStoredBillButtons(bool, bool ownBill, host::Byte status) {
+  // An approved bill's approval may be taken back only by its maker in a window that edits.
+  static constexpr const char* kCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
+  if (status > 3) return;
+  ui::CommandButton& approval = cmdButton(Policy().approvalButton);
+  approval.Caption(kCaptions[status]);
+  approval.Enabled(status != 2 || (ownBill && Controller()->mblnEdit()));
+}
+
+void FrmSaleOrder::RunCommandButton(int index) {
+  clsOrder* order = Controller();
+  if (index == 5) {
+    CloseWithoutSaving();
+    return;
+  }
+  // The execution, worksheet, notebook and approval buttons do nothing on a void bill.
+  const bool voided = chkPrint(1).Value() == 1;
+  switch (index) {
+    case 0: ShowNextBill(); break;
+    case 1: ShowPreviousBill(); break;
+    case 2: ShowBillDirection2(); break;
+    case 3: ShowBillDirection3(); break;
+    case 4:
+      if (SaveBill()) {
+        ui::Unload(*this);
+        return;
+      }
+      break;
+    case 6:
+      if (voided) return;
+      ShowExecutionInfo();
+      break;
+    case 7:
+      if (voided) return;
+      break;
+    case 8:
+      if (voided) return;
+      if (order) order->ShowCalcDisc();
+      break;
+    case 9:
+      if (voided) return;
+      ShowPartnerNotebook();
+      break;
+    case 10: PrintBill(); break;
+    case 11:
+      if (voided) return;
+      ChangeApprovalState();
+      break;
+    case 13: PickContractLines(); break;
+    case 14: CallPartnerBIM(); break;
+    default: break;
+  }
+  if (Controller()) Controller()->ReSetFocus();
+}
+
+void FrmSaleOrder::Calculate(host::Long lngRow, host::Long lngCol, bool&, bool&, bool& blnByFrmCalcDIsc) {
+  if (clsOrder* order = Controller()) order->Calculate(lngRow, lngCol, blnByFrmCalcDIsc);
 }
 
 // ---- Switches -------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The sale order window (receipt type 12): the bill window with the sale kind's policy, and what only
-// a sale order window has (the credit switches, the price list, the BOM button and the auto-quote
-// switch). Showing, filling and saving a bill come with the window's own work; until then those
-// members report failure and leave a note in the host's message log.
+// a sale order window has (the customer's credit, the price list, the BOM button and the auto-quote
+// switch). Filling and saving a bill without showing it come with the window's own work; until then
+// those members report failure and leave a note in the host's message log.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,12 +26,6 @@ class FrmSaleOrder : public BillWindow {
   // The default instance when it was created, else nullptr; creates nothing.
   static FrmSaleOrder* DefaultIfCreated();
 
-  // CurrentActivityID is accepted and not used.
-  void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true,
-                    ModuleType moduleType = ModuleType::Normal);
-  // An ID below 1 shows nothing and leaves ModulePublic::blnSaleBillIsNothing False.
-  void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) override;
-  void GetANewBill();
   // 1 when the tab-separated receipt record filled the window; 0 when a field is missing or field 1
   // is not 12.
   host::Integer WriteForm(const std::string& strReceiptInfo);
@@ -44,13 +38,23 @@ class FrmSaleOrder : public BillWindow {
   // view right, reduced. False when there is no such bill (colDetailID of row 1 left empty), when it is
   // another operator's bill and mblnViewOthers is False (only the maker and status Tags set), or when
   // the load failed: then the grid holds no line of the bill and nothing of it can be edited or saved.
-  bool LoadBill(host::Long lngID);
-  // How the last LoadBill ended.
-  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
-  LoadResult LastLoadResult() const { return mLoadResult; }
-  bool mblnViewOthers = false;        // the operator may view bills of other operators
-  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
-  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
+  bool LoadBill(host::Long lngID) override;
+
+  // The host's discount worksheet and dialog recalculate a line through the window; the two middle
+  // flags are accepted and not used.
+  void Calculate(host::Long lngRow, host::Long lngCol, bool& blnCalculatePrice, bool& blnCalculateDisc,
+                 bool& blnByFrmCalcDIsc);
+
+  // ---- Customer credit (frm_sale_order_credit.cpp) ------------------------------------------------------
+  // The customer's credit figures and texts, recomputed (0 or less, or both credit switches off,
+  // clears them).
+  void InitCreditMessage(host::Long lngCustomerID) override;
+  // Shows the credit note in the information line while the credit prompt switch is on.
+  void BuildCreditNoteMsg() override;
+  double OverCredit() const { return mdblOverCredit; }
+  double OverdueAmount() const { return mdblOverdueAmount; }
+  const std::string& CreditNote() const { return mstrCreditNote; }
+  const std::string& CreditWarning() const { return mstrCreditWarning; }
 
   // ---- Writing the shown bill (frm_sale_order_write*.cpp) --------------------------------------------
   // Stores the shown bill in one transaction: inserts it when the controller's lngNowID is below 1,
@@ -80,6 +84,8 @@ class FrmSaleOrder : public BillWindow {
   void LoadLastSteps() override;
   void ActivateFirstSteps() override;
   void ActivateLateSteps() override;
+  void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
+  void RunCommandButton(int index) override;
 
  private:
   void LoadOldBill(host::Long lngSaleOrderID);
@@ -105,12 +111,13 @@ class FrmSaleOrder : public BillWindow {
   void BookBillNumber(const WriteContext& ctx);
   void AfterSaved(const WriteContext& ctx, bool isNew);
 
-  LoadResult mLoadResult = LoadResult::NotFound;
-  host::Byte mbytLoadedStatus = 0;
-  std::string mstrErrorMsg;
   bool mblnAutoAlarm = false;
   bool mblnCreditAlarm = false;
   bool mblnCreditPrompt = false;
+  double mdblOverCredit = 0;
+  double mdblOverdueAmount = 0;
+  std::string mstrCreditNote;
+  std::string mstrCreditWarning;
 };
 
 }  // namespace brennick

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
-# libcairo2-dev and a font with Chinese characters are for the demo's pictures of windows.
+# libcairo2-dev and a font with Chinese characters are for the pictures of windows (demo and tests).
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev libcairo2-dev fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do

@@ -311,32 +311,15 @@ TEST_F(InterfaceTest, ShowAOldBillOfIdZeroShowsNothingAndLeavesTheFlagFalse) {
 
 TEST_F(InterfaceTest, MembersWhoseWorkComesLaterReportFailureAndSaySoInTheLog) {
   HandOverServices();
-  com::VARIANT_BOOL flag = 0;
-
-  EXPECT_EQ(object->FrmSaleOrder_ShowAOldBill(5, ModuleType::Normal), com::S_OK);
-  EXPECT_EQ(object->get_blnSaleBillIsNothing(&flag), com::S_OK);
-  EXPECT_EQ(flag, com::VARIANT_TRUE) << "the stored bill was not shown";
-
   com::SHORT answer = 99;
   EXPECT_EQ(object->FrmSaleOrder_SaveAddBill(&answer), com::S_OK);
   EXPECT_EQ(answer, 0) << "nothing was saved";
   EXPECT_EQ(object->FrmPurchaseOrder_SaveAddBill(&answer), com::S_OK);
   EXPECT_EQ(answer, 0);
 
-  com::call(Dispatch(object), "ShowANewBill");
-  com::call(Dispatch(object), "FrmSaleOrder_ShowANewBill", {7, false, 2});
-  com::call(Dispatch(object), "FrmPurchaseOrder_ShowANewBill");
-  EXPECT_TRUE(com::getProperty(Dispatch(object), "blnSaleBillIsNothing").toBool());
-  EXPECT_TRUE(com::getProperty(Dispatch(object), "blnPurchaseBillIsNothing").toBool());
-  EXPECT_FALSE(FrmSaleOrder::Default().Visible());
-
   EXPECT_EQ(MessageLog(),
-            "FrmSaleOrder.ShowAOldBill(5, 1) is not available yet."
             "FrmSaleOrder.SaveAddBill is not available yet."
-            "FrmPurchaseOrder.SaveAddBill is not available yet."
-            "FrmSaleOrder.ShowANewBill(0, True, 1) is not available yet."
-            "FrmSaleOrder.ShowANewBill(7, False, 2) is not available yet."
-            "FrmPurchaseOrder.ShowANewBill(0, True, True, 1) is not available yet.");
+            "FrmPurchaseOrder.SaveAddBill is not available yet.");
 }
 
 TEST_F(InterfaceTest, WriteFormRefusesARecordOfTheOtherBillKindAndNeverClaimsToHaveFilledOne) {

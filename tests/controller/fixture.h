@@ -28,9 +28,17 @@ class TestBillWindow : public brennick::BillWindow {
  public:
   explicit TestBillWindow(const brennick::BillKindPolicy& policy) : BillWindow(policy) {}
   void ShowAOldBill(host::Long ActivityID, brennick::ModuleType) override { shownBills.push_back(ActivityID); }
+  bool LoadBill(host::Long) override { return false; }
   bool FastInput() const { return mblnFastInput; }
   bool FirstShow() const { return mblnFirstShow; }
   std::vector<host::Long> shownBills;
+
+ protected:
+  void ShowStoredBillButtons(bool, bool, host::Byte) override {}
+  void RunCommandButton(int index) override { pressedButtons.push_back(index); }
+
+ public:
+  std::vector<int> pressedButtons;
 };
 
 inline void HandOver(refhost::ReferenceHost* host) {

@@ -142,9 +142,9 @@ TEST_F(BillTest, HostMessagesTheWindowAnswersAreServedTheOthersWait) {
   auto& w = Open();
   auto control = host->SystemObject().MainControlOf(&w);
   ASSERT_TRUE(control);
-  for (host::Long code : {1, 2, 9, 71}) control->Post(code);
+  for (host::Long code : {1, 2, 9, 71, 5}) control->Post(code);
   w.ResponseMessage();
-  EXPECT_EQ(control->Messages(), std::vector<host::Long>{71});
+  EXPECT_EQ(control->Messages(), std::vector<host::Long>{5});
 }
 
 TEST_F(BillTest, FastInputIsReadForTheLoggedInOperatorOnly) {

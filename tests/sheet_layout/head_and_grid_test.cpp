@@ -16,8 +16,11 @@ using brennick::clsOrder;
 
 class LayoutTest : public BillTest {
  protected:
+  // Shown with a template already chosen, so that the first activation applies none: the figures
+  // below come from the head fields and columns each test makes visible itself.
   TestBillWindow& Shown(const brennick::BillKindPolicy& policy = brennick::SaleOrderPolicy()) {
     TestBillWindow& w = Open(policy);
+    w.lblHead(4).Tag("99");
     w.Show();
     return w;
   }

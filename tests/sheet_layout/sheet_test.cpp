@@ -18,8 +18,11 @@ using brennick::clsOrder;
 
 class SheetTest : public BillTest {
  protected:
+  // Shown with a template already chosen, so that the first activation applies none: the figures
+  // below are those of a sheet without head fields.
   TestBillWindow& Shown(const brennick::BillKindPolicy& policy = brennick::SaleOrderPolicy()) {
     TestBillWindow& w = Open(policy);
+    w.lblHead(4).Tag("99");
     w.Show();
     return w;
   }

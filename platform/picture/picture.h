@@ -1,7 +1,7 @@
 // A picture of a window for a person to look at: the form as laid out (its frame and caption, its
 // controls with their captions and texts, the flex grids' cells, colours and rules) with the drawing
-// recorded on its windows painted over it, written as a PNG file. The demo host uses it to let the
-// layout of a bill window be checked by eye.
+// recorded on its windows painted over it, written as a PNG file. The demo host, the reference host's
+// print engine and the tests draw windows with it; the library itself never does.
 #pragma once
 #include <string>
 
@@ -9,7 +9,7 @@ namespace ui {
 class Form;
 }
 
-namespace brennick::demo {
+namespace picture {
 
 // Writes the picture of `form` to `pngPath`, one pixel per screen pixel (the screen's twips per
 // pixel). The form need not be shown; hidden controls are left out. Throws std::runtime_error when
@@ -22,4 +22,4 @@ void WritePicture(const ui::Form& form, const std::string& pngPath);
 // standard error and returns 1.
 int PictureSelfTest(const std::string& pngPath);
 
-}  // namespace brennick::demo
+}  // namespace picture
