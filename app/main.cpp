@@ -20,7 +20,9 @@
 #include "platform/com/error.h"
 #include "platform/com/server.h"
 #include "platform/db/db.h"
+#include "platform/ui/control.h"
 #include "platform/ui/form.h"
+#include "platform/ui/input.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
@@ -199,6 +201,14 @@ void Pictures(com::LONG handle, const fs::path& dir, const char* stem) {
   }
 }
 
+// A command button of the window behind a handle the library gave, found by name as a person sees it.
+ui::Control& ButtonOf(com::LONG handle, int index) {
+  auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
+  ui::Control* button = form ? form->FindControl("cmdButton", index) : nullptr;
+  if (!button) throw Failure("the window " + std::to_string(handle) + " has no cmdButton(" + std::to_string(index) + ")");
+  return *button;
+}
+
 int RunPictures(const fs::path& dir) {
   fs::create_directories(dir);
   const fs::path library = LibraryPath();
@@ -212,11 +222,36 @@ int RunPictures(const fs::path& dir) {
   com::ComPtr<_OrerBillInterface> bill;
   Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
   factory.reset();
+  ui::TestResponder& responder = ui::TestResponder::install();
   HandOver(*bill, host);
   com::LONG sale = 0;
   Check(bill->lngFrmSaleOrderHwnd(&sale), "lngFrmSaleOrderHwnd");
   Pictures(sale, dir, "sale-order");
+
+  // The dialogs as a person opens them: the execution list of the first sale order from its button,
+  // the purchase-order proposal from the purchase window's button.
+  auto dialogPicture = [&](const char* formName, const char* stem) {
+    responder.onModal(formName, [&dir, stem](ui::Form& form) {
+      const fs::path file = dir / (std::string(stem) + ".png");
+      picture::WritePicture(form, file.string());
+      std::printf("Wrote %s\n", file.c_str());
+      ui::input::press(ui::key::Escape);
+      if (form.Visible()) ui::Unload(form);
+    });
+  };
+  Check(bill->FrmSaleOrder_ShowAOldBill(1, ModuleType::Normal), "FrmSaleOrder_ShowAOldBill");
+  ui::DoEvents();
+  dialogPicture("frmPSOderInfo", "execution-sale-1");
+  ui::input::click(ButtonOf(sale, 6));
+  com::LONG purchase = 0;
+  Check(bill->FrmPurchaseOrder_ShowANewBill(0, com::VARIANT_TRUE, com::VARIANT_TRUE, ModuleType::Normal),
+        "FrmPurchaseOrder_ShowANewBill");
+  ui::DoEvents();
+  Check(bill->lngFrmPurchaseOrderHwnd(&purchase), "lngFrmPurchaseOrderHwnd");
+  dialogPicture("frmMakeOrder", "purchase-proposal");
+  ui::input::click(ButtonOf(purchase, 7));
   Check(bill->Unload_FrmSaleOrder(), "Unload_FrmSaleOrder");
+  Check(bill->Unload_FrmPurchaseOrder(), "Unload_FrmPurchaseOrder");
   TakeBack(*bill);
   return 0;
 }

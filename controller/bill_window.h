@@ -162,7 +162,8 @@ class BillWindow : public ui::Form {
   virtual void ChangeApprovalState() {}
   virtual void ShowApprovalFlowInfo() {}
   virtual void VoidBill() {}
-  virtual void ShowExecutionInfo() {}
+  // The order execution dialog for the stored bill; an unsaved bill has none to show.
+  void ShowExecutionInfo();
   virtual void PickContractLines() {}
   // The partner's notebook in the host; the instant-messaging link to the partner.
   void ShowPartnerNotebook();
