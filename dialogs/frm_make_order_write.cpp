@@ -60,7 +60,18 @@ void frmMakeOrder::OkCommand() {
     // A refused value was shown to the buyer: no order is written from the cell's old value.
     if (mblnEditRefused) return;
   }
-  const bool close = GenerateOrders();
+  // The checks read the calendar and the grid's records before anything is written: a failing read
+  // there is told like a failing write, and the dialog stays open with its rows.
+  bool close = false;
+  try {
+    close = GenerateOrders();
+  } catch (const db::Error& e) {
+    mlngFirstOrderID = 0;
+    ShowPrompt("采购订单没有生成：" + ReasonOf(e), kPrompt);
+  } catch (const std::exception& e) {
+    mlngFirstOrderID = 0;
+    ShowPrompt(std::string("采购订单没有生成：") + e.what(), kPrompt);
+  }
   MousePointer(ui::vbDefault);
   if (close) ui::Unload(*this);
 }

@@ -2,6 +2,8 @@
 // quantities on order, the numbers and the host's notice, all in one transaction or nothing.
 #include "fixture.h"
 
+#include "platform/db/fault.h"
+
 #include <sstream>
 
 namespace make_order_test {
@@ -30,19 +32,6 @@ class WriteTest : public MakeOrderTest {
     }
     return out.str();
   }
-  // Every write to the tables a generation touches counts; the k-th fails (0: none does).
-  void InstallFaults() {
-    connection->Execute("CREATE TEMP TABLE fault (k INTEGER, n INTEGER)");
-    connection->Execute("INSERT INTO fault VALUES (0, 0)");
-    for (const char* table : {"PurchaseOrder", "PurchaseOrderDetail", "Item", "ReceiptNumber", "KeyCounter"})
-      for (const char* action : {"INSERT", "UPDATE", "DELETE"})
-        connection->ExecuteScript(std::string("CREATE TEMP TRIGGER fault_") + table + "_" + action + " BEFORE " +
-                                  action + " ON main." + table +
-                                  " BEGIN UPDATE fault SET n = n + 1; SELECT RAISE(ABORT, 'injected fault') FROM "
-                                  "fault WHERE n = k; END;");
-  }
-  void ArmFault(int k) { connection->Execute("UPDATE fault SET k = ?1, n = 0", {k}); }
-
   double OnOrder(long item) {
     return connection->Scalar("SELECT dblPOQuantity FROM Item WHERE lngItemID = ?1", {item}).toDouble();
   }
@@ -151,16 +140,24 @@ TEST_F(WriteTest, TheOrderShownDecidesTheOrdersAndTheirLines) {
 }
 
 TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen) {
-  InstallFaults();
   const std::string before = Snapshot();
   int failures = 0;
   const host::Long first = Run([&](frmMakeOrder& d) {
     Choose(d, {"A001", "B001", "P203"});
-    for (int k = 1; k <= 60; ++k) {
+    // Every statement the confirmation runs on the company's connection fails once, in turn.
+    for (long k = 1; k <= 1000; ++k) {
       responder->clearRecords();
-      ArmFault(k);
-      in::click(d.cmdOkCancel(0));
-      if (!d.IsLoaded()) break;
+      {
+        db::fault::Plan plan(*connection, k);
+        try {
+          in::click(d.cmdOkCancel(0));
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << "statement " << k << " escaped the dialog: " << e.what();
+          return;
+        }
+        if (!plan.Fired()) break;  // every statement of the confirmation has failed once
+      }
+      if (!d.IsLoaded()) break;  // a step after the commit failed: the orders stand
       ++failures;
       ASSERT_EQ(responder->boxes().size(), 1u) << k;
       EXPECT_EQ(responder->boxes()[0].text.rfind("采购订单没有生成：", 0), 0u) << responder->boxes()[0].text;
@@ -170,7 +167,7 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
       EXPECT_EQ(d.MousePointer(), ui::vbDefault);
     }
   });
-  // Two heads, three lines, four IDs, a reservation and three items: every write was tried to fail.
+  // Two heads, three lines, four IDs, a reservation and three items: every write was made to fail.
   EXPECT_GE(failures, 13);
   EXPECT_EQ(first, 23);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22"), 2);
