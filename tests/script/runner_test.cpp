@@ -182,6 +182,16 @@ TEST_F(ScriptTest, APopUpMenuTakesItsChoiceFromTheLineAfterTheOneThatPoppedItUp)
   EXPECT_TRUE(Has(run.out, kHeld)) << Said(run);
 }
 
+// The script cannot act in the library's own modal dialogs: each is closed as by its close box.
+TEST_F(ScriptTest, AModalDialogOfTheLibraryIsClosedAndSaidSo) {
+  const DemoRun run = Run("purchase:new", "click cmdButton(7)   # 自动生成(&X): the proposal dialog\n");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "line 1: the window frmMakeOrder \"自动生成采购订单\" was shown modally and closed by its "
+                           "close box\n"))
+      << Said(run);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 3);
+}
+
 TEST_F(ScriptTest, KeysReachTheWindowAndAClosedWindowTakesNoMoreSteps) {
   // Ctrl+Enter is the save button's key: an unchanged bill has nothing to save and the window closes.
   const DemoRun closed = Run("sale:new", "key Ctrl+Enter\n");
