@@ -4,16 +4,20 @@
 //
 // Its command line is read by app/options.cpp, which also holds the usage text.
 //
-// It runs without a person: every message box and modal dialog answers its default.
+// It runs without a person: every message box and modal dialog answers its default, unless a script
+// (--script, app/script*.h) stands in for the person.
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "boundary/orer_bill_interface.h"
+#include "host/main_window.h"
 #include "platform/com/bstr.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/dispatch.h"
@@ -29,6 +33,8 @@
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "app/options.h"
+#include "app/script.h"
+#include "app/script_run.h"
 #include "platform/picture/picture.h"
 
 namespace {
@@ -36,6 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using brennick::_OrerBillInterface;
 using brennick::ModuleType;
+namespace script = brennick::demo::script;
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -256,9 +263,33 @@ int RunPictures(const fs::path& dir) {
   return 0;
 }
 
+// What the window holds, printed, and its picture when asked.
+void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures) {
+  ui::DumpOptions dump;
+  dump.hidden = false;
+  dump.zeroWidthColumns = false;
+  std::fputs(ui::Dump(form, dump).c_str(), stdout);
+  if (pictures.empty()) return;
+  fs::create_directories(pictures);
+  const fs::path file = fs::path(pictures) / (std::string(request.sale ? "sale" : "purchase") + "-" +
+                                              (request.id == 0 ? "new" : std::to_string(request.id)) + ".png");
+  picture::WritePicture(form, file.string());
+  std::printf("Wrote %s\n", file.c_str());
+}
+
+// The host's menus a script may choose from: those of its menu bar and its two pop-ups.
+std::vector<ui::Menu*> HostMenus(const refhost::ReferenceHost& host) {
+  std::vector<ui::Menu*> menus;
+  for (const char* name : {"mnuFile", "mnuEdit", "mnulistedit", "mnuListActivity"})
+    if (ui::Menu* menu = host.MainWindow()->FindMenu(name)) menus.push_back(menu);
+  return menus;
+}
+
 // A bill shown through the interface exactly as a host shows one, then what the window holds and, when
-// asked, its picture.
-int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures) {
+// asked, its picture. With a script, the script acts on the window first, and the host unloads the
+// window after it.
+int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures,
+            const script::Script* steps) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
   PrepareDatabase(*connection, path);
@@ -270,8 +301,14 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   com::ComPtr<_OrerBillInterface> bill;
   Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
   factory.reset();
-  // Nobody sits at the demo: every box answers its default, and each is told on the way out.
-  ui::TestResponder& responder = ui::TestResponder::install();
+  // Nobody sits at the demo: every box answers its default, and each is told on the way out. A
+  // script's responder tells each box as it comes, and answers them from the script once it runs.
+  ui::TestResponder* plain = nullptr;
+  script::ScriptResponder* scripted = nullptr;
+  if (steps)
+    scripted = &script::InstallResponder(stdout);
+  else
+    plain = &ui::TestResponder::install();
   HandOver(*bill, host);
 
   const char* kind = request.sale ? "sale" : "purchase";
@@ -296,8 +333,9 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   Check(request.sale ? bill->get_blnSaleBillIsNothing(&nothing) : bill->get_blnPurchaseBillIsNothing(&nothing),
         "the window's flag");
   const std::string log = host.BaseClassObject().MessageLog();
-  for (const auto& box : responder.boxes())
-    std::printf("Message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
+  if (plain)
+    for (const auto& box : plain->boxes())
+      std::printf("Message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
   if (nothing) {
     // Reading the handle would load the window again: a host reads the flag first, and so does this.
     std::printf("The %s order window showed nothing and unloaded itself%s%s\n", kind, log.empty() ? "" : "; log: ",
@@ -310,20 +348,25 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
   if (!form) throw Failure(std::string("the handle of the ") + kind + " order window names no form");
   std::printf("Showing %s in the window \"%s\"\n", request.text.c_str(), form->Caption().c_str());
-  ui::DumpOptions dump;
-  dump.hidden = false;
-  dump.zeroWidthColumns = false;
-  std::fputs(ui::Dump(*form, dump).c_str(), stdout);
-  if (!pictures.empty()) {
-    fs::create_directories(pictures);
-    const fs::path file =
-        fs::path(pictures) / (std::string(kind) + "-" + (request.id == 0 ? "new" : std::to_string(request.id)) + ".png");
-    picture::WritePicture(*form, file.string());
-    std::printf("Wrote %s\n", file.c_str());
+  auto unload = [&] {
+    Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
+  };
+  if (!steps) {
+    Describe(*form, request, pictures);
+    unload();
+    TakeBack(*bill);
+    return 0;
   }
-  Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
+
+  script::Target target;
+  target.window = form;
+  target.menus = HostMenus(host);
+  target.pictures = pictures;
+  target.describe = [&] { Describe(*form, request, pictures); };
+  target.unload = unload;
+  const int status = script::Run(*steps, target, *scripted, stdout);
   TakeBack(*bill);
-  return 0;
+  return status;
 }
 
 int Run(const std::string& path) {
@@ -366,7 +409,23 @@ int main(int argc, char** argv) {
   try {
     if (options.registerServer) return Register(*options.registerServer);
     if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
-    if (options.show) return RunShow(*options.show, options.database, options.pictures);
+    if (options.show) {
+      std::optional<script::Script> steps;
+      if (options.script) {
+        steps = script::ReadFile(*options.script);
+        script::RequirePictureFolder(*steps, !options.pictures.empty());
+        if (!steps->errors.empty()) {
+          std::stable_sort(steps->errors.begin(), steps->errors.end(),
+                           [](const auto& a, const auto& b) { return a.line < b.line; });
+          for (const script::ParseError& e : steps->errors)
+            std::fprintf(stderr, "brennick_demo: %s%s: %s\n", options.script->c_str(),
+                         e.line ? (" line " + std::to_string(e.line)).c_str() : "", e.reason.c_str());
+          std::fprintf(stderr, "brennick_demo: the script was not run\n");
+          return 2;
+        }
+      }
+      return RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr);
+    }
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);
   } catch (const std::exception& e) {

@@ -19,6 +19,11 @@ const char* Usage() {
          "  --show KIND:ID           show a bill through the library's interface as a host does: KIND is\n"
          "                           sale or purchase, ID a stored bill's ID or new; with --pictures DIR\n"
          "                           its picture is written to DIR/KIND-ID.png\n"
+         "  --script FILE            with --show: run the steps of FILE on the shown window as a person\n"
+         "                           would (click, dblclick, rclick, type, key, menu, answer, expect,\n"
+         "                           picture); exit status 0 when it ran to its end with nothing failed,\n"
+         "                           1 otherwise, 2 when FILE cannot be read; picture NAME writes\n"
+         "                           DIR/NAME.png of --pictures DIR\n"
          "  --register               register the library's server in the registration store\n"
          "  --unregister             remove that registration again\n"
          "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
@@ -68,6 +73,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.pictures = value(i);
     } else if (a == "--show") {
       options.show = ParseShow(value(i));
+    } else if (a == "--script") {
+      options.script = value(i);
     } else if (a.starts_with("-")) {
       throw std::invalid_argument("unknown option " + a);
     } else if (haveDatabase) {
@@ -77,6 +84,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       haveDatabase = true;
     }
   }
+  if (options.script && !options.show)
+    throw std::invalid_argument("--script needs --show KIND:ID: a script acts on a shown bill");
   return options;
 }
 

@@ -20,11 +20,13 @@ struct Options {
   std::string selftestPicture;                  // --selftest-picture FILE
   std::string pictures;                         // --pictures DIR
   std::optional<ShowRequest> show;              // --show KIND:ID
+  std::optional<std::string> script;            // --script FILE (only with --show)
 };
 
 // Reads the arguments after the program's name. An unknown option, an option without its value or a
 // second database name is an error (std::invalid_argument with the reason); nothing is ever taken
-// for a database name that starts with "-".
+// for a database name that starts with "-". A script needs a bill to act on: --script without --show
+// is an error too.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // Reads "sale:12", "purchase:new" (std::invalid_argument with the reason otherwise).

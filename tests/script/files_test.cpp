@@ -1,0 +1,110 @@
+// The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
+// each. A script whose first lines say "# needs: ..." waits for those parts of the windows to be built
+// and is skipped with that reason; deleting the line switches it on.
+#include "fixture.h"
+
+namespace script_test {
+namespace {
+
+fs::path ScriptFile(const std::string& name) { return fs::path(BRENNICK_TEST_DATA) / "scripts" / name; }
+
+// What the script waits for: the text after "# needs:" among its leading comment lines.
+std::string Needs(const fs::path& file) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line) && line.starts_with("#");)
+    if (line.starts_with("# needs:")) return line.substr(8);
+  return {};
+}
+
+class ScriptFileTest : public ScriptTest {
+ protected:
+  // Runs the file on the bill KIND:ID, or skips the test while the script waits for something.
+  DemoRun RunFile(const std::string& name, const std::string& show, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{database, "--show", show, "--script", ScriptFile(name).string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunDemo(args);
+  }
+};
+
+#define SKIP_WHILE_IT_WAITS(name)                                                                              \
+  if (const std::string needs = Needs(ScriptFile(name)); !needs.empty())                                    \
+  GTEST_SKIP() << name << " needs" << needs << ", not built yet; delete its \"# needs:\" line to run it"
+
+TEST_F(ScriptFileTest, EveryScriptKeptCanBeRead) {
+  for (const auto& entry : fs::directory_iterator(ScriptFile("").parent_path())) {
+    SCOPED_TRACE(entry.path().string());
+    // A step that cannot be done would need a bill: with none to show the script is only read.
+    const DemoRun run = RunDemo({database, "--show", "sale:999999", "--script", entry.path().string(), "--pictures",
+                                 (folder / "pictures").string()});
+    EXPECT_EQ(run.status, 1) << Said(run);
+    EXPECT_TRUE(run.err.empty()) << Said(run);
+  }
+}
+
+TEST_F(ScriptFileTest, LookingAroundAStoredSaleOrderChangesNothing) {
+  SKIP_WHILE_IT_WAITS("look_around.script");
+  const DemoRun run = RunFile("look_around.script", "sale:1", {"--pictures", (folder / "pictures").string()});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "host dialog CustomerBIM: partner=1\n    -> answered \"OK\"")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "pop-up menu 分录 over FrmSaleOrder")) << Said(run);
+  EXPECT_TRUE(fs::exists(folder / "pictures" / "stored-sale-order.png"));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2);
+  EXPECT_EQ(Count("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1"), 2);
+}
+
+TEST_F(ScriptFileTest, ANewSaleOrderIsTypedAndSaved) {
+  SKIP_WHILE_IT_WAITS("new_sale_order.script");
+  const DemoRun run = RunFile("new_sale_order.script", "sale:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "The window was closed by the script.")) << Said(run);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 3) << Said(run);
+  const std::string id = "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)";
+  EXPECT_EQ(Count("SELECT lngCustomerID FROM SaleOrder WHERE lngSaleOrderID = " + id), 5);
+  EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT lngItemID, dblQuantity "
+                 "FROM SaleOrderDetail WHERE lngSaleOrderID = " + id + " ORDER BY lngRowID)"),
+            "101:10.0 102:5.0 103:2.0");
+}
+
+TEST_F(ScriptFileTest, ANewPurchaseOrderIsTypedAndSaved) {
+  SKIP_WHILE_IT_WAITS("new_purchase_order.script");
+  const DemoRun run = RunFile("new_purchase_order.script", "purchase:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 4) << Said(run);
+  const std::string id = "(SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder)";
+  EXPECT_EQ(Count("SELECT lngCustomerID FROM PurchaseOrder WHERE lngPurchaseOrderID = " + id), 102);
+  // Quantities are stored in the item's base unit: five boxes of ten reams are fifty reams.
+  EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT lngItemID, dblQuantity "
+                 "FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = " + id + " ORDER BY lngRowID)"),
+            "101:100.0 102:50.0 103:2000.0");
+}
+
+TEST_F(ScriptFileTest, AStoredPurchaseOrderIsChangedAndSaved) {
+  SKIP_WHILE_IT_WAITS("change_purchase_order.script");
+  const DemoRun run = RunFile("change_purchase_order.script", "purchase:1");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_EQ(Text("SELECT strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), "为销售订单XS0001备货（已确认）");
+  EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT lngItemID, dblQuantity "
+                 "FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1 ORDER BY lngRowID)"),
+            "1:24.0 5:10.0")
+      << "the lines stay as they were";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 3);
+}
+
+TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
+  SKIP_WHILE_IT_WAITS("sale_order_refusals.script");
+  const DemoRun run = RunFile("sale_order_refusals.script", "sale:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  for (const char* refusal : {
+           "    表体数据不足不能存盘！\n    -> answered 1 OK",
+           "    往来单位（C101 杭州文华办公用品店）没有使用物资（P103 电解铜）的权限\n    -> answered 1 OK",
+           "号销售订单的内容已经被修改，是否需要保存？\n    -> answered 7 No",
+           "    单位为空不能存盘！\n    -> answered 1 OK",
+           "    第1行”的金额或数量值太大（不能超过千亿）！\n    -> answered 1 OK",
+       })
+    EXPECT_TRUE(Has(run.out, refusal)) << "missing: " << refusal << "\n" << Said(run);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID > 2"), 0);
+}
+
+}  // namespace
+}  // namespace script_test

@@ -1,0 +1,133 @@
+// Scripts run the way a person runs them: the demo host as a program of its own, on a company
+// database of the test's own in a temporary folder, with its settings kept in that folder too. The
+// test reads what the demo printed, its exit status and, afterwards, the database.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/db/db.h"
+
+extern char** environ;
+
+namespace script_test {
+
+namespace fs = std::filesystem;
+
+struct DemoRun {
+  int status = -1;  // the exit status; -1 when the demo did not exit by itself
+  std::string out;  // what it printed on standard output
+  std::string err;  // and on standard error
+};
+
+inline std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    folder = fs::temp_directory_path() / ("brennick-script-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(folder);
+    database = (folder / "company.db").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+
+  static fs::path Demo() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (ec ? fs::current_path() : self.parent_path()) / "brennick_demo";
+  }
+
+  std::string Write(const std::string& name, const std::string& content) {
+    const fs::path file = folder / name;
+    std::ofstream(file, std::ios::binary) << content;
+    return file.string();
+  }
+
+  // The demo with these arguments (the database is not added), its settings in the test's folder.
+  DemoRun RunDemo(const std::vector<std::string>& args) {
+    std::vector<std::string> words{Demo().string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
+    env.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string out = (folder / "demo.out").string(), err = (folder / "demo.err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    DemoRun run;
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+      return run;
+    }
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    return run;
+  }
+
+  // The script's text run on the bill KIND:ID of the test's database.
+  DemoRun Run(const std::string& show, const std::string& script, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{database, "--show", show, "--script", Write("steps.script", script)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunDemo(args);
+  }
+
+  // A whole number the database answers, read once the demo has ended.
+  long long Count(const std::string& sql, const db::Params& params = {}) {
+    auto connection = db::Connection::Open(database);
+    return connection->Scalar(sql, params).toLong();
+  }
+  std::string Text(const std::string& sql, const db::Params& params = {}) {
+    auto connection = db::Connection::Open(database);
+    return connection->Scalar(sql, params).toText();
+  }
+
+  fs::path folder;
+  std::string database;
+};
+
+// What a run printed, for a failing expectation to show.
+inline std::string Said(const DemoRun& run) {
+  return "status " + std::to_string(run.status) + "\n--- stdout\n" + run.out + "--- stderr\n" + run.err;
+}
+
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace script_test
