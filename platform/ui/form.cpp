@@ -20,7 +20,7 @@ struct Desk {
 };
 
 Desk& desk() {
-  static Desk d;
+  static Desk& d = *new Desk;
   return d;
 }
 

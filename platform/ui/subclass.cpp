@@ -72,7 +72,7 @@ LRESULT WindowSubclass::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 std::vector<HookHe*>& hooks() {
-  static std::vector<HookHe*> h;
+  static std::vector<HookHe*>& h = *new std::vector<HookHe*>;
   return h;
 }
 std::uint64_t& hookCounter() {

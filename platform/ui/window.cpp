@@ -21,8 +21,11 @@ struct Registry {
   HWND next = 0x1000;
 };
 
+// The platform's process-wide state (here and in the other files of the platform) is made once and never
+// destroyed: a library keeps forms in statics of its own (a default instance), and at process exit those
+// may be destroyed after the platform's statics would have been.
 Registry& registry() {
-  static Registry r;
+  static Registry& r = *new Registry;
   return r;
 }
 
@@ -34,7 +37,7 @@ struct Posted {
 };
 
 std::deque<Posted>& queue() {
-  static std::deque<Posted> q;
+  static std::deque<Posted>& q = *new std::deque<Posted>;
   return q;
 }
 
@@ -189,7 +192,7 @@ struct ScreenState {
   int pointer = 0;
 };
 ScreenState& screen() {
-  static ScreenState s;
+  static ScreenState& s = *new ScreenState;
   return s;
 }
 }  // namespace
