@@ -6,8 +6,19 @@
 
 namespace brennick {
 
-// Opening an input over the entered cell comes with the cell editing; entering changes nothing yet.
-void clsOrder::grdCol_EnterCell() {}
+// Entering a cell first lets go of the input open elsewhere on the sheet (the head, the memo): its value is
+// committed and the input parked. Opening an input over the cell itself comes with the cell editing.
+void clsOrder::grdCol_EnterCell() {
+  BillWindow& w = Window();
+  blnIsBomTypeCol = false;
+  if (w.picNoRight.Visible() || ModulePublic::StrToLng(w.lblMemo(5).Tag()) == 2 || !mblnEdit()) return;
+  if (w.chkPrint(1).Value() == 1 || !blnCtrlBinding) return;
+  if (!ctlCurInput_ || bytRegion == InputRegion::GridCell) return;
+  if (!SaveInput2Form(true)) return;
+  if (ctlCurInput_) ctlCurInput_->Move(-10000, -10000, 500, ctlCurInput_->Height());
+  ctlCurInput_ = nullptr;
+  bytRegion = InputRegion::GridNoInput;
+}
 
 // The cell takes the input's text, and a list column's ID column the chosen entry. What a new value
 // brings to the rest of its line (item records, units, prices, the line's amounts) comes with the cell

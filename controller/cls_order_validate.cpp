@@ -184,7 +184,8 @@ bool clsOrder::DataValid_LostFocus() {
 }
 
 void clsOrder::txtInput_Change() {
-  if (bytRegion != InputRegion::HeadField) return;
+  // Text the controller puts in while preparing the input is not typed.
+  if (!blnChangeEvent || bytRegion != InputRegion::HeadField) return;
   host::TEdit& text = Window().txtInput();
   // These characters would end the texts the bill's statements are built of.
   if (!MP::ContainsAnyChar(text.Text(), "$'\"/")) return;

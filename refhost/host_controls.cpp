@@ -467,7 +467,15 @@ void ListTextControl::pickFromList() {
 
 // ---- Text editor -----------------------------------------------------------------------------------------
 
-TEditControl::TEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {}
+TEditControl::TEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {
+  // Every change of the text, typed or set, raises the sink's Change; a click its Click.
+  box_->Change = [this] {
+    if (sink_) sink_->Change();
+  };
+  box_->Click = [this] {
+    if (sink_) sink_->Click();
+  };
+}
 
 SpinEditControl::SpinEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {
   box_->Change = [this] {
