@@ -433,6 +433,8 @@ class clsOrder {
   // The open input moved off the sheet, keeping its top and taking the width given.
   void ParkCurrentInput(host::Long left, host::Long top, host::Long width);
   void FocusInput(host::HostControl& input);
+  // The list input put on the entry the place holds; a place that holds none shows what it shows.
+  void SeekHeld(host::ListText& input, host::Long id, const std::string& shown);
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);

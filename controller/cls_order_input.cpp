@@ -63,6 +63,12 @@ void clsOrder::ParkCurrentInput(Long left, Long top, Long width) {
   if (ctlCurInput_) ctlCurInput_->Move(left, top, width, ctlCurInput_->Height());
 }
 
+void clsOrder::SeekHeld(host::ListText& input, Long id, const std::string& shown) {
+  if (input.Id() != id) input.SeekId(id);
+  // The input may still show the entry of the place it stood on before (another bill, another field).
+  if (id <= 0 && input.Id() > 0) input.Text(shown);
+}
+
 void clsOrder::FocusInput(host::HostControl& input) {
   input.ZOrder(0);
   if (!input.Visible()) input.Visible(true);
@@ -114,12 +120,12 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
              static_cast<Long>(value.Height()));
   strInputOldText_ = hostsvc::Trim(value.Caption());
   lngInputOldID_ = MP::StrToLng(w.lblHead(Index - 1).Tag());
-  if (input.Id() != lngInputOldID_) input.SeekId(lngInputOldID_);
+  SeekHeld(input, lngInputOldID_, strInputOldText_);
   FocusInput(input);
   bytRegion = InputRegion::HeadLabel;
   bytIndex = static_cast<host::Byte>(Index);
   blnChangeEvent = true;
-  if (input.Id() != lngInputOldID_) input.SeekId(lngInputOldID_);
+  SeekHeld(input, lngInputOldID_, strInputOldText_);
   if (blnDropDown) input.PopRefer(true);
   // A bill without a template shows the list on its first template.
   if (!partner && hostsvc::Trim(input.Text()).empty()) quietly([&] { input.ReferRow(kAddedEntries); });
@@ -203,7 +209,7 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
           static constexpr Long kWidths[] = {0, 800, 1000, 500, 2000};
           for (Integer c = 1; c <= 5; ++c) quietly([&] { ref.ColWidth(c, kWidths[c - 1]); });
         }
-        if (ref.Id() != d.lngID) ref.SeekId(d.lngID);
+        SeekHeld(ref, d.lngID, strInputOldText_);
         if (ref.Appearance() == 1) {
           ref.Appearance(0);
           ref.BorderStyle(0);

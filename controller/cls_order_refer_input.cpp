@@ -78,7 +78,7 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
   input.ListTag(MP::GetListRefTag(list));
   ctlCurInput_ = &input;
   if (input.TabIndex() != 0) input.TabIndex(0);
-  if (input.Id() != lngInputOldID_) input.SeekId(lngInputOldID_);
+  SeekHeld(input, lngInputOldID_, strInputOldText_);
   if (input.Appearance() == 1) {
     input.Appearance(0);
     input.BorderStyle(0);
@@ -128,7 +128,7 @@ void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
   input.ZOrder(0);
   input.Visible(true);
   if (input.Visible() && input.Enabled()) quietly([&] { input.SetFocus(); });
-  if (input.Id() != lngInputOldID_) input.SeekId(lngInputOldID_);
+  SeekHeld(input, lngInputOldID_, strInputOldText_);
   if (blnDropDown) input.PopRefer(true);
   quietly([&] { input.ParenthWnd(static_cast<Long>(w.hWnd())); });
   bytRegion = InputRegion::Note;
