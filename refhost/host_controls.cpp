@@ -447,6 +447,8 @@ void ListTextControl::PopRefer(bool dropDown) {
       pickFromList();
     };
   }
+  // A window loaded again gives its controls new handles.
+  if (picker_->hWnd() != box_->hWnd()) picker_->hWnd(box_->hWnd());
   ui::PostMessage(box_->hWnd(), kPickFromList, 0, 0);
 }
 
