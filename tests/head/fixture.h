@@ -12,6 +12,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
+#include "controller/guards.h"
+#include "refhost/host_controls.h"
 #include "show/fixture.h"
 
 namespace head_test {
