@@ -21,6 +21,8 @@
 #include "platform/com/server.h"
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
+#include "platform/ui/control.h"
+#include "platform/ui/input.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
@@ -221,8 +223,19 @@ int RunPictures(const fs::path& dir) {
   return 0;
 }
 
+// A person at the new bill: a click on the department field opens the floating input over it, and the
+// person starts typing a department code; the window is drawn with the input open.
+void TypingPicture(ui::Form& form, const fs::path& file) {
+  ui::Control* department = form.FindControl("lblField", 5);
+  if (!department || !department->IsShown()) return;
+  ui::input::clickAt(*department, department->Width() / 3, department->Height() / 2);
+  ui::input::typeText("01");
+  picture::WritePicture(form, file.string());
+  std::printf("Wrote %s (the floating input over the department field)\n", file.c_str());
+}
+
 // A bill shown through the interface exactly as a host shows one, then what the window holds and, when
-// asked, its picture.
+// asked, its picture; for a new bill a second picture with the floating input open over a head field.
 int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
@@ -285,6 +298,7 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
         fs::path(pictures) / (std::string(kind) + "-" + (request.id == 0 ? "new" : std::to_string(request.id)) + ".png");
     picture::WritePicture(*form, file.string());
     std::printf("Wrote %s\n", file.c_str());
+    if (request.id == 0) TypingPicture(*form, fs::path(pictures) / (std::string(kind) + "-new-typing.png"));
   }
   Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
   TakeBack(*bill);
