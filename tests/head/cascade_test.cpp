@@ -173,6 +173,25 @@ TEST_F(CascadeTest, ABillDateInAnotherPeriodTakesANumberOfThatPeriodAndGivesTheO
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 4 AND lngSerial = 1"), 1);
 }
 
+TEST_F(CascadeTest, AStoredBillMovedToAnotherPeriodKeepsItsOwnNumberBookedUntilItIsSaved) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ClickField(w, 3);
+  Type("2026-04-02");
+  Tab();
+  EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 2"), 1)
+      << "the stored bill still carries its March number";
+  ClickField(w, 3);
+  Type("2026-05-06");
+  Tab();
+  EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 4"), 0)
+      << "the April number only reserved is given back";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 2"), 1);
+}
+
 TEST_F(CascadeTest, ATermCountsTheDueDateFromTheInvoiceDate) {
   NewSale();
   FrmSaleOrder& w = Sale();
