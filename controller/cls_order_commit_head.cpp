@@ -3,6 +3,7 @@
 // lines; a bill date in another accounting period moves the reserved bill number; a currency brings its
 // decimals and rate and rescales the lines; a rate recalculates the lines and is stored for its date.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "boundary/module_public.h"

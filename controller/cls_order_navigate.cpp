@@ -2,6 +2,7 @@
 // head labels, the addresses, the head fields in reading order, the grid, the memo, the buttons and the
 // boxes; Shift+Tab backwards; the arrows to the neighbouring place. Opening the input at the destination
 // is the business of the place's own open (which commits the input being left first).
+#include <algorithm>
 #include <string>
 
 #include "boundary/module_public.h"
