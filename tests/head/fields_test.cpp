@@ -154,6 +154,21 @@ TEST_F(HeadTest, AnUnknownPartnerAddedThroughTheHostsDialogLeavesTheLabelAsItWas
   EXPECT_EQ(w.lblHead(1).Caption(), "");
 }
 
+TEST_F(HeadTest, TheFlexibleFieldShowsTheValuesItHoldsAndKeepsThemWhenLeft) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.lblField(17).Tag(), "2");
+  ClickField(w, 17);
+  ASSERT_EQ(Place(w), "2/17");
+  EXPECT_EQ(Input(w), static_cast<host::HostControl*>(&w.ctlFlexibleIn()));
+  EXPECT_EQ(Input(w)->Text(), "华东区");
+  Tab();
+  EXPECT_EQ(w.lblField(17).Caption(), "华东区");
+  EXPECT_EQ(w.lblField(17).Tag(), "2");
+  EXPECT_FALSE(Order(w).blnIsChanged);
+}
+
 TEST_F(HeadTest, ABillThatMayNotBeEditedOpensNothing) {
   ShowSale(1);  // approved
   FrmSaleOrder& w = Sale();
