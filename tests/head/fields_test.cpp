@@ -2,6 +2,7 @@
 // empty text and, for the places the bill keeps read-only, a click that opens nothing.
 #include <gtest/gtest.h>
 
+#include "boundary/module_public.h"
 #include "fixture.h"
 
 namespace head_test {
@@ -78,6 +79,43 @@ const FieldCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SaleHead, FieldTableTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+class PurchaseFieldTableTest : public HeadTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(PurchaseFieldTableTest, TypedThenTab) {
+  const FieldCase& c = GetParam();
+  NewPurchase();
+  FrmPurchaseOrder& w = Purchase();
+  if (c.field >= 0) ClickField(w, c.field);
+  ASSERT_EQ(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field));
+  if (std::string(c.box).find("是否新增") != std::string::npos) responder->answer(ui::vbNo);
+  Type(c.typed);
+  Tab();
+  EXPECT_EQ(LastBox(), c.box);
+  ui::Label& place = c.field < 0 ? w.lblHead(1) : w.lblField(c.field);
+  if (!c.caption) {
+    EXPECT_EQ(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field));
+    EXPECT_TRUE(InputHasFocus(w));
+    return;
+  }
+  EXPECT_EQ(place.Caption(), c.caption);
+  EXPECT_EQ(c.field < 0 ? brennick::ModulePublic::StrToLng(w.lblHead(0).Tag()) : Order(w).getFieldID(c.field), c.id);
+}
+
+const FieldCase kPurchaseCases[] = {
+    {"SupplierCode", -1, "V002", "V002 广州家具制造厂", 4, ""},
+    {"SupplierUnknown", -1, "V999", nullptr, 0, "“V999”不存在或不可用，是否新增？"},
+    {"SupplierEmpty", -1, "", "", 0, ""},
+    {"Purchaser", 4, "002", "002 李娜", 2, ""},
+    // The employee list of a purchase order holds the purchasers only.
+    {"SalesmanIsNoPurchaser", 4, "001", nullptr, 0, "“001”不存在或不可用，是否新增？"},
+    {"Department", 5, "02", "02 采购部", 2, ""},
+    {"Currency", 9, "USD", "USD 美元", 2, ""},
+    {"ContractText", 13, "CG-HT-1", "CG-HT-1", 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(PurchaseHead, PurchaseFieldTableTest, ::testing::ValuesIn(kPurchaseCases),
                          [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 class ReadOnlyFieldTest : public HeadTest, public ::testing::WithParamInterface<int> {};
