@@ -263,6 +263,17 @@ int RunPictures(const fs::path& dir) {
   return 0;
 }
 
+// A person at the new bill: a click on the department field opens the floating input over it, and the
+// person starts typing a department code; the window is drawn with the input open.
+void TypingPicture(ui::Form& form, const fs::path& file) {
+  ui::Control* department = form.FindControl("lblField", 5);
+  if (!department || !department->IsShown()) return;
+  ui::input::clickAt(*department, department->Width() / 3, department->Height() / 2);
+  ui::input::typeText("01");
+  picture::WritePicture(form, file.string());
+  std::printf("Wrote %s (the floating input over the department field)\n", file.c_str());
+}
+
 // What the window holds, printed, and its picture when asked.
 void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures) {
   ui::DumpOptions dump;
@@ -353,6 +364,8 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   };
   if (!steps) {
     Describe(*form, request, pictures);
+    if (!pictures.empty() && request.id == 0)
+      TypingPicture(*form, fs::path(pictures) / (std::string(kind) + "-new-typing.png"));
     unload();
     TakeBack(*bill);
     return 0;

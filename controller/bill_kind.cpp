@@ -51,7 +51,8 @@ const BillKindPolicy kSale{
     "”号销售订单的内容已经被修改，是否需要保存？", "SaleOrder", "lngSaleOrderID", "SaleOrderDetail",
     "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18",
     &ModulePublic::blnSaleBillIsNothing, 12, 1214, "本期没有销售订单可供查询！", "您没有“查询销售订单”权限！",
-    true, true, false, false, false, false, false, true, true, false};
+    true, true, false, false, false, false, false, true, true, false,
+    32, 235, 236, false, true};
 
 const BillKindPolicy kPurchase{
     "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
@@ -59,7 +60,8 @@ const BillKindPolicy kPurchase{
     "”号采购订单的内容已经被修改，是否需要保存？", "PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail",
     "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4",
     &ModulePublic::blnPurchaseBillIsNothing, 11, 1200, "本期没有采购订单可供查询！", "您没有“查询采购订单”权限！",
-    false, false, true, true, true, true, true, false, false, true};
+    false, false, true, true, true, true, true, false, false, true,
+    16, 570, 571, true, false};
 
 }  // namespace
 

@@ -67,6 +67,14 @@ struct BillKindPolicy {
   bool boxesFollowBillOrganization;  // check boxes of another organization's bill do nothing, the
                                      // void and closed boxes want the edit right only in a bottom-level
                                      // organization, and only the to-print box marks the bill changed
+
+  // ---- Typing the head ----
+  host::Long employeeSelector;   // what the employee list of the head selects (sale or purchase staff)
+  host::Long priceRight;         // entering the price and local-amount columns
+  host::Long discountRight;      // entering the discount column
+  bool partnerDiscountFromPartner;  // a partner brings its own discount for the lines (else none)
+  bool quotedPrices;             // lines re-price from quotations (else from price inquiries), and a new
+                                 // partner asks the host's quantity price of each line
 };
 
 const BillKindPolicy& SaleOrderPolicy();

@@ -266,6 +266,9 @@ void BillWindow::OnLoad() {
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());
     mblnFastInput = prefs::GetSetting(ui::App::Title(), section, "FastInput", "False") == "True";
 
+    // A window loaded again keeps its labels: the template name of its last bill must not stand, or the
+    // first bill it shows under the same template would never apply it to the new controller.
+    lblHead(5).Caption("");
     controller_ = std::make_unique<clsOrder>();
     controller_->strOrderName = policy_.orderName;
     controller_->ReceiptTypeID(policy_.billClass);

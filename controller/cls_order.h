@@ -341,16 +341,50 @@ class clsOrder {
   host::Long Cmd2TbrID(host::Long Index) const { return (void)Index, 0; }
   void SetAllTbrEnabled();
 
-  // ===== Floating input: commit protocol (cls_order_input.cpp) ========================================
-  // Whatever moves the input away asks these first; False keeps the input and the focus where they are.
-  bool SaveInput2Form(bool blnCheck);
-  bool DataValid_LostFocus();
-  // Opens the input over head label Index (1 partner, 3 bill type, 5 template) or memo Index.
+  // ===== Floating input: opening it (cls_order_input.cpp) ==============================================
+  // Opens the input over head label Index (a caption opens its value: 0 the partner, 4 the template;
+  // the bill type opens nothing), head field Index or memo Index (only 1). A bill that may not be edited,
+  // a closed, approved or void bill, and a read-only or hidden field open nothing. An input open
+  // elsewhere is committed first; when that is refused nothing moves.
   void Head_Click(host::Integer Index, bool& blnDropDown);
+  void Field_Click(host::Integer Index, bool blnDropDown);
   void Memo_Click(host::Integer Index, bool& blnDropDown);
+  // Puts the open input back to what its place holds (nothing calls it; part of the public members).
+  void Reload();
+
+  // ===== Floating input: committing it (cls_order_commit.cpp, cls_order_commit_head.cpp) =============
+  // Whatever moves the input away asks this first: the open input's value checked and written into its
+  // place with all that follows from it. False keeps the input and the focus where they are. A parked
+  // input, a hidden window and a bill the window does not edit have nothing to commit (True).
+  bool SaveInput2Form(bool blnMoveCtr);
+
+  // ===== Field validation (cls_order_validate.cpp) ======================================================
+  // The open input's value may leave its place. False: the user was told and the input stands on the
+  // place to correct.
+  bool DataValid_LostFocus();
+
+  // ===== Keyboard navigation (cls_order_navigate.cpp) ===================================================
+  // Tab and Enter (9, 13) forwards, Shift+Tab backwards, the arrows through MoveCtr.
+  void TabOrder(host::Integer KeyCode);
+  // Left, Up, Right, Down (37 to 40): to the neighbouring place; a text input is left only with the caret
+  // at its edge.
+  void MoveCtr(host::Integer KeyCode);
+  // The next (previous) editable head field in reading order from bytIndex; past the head's last line the
+  // grid, before the bill date an address or the template.
+  void NextVisibleField();
+  void PrevVisibleField();
+  host::Integer FirstVisibleField();
+  host::Integer LastVisibleField();
+  // The lowest field at that line and position; -1 when none.
+  host::Integer FieldAtPosition(host::Integer line, host::Integer position);
+  // The position of the line's field found first from the last index down (field 0 not looked at); 1 when
+  // the line has none.
+  host::Integer LastPositionInLine(host::Integer line);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp) =================================================
   void grdCol_EnterCell();
+  // The open input's value into the grid cell it stands on (lngOldRow, lngOldCol). False: refused.
+  bool Button2Grid();
 
   // ===== Control events the window hands over (cls_order_events.cpp) =================================
   // A press on a head field or its caption: the left button opens the field, the right button commits
@@ -360,8 +394,12 @@ class clsOrder {
   void GrdCol_Mouseup(int Button, int Shift, double X, double Y);
   void grdCol_Scroll();
   void txtInput_Change();
-  // A click on an address title opens its list.
+
+  // ===== Reference inputs: titles, notes and list requests (cls_order_refer_input.cpp) ==================
+  // A click on an address title opens its list (0 and 1 the partner's address, 2 and 3 the own one).
   void lblTitle_Click(host::Integer Index, bool blnDropDown);
+  // The note places 3 and 5 (2 and 4 stand for them) take a list input; reached by the keys only.
+  void Note_Click(host::Integer Index, bool& blnDropDown);
   // An entry chosen in list input Index; the list's new (0), change (1) and delete (2) requests.
   void refInput_Choose(host::Integer Index);
   void refNewEditDel(host::Integer intKind);
@@ -384,6 +422,32 @@ class clsOrder {
   std::intptr_t GridWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t FormWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
   void HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel);
+  // The caret position of the open input (0 when none).
+  host::Long CaretOfInput();
+  host::Long InputTextLength();
+  bool InputListOpen(bool withFlexible);
+
+  // ----- the floating input (cls_order_input.cpp, cls_order_commit*.cpp, cls_order_validate.cpp)
+  bool InputIsParked() const;
+  bool IsListInput(const host::HostControl* input) const;
+  // The open input moved off the sheet, keeping its top and taking the width given.
+  void ParkCurrentInput(host::Long left, host::Long top, host::Long width);
+  void FocusInput(host::HostControl& input);
+  // The list input put on the entry the place holds; a place that holds none shows what it shows.
+  void SeekHeld(host::ListText& input, host::Long id, const std::string& shown);
+  bool CommitHeadLabel();
+  bool CommitHeadField();
+  void CommitPartnerCascade(host::Long partnerID);
+  void CommitCurrency();
+  bool CommitRate();
+  bool StoreRate(double rate);
+  void MoveBillNumberToDate(const std::string& dateText);
+  void RequeryRowPrices();
+  void MarkChangedIf(host::Long id, const std::string& text);
+  bool blnEmployeeMayHandle(host::Long lngEmployeeID);
+  bool blnDepartmentValid(host::Long lngDepartmentID);
+  bool RefuseCell(const std::string& text, const std::string& value);
+  double rateBeforeCommit_ = 1;  // the effective rate when a rate or currency commit began
   void DrawGridLines();
   void DrawDropButtons();
   void DrawGridBorder(host::Long hdc, const host::Rect& rcUpdate, host::Long colour);

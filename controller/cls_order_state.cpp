@@ -11,12 +11,6 @@ namespace brennick {
 
 using host::Long;
 
-std::string clsOrder::TextOfCtrInput() const { return ctlCurInput_ ? ctlCurInput_->Text() : std::string(); }
-
-void clsOrder::TextOfCtrInput(const std::string& text) {
-  if (ctlCurInput_) ctlCurInput_->Text(text);
-}
-
 bool clsOrder::mblnEdit() {
   if (!mblnEdit_ && ctlCurInput_) {
     ParkInput(*ctlCurInput_, -32000, -32000);

@@ -98,8 +98,11 @@ struct ListText : HostControl {
   virtual void Locked(bool locked) = 0;
   // The chosen row's ID; 0 or less when none.
   virtual Long Id() = 0;
-  // The list row the user is on, and a cell of the list.
+  // The list row the user is on (rows counted from 0, the added entries first), and a cell of the list
+  // (column 0 of a row is its entry ID, then its code and name as the list's query gives them).
   virtual Long ReferRow() = 0;
+  // Puts the user on a row of the list without choosing it.
+  virtual void ReferRow(Long row) = 0;
   virtual std::string TextMatrix(Long row, Integer column) = 0;
   // True while the list is dropped down.
   virtual bool ReferVisible() = 0;
@@ -126,7 +129,8 @@ struct TEditEvents : HostControlEvents {
 
 struct TEdit : HostControl {
   virtual void Advise(TEditEvents* sink) = 0;
-  virtual void Container(ui::Control* container) = 0;
+  // The window it stands in (the form itself or a container control of it).
+  virtual void Container(ui::Window* container) = 0;
 };
 
 // ---- Amount editor (ZEBTLCTRLLibCtl.CalEdit) -------------------------------------------------------------

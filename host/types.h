@@ -23,6 +23,7 @@
 #include <vector>
 
 namespace ui {
+class Window;
 class Form;
 class Control;
 class Menu;

@@ -76,6 +76,11 @@ InputControl<I>::InputControl(ui::Form* form, std::string_view name) {
   name_ = base;
   box_ = std::make_unique<ui::TextBox>(form, base, index);
   registry()[box_.get()] = this;
+  // The host's editors show their value selected when they take the focus: what is typed replaces it.
+  box_->GotFocus = [box = box_.get()] {
+    box->SelStart(0);
+    box->SelLength(box->TextLength());
+  };
 }
 
 template <class I>
@@ -98,6 +103,8 @@ std::string InputControl<I>::Text() {
 template <class I>
 void InputControl<I>::Text(std::string_view text) {
   box_->Text(std::string(text));
+  // A value put in while the editor has the focus is selected as one taken with the focus is.
+  if (box_->HasFocus()) box_->SelLength(box_->TextLength());
 }
 template <class I>
 std::string InputControl<I>::Tag() {
@@ -227,10 +234,16 @@ void ListTextControl::loadRows(std::unique_ptr<db::Resultset> rows) {
 void ListTextControl::Recordset(std::unique_ptr<db::Resultset> rows) {
   hasRows_ = rows != nullptr;
   loadRows(std::move(rows));
+  // A new list: the entries the library added to the old one go with it, and so does the chosen text.
+  extra_.clear();
+  Text("");
 }
 
 void ListTextControl::sql(std::string_view text) {
   sql_ = std::string(text);
+  extra_.clear();
+  referRow_ = -1;
+  Text("");
   // A new list: the rows follow it unless the library hands them in.
   if (!hasRows_) loaded_ = false;
 }
@@ -404,6 +417,23 @@ void ListTextControl::EnterText(std::string_view typed) {
     sink_->NotFound();
 }
 
+void ListTextControl::ReferRow(Long row) {
+  ensureRows();
+  if (row < 0 || row >= ListRows()) throw host::Error("ListText: the list has no row " + std::to_string(row));
+  referRow_ = row;
+}
+
+void ListTextControl::MoveFocus() {
+  // Leaving the input settles what was typed: a text that names a row shows that row as chosen.
+  dropped_ = false;
+  const Long extras = static_cast<Long>(extra_.size());
+  const Long row = FindRow(Text());
+  if (row < extras) return;
+  referRow_ = row;
+  const std::string shown = rowText(rows_[static_cast<std::size_t>(row - extras)]);
+  if (Text() != shown) Text(shown);
+}
+
 void ListTextControl::PopRefer(bool dropDown) {
   dropped_ = dropDown;
   if (!dropDown) return;
@@ -417,6 +447,8 @@ void ListTextControl::PopRefer(bool dropDown) {
       pickFromList();
     };
   }
+  // A window loaded again gives its controls new handles.
+  if (picker_->hWnd() != box_->hWnd()) picker_->hWnd(box_->hWnd());
   ui::PostMessage(box_->hWnd(), kPickFromList, 0, 0);
 }
 
@@ -437,7 +469,15 @@ void ListTextControl::pickFromList() {
 
 // ---- Text editor -----------------------------------------------------------------------------------------
 
-TEditControl::TEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {}
+TEditControl::TEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {
+  // Every change of the text, typed or set, raises the sink's Change; a click its Click.
+  box_->Change = [this] {
+    if (sink_) sink_->Change();
+  };
+  box_->Click = [this] {
+    if (sink_) sink_->Click();
+  };
+}
 
 SpinEditControl::SpinEditControl(ui::Form* form, std::string_view name) : InputControl(form, name) {
   box_->Change = [this] {
@@ -445,7 +485,7 @@ SpinEditControl::SpinEditControl(ui::Form* form, std::string_view name) : InputC
   };
 }
 
-void TEditControl::Container(ui::Control* container) {
+void TEditControl::Container(ui::Window* container) {
   if (!container) throw host::Error("TEdit.Container: no container given");
   box_->Container(container);
 }
@@ -476,6 +516,14 @@ void PriceListControl::SetEnvironment(com::ComPtr<host::EnvironmentInfo>& enviro
 void PriceListControl::RstForGrid(std::unique_ptr<db::Resultset> rows) {
   int columns = 0;
   rows_ = rows ? readRows(*rows, columns).size() : 0;
+}
+
+void FlexibleInControl::strID(std::string_view id) {
+  strID_ = std::string(id);
+  if (!accountBase_) return;
+  const db::Value names = accountBase_->Connection().Scalar("SELECT FlexID2CodeOrName_R(?1, ?2, ?3, 2)",
+                                                            {strID_, organizationID_, receiptTypeID_});
+  Text(names.isNull() ? std::string() : detail::Trim(names.toText()));
 }
 
 void QuantityEditorObject::Font(const ui::Font& font) { fontName_ = font.Name; }

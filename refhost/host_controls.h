@@ -101,13 +101,14 @@ class ListTextControl final : public InputControl<host::ListText> {
   void Locked(bool locked) override { locked_ = locked; }
   host::Long Id() override;
   host::Long ReferRow() override { return referRow_; }
+  void ReferRow(host::Long row) override;
   std::string TextMatrix(host::Long row, host::Integer column) override;
   bool ReferVisible() override { return dropped_; }
   void AddRefer(std::string_view text) override { extra_.emplace_back(text); }
   void ClearRefer() override { extra_.clear(); }
   void SeekId(host::Long id) override;
   void PopRefer(bool dropDown = true) override;
-  void MoveFocus() override {}
+  void MoveFocus() override;
   void ParenthWnd(host::Long hwnd) override { parent_ = hwnd; }
 
   // The list as it stands: the extra entries come first (rows 0 to their count - 1), then the rows of
@@ -159,7 +160,7 @@ class TEditControl final : public InputControl<host::TEdit> {
  public:
   TEditControl(ui::Form* form, std::string_view name);
   void Advise(host::TEditEvents* sink) override { sink_ = sink; }
-  void Container(ui::Control* container) override;
+  void Container(ui::Window* container) override;
 
  private:
   host::TEditEvents* sink_ = nullptr;
@@ -271,7 +272,8 @@ class FlexibleInControl final : public InputControl<host::FlexibleIn> {
   void OrganizationID(host::Long id) override { organizationID_ = id; }
   void ReceiptTypeID(host::Long id) override { receiptTypeID_ = id; }
   std::string strID() override { return strID_; }
-  void strID(std::string_view id) override { strID_ = std::string(id); }
+  // The value of an ID text shows as the names of its segment values.
+  void strID(std::string_view id) override;
   bool InputVisible() override { return inputVisible_; }
   void PopRefer(bool dropDown = true) override { inputVisible_ = dropDown; }
 

@@ -221,13 +221,37 @@ const char* const kItemListSQL =
     "SELECT lngItemID, strItemCode, strItemName, strItemStyle, strBarCode FROM Item WHERE blnIsInActive = 0 "
     "ORDER BY strItemCode";
 
+// The lists a bill's head asks with keys of its own: the templates of a bill type (named by their name
+// alone, as the template label shows them), and the employees of a department (0: any) who may handle sale (selector 32) or purchase (16) bills.
+struct KeyedList {
+  std::string sql;
+  db::Params params;
+};
+
+std::optional<KeyedList> keyedList(Long listType, Long key1, Long selector) {
+  if (listType == 21 && key1 != 0)
+    return KeyedList{"SELECT lngTemplateID, strTemplateName FROM Template WHERE blnIsInActive = 0 AND lngReceiptTypeID "
+                     "= (SELECT lngReceiptTypeID FROM BillType WHERE lngBillTypeID = ?1) ORDER BY strTemplateCode",
+                     {key1}};
+  if (listType == 55 && (key1 > 0 || selector == 32 || selector == 16))
+    return KeyedList{"SELECT lngEmployeeID, strEmployeeCode, strEmployeeName FROM Employee WHERE blnIsInActive = 0 AND "
+                     "(?1 <= 0 OR lngDepartmentID = ?1) AND (?2 <> 32 OR blnSale <> 0) AND (?2 <> 16 OR blnPurchase "
+                     "<> 0) ORDER BY strEmployeeCode",
+                     {key1, selector}};
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::string RecordClassObject::GetListSQL(Long listType, Long, Long&, Long, Long, Long, Long, std::string_view) {
+std::string RecordClassObject::GetListSQL(Long listType, Long key1, Long&, Long, Long, Long, Long key6,
+                                          std::string_view) {
+  if (const auto keyed = keyedList(listType, key1, key6)) return keyed->sql;
   return detail::HostListSQL(session_->Db(), listType, "RecordClass.GetListSQL").sql;
 }
 std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType, Long key1, Long& key2, Long, Long,
-                                                                   Long, Long, std::string_view text) {
+                                                                   Long, Long key6, std::string_view text) {
+  if (const auto keyed = keyedList(listType, key1, key6))
+    return session_->Db().OpenResultset(keyed->sql, db::CursorType::Static, db::LockType::ReadOnly, keyed->params);
   // The BOM list of a line: the item's BOMs in use, valid on the bill date (the text) when one is given.
   if (listType == 49)
     return session_->Db().OpenResultset(

@@ -1,0 +1,171 @@
+// Committing the floating input: the checks every place shares (a typed text that names no list entry,
+// a date that is no date, the employee a new department drops), then the write into the place it edits,
+// the change mark and the totals. Head labels and head fields write through their own rules
+// (cls_order_commit_head.cpp); a grid cell through the cell commit.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "host/controls.h"
+#include "host/record_class.h"
+#include "platform/text/date.h"
+
+namespace brennick {
+
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+namespace {
+constexpr Long kYesNo = 8228, kExclamation = 8240;
+constexpr Long kYes = 6;
+
+bool oppositeSigns(double a, double b) { return a * b < 0; }
+}  // namespace
+
+void clsOrder::MarkChangedIf(Long id, const std::string& text) {
+  if (id != lngInputOldID_ || hostsvc::Trim(text) != strInputOldText_) blnIsChanged = true;
+}
+
+bool clsOrder::SaveInput2Form(bool) {
+  BillWindow& w = Window();
+  if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
+
+  if (bytRegion == InputRegion::GridCell &&
+      (lngOldCol == G::colPrice || lngOldCol == G::colPriceTax || lngOldCol == G::colCurrTax || lngOldCol == G::colTax) &&
+      !DataValid_LostFocus())
+    return false;
+
+  if (bytRegion == InputRegion::HeadField && (bytIndex == 8 || bytIndex == 9)) {
+    // The rate in effect before this commit: what a currency or rate change rescales from.
+    blnIndirectRate_ = MP::IsIndirectRate(getFieldID(9));
+    double shown = MP::StrToDbl(MP::GetLabelValue(&w.lblField(8)));
+    if (shown == 0) shown = 1;
+    rateBeforeCommit_ = blnIndirectRate_ ? 1.0 / shown : shown;
+  }
+  if (!blnGridScrolled_ && InputIsParked()) return false;
+
+  host::HostControl& input = *ctlCurInput_;
+  if (auto* list = dynamic_cast<host::ListText*>(&input)) {
+    if (list->ReferVisible()) list->PopRefer(false);
+    list->MoveFocus();
+    Long id = list->Id();
+    if (bytRegion == InputRegion::GridCell && lngOldCol == G::colPosition) {
+      const std::string carried = list->TextMatrix(list->ReferRow(), 5);
+      if (!hostsvc::Trim(carried).empty()) id = MP::StrToLng(carried);
+    }
+    const std::string typed = hostsvc::Trim(list->Text());
+    const bool bomKindCell = bytRegion == InputRegion::GridCell && lngOldCol == G::colBomType;
+    if (id == 0 && !typed.empty() && !blnIsBomTypeCol && !bomKindCell) {
+      const Long answer = ShowMsgOther(static_cast<Long>(w.hWnd()), "“" + typed + "”不存在或不可用，是否新增？",
+                                       kYesNo, "修改单据");
+      if (answer != kYes) {
+        list->Text("");
+        return false;
+      }
+      bool done = false;
+      const bool partner = bytRegion == InputRegion::HeadLabel && bytIndex < 2;
+      host::RecordClass& record = partner ? *clsRecord2_ : *clsRecord;
+      record.AddRecord(input.Control(), typed, MP::StrToLng(w.lblHead(0).Tag()), MP::StrToLng(w.lblHead(2).Tag()), 0,
+                       0, 0, 0, 0, 0, done);
+      return true;
+    }
+  }
+
+  if (&input == static_cast<host::HostControl*>(&w.dtmInput())) {
+    const std::string text = hostsvc::Trim(input.Text());
+    if (!text.empty()) {
+      const auto date = txt::TryParseDate(text);
+      if (!date) {
+        ShowMsgOther(static_cast<Long>(w.hWnd()), "日期格式非法，请重新输入！", kExclamation, "修改单据");
+        return false;
+      }
+      input.Text(txt::Format(*date));
+    }
+  }
+
+  if (bytRegion == InputRegion::HeadField && bytIndex == 5) {
+    // Another department: its employees are others, so the employee chosen goes.
+    if (auto* list = dynamic_cast<host::ListText*>(&input); list && list->Id() > 0 && list->Id() != getFieldID(5)) {
+      HeadField(4).lngID = 0;
+      w.lblField(4).Caption("");
+    }
+  }
+
+  switch (bytRegion) {
+    case InputRegion::HeadLabel:
+      if (!CommitHeadLabel()) return true;
+      break;
+    case InputRegion::HeadField:
+      if (!CommitHeadField()) return false;
+      break;
+    case InputRegion::Title: {
+      const int n = bytIndex;
+      auto* list = dynamic_cast<host::ListText*>(&input);
+      // The chosen row's entry ID.
+      const Long id = list ? list->Id() : 0;
+      w.lblTitle(2 * n).Tag(std::to_string(id));
+      w.lblTitle(2 * n + 1).Caption(input.Text());
+      MarkChangedIf(id, w.lblTitle(2 * n + 1).Caption());
+      break;
+    }
+    case InputRegion::GridCell: {
+      ui::FlexGrid& grid = w.GrdCol;
+      if (lngOldRow > grid.Rows() - 1) {
+        lngOldCol = 1;
+        return false;
+      }
+      if (hostsvc::Upper(input.Name()) == "CALEDIT" && input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
+        return true;
+      const auto idColumn = [&] { return GridColumn(static_cast<int>(lngOldCol)).bytIDColumn; };
+      lngInputOldID_ = idColumn() ? MP::StrToLng(strGrdCell(lngOldRow, idColumn(), true)) : 0;
+      strInputOldText_ = hostsvc::Trim(strGrdCell(lngOldRow, lngOldCol, true));
+      if (grid.Col() >= 0 && grid.Col() <= grid.Cols() - 1 && grid.Row() >= 1 && grid.Row() <= grid.Rows() - 1) {
+        const double value = MP::StrToDbl(input.Text());
+        const auto cell = [&](long col) { return MP::StrToDbl(strGrdCell(lngOldRow, col, true)); };
+        bool write = true;
+        switch (lngOldCol) {
+          case G::colGroupFactor:
+            write = value >= 0;
+            break;
+          case G::colAuxQuantity:
+            write = !oppositeSigns(value, cell(G::colQuantity));
+            break;
+          case G::colDoneQuantity:
+            write = !oppositeSigns(value, cell(G::colDoneQuantityAux));
+            break;
+          case G::colDoneQuantityAux:
+            write = !oppositeSigns(value, cell(G::colDoneQuantity));
+            break;
+          case G::colBomType:
+            write = IsSaleWindow();  // only a sale line has a BOM kind
+            break;
+          default:
+            break;
+        }
+        if (write) {
+          if (!Button2Grid()) return false;
+          if (lngOldCol == G::colItem || lngOldCol == G::colUnit)
+            GetItemCustomerCode(lngOldRow, MP::StrToLng(w.lblHead(0).Tag()));
+        }
+      }
+      const long idCol = idColumn();
+      MarkChangedIf(idCol ? MP::StrToLng(strGrdCell(lngOldRow, idCol, true)) : 0,
+                    strGrdCell(lngOldRow, lngOldCol, true));
+      break;
+    }
+    case InputRegion::Memo:
+      w.lblMemo(bytIndex).Caption(input.Text());
+      if (hostsvc::Trim(w.lblMemo(bytIndex).Caption()) != strInputOldText_) blnIsChanged = true;
+      break;
+    default:
+      break;
+  }
+  WriteTotal();
+  return true;
+}
+
+}  // namespace brennick

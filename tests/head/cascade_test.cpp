@@ -1,0 +1,205 @@
+// What a committed head value brings along: a partner its name, address, term, employee, department,
+// discount and prices; a currency its rate and decimals; a bill date in another period a new number; a
+// locked partner or currency of a bill whose lines are in use.
+#include <gtest/gtest.h>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "fixture.h"
+
+namespace head_test {
+namespace {
+
+namespace G = brennick::BillGrid;
+
+class CascadeTest : public HeadTest {};
+
+TEST_F(CascadeTest, ACustomerBringsItsNameAddressTermEmployeeAndDepartment) {
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  Type("C002");
+  Tab();
+  EXPECT_EQ(w.lblHead(0).Tag(), "2");
+  EXPECT_EQ(w.lblField(0).Caption(), "上海明达商贸有限公司");
+  EXPECT_EQ(w.lblTitle(0).Tag(), "3");
+  EXPECT_EQ(w.lblTitle(1).Caption(), "A01 上海市浦东新区世纪大道100号");
+  EXPECT_EQ(w.lblField(12).Caption(), "01 货到付款");
+  EXPECT_EQ(Order(w).getFieldID(12), 1);
+  EXPECT_EQ(w.lblField(4).Caption(), "003 王强");
+  EXPECT_EQ(Order(w).getFieldID(4), 3);
+  EXPECT_EQ(w.lblField(5).Caption(), "01 销售部");
+  EXPECT_EQ(Order(w).getFieldID(5), 1);
+  EXPECT_EQ(w.lblField(10).Caption(), "2026-03-20") << "due on the invoice date plus the term's 0 days";
+  EXPECT_TRUE(Order(w).blnIsChanged);
+  EXPECT_EQ(Place(w), "1/5") << "Tab goes on to the template";
+  // The same partner chosen again writes nothing.
+  bool dropDown = false;
+  Order(w).blnIsChanged = false;
+  Order(w).Head_Click(1, dropDown);
+  Tab();
+  EXPECT_FALSE(Order(w).blnIsChanged);
+}
+
+TEST_F(CascadeTest, AnEmployeeWithoutTheDataRightStaysOutWhileTheDepartmentFollowsHim) {
+  LoginAs(2);  // data rights on department 1 only, none on employees
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(Place(w), "1/1");
+  Type("C002");
+  Tab();
+  EXPECT_EQ(w.lblField(4).Caption(), "");
+  EXPECT_EQ(Order(w).getFieldID(4), 0);
+  EXPECT_EQ(w.lblField(5).Caption(), "01 销售部");
+}
+
+TEST_F(CascadeTest, AnotherDepartmentDropsTheEmployee) {
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  Type("C001");
+  Tab();
+  ASSERT_EQ(w.lblField(4).Caption(), "001 张伟");
+  ClickField(w, 5);
+  Type("03");
+  Tab();
+  EXPECT_EQ(w.lblField(5).Caption(), "03 仓储部");
+  EXPECT_EQ(w.lblField(4).Caption(), "");
+  EXPECT_EQ(Order(w).getFieldID(4), 0);
+}
+
+TEST_F(CascadeTest, ASupplierWithADiscountDiscountsTheLinesThatHaveNone) {
+  // The stock receipt that used line 11 is voided: the supplier may change.
+  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID = 2");
+  // The chair has no discount of its own, so its line takes the supplier's.
+  connection->Execute("UPDATE Item SET dblDefaultDiscountRate = 0 WHERE lngItemID = 1");
+  ShowPurchase(1);
+  FrmPurchaseOrder& w = Purchase();
+  ASSERT_EQ(Place(w), "1/1");
+  clsOrder& order = Order(w);
+  const auto cell = [&](long row, long col) { return brennick::ModulePublic::StrToDbl(order.strGrdCell(row, col, true)); };
+  ASSERT_EQ(cell(1, G::colDiscountRate), 100);
+  ASSERT_EQ(cell(1, G::colCurrAmount), 4800);
+  Type("V001");  // discount 98
+  Tab();
+  EXPECT_EQ(w.lblHead(0).Tag(), "3");
+  EXPECT_EQ(order.strDiscountRate, "98.00");
+  EXPECT_EQ(cell(1, G::colDiscountRate), 98);
+  EXPECT_DOUBLE_EQ(cell(1, G::colCurrAmount), 4704);
+  EXPECT_DOUBLE_EQ(cell(1, G::colCurrTax), 611.52);
+  EXPECT_EQ(cell(2, G::colDiscountRate), 98) << "a discounted line keeps its discount";
+  EXPECT_DOUBLE_EQ(cell(2, G::colCurrAmount), 17640);
+  EXPECT_EQ(w.lblTitle(1).Caption(), "") << "the supplier has no address";
+  EXPECT_EQ(w.lblTitle(0).Tag(), "0");
+  EXPECT_EQ(w.lblField(4).Caption(), "002 李娜") << "a purchaser";
+}
+
+TEST_F(CascadeTest, APartnerOfLinesInUseCannotChange) {
+  ShowPurchase(1);  // line 11 was received by a stock document
+  FrmPurchaseOrder& w = Purchase();
+  ASSERT_EQ(Place(w), "1/1");
+  Type("V001");
+  // The right button on the sheet checks the place before it commits it.
+  input::click(w.LblBack, ui::RightButton);
+  EXPECT_EQ(LastBox(), "此单据已被其他单据选择，不能修改单位！");
+  EXPECT_EQ(w.lblHead(0).Tag(), "4");
+  EXPECT_EQ(w.lblHead(1).Caption(), "V002 广州家具制造厂");
+  EXPECT_EQ(Place(w), "1/1");
+  EXPECT_FALSE(Order(w).blnIsChanged);
+}
+
+struct CurrencyCase {
+  const char* typed;
+  const char* rate;  // what field 8 shows
+  bool rateReadOnly;
+  int amountDecimals;
+};
+
+class CurrencyCascadeTest : public HeadTest, public ::testing::WithParamInterface<CurrencyCase> {};
+
+TEST_P(CurrencyCascadeTest, TheCurrencyBringsItsRateAndDecimals) {
+  const CurrencyCase& c = GetParam();
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  ClickField(w, 9);
+  Type("USD");
+  Tab();
+  ClickField(w, 9);
+  Type(c.typed);
+  Tab();
+  EXPECT_EQ(w.lblField(8).Caption(), c.rate);
+  EXPECT_EQ(Order(w).HeadField(8).blnReadOnly, c.rateReadOnly);
+  EXPECT_EQ(Order(w).intCurDecS, c.amountDecimals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyCascadeTest,
+                         ::testing::Values(
+                             // The last rate on or before the bill date (2026-03-20).
+                             CurrencyCase{"USD", "7.1500", false, 2},
+                             // The first rate on or after it: there is none, so 1.
+                             CurrencyCase{"JPY", "1.0000", false, 0},
+                             // The local currency, and no currency at all, lock the rate at 1.
+                             CurrencyCase{"RMB", "1.0000", true, 2}, CurrencyCase{"", "1.0000", true, 2}));
+
+TEST_F(CascadeTest, ACurrencyRescalesTheLinePrices) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");  // the login's own bill
+  ShowSale(2);  // USD at 7.15, one line at 0.70 a kilogram
+  FrmSaleOrder& w = Sale();
+  clsOrder& order = Order(w);
+  const auto price = [&] { return brennick::ModulePublic::StrToDbl(order.strGrdCell(1, G::colPrice, true)); };
+  ASSERT_DOUBLE_EQ(price(), 0.7);
+  ClickField(w, 9);
+  Type("RMB");
+  Tab();
+  EXPECT_EQ(w.lblField(8).Caption(), "1.0000");
+  EXPECT_NEAR(price(), 5.005, 1e-9) << "0.70 dollars at 7.15";
+}
+
+TEST_F(CascadeTest, ABillDateInAnotherPeriodTakesANumberOfThatPeriodAndGivesTheOldOneBack) {
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.lblField(2).Caption(), "XS0003");
+  ClickField(w, 3);
+  Type("2026-03-28");
+  Tab();
+  EXPECT_EQ(w.lblField(2).Caption(), "XS0003") << "the same period keeps its number";
+  ClickField(w, 3);
+  Type("2026-04-02");
+  Tab();
+  EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
+  EXPECT_EQ(w.strNewReceiptNO, "XS0001");
+  EXPECT_EQ(w.NewReceiptDate, "2026-04-02");
+  EXPECT_EQ(Order(w).bytAccountPeriod, 4);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 3"), 0)
+      << "the March number is given back";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 4 AND lngSerial = 1"), 1);
+}
+
+TEST_F(CascadeTest, AStoredBillMovedToAnotherPeriodKeepsItsOwnNumberBookedUntilItIsSaved) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ClickField(w, 3);
+  Type("2026-04-02");
+  Tab();
+  EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 2"), 1)
+      << "the stored bill still carries its March number";
+  ClickField(w, 3);
+  Type("2026-05-06");
+  Tab();
+  EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 4"), 0)
+      << "the April number only reserved is given back";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 2"), 1);
+}
+
+TEST_F(CascadeTest, ATermCountsTheDueDateFromTheInvoiceDate) {
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  ClickField(w, 12);
+  Type("02");
+  Tab();
+  EXPECT_EQ(w.lblField(10).Caption(), "2026-04-19");
+}
+
+}  // namespace
+}  // namespace head_test

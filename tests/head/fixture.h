@@ -1,0 +1,62 @@
+// Typing a bill's head as a person does: the bill shown through the interface, then clicks on its labels
+// and keys through the platform's input driver (the key hook first, then the window's key preview, then
+// the focused input).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "host/controls.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
+#include "controller/guards.h"
+#include "refhost/host_controls.h"
+#include "show/fixture.h"
+
+namespace head_test {
+
+using brennick::BillWindow;
+using brennick::clsOrder;
+using show_test::FrmPurchaseOrder;
+using show_test::FrmSaleOrder;
+namespace key = ui::key;
+namespace input = ui::input;
+
+class HeadTest : public show_test::ShowTest {
+ protected:
+  static clsOrder& Order(BillWindow& w) { return *w.Controller(); }
+  // The input now placed by the controller (nullptr when none).
+  static host::HostControl* Input(BillWindow& w) { return Order(w).CurrentInput(); }
+  // Where the input stands: "region/index", or "parked" when it stands off the sheet.
+  static std::string Place(BillWindow& w) {
+    clsOrder& o = Order(w);
+    if (!o.CurrentInput() || o.CurrentInput()->Left() < 0) return "parked";
+    return std::to_string(o.bytRegion) + "/" + std::to_string(o.bytIndex);
+  }
+  static bool InputHasFocus(BillWindow& w) {
+    return Input(w) && Input(w)->Control() && Input(w)->Control()->HasFocus();
+  }
+  // A left click in the middle of a head field (away from its drop button).
+  static void ClickField(BillWindow& w, int index) {
+    ui::Label& f = w.lblField(index);
+    input::clickAt(f, f.Width() / 3, f.Height() / 2);
+  }
+  // What a person types replaces the value the input shows selected; an empty text clears it.
+  static void Type(const std::string& text) {
+    input::press(key::Delete);
+    input::typeText(text);
+  }
+  static void Tab() { input::press(key::Tab); }
+  // Shift held down as a person holds it while pressing Tab.
+  static void ShiftTab() {
+    input::keyDown(key::Shift, ui::ShiftMask);
+    input::press(key::Tab, ui::ShiftMask);
+    input::keyUp(key::Shift);
+  }
+  std::string LastBox() const { return responder->boxes().empty() ? "" : responder->boxes().back().text; }
+};
+
+}  // namespace head_test
