@@ -121,6 +121,12 @@ class BillWindow : public ui::Form {
   virtual void ResponseMessage();
   // Recomputes the customer's credit texts (sale window); nothing on a window without them.
   virtual void InitCreditMessage(host::Long lngCustomerID);
+  // The supplier's discount rate in percent for the item and currency (purchase window): its price list,
+  // else its default discount, else 0. A window without suppliers answers 0.
+  virtual double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) {
+    (void)lngSupplierID, (void)lngItemID, (void)lngCurrencyID;
+    return 0;
+  }
 
   // ---- Members that forward to the controller (the host's windows call them); each does nothing, or
   // answers 0 / False, on a window whose controller is not bound. --------------------------------------

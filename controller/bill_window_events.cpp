@@ -173,8 +173,13 @@ void BillWindow::WireControlEvents() {
 
   GrdCol.MouseDown = [this](int button, int shift, double x, double y) { OnGridMouseDown(button, shift, x, y); };
   GrdCol.MouseMove = [this](int, int, double x, double y) { OnGridMouseMove(x, y); };
-  GrdCol.MouseUp = [this](int button, int, double, double) {
+  GrdCol.MouseUp = [this](int button, int shift, double x, double y) {
     if (button == kRightButton) PopupLineMenu();
+    // The grid has taken the focus by now: the cell's input takes it over.
+    if (button == ui::LeftButton && controller_) {
+      if (!blnEdit) controller_->bytRegion = kGridWithoutInput;
+      controller_->GrdCol_Mouseup(button, shift, x, y);
+    }
   };
   GrdCol.Scroll = [this] {
     if (controller_) controller_->grdCol_Scroll();
@@ -260,9 +265,9 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   const bool forgiving = TakeFocus();
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
-    // A bill that may not be edited opens no input in its grid.
+    // A bill that may not be edited opens no input in its grid; the left button acts when it is released.
     if (button != kRightButton && !blnEdit) controller_->bytRegion = kGridWithoutInput;
-    controller_->GrdCol_Mouseup(button, shift, x, y);
+    if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
 }
 

@@ -23,6 +23,10 @@ struct QuantityEditor;
 struct HostControl;
 }  // namespace host
 
+namespace db {
+class Resultset;
+}
+
 namespace ui {
 class WindowSubclass;
 class HookHe;
@@ -381,10 +385,42 @@ class clsOrder {
   // the line has none.
   host::Integer LastPositionInLine(host::Integer line);
 
-  // ===== Grid cell editing (cls_order_grid_entry.cpp) =================================================
+  // ===== Grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp) =
+  // Opens the input that suits the grid's current cell over it, or leaves the grid without input when the
+  // bill, the line, the rights or the column do not let the cell be edited. An input open elsewhere is
+  // committed first; when that is refused nothing moves.
   void grdCol_EnterCell();
-  // The open input's value into the grid cell it stands on (lngOldRow, lngOldCol). False: refused.
-  bool Button2Grid();
+  // The cell's value into the current input.
+  void Grid2Button(host::Long lngRowno, host::Long lngColNo);
+  // The open input's value into the grid cell (lngOldRow, lngOldCol as SaveInput2Form hands them), with
+  // all that follows from it in the line: units, prices, the item's line, the amounts and the totals.
+  // False: refused with a message, the input stays open.
+  bool Button2Grid(host::Long lngRowno, host::Long lngColNo);
+  // After an auxiliary quantity was entered: the quantity (or, by the account's option, the group factor).
+  void RecalcByAuxQuantity(host::Long lngRow);
+
+  // ===== Item information line (cls_order_note.cpp) ====================================================
+  // Reloads the current row's item record and shows its stock, positions, quantities on order and
+  // reference prices under the grid. The argument has no effect.
+  void BuildNoteMsg(bool blnRefresh);
+
+  // ===== Linked source documents (cls_order_sources.cpp) ===============================================
+  // A contract line into a grid row (always False).
+  bool SaveContractItem(host::Long lngContractItemID, host::Long& lngRowno);
+  // The contract's year, two-digit period and code; empty when there is no such contract.
+  std::string GetContractCode(host::Long& lngContractID);
+  std::string GetContractInfo(host::Long& lngContractID, std::string& strCode, host::Long& lngCutomerID);
+  // The receipt list of open sale-order lines over the purchase row's source-bill cell.
+  void ShowReceiptList();
+  // A sale-order line into a purchase row; blnIsButton when the window's order selection calls. 31 when
+  // the source-bill column was processed, else 0.
+  host::Integer SaveSelectReceipts(host::Long LngOrderID, host::Long lngRowno, bool blnIsButton);
+  // The item, units, custom items, position and reserves of a sale-order line (positioned result set).
+  void WriteSaleLineToRow(host::Long lngRow, db::Resultset& line);
+  // The custom items, position and BOM kind of a BOM into the row.
+  void FillRowFromBom(host::Long& lngRow, host::Long& lngBomID);
+  void GetBomInf(host::Long& lngItemID, host::Byte& bytAttribute, host::Long& LngBomID, std::string& strAttribute,
+                 std::string& StrBom);
 
   // ===== Control events the window hands over (cls_order_events.cpp) =================================
   // A press on a head field or its caption: the left button opens the field, the right button commits
@@ -477,6 +513,20 @@ class clsOrder {
   void ReplaceInput();
   void SupplyDesignPlaces();
   bool blnArranging_ = false;  // a resize raised by the arrangement itself is not arranged again
+
+  // ----- grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp)
+  // The input that suits column C of row R, prepared with its list or digits; nullptr when none opens.
+  host::HostControl* ChooseCellInput(host::Long R, host::Long C);
+  void PrepareListColumn(host::Long R, host::Long C);
+  // The column-1 branch of the cell commit: the picked item fills the row.
+  bool PickItem(host::Long row, double rate);
+  // Writes a number cell only when the text is a finite number; the refusal is shown.
+  bool RefuseBadNumber(const std::string& text);
+  // The stored line of the row is used by a valid stock document.
+  bool LineExecuted(host::Long row);
+  bool InputOnSheet() const;
+  host::Long lngOpenCellID_ = 0;  // the ID column's value of the cell when its input opened
+  bool blnMouseEntry_ = false;    // the cell is being entered with the mouse
 
   // ----- cells
   void MoveCellsDown(host::Long fromRow);

@@ -147,7 +147,7 @@ bool clsOrder::SaveInput2Form(bool) {
             break;
         }
         if (write) {
-          if (!Button2Grid()) return false;
+          if (!Button2Grid(lngOldRow, lngOldCol)) return false;
           if (lngOldCol == G::colItem || lngOldCol == G::colUnit)
             GetItemCustomerCode(lngOldRow, MP::StrToLng(w.lblHead(0).Tag()));
         }

@@ -1,11 +1,138 @@
-// The grid's control events the window hands over. What a press or a scroll does to the grid comes with
-// the grid cell editing; until then the events arrive here and change nothing.
+// A press in the grid and a scroll of it: the press commits what is open, grows the grid where the person
+// clicked below the last line, toggles a line's close mark and opens the cell's input; a scroll keeps the
+// open input glued to its cell.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/guards.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/controls.h"
 
 namespace brennick {
 
-void clsOrder::GrdCol_Mouseup(int, int, double, double) {}
+using host::Integer;
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
 
-void clsOrder::grdCol_Scroll() {}
+namespace {
+constexpr int kLeftButton = 1;
+constexpr Long kPark = -32000;
+}  // namespace
+
+void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
+  BillWindow& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  if (w.picNoRight.Visible()) return;
+  BuildNoteMsg(false);
+  const Long col = grid.Col();
+  if (!IsSaleWindow()) {
+    const bool priced = col == G::colPrice || col == G::colPriceTax || col == G::colAmount || col == G::colAmountTax ||
+                        col == G::colDiscPrice || col == G::colDiscPriceTax;
+    if (priced && !MP::HasRight(570, 0)) return;
+    if (col == G::colDiscountRate && !MP::HasRight(571, 0)) return;
+  }
+  if (col == G::colPosition && blnItemWithoutPosition(MP::StrToLng(strGrdCell(grid.Row(), G::colItemID, true)))) return;
+  if (Button != kLeftButton) return;
+  if (ctlCurInput_) {
+    if (!SaveInput2Form(true) || !ctlCurInput_) return;
+    ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+  }
+
+  if (Y < grid.RowHeight(0) && ctlCurInput_) {
+    // A press on the captions takes the focus away from the grid.
+    bytRegion = InputRegion::CommandButton;
+    bytIndex = 0;
+    try {
+      w.cmdButton(0).SetFocus();
+    } catch (...) {
+    }
+    return;
+  }
+  if (grid.Rows() <= grid.FixedRows()) {
+    InsertARow(true, true);
+    grid.Row(grid.FixedRows());
+    grid.Col(G::colItem);
+  } else {
+    const long last = grid.Rows() - 1;
+    if (Y > static_cast<double>(grid.RowPos(last) + grid.RowHeight(last))) {
+      InsertARow(false, true);
+      grid.Row(grid.Rows() - 1);
+      grid.Col(G::colItem);
+    } else if (X > grid.ColPos(1) && X < grid.ColPos(grid.LeftCol())) {
+      long row = grid.Rows() - 1;
+      for (long i = 1; i < grid.Rows(); ++i)
+        if (Y > grid.RowPos(i) && Y < grid.RowPos(i) + grid.RowHeight(i)) {
+          row = i;
+          break;
+        }
+      grid.Row(row);
+      grid.Col(G::colItem);
+    }
+  }
+
+  if (grid.Col() == G::colClosed && blnNotNullRow(grid.Row())) {
+    if (!w.chkPrint(2).Enabled() || w.chkPrint(1).Value() == 1) {
+      WriteTotal();
+      return;
+    }
+    const long row = grid.Row();
+    const bool mark = hostsvc::Trim(grid.TextMatrix(row, G::colClosed)).empty();
+    WriteGrd(mark ? "√" : "", row, G::colClosed, true);
+    Integer result = 0;
+    const std::string dateText = w.lblField(3).Caption();
+    hostsvc::Calendar()->CheckBillDate(dateText, MP::GetPeriodCheckMode(lngReceiptTypeID_), result);
+    const Long detailID = MP::StrToLng(strGrdCell(row, G::colDetailID, true));
+    if (result == -1 && lngNowID >= 1) {
+      // A closed period takes no saved bill: the line's mark is stored at once, alone.
+      const std::string kind = lngReceiptTypeID_ == 1 || !IsSaleWindow() ? "Purchase" : "Sale";
+      try {
+        hostsvc::Connection().Execute("UPDATE " + kind + "OrderDetail SET blnIsClose=?1 WHERE lng" + kind +
+                                          "OrderDetailID=?2",
+                                      {mark ? 1 : 0, detailID});
+      } catch (...) {
+        // The mark stays in the grid; the person sees it and may set it again.
+      }
+    } else {
+      blnIsChanged = true;
+    }
+    WriteTotal();
+    return;
+  }
+  FlagGuard mouse(blnMouseEntry_, true);
+  grdCol_EnterCell();
+}
+
+void clsOrder::grdCol_Scroll() {
+  BillWindow& w = Window();
+  if (blnSelfScroll_) {
+    blnGridScrolled_ = true;
+    if (bytRegion == InputRegion::GridCell && ctlCurInput_)
+      ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+    w.GrdCol.Refresh();
+    return;
+  }
+  if (bytRegion == InputRegion::GridCell && ctlCurInput_ && ctlCurInput_->Visible() && ctlCurInput_->Left() > 0)
+    ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+  {
+    FlagGuard painting(blnRefresh, false);
+    if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {
+      ButtonLocal(lngOldRow, lngOldCol, false);
+      if (ctlCurInput_ && ctlCurInput_->Left() > 0) {
+        try {
+          ctlCurInput_->SetFocus();
+        } catch (...) {
+        }
+      }
+    } else {
+      PlaceTotalLabels();
+    }
+  }
+  blnRefresh = true;
+}
 
 }  // namespace brennick

@@ -45,6 +45,8 @@ class FrmPurchaseOrder : public BillWindow {
   // -1 when the bill that WriteForm filled was saved, else 0.
   host::Integer SaveAddBill();
 
+  double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) override;
+
   // The shown bill's ID (the purchase window's name for getID).
   host::Long lngNowBillID() { return getID(); }
 

@@ -13,12 +13,17 @@ namespace {
 
 class NavigationTest : public HeadTest {
  protected:
-  // The places Tab visits from where the input stands, one per Tab, until the bill's grid.
+  // The places Tab visits from where the input stands, one per Tab, until the bill's grid ("grid": the
+  // input open over the first line's item cell, or the grid without input).
   static std::vector<std::string> TabThroughHead(BillWindow& w) {
     std::vector<std::string> places;
-    for (int i = 0; i < 16 && Order(w).bytRegion != brennick::InputRegion::GridNoInput; ++i) {
+    const auto inGrid = [&] {
+      const auto region = Order(w).bytRegion;
+      return region == brennick::InputRegion::GridNoInput || region == brennick::InputRegion::GridCell;
+    };
+    for (int i = 0; i < 16 && !inGrid(); ++i) {
       Tab();
-      places.push_back(Order(w).bytRegion == brennick::InputRegion::GridNoInput ? "grid" : Place(w));
+      places.push_back(inGrid() ? "grid" : Place(w));
     }
     return places;
   }

@@ -1,0 +1,324 @@
+// The open input's value written into its grid cell, and what follows from it in the line: refusals of
+// impossible values, warnings about stock and price limits, quantities between units, prices kept per
+// base unit when the unit changes, the auxiliary quantity, list entries linked by ID, the line's amounts
+// and the totals. The item column is the item pick (cls_order_item_pick.cpp).
+#include <cmath>
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/business_rules.h"
+#include "host/controls.h"
+#include "platform/text/convert.h"
+#include "platform/text/date.h"
+#include "platform/text/number.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+namespace {
+
+constexpr Long kExclamation = 8240, kInformation = 8256, kExclamationBox = 48;
+
+bool between(Long c, Long from, Long to) { return c >= from && c <= to; }
+
+// A number as plain text for a cell (WriteGrd applies a number column's own format).
+std::string plain(double value) { return txt::NumberText(value); }
+
+std::string withoutCommas(std::string text) {
+  std::erase(text, ',');
+  return hostsvc::Trim(text);
+}
+
+}  // namespace
+
+bool clsOrder::RefuseBadNumber(const std::string& text) {
+  const std::string t = withoutCommas(text);
+  if (t.empty()) return false;
+  const bool finite = txt::IsNumeric(t) && std::isfinite(MP::StrToDbl(t));
+  if (finite) return false;
+  ShowMsgOther(static_cast<Long>(Window().hWnd()), "“" + t + "”不是有效的数值，请重新输入！", kExclamation, "输入错误");
+  return true;
+}
+
+bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
+  BillWindow& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  const long row = lngRowno, col = lngColNo;
+  if (!ctlCurInput_ || row < 1 || row >= grid.Rows() || col < 0 || col >= GridColumnCount()) return true;
+  host::HostControl& input = *ctlCurInput_;
+  const bool sale = IsSaleWindow();
+  const auto hwnd = static_cast<Long>(w.hWnd());
+  const host::ItemInfoRecord rec = static_cast<std::size_t>(row) < mItemInfo_.size()
+                                       ? mItemInfo_[static_cast<std::size_t>(row)]
+                                       : host::ItemInfoRecord{};
+  const GridColumnDescriptor column = GridColumn(static_cast<int>(col));
+  auto* list = dynamic_cast<host::ListText*>(&input);
+  const auto cellNumber = [&](int c) { return MP::StrToDbl(strGrdCell(row, c, true)); };
+
+  // 1 to 3: what the cell takes at all, and the line's tax figures.
+  if (sale && (col == G::colPrice || col == G::colPriceTax) && (rec.bytDiscountKind & 2) != 0) {
+    Long partner = MP::StrToLng(w.lblHead(0).Tag());
+    if (blnCustomerIsPay(partner)) return true;
+  }
+  if (input.Left() < 0) return true;
+  const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
+  const double t = MP::GetTaxRate(taxID, host::ToVb(strOrderName == "Purchase")) / 100.0;
+  const double T = rec.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t;
+  const double rate = EffectiveRate();
+
+  // 4 to 6: an unchanged tax, the purchase line's source, the item.
+  if (col == G::colTaxName && list && list->Id() == taxID &&
+      MP::GetTaxRate(list->Id(), host::ToVb(strOrderName == "Purchase")) / 100.0 == t)
+    return true;
+  if (!sale && column.lngKind == FieldKind::SourceLines) {
+    auto* receipts = dynamic_cast<host::ReceiptList*>(&input);
+    if (!receipts || hostsvc::Trim(input.Text()).empty() || receipts->SubId() <= 0) {
+      WriteGrd("", row, col, true);
+      WriteGrd("0", row, G::colSourceDetailID, true);
+      ModiRateReadOnly();
+      return true;
+    }
+    SaveSelectReceipts(receipts->SubId(), row, false);
+    return true;
+  }
+  if (col == G::colItem) {
+    if (mItemInfo_.size() <= static_cast<std::size_t>(row)) mItemInfo_.resize(static_cast<std::size_t>(row) + 1);
+    if (list && list->Id() > 0) return PickItem(row, rate);
+    // The item cleared: the line keeps only its stored ID; the tail writes what the input shows.
+    for (long c = 1; c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
+    mItemInfo_[static_cast<std::size_t>(row)] = host::ItemInfoRecord{};
+  }
+
+  std::string text = TextOfCtrInput();
+  if (column.lngKind == FieldKind::Number && RefuseBadNumber(text)) return false;
+  const double entered = MP::StrToDbl(text);
+  double f = cellNumber(G::colUnitFactor);
+  const auto d = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(row, G::colUnitDigits)));
+  const auto da = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(row, G::colAuxDigits)));
+  const auto Q = [&](double baseQuantity) { return MP::ConvertQuantity(plain(baseQuantity), f, d, 0); };
+  const auto base = [&](double quantity) { return MP::StrToDbl(MP::ConvertQuantity(plain(quantity), f, d, -1)); };
+
+  // 7 to 19: the column's own rules.
+  if (sale && col == G::colBomType && !hostsvc::Trim(grid.TextMatrix(row, G::colBomType)).empty() &&
+      input.Text() != grid.TextMatrix(row, G::colBomType)) {
+    WriteGrd("", row, G::colBom, true);
+    WriteGrd("0", row, G::colBomID, true);
+  }
+  if (sale && col == G::colBom) {
+    WriteGrd(input.Text(), row, G::colBom, true);
+    Long bomID = list ? std::max<Long>(list->Id(), 0) : 0;
+    WriteGrd(std::to_string(bomID), row, G::colBomID, true);
+    Long at = row;
+    FillRowFromBom(at, bomID);
+  }
+  if (col == G::colPromiseDate) {
+    const std::string billDate = hostsvc::Trim(w.lblField(3).Caption());
+    const auto typed = txt::TryParseDate(hostsvc::Trim(text));
+    if (typed && MP::StrToDate(billDate) > MP::StrToDate(txt::Format(*typed))) {
+      input.Text(billDate);
+      std::string shown = billDate;
+      if (const auto bill = txt::TryParseDate(billDate)) shown = txt::Format(*bill, "yyyy年mm月dd日");
+      ShowMsgOther(hwnd, "约定日期不能小于制单日" + shown + "！", kExclamationBox, "修改单据");
+      grid.Row(lngOldRow);
+      grid.Col(lngOldCol);
+      grdCol_EnterCell();
+      return false;
+    }
+  }
+  if (col == G::colUnit && list && list->Id() > 0 && list->Id() != MP::StrToLng(strGrdCell(row, G::colUnitID, true)) &&
+      MP::StrToLng(strGrdCell(row, G::colItemID, true)) > 0) {
+    double fo = f;
+    const auto dOld = d;
+    const Long unit = list->Id();
+    double fn = MP::GetUnitFactor(unit);
+    WriteGrd(plain(fn), row, G::colUnitFactor, true);
+    WriteGrd(std::to_string(unit), row, G::colUnitID, true);
+    WriteGrd(list->Text(), row, G::colUnit, true);
+    CalcGroupFactor(row);
+    const auto dNew = static_cast<Byte>(MP::GetUnitDigits(unit));
+    WriteGrd(std::to_string(dNew), row, G::colUnitDigits, true);
+    for (int c : {G::colQuantity, G::colDoneQuantity}) {
+      const std::string inBase = MP::ConvertQuantity(strGrdCell(row, c, true), fo, dOld, -1);
+      WriteGrd(MP::ConvertQuantity(inBase, fn, dNew, 0), row, c, true);
+    }
+    CalcGroupFactor(row);
+    CalcAuxQuantity(row);
+    if (fn != 0 && fo != 0) {
+      WriteGrd(plain(cellNumber(G::colPrice) * fn / fo), row, G::colPrice, true);
+      WriteGrd(plain(cellNumber(G::colPriceTax) * fn / fo), row, G::colPriceTax, true);
+      Calculate(row, G::colQuantity);
+    }
+    return true;
+  }
+  if (col == G::colAuxUnit && list && list->Id() != lngOpenCellID_) {
+    SetRowAuxUnit(row, std::max<Long>(list->Id(), 0));
+    CalcGroupFactor(row);
+    CalcAuxQuantity(row);
+  }
+  if (col == G::colGroupFactor) {
+    double fa = static_cast<double>(MP::StrToLng(grid.TextMatrix(row, G::colAuxFactor)));
+    WriteGrd(MP::GetAuxQuantityText(cellNumber(G::colQuantity), static_cast<double>(MP::StrToLng(grid.TextMatrix(row, G::colUnitFactor))),
+                                    entered, fa, da),
+             row, G::colAuxQuantity, true);
+  }
+  if ((col == G::colPrice || col == G::colPriceTax) && entered < 0) {
+    ShowMsgOther(hwnd, "此单据中单价不能小于0！", kExclamation, "修改单据");
+    return false;
+  }
+  if (col == G::colQuantity) {
+    blnIsChanged = true;
+    WriteGrd(text, row, G::colQuantity, true);
+    CalcAuxQuantity(row);
+    Calculate(row, G::colQuantity);
+  }
+  if (col == G::colAuxQuantity) {
+    double fa = MP::StrToDbl(grid.TextMatrix(row, G::colAuxFactor));
+    const std::string normal = MP::ConvertQuantity(MP::ConvertQuantity(withoutCommas(text), fa, da, -1), fa, da, 0);
+    text = normal;
+    TextOfCtrInput(normal);
+    WriteGrd(normal, row, G::colAuxQuantity, true);
+    RecalcByAuxQuantity(row);
+  }
+
+  const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
+  const auto limit = [&](double value) { return MP::StrToDbl(txt::Format(value, priceFormat)); };
+  const auto warn = [&](const std::string& message) { ShowMsgOther(hwnd, message, kExclamation, "警告信息"); };
+  const auto shownLimit = [&](double value) { return txt::Format(value, priceFormat); };
+  const double loadedBase = cellNumber(G::colLoadedBaseQuantity);
+  if (sale) {
+    if (col == G::colQuantity) {
+      if (rec.blnCheckStock && f != 0) {
+        const double increase = base(entered) - loadedBase;
+        if (rec.dblStockQuantity < increase)
+          warn("本次新增销售订货数量（" + Q(increase) + "）高于其库存量（" + Q(rec.dblStockQuantity) + "）！");
+      }
+      WriteGrd(plain(base(entered)), row, G::colBaseQuantity, true);
+    }
+    if ((col == G::colPrice || col == G::colPriceTax) && f != 0) {
+      const double k = col == G::colPrice ? 1.0 : T;
+      const double highest = limit(rec.dblMaxSalePrice * f / rate * k);
+      const double lowest = limit(rec.dblLowestSalePrice * f / rate * k);
+      const char* tax = col == G::colPrice ? "" : "含税";
+      if (rec.dblMaxSalePrice != 0 && entered > highest)
+        warn(std::string("本次销售价大于其最高") + tax + "销售单价（" + shownLimit(highest) + "）！");
+      else if (rec.dblLowestSalePrice != 0 && entered < lowest && (col == G::colPrice || rec.dblMinAllowedSalePrice == 0))
+        warn(std::string("本次销售价小于其最低") + tax + "销售单价（" + shownLimit(lowest) + "）！");
+      if (col == G::colPrice)
+        WriteGrd(plain(entered * T), row, G::colPriceTax, true);
+      else
+        WriteGrd(plain(entered / T), row, G::colPrice, true);
+    }
+  } else {
+    if (col == G::colQuantity) {
+      if (rec.blnCheckStock && f != 0) {
+        const double increase = base(entered) - loadedBase;
+        const double stock = rec.dblStockQuantity, onOrder = rec.dblPurchaseOnOrder;
+        const auto tail = [&] { return "）减在订量（" + Q(onOrder) + "）减当前库存量（" + Q(stock) + "）！"; };
+        if (rec.dblMaxStock != 0 && rec.dblMaxStock < increase + onOrder + stock)
+          warn("本次新增采购订货数量（" + Q(increase) + "）高于其最高库存量（" + Q(rec.dblMaxStock) + tail());
+        if (rec.dblMinStock != 0 && rec.dblMinStock > increase + onOrder + stock)
+          warn("本次新增采购订货数量（" + Q(increase) + "）低于其最低库存量（" + Q(rec.dblMinStock) + tail());
+      }
+      WriteGrd(plain(base(entered)), row, G::colBaseQuantity, true);
+    }
+    if ((col == G::colPrice || col == G::colPriceTax) && f != 0) {
+      const double k = col == G::colPrice ? 1.0 : T;
+      const double highest = limit(rec.dblMaxPurchasePrice * f / rate * k);
+      const double lowest = limit(rec.dblMinPurchasePrice * f / rate * k);
+      const char* tax = col == G::colPrice ? "" : "含税";
+      if (rec.dblMaxPurchasePrice != 0 && entered > highest)
+        warn(std::string("本次采购价大于其最高") + tax + "采购单价（" + shownLimit(highest) + "）！");
+      else if (rec.dblMinPurchasePrice != 0 && entered < lowest)
+        warn(std::string("本次采购价小于其最低") + tax + "采购单价（" + shownLimit(lowest) + "）！");
+      if (col == G::colPrice)
+        WriteGrd(plain(entered * T), row, G::colPriceTax, true);
+      else
+        WriteGrd(plain(entered / T), row, G::colPrice, true);
+    }
+  }
+  if (col == G::colClosed && !hostsvc::Trim(text).empty()) {
+    text = "√";
+    input.Text(text);
+  }
+  if (col == G::colPromiseDate && !hostsvc::Trim(text).empty() && !txt::TryParseDate(hostsvc::Trim(text))) {
+    std::string today = hostsvc::Calendar()->LoginDate();
+    if (const auto login = txt::TryParseDate(today)) today = txt::Format(*login);
+    text = today;
+    input.Text(text);
+  }
+
+  // 20 to 26: the common tail.
+  if (!blnCtrlBinding || row < grid.FixedRows() || row > grid.Rows() - 1) return true;
+  if (column.lngKind == FieldKind::List) {
+    if (column.bytIDColumn > grid.Cols() - 1)
+      ShowMsgOther(hwnd, "指定存放ID列越界", kInformation, "");
+    else if (column.bytIDColumn > 0)
+      WriteGrd(std::to_string(list ? std::max<Long>(list->Id(), 0) : 0), row, column.bytIDColumn, true);
+  }
+  if (column.lngKind == FieldKind::Number) {
+    if (col == G::colDiscountRate) {
+      const double discount = MP::StrToDbl(txt::Format(entered, "0.00"));
+      if (discount <= 0) {
+        ShowMsgOther(hwnd, "扣率必须大于等于0.01！", kExclamation, "输入错误");
+        return false;
+      }
+      if (discount > 100) {
+        ShowMsgOther(hwnd, "扣率的有效输入范围为0.01～100！", kExclamation, "输入错误");
+        return false;
+      }
+    }
+    if (col == G::colDblReserve1 || col == G::colLngReserve1) blnIsChanged = true;
+  }
+  if (col == G::colGroupFactor) {
+    WriteGrd(text, row, G::colGroupFactor, true);
+    const double x = cellNumber(G::colGroupFactor) * cellNumber(G::colQuantity);
+    std::string auxText;
+    if (x > 0 && x < 1)
+      auxText = "0" + txt::NumberText(x);
+    else if (x < 0 && x > -1)
+      auxText = "-0" + txt::NumberText(-x);
+    else
+      auxText = txt::NumberText(x);
+    if (auxText.rfind("00.", 0) == 0 || auxText.rfind("-00.", 0) == 0) auxText.erase(auxText.find("00."), 1);
+    WriteGrd(MP::FormatAuxQuantity(hwnd, auxText, MP::StrToLng(grid.TextMatrix(row, G::colAuxFactor)), da), row,
+             G::colAuxQuantity, true);
+  }
+  if (col == G::colDblReserve1 || col == G::colLngReserve1)
+    WriteGrd(plain(entered), row, col, true);
+  else
+    WriteGrd(text, row, col, true);
+  if (between(col, G::colPrice, G::colAmountTax) || between(col, G::colTaxName, G::colTax)) Calculate(row, col);
+  if (col == G::colPosition && list) {
+    const std::string carried = list->TextMatrix(list->ReferRow(), 5);
+    if (!hostsvc::Trim(carried).empty()) WriteGrd(carried, row, G::colPositionID, true);
+    WriteGrd(input.Text(), row, G::colPosition, true);
+  }
+  WriteTotal();
+  return true;
+}
+
+void clsOrder::RecalcByAuxQuantity(Long lngRow) {
+  const double auxQuantity = MP::StrToDbl(strGrdCell(lngRow, G::colAuxQuantity, true));
+  if (QtyFromAux()) {
+    const double g = MP::StrToDbl(strGrdCell(lngRow, G::colGroupFactor, true));
+    if (g == 0) return;
+    const Long digits = MP::StrToLng(Window().GrdCol.TextMatrix(lngRow, G::colUnitDigits));
+    WriteGrd(txt::Format(auxQuantity / g, MP::DecimalFormat(digits)), lngRow, G::colQuantity, true);
+    Calculate(lngRow, G::colQuantity);
+    return;
+  }
+  const double q = MP::StrToDbl(strGrdCell(lngRow, G::colQuantity, true));
+  if (q == 0) return;
+  WriteGrd(MP::FormatFactorText(auxQuantity / q), lngRow, G::colGroupFactor, true);
+}
+
+}  // namespace brennick
