@@ -1,4 +1,6 @@
 // The item record the controller keeps for every grid row.
+#include <unordered_map>
+
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/bill_window.h"
@@ -24,17 +26,15 @@ void clsOrder::setAllItemproperty() {
   ui::FlexGrid& grid = w.GrdCol;
   mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
   const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
+  // Each distinct item is asked of the host once per call; later rows of it copy the record. The first
+  // row of each item is remembered, so a bill of many lines costs one look-up per line, not per pair.
+  std::unordered_map<Long, long> firstRowOf;
+  firstRowOf.reserve(static_cast<std::size_t>(grid.Rows()));
   for (long r = grid.FixedRows(); r < grid.Rows(); ++r) {
-    const Long item = ModulePublic::StrToLng(strGrdCell(r, BillGrid::colItemID, true));
-    long same = -1;
-    for (long earlier = grid.FixedRows(); earlier < r; ++earlier)
-      if (ModulePublic::StrToLng(strGrdCell(earlier, BillGrid::colItemID, true)) == item) {
-        same = earlier;
-        break;
-      }
-    // Each distinct item is asked of the host once per call; later rows copy the record.
-    if (same >= 0)
-      mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(same)];
+    const Long item = ModulePublic::StrToLng(grid.TextMatrix(r, BillGrid::colItemID));
+    const auto [at, first] = firstRowOf.try_emplace(item, r);
+    if (!first)
+      mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(at->second)];
     else
       ModulePublic::LoadItemProperties(item, mItemInfo_[static_cast<std::size_t>(r)], partner, "");
   }

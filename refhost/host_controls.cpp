@@ -305,13 +305,26 @@ Long ListTextControl::ColWidth(Integer column) {
   return it == colWidths_.end() ? 1000 : it->second;
 }
 
+// An added entry may hold columns of its own, separated by tabs ("制造BOM\t1"): the first is what it shows.
+std::string ListTextControl::extraColumn(Long row, Integer column) const {
+  const std::string& entry = extra_[static_cast<std::size_t>(row)];
+  std::size_t start = 0;
+  for (Integer c = 1; c < column; ++c) {
+    const auto tab = entry.find('\t', start);
+    if (tab == std::string::npos) return {};
+    start = tab + 1;
+  }
+  const auto end = entry.find('\t', start);
+  return entry.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 Long ListTextControl::ListRows() const { return static_cast<Long>(extra_.size() + rows_.size()); }
 
 std::string ListTextControl::TextMatrix(Long row, Integer column) {
   ensureRows();
   const auto extras = static_cast<Long>(extra_.size());
   if (row < 0 || row >= ListRows()) return {};
-  if (row < extras) return column == 1 ? extra_[static_cast<std::size_t>(row)] : std::string();
+  if (row < extras) return column >= 1 ? extraColumn(row, column) : std::string();
   const auto& r = rows_[static_cast<std::size_t>(row - extras)];
   return column >= 0 && column < static_cast<Integer>(r.size()) ? r[static_cast<std::size_t>(column)] : std::string();
 }
@@ -326,7 +339,7 @@ Long ListTextControl::FindRow(std::string_view text) {
   if (wanted.empty()) return -1;
   const auto extras = static_cast<Long>(extra_.size());
   for (Long i = 0; i < extras; ++i)
-    if (lower(detail::Trim(extra_[static_cast<std::size_t>(i)])) == wanted) return i;
+    if (lower(detail::Trim(extraColumn(i, 1))) == wanted) return i;
   // The searched columns (SeekCol, "1,2,3"), or code and name when none are set; then "code name".
   std::vector<std::size_t> columns;
   for (std::size_t start = 0; start <= seekCol_.size();) {
@@ -382,7 +395,7 @@ void ListTextControl::ChooseRow(Long row) {
   if (row >= extras) {
     Text(rowText(rows_[static_cast<std::size_t>(row - extras)]));
   } else {
-    const std::string& entry = extra_[static_cast<std::size_t>(row)];
+    const std::string entry = extraColumn(row, 1);
     for (int i = 0; i < 3; ++i)
       if (entry == kActions[i]) action = i;
     if (action < 0) Text(entry);
@@ -399,7 +412,7 @@ void ListTextControl::EnterText(std::string_view typed) {
   const std::string text = detail::Trim(typed);
   const auto extras = static_cast<Long>(extra_.size());
   for (Long i = 0; i < extras; ++i)
-    if (extra_[static_cast<std::size_t>(i)] == text) return ChooseRow(i);
+    if (extraColumn(i, 1) == text) return ChooseRow(i);
   if (!text.empty())
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const auto& r = rows_[i];
@@ -499,6 +512,79 @@ void ReceiptListControl::SetServices(com::ComPtr<host::BaseClassService>& baseCl
   servicesSet_ = baseClass && accountBase && environment;
 }
 
+ReceiptListControl::ReceiptListControl(ui::Form* form, std::string_view name) : InputControl(form, name) {
+  box_->KeyDown = [this](int& keyCode, int shift) {
+    const bool drop = keyCode == ui::key::F4 || (keyCode == ui::key::Down && (shift & ui::AltMask) != 0);
+    if (!drop) return;
+    keyCode = 0;
+    PopRefer(true);
+  };
+}
+
+Long ReceiptListControl::FindRow(std::string_view typed) const {
+  const std::string text = detail::Trim(typed);
+  if (text.empty()) return -1;
+  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const auto& r = rows_[i];
+    const std::string shown = r.size() > 2 ? detail::Trim(r[2]) : std::string();
+    const auto space = shown.find(' ');
+    const bool number = space != std::string::npos && detail::Trim(shown.substr(space + 1)) == text;
+    if (shown == text || number || (idColumn < r.size() && r[idColumn] == text)) return static_cast<Long>(i);
+  }
+  return -1;
+}
+
+void ReceiptListControl::SeekId(Long id) {
+  chosen_ = id;
+  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (idColumn < rows_[i].size() && std::atol(rows_[i][idColumn].c_str()) == id && id > 0) {
+      referRow_ = static_cast<Long>(i);
+      Text(rows_[i].size() > 2 ? rows_[i][2] : std::string());
+      return;
+    }
+  referRow_ = -1;
+}
+
+Long ReceiptListControl::SubId() {
+  const std::string text = detail::Trim(Text());
+  if (text.empty()) return 0;
+  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  if (referRow_ >= 0 && static_cast<std::size_t>(referRow_) < rows_.size()) {
+    const auto& r = rows_[static_cast<std::size_t>(referRow_)];
+    if (r.size() > 2 && detail::Trim(r[2]) == text && idColumn < r.size()) return std::atol(r[idColumn].c_str());
+  }
+  const Long row = FindRow(text);
+  if (row < 0) return 0;
+  referRow_ = row;
+  const auto& r = rows_[static_cast<std::size_t>(row)];
+  if (r.size() > 2 && Text() != r[2]) Text(r[2]);
+  chosen_ = idColumn < r.size() ? std::atol(r[idColumn].c_str()) : 0;
+  return chosen_;
+}
+
+void ReceiptListControl::ChooseRow(Long row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
+    throw host::Error("ReceiptList: the list has no row " + std::to_string(row));
+  referRow_ = row;
+  const auto& r = rows_[static_cast<std::size_t>(row)];
+  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  chosen_ = idColumn < r.size() ? std::atol(r[idColumn].c_str()) : 0;
+  Text(r.size() > 2 ? r[2] : std::string());
+  dropped_ = false;
+  if (sink_) sink_->Choose();
+}
+
+void ReceiptListControl::PopRefer(bool dropDown) {
+  dropped_ = dropDown;
+  if (!dropDown) return;
+  const auto reply = ui::Responder::current().dialog("ReceiptList", "rows=" + std::to_string(rows_.size()));
+  const Long row = reply ? FindRow(*reply) : -1;
+  dropped_ = false;
+  if (row >= 0) ChooseRow(row);
+}
+
 void ReceiptListControl::TotalCol(Integer index, Integer column) {
   if (index >= 0 && static_cast<std::size_t>(index) < totalCols_.size()) totalCols_[static_cast<std::size_t>(index)] = column;
 }
@@ -506,6 +592,7 @@ void ReceiptListControl::TotalCol(Integer index, Integer column) {
 void ReceiptListControl::RstForGrid(std::unique_ptr<db::Resultset> rows) {
   int columns = 0;
   rows_.clear();
+  referRow_ = -1;
   if (rows) rows_ = readRows(*rows, columns);
 }
 

@@ -133,6 +133,7 @@ class ListTextControl final : public InputControl<host::ListText> {
   void Withdraw(host::Long id);
 
  private:
+  std::string extraColumn(host::Long row, host::Integer column) const;
   void ensureRows();
   void loadRows(std::unique_ptr<db::Resultset> rows);
   std::string rowText(const std::vector<std::string>& row) const;
@@ -214,7 +215,8 @@ class SpinEditControl final : public InputControl<host::SpinEdit> {
 
 class ReceiptListControl final : public InputControl<host::ReceiptList> {
  public:
-  using InputControl::InputControl;
+  // F4 or Alt+Down on the control drops its list: the person picks a line through the responder.
+  ReceiptListControl(ui::Form* form, std::string_view name);
   void Advise(host::ListTextEvents* sink) override { sink_ = sink; }
   void SetServices(com::ComPtr<host::BaseClassService>& baseClass, com::ComPtr<host::AccountBaseService>& accountBase,
                    com::ComPtr<host::EnvironmentInfo>& environment) override;
@@ -228,19 +230,29 @@ class ReceiptListControl final : public InputControl<host::ReceiptList> {
   void SubIdCol(host::Integer column) override { subIdCol_ = column; }
   void TextCols(host::Integer) override {}
   void TextCol(host::Integer, host::Integer) override {}
-  void SeekId(host::Long id) override { chosen_ = id; }
-  host::Long SubId() override { return chosen_; }
+  // Positions the list on a line: the control shows that line's text (column 2 of the rows).
+  void SeekId(host::Long id) override;
+  // The chosen line: the one shown while the text still shows it, else the line whose text (or whose
+  // bill number after the date, or whose line ID) was typed; 0 when none.
+  host::Long SubId() override;
   bool ReferVisible() override { return dropped_; }
-  void PopRefer(bool dropDown) override { dropped_ = dropDown; }
+  // Dropping it down asks the responder (dialog kind "ReceiptList", detail "rows=<count>") for the
+  // line's text, bill number or line ID, and chooses that line.
+  void PopRefer(bool dropDown) override;
   host::Long ReferRow() override { return referRow_; }
   bool ServicesSet() const { return servicesSet_; }
+  // The lines the list offers, as the host's query gave them.
+  const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
+  // Chooses the line in row `row` as a click in the dropped list does.
+  void ChooseRow(host::Long row);
 
  private:
+  host::Long FindRow(std::string_view text) const;
   host::ListTextEvents* sink_ = nullptr;
   host::Long parent_ = 0;
   bool showCombo_ = false;
   host::Integer codeIdCol_ = 0;
-  host::Integer subIdCol_ = 0;
+  host::Integer subIdCol_ = 1;
   std::vector<host::Integer> totalCols_;
   std::vector<std::vector<std::string>> rows_;
   host::Long chosen_ = 0;

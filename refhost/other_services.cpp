@@ -238,6 +238,17 @@ std::optional<KeyedList> keyedList(Long listType, Long key1, Long selector) {
                      "(?1 <= 0 OR lngDepartmentID = ?1) AND (?2 <> 32 OR blnSale <> 0) AND (?2 <> 16 OR blnPurchase "
                      "<> 0) ORDER BY strEmployeeCode",
                      {key1, selector}};
+  // The units an item's line may take: those of its base unit's group (28), or of its auxiliary unit
+  // group (41).
+  if (listType == 28 && key1 > 0)
+    return KeyedList{"SELECT lngUnitID, strUnitCode, strUnitName FROM ItemUnit WHERE blnIsInActive = 0 AND lngGroupID = "
+                     "(SELECT u.lngGroupID FROM Item i JOIN ItemUnit u ON u.lngUnitID = i.lngUnitID WHERE i.lngItemID = "
+                     "?1) ORDER BY dblFactor, strUnitCode",
+                     {key1}};
+  if (listType == 41 && key1 > 0)
+    return KeyedList{"SELECT lngUnitID, strUnitCode, strUnitName FROM ItemUnit WHERE blnIsInActive = 0 AND lngGroupID = "
+                     "(SELECT lngItemUnitGroup1ID FROM Item WHERE lngItemID = ?1) ORDER BY dblFactor, strUnitCode",
+                     {key1}};
   return std::nullopt;
 }
 
@@ -264,8 +275,16 @@ std::unique_ptr<db::Resultset> RecordClassObject::GetListResultset(Long listType
   if (q.keyedByPartner) params.emplace_back(key1);
   return session_->Db().OpenResultset(q.sql, db::CursorType::Static, db::LockType::ReadOnly, params);
 }
-std::string RecordClassObject::GetItemListSQL(Long, Long, Long, Long, Long, Long, com::IUnknown*&, Long, Long) {
-  return kItemListSQL;
+// A customer who takes only the items assigned to it (blnIsAllItem 0) sees those alone on a sale bill.
+std::string RecordClassObject::GetItemListSQL(Long, Long partnerID, Long, Long, Long, Long, com::IUnknown*&, Long,
+                                              Long receiptType) {
+  if (receiptType != 12 || partnerID <= 0) return kItemListSQL;
+  const db::Value all = session_->Db().Scalar("SELECT blnIsAllItem FROM Customer WHERE lngCustomerID = ?1", {partnerID});
+  if (all.isNull() || all.toLong() != 0) return kItemListSQL;
+  // The host's own SQL text: the partner is a whole number it formats itself.
+  return "SELECT lngItemID, strItemCode, strItemName, strItemStyle, strBarCode FROM Item WHERE blnIsInActive = 0 AND "
+         "lngItemID IN (SELECT lngItemID FROM CustomerAssignItem WHERE lngCustomerID = " +
+         std::to_string(partnerID) + ") ORDER BY strItemCode";
 }
 std::string RecordClassObject::UserDefineWhere() { return userDefineWhere_; }
 void RecordClassObject::UserDefineWhere(std::string_view condition) { userDefineWhere_ = std::string(condition); }
