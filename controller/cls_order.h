@@ -528,6 +528,19 @@ class clsOrder {
   host::Long lngOpenCellID_ = 0;  // the ID column's value of the cell when its input opened
   bool blnMouseEntry_ = false;    // the cell is being entered with the mouse
 
+  // ----- totals (cls_order_calc_totals.cpp)
+  struct RowTotals {
+    std::uint64_t stamp = 0;  // the grid's stamp of the row when these were read
+    std::array<double, 12> amounts{};
+    std::array<double, 4> quantities{};
+    std::string unit;
+    bool filled = false;
+    bool closed = false;
+  };
+  double CellValue(long row, long col, bool number);
+  void RefreshRowTotals();
+  std::vector<RowTotals> rowTotals_;
+
   // ----- cells
   void MoveCellsDown(host::Long fromRow);
   void ParkInput(host::HostControl& input, double left, double top);

@@ -29,21 +29,70 @@ void setTotal(BillWindow& w, int col, const std::string& text) {
 }
 }  // namespace
 
+namespace {
+constexpr std::array<int, 12> kTotalColumns{23, 25, 31, 37, 38, 24, 26, 32, 39, 40, 44, 43};
+constexpr std::array<int, 4> kQuantityColumns{BillGrid::colQuantity, BillGrid::colAuxQuantity, BillGrid::colStrReserve1,
+                                              BillGrid::colStrReserve2};
+constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
+}  // namespace
+
+// A cell's value as strGrdCell gives it (the sign of a number cell is its colour), read without making the
+// cell current.
+double clsOrder::CellValue(long row, long col, bool number) {
+  const ui::FlexGrid& grid = Window().GrdCol;
+  const double value = MP::StrToDbl(grid.TextMatrix(row, col));
+  if (!number || value == 0) return value;
+  return grid.EffectiveForeColor(row, col) == kRed ? -value : value;
+}
+
+// Only the lines changed since the last totals are read again: a commit in one line of a long bill costs
+// the same as in a short one.
+void clsOrder::RefreshRowTotals() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  const long rows = grid.Rows();
+  rowTotals_.resize(static_cast<std::size_t>(std::max(rows, 0L)));
+  std::array<bool, 12> totalIsNumber{};
+  std::array<bool, 4> quantityIsNumber{};
+  bool known = false;
+  const int idCol = GridColumn(BillGrid::colItem).bytIDColumn;
+  for (long r = 1; r < rows; ++r) {
+    RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
+    const std::uint64_t stamp = grid.RowStamp(r);
+    if (t.stamp == stamp) continue;
+    if (!known) {
+      for (std::size_t k = 0; k < kTotalColumns.size(); ++k) totalIsNumber[k] = IsNumberColumn(kTotalColumns[k]);
+      for (std::size_t k = 0; k < kQuantityColumns.size(); ++k) quantityIsNumber[k] = IsNumberColumn(kQuantityColumns[k]);
+      known = true;
+    }
+    t.stamp = stamp;
+    for (std::size_t k = 0; k < kTotalColumns.size(); ++k)
+      t.amounts[k] = kTotalColumns[k] < grid.Cols() ? CellValue(r, kTotalColumns[k], totalIsNumber[k]) : 0;
+    for (std::size_t k = 0; k < kQuantityColumns.size(); ++k)
+      t.quantities[k] = CellValue(r, kQuantityColumns[k], quantityIsNumber[k]);
+    t.unit = hostsvc::Trim(grid.TextMatrix(r, BillGrid::colUnit));
+    t.filled = MP::StrToLng(grid.TextMatrix(r, idCol)) != 0;
+    t.closed = !hostsvc::Trim(grid.TextMatrix(r, BillGrid::colClosed)).empty();
+  }
+}
+
 void clsOrder::WriteTotal() {
   BillWindow& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
-  for (int col : {23, 25, 31, 37, 38}) setTotal(w, col, txt::Format(dblTotalOfCol(static_cast<host::Integer>(col)), strCurDec));
-  for (int col : {24, 26, 32, 39, 40})
-    setTotal(w, col, txt::Format(dblTotalOfCol(static_cast<host::Integer>(col)), strLocalCurDec_));
-  for (int col : {44, 43}) setTotal(w, col, txt::Format(dblTotalOfCol(static_cast<host::Integer>(col)), kFreeDecimals));
-
+  RefreshRowTotals();
+  std::array<double, 12> sums{};
   bool anyOpen = false, anyClosed = false;
   for (long r = 1; r < grid.Rows(); ++r) {
-    if (!blnNotNullRow(r)) continue;
-    if (hostsvc::Trim(grid.TextMatrix(r, BillGrid::colClosed)).empty())
-      anyOpen = true;
-    else
+    const RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
+    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += t.amounts[k];
+    if (!t.filled) continue;
+    if (t.closed)
       anyClosed = true;
+    else
+      anyOpen = true;
+  }
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    const std::string& format = k < 5 ? strCurDec : k < 10 ? strLocalCurDec_ : std::string(kFreeDecimals);
+    setTotal(w, kTotalColumns[k], txt::Format(sums[k], format));
   }
   if (w.chkPrint.Exists(2) && (anyOpen || anyClosed)) {
     const int wanted = anyOpen ? 0 : 1;
@@ -58,36 +107,33 @@ void clsOrder::WriteTotal() {
 
 void clsOrder::WriteQuantityTotal() {
   BillWindow& w = Window();
-  constexpr std::array<int, 4> cols{BillGrid::colQuantity, BillGrid::colAuxQuantity, BillGrid::colStrReserve1,
-                                    BillGrid::colStrReserve2};
   if (!blnTotalQuantities_) return;
   try {
     ui::FlexGrid& grid = w.GrdCol;
+    RefreshRowTotals();
     std::array<double, 4> sums{};
     std::string unit;
-    bool mixed = false;
-    for (long r = 1; r < grid.Rows() && !mixed; ++r) {
-      const std::string rowUnit = hostsvc::Trim(grid.TextMatrix(r, BillGrid::colUnit));
-      if (rowUnit.empty()) continue;
+    for (long r = 1; r < grid.Rows(); ++r) {
+      const RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
+      if (t.unit.empty()) continue;
       if (unit.empty()) {
-        unit = rowUnit;
-      } else if (rowUnit != unit) {
+        unit = t.unit;
+      } else if (t.unit != unit) {
         sums[0] = 0;
-        mixed = true;
         break;
       }
-      for (std::size_t k = 0; k < cols.size(); ++k) sums[k] += MP::StrToDbl(strGrdCell(r, cols[k], true));
+      for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += t.quantities[k];
     }
-    for (std::size_t k = 0; k < cols.size(); ++k) {
+    for (std::size_t k = 0; k < kQuantityColumns.size(); ++k) {
       std::string text;
       if (sums[k] != 0) {
         text = txt::Format(sums[k], kFreeDecimals);
         if (!text.empty() && text.back() == '.') text.pop_back();
       }
-      setTotal(w, cols[k], text);
+      setTotal(w, kQuantityColumns[k], text);
     }
   } catch (const std::exception&) {
-    for (int col : cols) {
+    for (int col : kQuantityColumns) {
       try {
         setTotal(w, col, "");
       } catch (const std::exception&) {

@@ -70,6 +70,22 @@ void FlexGrid::checkCol(long c) const {
     throw Error(err::InvalidColValue, "Invalid Col value: " + std::to_string(c) + " in " + FullName());
 }
 
+void FlexGrid::touchRow(long r) {
+  if (rowStamp_.size() != cells_.size()) restamp();
+  rowStamp_[static_cast<std::size_t>(r)] = ++lastStamp_;
+}
+
+void FlexGrid::restamp() const {
+  rowStamp_.resize(cells_.size());
+  for (auto& stamp : rowStamp_) stamp = ++lastStamp_;
+}
+
+std::uint64_t FlexGrid::RowStamp(long row) const {
+  checkRow(row);
+  if (rowStamp_.size() != cells_.size()) restamp();
+  return rowStamp_[static_cast<std::size_t>(row)];
+}
+
 void FlexGrid::changed() {
   if (redraw_) Invalidate();
 }
@@ -82,6 +98,8 @@ void FlexGrid::Rows(long n) {
   if (n < 0) throw Error(err::InvalidPropertyValue, "Invalid property value: Rows " + std::to_string(n));
   auto un = static_cast<std::size_t>(n);
   cells_.resize(un, std::vector<Cell>(static_cast<std::size_t>(Cols())));
+  if (rowStamp_.size() > un) rowStamp_.resize(un);
+  while (rowStamp_.size() < un) rowStamp_.push_back(++lastStamp_);
   rowHeight_.resize(un, -1);
   rowData_.resize(un, 0);
   if (fixedRows_ > n) fixedRows_ = n;
@@ -96,6 +114,7 @@ void FlexGrid::Cols(long n) {
   if (n < 0) throw Error(err::InvalidPropertyValue, "Invalid property value: Cols " + std::to_string(n));
   auto un = static_cast<std::size_t>(n);
   for (auto& r : cells_) r.resize(un);
+  restamp();
   colWidth_.resize(un, -1);
   colAlign_.resize(un, flexAlignGeneral);
   fixedAlign_.resize(un, -1);
@@ -220,10 +239,13 @@ std::string FlexGrid::Text() const {
 void FlexGrid::applyToCells(const std::function<void(Cell&)>& fn) {
   if (Rows() == 0 || Cols() == 0) return;
   if (fillStyle_ == flexFillRepeat) {
-    for (long r = std::min(row_, rowSel_); r <= std::max(row_, rowSel_); ++r)
+    for (long r = std::min(row_, rowSel_); r <= std::max(row_, rowSel_); ++r) {
       for (long c = std::min(col_, colSel_); c <= std::max(col_, colSel_); ++c) fn(cell(r, c));
+      touchRow(r);
+    }
   } else {
     fn(cell(row_, col_));
+    touchRow(row_);
   }
   changed();
 }
@@ -242,6 +264,7 @@ void FlexGrid::TextMatrix(long row, long col, std::string text) {
   checkRow(row);
   checkCol(col);
   cell(row, col).text = std::move(text);
+  touchRow(row);
   changed();
 }
 
@@ -255,6 +278,7 @@ void FlexGrid::TextArray(long index, std::string text) {
   if (Cols() == 0 || index < 0 || index >= Rows() * Cols())
     throw Error(err::InvalidPropertyArrayIndex, "Invalid property array index: TextArray " + std::to_string(index));
   cell(index / Cols(), index % Cols()).text = std::move(text);
+  touchRow(index / Cols());
   changed();
 }
 
@@ -476,6 +500,7 @@ void FlexGrid::RowPosition(long row, long newPosition) {
   moveElement(cells_, row, newPosition);
   moveElement(rowHeight_, row, newPosition);
   moveElement(rowData_, row, newPosition);
+  restamp();
   changed();
 }
 
@@ -644,6 +669,7 @@ void FlexGrid::Sort(int code) {
     rowHeight_[at] = heights[static_cast<std::size_t>(i)];
     rowData_[at] = data[static_cast<std::size_t>(i)];
   }
+  restamp();
   changed();
 }
 
@@ -661,6 +687,7 @@ void FlexGrid::AddItem(const std::string& item, std::optional<long> index) {
   cells_.insert(cells_.begin() + at, std::move(row));
   rowHeight_.insert(rowHeight_.begin() + at, -1);
   rowData_.insert(rowData_.begin() + at, 0);
+  restamp();
   changed();
 }
 
@@ -673,6 +700,7 @@ void FlexGrid::RemoveItem(long index) {
   cells_.erase(cells_.begin() + index);
   rowHeight_.erase(rowHeight_.begin() + index);
   rowData_.erase(rowData_.begin() + index);
+  restamp();
   long last = Rows() - 1;
   row_ = std::min(row_, last);
   rowSel_ = std::min(rowSel_, last);
@@ -683,6 +711,7 @@ void FlexGrid::RemoveItem(long index) {
 void FlexGrid::Clear() {
   for (auto& r : cells_)
     for (auto& c : r) c = Cell{};
+  restamp();
   changed();
 }
 
@@ -764,6 +793,7 @@ void FlexGrid::fillFrom(const DataTable& table) {
   col_ = colSel_ = std::min(fixedCols_, nCols - 1);
   topRow_ = fixedRows_;
   leftCol_ = fixedCols_;
+  restamp();
   changed();
 }
 
@@ -1017,6 +1047,7 @@ void FlexGrid::CopyPropertiesFrom(const Control& other) {
   if (!o) return;
   cells_.assign(o->cells_.size(), std::vector<Cell>(o->colWidth_.size()));
   rowHeight_ = o->rowHeight_;
+  restamp();
   rowData_.assign(o->rowData_.size(), 0);
   colWidth_ = o->colWidth_;
   colAlign_ = o->colAlign_;

@@ -30,6 +30,7 @@
 // while the mouse moves; the arrow, page, Home and End keys move the current cell and scroll it into
 // view; the scroll messages and the wheel scroll.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -183,6 +184,11 @@ class FlexGrid : public Control {
   bool Redraw() const { return redraw_; }
   void Redraw(bool v);
 
+  // A number that changes whenever a cell of the row changes (its text or its colours) and whenever
+  // rows are added, removed or moved; it never repeats. Code that keeps figures per row (totals, say)
+  // recomputes only the rows whose number changed since it looked.
+  std::uint64_t RowStamp(long row) const;
+
   long MouseRow() const { return mouseRow_; }
   long MouseCol() const { return mouseCol_; }
 
@@ -246,6 +252,9 @@ class FlexGrid : public Control {
     bool bold = false;
   };
   void checkRow(long r) const;
+  void touchRow(long r);
+  // Every row gets a new stamp (after rows were added, removed or moved).
+  void restamp() const;
   void checkCol(long c) const;
   // Moves the current cell raising the cell events; `collapse` puts the selection onto it.
   void setCurrent(long r, long c, bool collapse);
@@ -263,6 +272,8 @@ class FlexGrid : public Control {
 
   std::vector<std::vector<Cell>> cells_;
   std::vector<long> rowHeight_;  // -1: default
+  mutable std::vector<std::uint64_t> rowStamp_;
+  mutable std::uint64_t lastStamp_ = 0;
   std::vector<long> rowData_;
   std::vector<long> colWidth_;  // -1: default
   std::vector<int> colAlign_;
