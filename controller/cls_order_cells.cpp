@@ -195,19 +195,10 @@ void clsOrder::ColIsGray(host::Integer intColNo, bool blnReadOnly) {
 }
 
 void clsOrder::MoveCellsDown(Long fromRow) {
+  // The empty line appended last takes the place: every line below moves down whole, with its texts,
+  // colours and links (the material plan of column 75 included).
   ui::FlexGrid& grid = Window().GrdCol;
-  const long last = grid.Rows() - 1;
-  for (long r = last; r > fromRow; --r) {
-    for (long c = grid.Cols() - 1; c >= 0; --c) {
-      if (c == BillGrid::colPlanID) {
-        // The line keeps its material plan when it moves.
-        grid.TextMatrix(r, c, grid.TextMatrix(r - 1, c));
-        continue;
-      }
-      WriteGrd(strGrdCell(r - 1, c, false), r, c, false);
-    }
-  }
-  for (long c = 0; c < grid.Cols(); ++c) grid.TextMatrix(fromRow, c, std::string());
+  grid.RowPosition(grid.Rows() - 1, fromRow);
 }
 
 void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
@@ -220,19 +211,21 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
     RedrawGuard redraw(grid);
     CellGuard back(grid, true);
     FlagGuard binding(blnCtrlBinding, false);
+    long added = 0;
     if (grid.Rows() <= 1 || !blnBeforeOrAppend) {
       grid.Rows(grid.Rows() + 1);
+      added = grid.Rows() - 1;
     } else {
       // The header row stays where it is: a line inserted "before" it goes before the first line.
       const Long at = std::max<Long>(static_cast<Long>(grid.Row()), static_cast<Long>(grid.FixedRows()));
       if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, at, -1);
       grid.Rows(grid.Rows() + 1);
       MoveCellsDown(at);
+      added = at;
     }
-    const long last = grid.Rows() - 1;
     for (long c = 1; c < grid.Cols() && c < GridColumnCount(); ++c) {
       if (!GridColumn(static_cast<int>(c)).blnReadOnly) continue;
-      makeCurrent(grid, last, c);
+      makeCurrent(grid, added, c);
       grid.CellBackColor(kGrey);
     }
   }
