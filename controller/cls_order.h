@@ -529,17 +529,28 @@ class clsOrder {
   bool blnMouseEntry_ = false;    // the cell is being entered with the mouse
 
   // ----- totals (cls_order_calc_totals.cpp)
+  // Figures are kept exactly, in billionths, so that taking a line's old figures off a total and putting
+  // its new ones on gives what adding every line afresh gives.
+  using Exact = __int128;
   struct RowTotals {
-    std::uint64_t stamp = 0;  // the grid's stamp of the row when these were read
-    std::array<double, 12> amounts{};
-    std::array<double, 4> quantities{};
+    std::array<Exact, 12> amounts{};
+    std::array<Exact, 4> quantities{};  // counted only for a line with a unit
     std::string unit;
     bool filled = false;
     bool closed = false;
   };
   double CellValue(long row, long col, bool number);
+  RowTotals ReadRowTotals(long row);
+  void AddRowTotals(const RowTotals& t, int sign);
+  // Brings the kept figures up to the grid: only the lines changed since the last call are read.
   void RefreshRowTotals();
   std::vector<RowTotals> rowTotals_;
+  std::array<Exact, 12> amountSums_{};
+  std::array<Exact, 4> quantitySums_{};
+  long openLines_ = 0, closedLines_ = 0;
+  std::vector<std::pair<std::string, long>> unitLines_;  // lines per unit shown
+  std::uint64_t totalsStamp_ = 0;
+  bool totalsKept_ = false;
 
   // ----- cells
   void MoveCellsDown(host::Long fromRow);

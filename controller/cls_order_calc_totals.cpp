@@ -1,5 +1,6 @@
 // The totals under the grid, the bill's close box that follows the lines' close marks, and the
 // calculated (interest) discount of sale orders.
+#include <algorithm>
 #include <cmath>
 
 #include "boundary/module_public.h"
@@ -40,62 +41,90 @@ constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 // cell current.
 double clsOrder::CellValue(long row, long col, bool number) {
   const ui::FlexGrid& grid = Window().GrdCol;
+  if (col >= grid.Cols()) return 0;
   const double value = MP::StrToDbl(grid.TextMatrix(row, col));
   if (!number || value == 0) return value;
   return grid.EffectiveForeColor(row, col) == kRed ? -value : value;
 }
 
-// Only the lines changed since the last totals are read again: a commit in one line of a long bill costs
-// the same as in a short one.
+namespace {
+constexpr long long kBillionth = 1000000000;
+__int128 exact(double value) {
+  if (!std::isfinite(value)) return 0;
+  double whole = 0;
+  const double part = std::modf(value, &whole);
+  return static_cast<__int128>(static_cast<long long>(whole)) * kBillionth +
+         static_cast<__int128>(std::llround(part * static_cast<double>(kBillionth)));
+}
+double inexact(__int128 value) {
+  return static_cast<double>(static_cast<long long>(value / kBillionth)) +
+         static_cast<double>(static_cast<long long>(value % kBillionth)) / static_cast<double>(kBillionth);
+}
+}  // namespace
+
+clsOrder::RowTotals clsOrder::ReadRowTotals(long r) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  RowTotals t;
+  for (std::size_t k = 0; k < kTotalColumns.size(); ++k)
+    t.amounts[k] = exact(CellValue(r, kTotalColumns[k], IsNumberColumn(kTotalColumns[k])));
+  t.unit = hostsvc::Trim(grid.TextMatrix(r, BillGrid::colUnit));
+  if (!t.unit.empty())
+    for (std::size_t k = 0; k < kQuantityColumns.size(); ++k)
+      t.quantities[k] = exact(CellValue(r, kQuantityColumns[k], IsNumberColumn(kQuantityColumns[k])));
+  t.filled = MP::StrToLng(grid.TextMatrix(r, GridColumn(BillGrid::colItem).bytIDColumn)) != 0;
+  t.closed = !hostsvc::Trim(grid.TextMatrix(r, BillGrid::colClosed)).empty();
+  return t;
+}
+
+void clsOrder::AddRowTotals(const RowTotals& t, int sign) {
+  for (std::size_t k = 0; k < amountSums_.size(); ++k) amountSums_[k] += sign * t.amounts[k];
+  for (std::size_t k = 0; k < quantitySums_.size(); ++k) quantitySums_[k] += sign * t.quantities[k];
+  if (t.filled) (t.closed ? closedLines_ : openLines_) += sign;
+  if (t.unit.empty()) return;
+  auto it = std::find_if(unitLines_.begin(), unitLines_.end(), [&](const auto& u) { return u.first == t.unit; });
+  if (it == unitLines_.end()) it = unitLines_.insert(unitLines_.end(), {t.unit, 0});
+  it->second += sign;
+  if (it->second == 0) unitLines_.erase(it);
+}
+
 void clsOrder::RefreshRowTotals() {
   ui::FlexGrid& grid = Window().GrdCol;
   const long rows = grid.Rows();
-  rowTotals_.resize(static_cast<std::size_t>(std::max(rows, 0L)));
-  std::array<bool, 12> totalIsNumber{};
-  std::array<bool, 4> quantityIsNumber{};
-  bool known = false;
-  const int idCol = GridColumn(BillGrid::colItem).bytIDColumn;
-  for (long r = 1; r < rows; ++r) {
-    RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
-    const std::uint64_t stamp = grid.RowStamp(r);
-    if (t.stamp == stamp) continue;
-    if (!known) {
-      for (std::size_t k = 0; k < kTotalColumns.size(); ++k) totalIsNumber[k] = IsNumberColumn(kTotalColumns[k]);
-      for (std::size_t k = 0; k < kQuantityColumns.size(); ++k) quantityIsNumber[k] = IsNumberColumn(kQuantityColumns[k]);
-      known = true;
-    }
-    t.stamp = stamp;
-    for (std::size_t k = 0; k < kTotalColumns.size(); ++k)
-      t.amounts[k] = kTotalColumns[k] < grid.Cols() ? CellValue(r, kTotalColumns[k], totalIsNumber[k]) : 0;
-    for (std::size_t k = 0; k < kQuantityColumns.size(); ++k)
-      t.quantities[k] = CellValue(r, kQuantityColumns[k], quantityIsNumber[k]);
-    t.unit = hostsvc::Trim(grid.TextMatrix(r, BillGrid::colUnit));
-    t.filled = MP::StrToLng(grid.TextMatrix(r, idCol)) != 0;
-    t.closed = !hostsvc::Trim(grid.TextMatrix(r, BillGrid::colClosed)).empty();
+  if (totalsKept_ && totalsStamp_ == grid.LastStamp() && rowTotals_.size() == static_cast<std::size_t>(rows)) return;
+  std::vector<long> changed;
+  const bool partial = totalsKept_ && rowTotals_.size() <= static_cast<std::size_t>(rows) &&
+                       grid.RowsChangedSince(totalsStamp_, changed);
+  if (!partial) {
+    rowTotals_.assign(static_cast<std::size_t>(std::max(rows, 0L)), RowTotals{});
+    amountSums_ = {};
+    quantitySums_ = {};
+    openLines_ = closedLines_ = 0;
+    unitLines_.clear();
+    changed.clear();
+    for (long r = 1; r < rows; ++r) changed.push_back(r);
+  } else {
+    rowTotals_.resize(static_cast<std::size_t>(rows));
   }
+  for (long r : changed) {
+    if (r < 1 || r >= rows) continue;
+    RowTotals& kept = rowTotals_[static_cast<std::size_t>(r)];
+    AddRowTotals(kept, -1);
+    kept = ReadRowTotals(r);
+    AddRowTotals(kept, 1);
+  }
+  totalsStamp_ = grid.LastStamp();
+  totalsKept_ = true;
 }
 
 void clsOrder::WriteTotal() {
   BillWindow& w = Window();
-  ui::FlexGrid& grid = w.GrdCol;
   RefreshRowTotals();
-  std::array<double, 12> sums{};
-  bool anyOpen = false, anyClosed = false;
-  for (long r = 1; r < grid.Rows(); ++r) {
-    const RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
-    for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += t.amounts[k];
-    if (!t.filled) continue;
-    if (t.closed)
-      anyClosed = true;
-    else
-      anyOpen = true;
-  }
-  for (std::size_t k = 0; k < sums.size(); ++k) {
+  for (std::size_t k = 0; k < amountSums_.size(); ++k) {
     const std::string& format = k < 5 ? strCurDec : k < 10 ? strLocalCurDec_ : std::string(kFreeDecimals);
-    setTotal(w, kTotalColumns[k], txt::Format(sums[k], format));
+    setTotal(w, kTotalColumns[k], txt::Format(inexact(amountSums_[k]), format));
   }
-  if (w.chkPrint.Exists(2) && (anyOpen || anyClosed)) {
-    const int wanted = anyOpen ? 0 : 1;
+  if (w.chkPrint.Exists(2) && (openLines_ > 0 || closedLines_ > 0)) {
+    const int wanted = openLines_ > 0 ? 0 : 1;
     ui::CheckBox& box = w.chkPrint(2);
     if (box.Value() != wanted) {
       FlagGuard quiet(blnChangeEvent, false);
@@ -111,23 +140,28 @@ void clsOrder::WriteQuantityTotal() {
   try {
     ui::FlexGrid& grid = w.GrdCol;
     RefreshRowTotals();
-    std::array<double, 4> sums{};
-    std::string unit;
-    for (long r = 1; r < grid.Rows(); ++r) {
-      const RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
-      if (t.unit.empty()) continue;
-      if (unit.empty()) {
-        unit = t.unit;
-      } else if (t.unit != unit) {
-        sums[0] = 0;
-        break;
+    std::array<Exact, 4> sums = quantitySums_;
+    if (unitLines_.size() > 1) {
+      // Lines of more than one unit: no quantity total, and the others only over the lines before the
+      // first line of another unit.
+      sums = {};
+      std::string unit;
+      for (long r = 1; r < grid.Rows(); ++r) {
+        const RowTotals& t = rowTotals_[static_cast<std::size_t>(r)];
+        if (t.unit.empty()) continue;
+        if (unit.empty()) {
+          unit = t.unit;
+        } else if (t.unit != unit) {
+          sums[0] = 0;
+          break;
+        }
+        for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += t.quantities[k];
       }
-      for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += t.quantities[k];
     }
     for (std::size_t k = 0; k < kQuantityColumns.size(); ++k) {
       std::string text;
       if (sums[k] != 0) {
-        text = txt::Format(sums[k], kFreeDecimals);
+        text = txt::Format(inexact(sums[k]), kFreeDecimals);
         if (!text.empty() && text.back() == '.') text.pop_back();
       }
       setTotal(w, kQuantityColumns[k], text);

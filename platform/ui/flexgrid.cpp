@@ -42,6 +42,11 @@ int cmp3(const std::string& a, const std::string& b) { return a < b ? -1 : a > b
 
 }  // namespace
 
+namespace {
+// How many row changes the grid remembers for RowsChangedSince.
+constexpr std::size_t kTouchedKept = 4096;
+}  // namespace
+
 FlexGrid::FlexGrid(Window* container, std::string name, int index) : Control(container, std::move(name), index) {
   BackColor(vbWindowBackground);
   ForeColor(vbWindowText);
@@ -73,11 +78,32 @@ void FlexGrid::checkCol(long c) const {
 void FlexGrid::touchRow(long r) {
   if (rowStamp_.size() != cells_.size()) restamp();
   rowStamp_[static_cast<std::size_t>(r)] = ++lastStamp_;
+  if (touched_.size() >= kTouchedKept) {
+    forgetBefore_ = touched_[kTouchedKept / 2].first;
+    touched_.erase(touched_.begin(), touched_.begin() + static_cast<std::ptrdiff_t>(kTouchedKept / 2));
+  }
+  touched_.emplace_back(lastStamp_, r);
 }
 
 void FlexGrid::restamp() const {
   rowStamp_.resize(cells_.size());
   for (auto& stamp : rowStamp_) stamp = ++lastStamp_;
+  movedStamp_ = lastStamp_;
+  touched_.clear();
+  forgetBefore_ = lastStamp_;
+}
+
+bool FlexGrid::RowsChangedSince(std::uint64_t stamp, std::vector<long>& rows) const {
+  if (rowStamp_.size() != cells_.size()) restamp();
+  if (stamp < movedStamp_ || stamp < forgetBefore_) return false;
+  const auto first = std::upper_bound(touched_.begin(), touched_.end(), stamp,
+                                      [](std::uint64_t s, const auto& entry) { return s < entry.first; });
+  const std::size_t from = rows.size();
+  for (auto it = first; it != touched_.end(); ++it)
+    if (it->second < Rows()) rows.push_back(it->second);
+  std::sort(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end());
+  rows.erase(std::unique(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end()), rows.end());
+  return true;
 }
 
 std::uint64_t FlexGrid::RowStamp(long row) const {
@@ -98,8 +124,18 @@ void FlexGrid::Rows(long n) {
   if (n < 0) throw Error(err::InvalidPropertyValue, "Invalid property value: Rows " + std::to_string(n));
   auto un = static_cast<std::size_t>(n);
   cells_.resize(un, std::vector<Cell>(static_cast<std::size_t>(Cols())));
-  if (rowStamp_.size() > un) rowStamp_.resize(un);
-  while (rowStamp_.size() < un) rowStamp_.push_back(++lastStamp_);
+  if (rowStamp_.size() > un) {
+    rowStamp_.resize(un);
+    movedStamp_ = ++lastStamp_;  // rows went: who kept figures of them looks again
+  }
+  while (rowStamp_.size() < un) {
+    rowStamp_.push_back(++lastStamp_);
+    touched_.emplace_back(lastStamp_, static_cast<long>(rowStamp_.size() - 1));
+  }
+  if (touched_.size() > kTouchedKept) {
+    touched_.clear();
+    forgetBefore_ = lastStamp_;
+  }
   rowHeight_.resize(un, -1);
   rowData_.resize(un, 0);
   if (fixedRows_ > n) fixedRows_ = n;

@@ -188,6 +188,12 @@ class FlexGrid : public Control {
   // rows are added, removed or moved; it never repeats. Code that keeps figures per row (totals, say)
   // recomputes only the rows whose number changed since it looked.
   std::uint64_t RowStamp(long row) const;
+  // The newest stamp given to any row: when it is what it was, no cell changed.
+  std::uint64_t LastStamp() const { return lastStamp_; }
+  // The rows whose cells changed after `stamp`, each once, appended to `rows` (rows appended at the end
+  // count as changed). False when rows were removed or moved since, or when the grid no longer knows
+  // that far back: the caller then looks at every row.
+  bool RowsChangedSince(std::uint64_t stamp, std::vector<long>& rows) const;
 
   long MouseRow() const { return mouseRow_; }
   long MouseCol() const { return mouseCol_; }
@@ -274,6 +280,10 @@ class FlexGrid : public Control {
   std::vector<long> rowHeight_;  // -1: default
   mutable std::vector<std::uint64_t> rowStamp_;
   mutable std::uint64_t lastStamp_ = 0;
+  // Rows touched, in stamp order, since forgetBefore_; rows moved or removed at movedStamp_.
+  mutable std::vector<std::pair<std::uint64_t, long>> touched_;
+  mutable std::uint64_t forgetBefore_ = 0;
+  mutable std::uint64_t movedStamp_ = 0;
   std::vector<long> rowData_;
   std::vector<long> colWidth_;  // -1: default
   std::vector<int> colAlign_;
