@@ -142,7 +142,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
     double fn = MP::GetUnitFactor(unit);
     WriteGrd(plain(fn), row, G::colUnitFactor, true);
     WriteGrd(std::to_string(unit), row, G::colUnitID, true);
-    WriteGrd(list->Text(), row, G::colUnit, true);
+    WriteGrd(TextOfCtrInput(), row, G::colUnit, true);
     CalcGroupFactor(row);
     const auto dNew = static_cast<Byte>(MP::GetUnitDigits(unit));
     WriteGrd(std::to_string(dNew), row, G::colUnitDigits, true);

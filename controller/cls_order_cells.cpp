@@ -241,10 +241,16 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
 bool clsOrder::blnDeleteARow(Long lngRow) {
   BillWindow& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
+  // The header row is no line.
+  if (lngRow < 1 || lngRow >= grid.Rows()) return false;
   if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, lngRow, 0);
   if (grid.Rows() <= 2) {
-    grid.Rows(1);
-    InsertARow(false, true);
+    // The only line becomes an empty one in its place (a closed bill takes no new line, so it is not
+    // made again): the grid keeps one line, its record and the input's place stay sound.
+    FlagGuard binding(blnCtrlBinding, false);
+    for (long c = 0; c < grid.Cols(); ++c) WriteGrd("", 1, c, false);
+    mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+    mItemInfo_[1] = host::ItemInfoRecord{};
     grid.Row(1);
   }
   blnIsChanged = true;

@@ -39,9 +39,9 @@ bool keptFromTarget(long col) {
 }
 
 // The links to source documents, cleared in this order: a pasted line is a line of its own.
-constexpr std::array<int, 10> kSourceLinks{G::colPurchasePlanDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID,
+constexpr std::array<int, 11> kSourceLinks{G::colPurchasePlanDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID,
                                            G::colBomID,  G::colSourceDetailID, G::colSourceBillNo, G::colAskPriceNo,
-                                           G::colAskPurchaseNo, G::colPlanNo, G::colPurchasePlanNo};
+                                           G::colAskPurchaseNo, G::colPlanNo, G::colPurchasePlanNo, G::colSourceMark};
 
 }  // namespace
 
@@ -53,6 +53,8 @@ void clsOrder::CopyARow() {
     ReSetFocus();
   }
   const long row = grid.Row();
+  // The header row holds the captions, no line.
+  if (row < 1 || row >= grid.Rows()) return;
   strRowCopy_.assign(static_cast<std::size_t>(grid.Cols()), std::string());
   for (long c = 1; c < grid.Cols(); ++c) strRowCopy_[static_cast<std::size_t>(c)] = strGrdCell(row, c, true);
   blnPasteRec = true;

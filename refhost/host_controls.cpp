@@ -219,7 +219,14 @@ template class InputControl<host::FlexibleIn>;
 // ---- List-reference input --------------------------------------------------------------------------------
 
 ListTextControl::ListTextControl(ui::Form* form, std::string_view name, std::shared_ptr<Session> session)
-    : InputControl(form, name), session_(std::move(session)) {}
+    : InputControl(form, name), session_(std::move(session)) {
+  // F4 drops the list down, as the control's own button does.
+  box_->KeyDown = [this](int& keyCode, int) {
+    if (keyCode != ui::key::F4) return;
+    keyCode = 0;
+    PopRefer(true);
+  };
+}
 
 ListTextControl::~ListTextControl() = default;
 

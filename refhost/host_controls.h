@@ -8,7 +8,7 @@
 // its sql, else the list of its list type (the host list whose key is its ListTag) from the database.
 // Its Id follows what a person typed: a text that is a row's code, name, another searched column
 // (SeekCol: barcode, style, ...) or its "code name" chooses that row; any other text chooses none.
-// When the library drops the list down (PopRefer(True)), the person picks from it once the library's
+// When the library drops the list down (PopRefer(True)), or the person presses F4 on it, the person picks from it once the library's
 // call has returned (with the next pump of messages): the control asks the responder, dialog kind
 // "ListText", detail "name=<control> rows=<list rows>", for the text of the row to take (a code, a
 // name or an extra entry such as "<新增>"), and chooses it as ChooseRow does. A cancelled dialog, or a
