@@ -43,7 +43,11 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
   void ChildActive() override { window_.OnChildActive(); }
   void EditNew() override { window_.ListEditMenuChoice(0); }
   void EditDel() override { window_.ListEditMenuChoice(1); }
-  void EditFilter() override { window_.ListEditMenuChoice(12); }
+  void EditFilter() override {
+    const auto& menu = window_.policy_.billMenu;
+    for (std::size_t i = 0; i < menu.size(); ++i)
+      if (menu[i] == BillMenuEntry::Filter) window_.ListEditMenuChoice(static_cast<host::Integer>(i));
+  }
   void EditInsLine() override { window_.ListActivityMenuChoice(0); }
   void EditDelLine() override { window_.ListActivityMenuChoice(1); }
   void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
