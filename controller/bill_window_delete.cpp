@@ -155,6 +155,8 @@ void BillWindow::GiveBackNumber(const std::string& number, const std::string& da
 bool BillWindow::DeleteStoredBill() {
   clsOrder& order = *controller_;
   const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+  // What the delete notes about the material plans stands only when it is committed.
+  const bool onlyOnce = order.blnOnlyOnce;
   std::string message;
   try {
     db::Transaction tx(hostsvc::Connection());
@@ -162,6 +164,7 @@ bool BillWindow::DeleteStoredBill() {
     tx.Commit();
     return true;
   } catch (const Refused&) {
+    order.blnOnlyOnce = onlyOnce;
     return false;
   } catch (const db::Error& e) {
     message = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，单据没有删除，请稍后再试！")
@@ -169,6 +172,7 @@ bool BillWindow::DeleteStoredBill() {
   } catch (const std::exception& e) {
     message = std::string("单据删除失败，单据没有删除：") + e.what();
   }
+  order.blnOnlyOnce = onlyOnce;
   // Nothing of the bill was deleted; the user learns why.
   step([&] { order.ShowMsgOther(hWnd(), message, kFailed, "删除单据"); });
   return false;

@@ -39,6 +39,13 @@ const Kind& KindOf(Long receiptType, const char* member) {
 
 std::string Money(double v) { return txt::Format(v, "#,##0.00"); }
 
+// As many decimals as the figure has, up to four.
+std::string Plain(double v) {
+  std::string text = txt::Format(v, "#,##0.####");
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
 // A quantity with the unit's decimals, without trailing zeros past them.
 std::string Quantity(double v, int digits) {
   std::string pattern = "#,##0";
@@ -353,7 +360,7 @@ std::vector<std::string> StockLedger(Session& session, Long itemID) {
     const double quantity = Number(r[4]);
     balance += in ? quantity : -quantity;
     out.push_back(Text(r[0]) + " " + NumberText(Text(r[1]), r[2].toLong()) + " " + (in ? "入" : "出") + " " +
-                  txt::Format(quantity, "#,##0.####") + " 结存 " + txt::Format(balance, "#,##0.####"));
+                  Plain(quantity) + " 结存 " + Plain(balance));
   }
   rs->Close();
   return out;
