@@ -265,6 +265,12 @@ void BillWindow::OnLoad() {
     mblnFastInput = false;
     mblnFirstShow = true;
     mblnButtonBusy = false;
+    // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
+    // last unloaded belongs to a bill it no longer shows (giving that number back would free a stored
+    // bill's number).
+    strNewReceiptNO.clear();
+    NewReceiptDate.clear();
+    mblnHaveViewRight = false;
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());

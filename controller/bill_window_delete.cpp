@@ -123,6 +123,9 @@ void BillWindow::DeleteBill() {
                             hostsvc::Organization()->OrganizationID());
     order.lngNowID = 0;
     order.blnIsChanged = false;
+    // The number just registered belongs to the new bill shown next, which takes it from the number
+    // field: leaving this bill must not give it back again.
+    strNewReceiptNO.clear();
     ShowANewBill(0, false, ModuleType::Normal);
     return;
   }
@@ -279,6 +282,8 @@ void BillWindow::GiveBackOnOrderQuantities(Long billID) {
 void BillWindow::DeleteCurrentLine() {
   clsOrder& order = *controller_;
   const long row = GrdCol.Row();
+  // The header row is no line: with it current there is nothing to delete.
+  if (row < 1) return;
   bool executed = false;
   step([&] { executed = order.rowIsDone(row); });
   if (executed) {
@@ -327,7 +332,7 @@ void BillWindow::DeleteCurrentLine() {
       std::string failure;
       try {
         db::Transaction tx(hostsvc::Connection());
-        Run("update saleorderdetail set saleorderdetail.blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid= ?1",
+        Run("update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid= ?1",
             {MP::StrToLng(GrdCol.TextMatrix(row, G::colSourceMark))});
         order.ClearPlanAllPutQty(0, detailID, 0, row);
         order.DelAskPurchaseDetail(false, MP::StrToLng(GrdCol.TextMatrix(row, G::colAskPurchaseDetailID)));

@@ -10,6 +10,7 @@
 
 #include "platform/ui/input.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "show/fixture.h"
 
 namespace commands_test {
@@ -50,6 +51,13 @@ class CommandsTest : public show_test::ShowTest {
     const bool chosen = menu->Choose();
     Pump();
     return chosen;
+  }
+  // The host's event for the window, as the host raises it whatever its menus show.
+  void Raise(BillWindow& w, refhost::MainCommand command, host::Integer index = 0) {
+    auto control = host->SystemObject().MainControlOf(&w);
+    ASSERT_TRUE(control);
+    control->Raise(command, index);
+    Pump();
   }
   bool HostMenuEnabled(const std::string& name) {
     ui::Menu* menu = Main().FindMenu(name);
