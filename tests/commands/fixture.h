@@ -35,8 +35,15 @@ class CommandsTest : public show_test::ShowTest {
     std::filesystem::remove_all(printFolder, ec);
   }
 
-  // Logs in as another operator; the print folder stays the test's.
+  // Logs in as another operator: the windows of the session before are closed (unchanged) first; the
+  // print folder stays the test's.
   void Login(host::Long operatorID) {
+    for (BillWindow* w : {static_cast<BillWindow*>(FrmSaleOrder::DefaultIfCreated()),
+                          static_cast<BillWindow*>(FrmPurchaseOrder::DefaultIfCreated())})
+      if (w && w->Controller()) {
+        w->Controller()->blnIsChanged = false;
+        ui::Unload(*w);
+      }
     LoginAs(operatorID);
     host->PrintFolder(printFolder.string());
   }
