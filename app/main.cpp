@@ -28,6 +28,7 @@
 #include "platform/ui/responder.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "app/demo_commands.h"
 #include "app/options.h"
 #include "platform/picture/picture.h"
 
@@ -258,7 +259,8 @@ int RunPictures(const fs::path& dir) {
 
 // A bill shown through the interface exactly as a host shows one, then what the window holds and, when
 // asked, its picture.
-int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures) {
+int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures,
+            const std::string& command) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
   PrepareDatabase(*connection, path);
@@ -314,6 +316,8 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   dump.hidden = false;
   dump.zeroWidthColumns = false;
   std::fputs(ui::Dump(*form, dump).c_str(), stdout);
+  int result = 0;
+  if (!command.empty()) result = brennick::demo::RunBillCommand(command, *form, request.sale, request.id, host, responder);
   if (!pictures.empty()) {
     fs::create_directories(pictures);
     const fs::path file =
@@ -323,7 +327,7 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   }
   Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
   TakeBack(*bill);
-  return 0;
+  return result;
 }
 
 int Run(const std::string& path) {
@@ -366,7 +370,7 @@ int main(int argc, char** argv) {
   try {
     if (options.registerServer) return Register(*options.registerServer);
     if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
-    if (options.show) return RunShow(*options.show, options.database, options.pictures);
+    if (options.show) return RunShow(*options.show, options.database, options.pictures, options.command);
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);
   } catch (const std::exception& e) {

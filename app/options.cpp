@@ -19,6 +19,10 @@ const char* Usage() {
          "  --show KIND:ID           show a bill through the library's interface as a host does: KIND is\n"
          "                           sale or purchase, ID a stored bill's ID or new; with --pictures DIR\n"
          "                           its picture is written to DIR/KIND-ID.png\n"
+         "  --command NAME           with --show, runs one command on the shown bill as a person does it\n"
+         "                           (print, batch-print, list, locate, new, delete, delete-line,\n"
+         "                           copy-paste, ledger, void, approval, approve, flow-info, next,\n"
+         "                           previous) and tells what came of it; PDFs go to demo-output/print\n"
          "  --register               register the library's server in the registration store\n"
          "  --unregister             remove that registration again\n"
          "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
@@ -68,6 +72,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.pictures = value(i);
     } else if (a == "--show") {
       options.show = ParseShow(value(i));
+    } else if (a == "--command") {
+      options.command = value(i);
     } else if (a.starts_with("-")) {
       throw std::invalid_argument("unknown option " + a);
     } else if (haveDatabase) {
@@ -77,6 +83,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
       haveDatabase = true;
     }
   }
+  if (!options.command.empty() && !options.show) throw std::invalid_argument("--command needs --show KIND:ID");
   return options;
 }
 

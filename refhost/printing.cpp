@@ -80,7 +80,7 @@ const Field kFields[] = {
     {"item", "物资", 3.2, false},       {"partnerItem", "对方物资编码", 2.2, false}, {"unit", "单位", 0.9, false},
     {"quantity", "数量", 1.2, true},    {"price", "单价", 1.3, true},               {"priceTax", "含税单价", 1.3, true},
     {"discount", "折扣%", 0.9, true},   {"amount", "金额", 1.5, true},              {"tax", "税额", 1.3, true},
-    {"amountTax", "价税合计", 1.6, true}, {"date", "交货日期", 1.4, false},
+    {"amountTax", "价税合计", 1.6, true}, {"date", "交货日期", 1.7, false},
 };
 
 const Field* FieldNamed(const std::string& name) {
