@@ -32,6 +32,7 @@
 #include "platform/ui/responder.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "app/demo_commands.h"
 #include "app/options.h"
 #include "app/script.h"
 #include "app/script_run.h"
@@ -275,11 +276,14 @@ void TypingPicture(ui::Form& form, const fs::path& file) {
 }
 
 // What the window holds, printed, and its picture when asked.
-void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures) {
-  ui::DumpOptions dump;
-  dump.hidden = false;
-  dump.zeroWidthColumns = false;
-  std::fputs(ui::Dump(form, dump).c_str(), stdout);
+void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures,
+              bool dumpIt = true) {
+  if (dumpIt) {
+    ui::DumpOptions dump;
+    dump.hidden = false;
+    dump.zeroWidthColumns = false;
+    std::fputs(ui::Dump(form, dump).c_str(), stdout);
+  }
   if (pictures.empty()) return;
   fs::create_directories(pictures);
   const fs::path file = fs::path(pictures) / (std::string(request.sale ? "sale" : "purchase") + "-" +
@@ -298,9 +302,9 @@ std::vector<ui::Menu*> HostMenus(const refhost::ReferenceHost& host) {
 
 // A bill shown through the interface exactly as a host shows one, then what the window holds and, when
 // asked, its picture. With a script, the script acts on the window first, and the host unloads the
-// window after it.
+// window after it; with a command, the command runs on the shown bill before the picture is taken.
 int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures,
-            const script::Script* steps) {
+            const script::Script* steps, const std::string& command) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
   PrepareDatabase(*connection, path);
@@ -363,12 +367,17 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
     Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
   };
   if (!steps) {
-    Describe(*form, request, pictures);
-    if (!pictures.empty() && request.id == 0)
+    Describe(*form, request, command.empty() ? pictures : std::string());
+    int result = 0;
+    if (!command.empty()) {
+      result = brennick::demo::RunBillCommand(command, *form, request.sale, request.id, host, *plain);
+      Describe(*form, request, pictures, false);
+    }
+    if (!pictures.empty() && request.id == 0 && command.empty())
       TypingPicture(*form, fs::path(pictures) / (std::string(kind) + "-new-typing.png"));
     unload();
     TakeBack(*bill);
-    return 0;
+    return result;
   }
 
   script::Target target;
@@ -437,7 +446,8 @@ int main(int argc, char** argv) {
           return 2;
         }
       }
-      return RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr);
+      return RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr,
+                     options.command);
     }
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);

@@ -45,6 +45,19 @@ constexpr std::array<CommandButtonDesign, 16> kPurchaseButtons{{
     {"即时沟通(&B)", "0", "", true},
 }};
 
+using E = BillMenuEntry;
+constexpr std::array<BillMenuEntry, 24> kSaleMenu{{
+    E::NewBill, E::DeleteBill, E::Separator, E::CopyBill, E::PasteBill, E::Separator, E::Hidden, E::NumberQuery,
+    E::Separator, E::ResetColumnWidths, E::AutoAlarm, E::Separator, E::Filter, E::BillList, E::LocateBill,
+    E::BatchPrint, E::Separator, E::Notebook, E::CalcDisc, E::FastInput, E::AutoPrice, E::Separator,
+    E::CreditAlarm, E::CreditPrompt,
+}};
+constexpr std::array<BillMenuEntry, 19> kPurchaseMenu{{
+    E::NewBill, E::DeleteBill, E::Separator, E::CopyBill, E::PasteBill, E::Separator, E::Hidden, E::NumberQuery,
+    E::Separator, E::ResetColumnWidths, E::Separator, E::Filter, E::BillList, E::LocateBill, E::BatchPrint,
+    E::Separator, E::Notebook, E::FastInput, E::AutoPrice,
+}};
+
 const BillKindPolicy kSale{
     "FrmSaleOrder", "物资销售订单", "销售订单", "Sale", 3, 12, 10665, 6465, 910049, "供货单位",
     {"收货", "发货"}, false, 6, true, false, true, 11, 10, kSaleButtons, "3", "销售订单", "自动报价开关",
@@ -52,7 +65,10 @@ const BillKindPolicy kSale{
     "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18",
     &ModulePublic::blnSaleBillIsNothing, 12, 1214, "本期没有销售订单可供查询！", "您没有“查询销售订单”权限！",
     true, true, false, false, false, false, false, true, true, false,
-    32, 235, 236, false, true};
+    32, 235, 236, false, true,
+    kSaleMenu, "销售订单单据号查询(&Q)", 466, 0, 68, false, false, true, false, false, 690, false, false,
+    "该条销售订单的分录已经执行，不能删除！", 24, "无打印未审批销售订单权限！", true, 0, true, false, true, true, false, true, false,
+    "dblSOQuantity"};
 
 const BillKindPolicy kPurchase{
     "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
@@ -61,7 +77,10 @@ const BillKindPolicy kPurchase{
     "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4",
     &ModulePublic::blnPurchaseBillIsNothing, 11, 1200, "本期没有采购订单可供查询！", "您没有“查询采购订单”权限！",
     false, false, true, true, true, true, true, false, false, true,
-    16, 570, 571, true, false};
+    16, 570, 571, true, false,
+    kPurchaseMenu, "采购订单单据号查询(&Q)", 465, 50, 50, true, true, false, true, true, 684, true, true,
+    "该条采购订单已经执行，不能删除记录！", 23, "无打印未审批采购订单权限！", false, 50, false, true, false, false, true, false, true,
+    "dblPOQuantity"};
 
 }  // namespace
 

@@ -43,7 +43,11 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
   void ChildActive() override { window_.OnChildActive(); }
   void EditNew() override { window_.ListEditMenuChoice(0); }
   void EditDel() override { window_.ListEditMenuChoice(1); }
-  void EditFilter() override { window_.ListEditMenuChoice(12); }
+  void EditFilter() override {
+    const auto& menu = window_.policy_.billMenu;
+    for (std::size_t i = 0; i < menu.size(); ++i)
+      if (menu[i] == BillMenuEntry::Filter) window_.ListEditMenuChoice(static_cast<host::Integer>(i));
+  }
   void EditInsLine() override { window_.ListActivityMenuChoice(0); }
   void EditDelLine() override { window_.ListActivityMenuChoice(1); }
   void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
@@ -261,6 +265,12 @@ void BillWindow::OnLoad() {
     mblnFastInput = false;
     mblnFirstShow = true;
     mblnButtonBusy = false;
+    // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
+    // last unloaded belongs to a bill it no longer shows (giving that number back would free a stored
+    // bill's number).
+    strNewReceiptNO.clear();
+    NewReceiptDate.clear();
+    mblnHaveViewRight = false;
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());

@@ -133,35 +133,44 @@ class BillWindow : public ui::Form {
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);
 
-  // ---- Commands (bill_window_commands.cpp) ------------------------------------------------------------
-  // The host's menu commands and the window's buttons reach these by name. Those marked "later" belong
-  // to the bill commands (menus, browsing, printing, approval, voiding) and do nothing yet: the event
-  // arrives, nothing is done, and nothing claims to have been done.
-  // The two pop-up menus of the host's main window, built for the shown bill (later), and the choices
-  // made in them (later).
-  virtual void BuildEditMenu() {}
-  virtual void BuildLineMenu() {}
-  virtual void ListEditMenuChoice(host::Integer intIndex) { (void)intIndex; }
-  virtual void ListActivityMenuChoice(host::Integer intIndex) { (void)intIndex; }
+  // ---- Commands (bill_window_commands.cpp and the files named beside each group) ---------------------
+  // The host's menu commands, the two pop-up menus and the window's buttons reach these by name.
+  // The two pop-up menus of the host's main window, built for the shown bill, and the choices made in
+  // them (bill_window_menus.cpp). Each choice but a new bill with nothing to leave rewrites the totals.
+  void BuildEditMenu();
+  void BuildLineMenu();
+  void ListEditMenuChoice(host::Integer intIndex);
+  void ListActivityMenuChoice(host::Integer intIndex);
   // Builds the menu, marks the controller's menu state and pops the host's menu up over the window.
   void PopupBillMenu();
   void PopupLineMenu();
   // The controller ignores keys while a pop-up menu is open.
   void SetMenuVisible(bool blnVisible);
-  // Browsing the stored bills (later).
-  virtual void ShowNextBill() {}
-  virtual void ShowPreviousBill() {}
-  virtual void ShowBillDirection2() {}
-  virtual void ShowBillDirection3() {}
-  // Printing, the host's bill lists and the bill locator (later).
-  virtual void PrintBill() {}
-  virtual void BatchPrint() {}
-  virtual void ShowBillList() {}
-  virtual void LocateBill() {}
-  // Approval and its flow information, voiding, the execution dialog, contracts (later).
-  virtual void ChangeApprovalState() {}
-  virtual void ShowApprovalFlowInfo() {}
-  virtual void VoidBill() {}
+  // Browsing the stored bills of the bill's type in number order (bill_window_browse.cpp). Next saves
+  // the shown bill first and, past the last bill, shows a new one (not in the financial-audit mode);
+  // previous keeps the mode; the host's two further directions show the bill in the normal mode.
+  void ShowNextBill();
+  void ShowPreviousBill();
+  void ShowBillDirection2();
+  void ShowBillDirection3();
+  // Deleting the shown bill with its lines, and the current line (bill_window_delete.cpp). A stored
+  // bill leaves the database in one transaction with everything its save moved, or not at all.
+  void DeleteBill();
+  void DeleteCurrentLine();
+  void InsertLine();
+  // Printing, the host's batch print, bill lists and the bill locator (bill_window_print.cpp).
+  void PrintBill();
+  void BatchPrint();
+  void ShowBillList();
+  void LocateBill();
+  // Approval and its flow information, voiding (bill_window_approval.cpp).
+  void ChangeApprovalState();
+  void ShowApprovalFlowInfo();
+  // The void box's action, after the box changed: asks, stamps the bill and makes it read-only, or gives
+  // editing back; the flag reaches the database when the bill is saved.
+  void VoidBill();
+  // The to-print box's action.
+  void MarkChanged();
   // The order execution dialog for the stored bill; an unsaved bill has none to show.
   void ShowExecutionInfo();
   virtual void PickContractLines() {}
@@ -174,6 +183,10 @@ class BillWindow : public ui::Form {
   void CloseWithoutSaving();
   // The customer's credit note in the information line (sale window); nothing on other windows.
   virtual void BuildCreditNoteMsg() {}
+  // The switches only one kind of window has (sale: automatic alarm, credit alarm, credit prompt): its
+  // state, and inverting and storing it. A window without the switch answers False and does nothing.
+  virtual bool MenuSwitch(BillMenuEntry entry) const { return (void)entry, false; }
+  virtual void ToggleMenuSwitch(BillMenuEntry entry) { (void)entry; }
 
   // ---- The auto-quote (sale) or auto-inquiry (purchase) switch, kept in the user's settings ------------
   // Reads it into mblnAutoQuerryPrice; False when not stored.
@@ -216,6 +229,10 @@ class BillWindow : public ui::Form {
   // organization may not use.
   virtual void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) = 0;
   virtual void LimitForOtherOrganization() {}
+  // After the void box changed (voided or not) and the flow agreed: the kind's command buttons follow.
+  virtual void VoidButtonsFollow(bool voided);
+  // The stored lines' on-order quantities given back to their items before they are deleted.
+  void GiveBackOnOrderQuantities(host::Long billID);
 
   bool mblnFastInput = false;
   bool mblnFirstShow = true;
@@ -253,6 +270,14 @@ class BillWindow : public ui::Form {
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
   void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
   void MarkClosedLines();
+  // ---- commands
+  host::Long BrowseBill(host::Byte direction);
+  bool DeleteStoredBill();
+  void DeleteStoredBillIn(host::Byte status);
+  void DeletePurchaseLinks(bool voided, host::Byte status);
+  void GiveBackNumber(const std::string& number, const std::string& date);
+  void RunEditMenuChoice(BillMenuEntry entry);
+  void RepaintAround(const ui::Control& control, int pixels);
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
 
   // ---- control events (bill_window_events.cpp)

@@ -341,6 +341,39 @@ class clsOrder {
   host::Long Cmd2TbrID(host::Long Index) const { return (void)Index, 0; }
   void SetAllTbrEnabled();
 
+  // ===== The bill copy buffer (cls_order_copy_buffer.cpp) =============================================
+  // Copies the shown bill's head, memo, totals and lines into the buffer, replacing what it held.
+  void SaveBillToCollection();
+  // Pastes the buffer into the shown bill: nothing on an approved bill or from an empty buffer. The
+  // target keeps its number, date, status, maker, boxes and layout; the lines keep no detail ID, no
+  // executed quantity, no close mark, no link to a source document and no stored state of the bill
+  // they came from. The bill is then changed and not saved.
+  void LoadBillFromCollection();
+  const std::vector<std::string>& BillCopyBuffer() const { return billCopyBuffer_; }
+  // True while a paste writes the bill: a template name it writes applies no template.
+  bool PastingBill() const { return blnPastingBill_; }
+
+  // ===== Stored bills and the documents linked to them (cls_order_stored.cpp) ========================
+  // The stored approval status of the bill and its text; both left as they were when there is no
+  // such bill (or lngID is 0).
+  void RefConfCondition(host::Long lngID, host::Long& status, std::string& text, bool blnPurchase);
+  // True when the stored line of the grid row is used by a valid stock document of the bill's kind.
+  bool rowIsDone(host::Long lngRow);
+  // True when a purchase plan took a line of that sale order (bill type 12; other types: False).
+  bool blnHaveSelectByPurchasePlan(host::Long lngOrderID, host::Long lngBillType);
+  // True when a valid acceptance document uses a line of that order (1 purchase, 12 sale).
+  bool blnHaveDoneToPhysicalAccept(host::Long lngOrderID, host::Long lngBillType);
+  // Unlinks the stock documents of the bill's kind from an order line. The flags change nothing.
+  void DeleteOrderDetail(host::Long lngOrderDetailID, bool blnDeleteOrVoid, bool blnDoTrans);
+  // Takes the shown purchase bill's stored quantities back out of its request lines: all of them, or
+  // the one request line named. A statement that fails raises (the caller's transaction rolls back).
+  void DelAskPurchaseDetail(bool blnIsAll, host::Long lngAskPurchaseDetailID);
+  // Takes stored purchase quantities back out of the material plans' issued quantities: of one stored
+  // line (lngPurchaseOrderID 0, its detail ID and grid row) or of the whole order. Only for a loaded
+  // bill whose plan quantities were not dealt with yet (blnIsLoadBill and not blnOnlyOnce).
+  void ClearPlanAllPutQty(host::Long lngPurchaseOrderID, host::Long lngPurchaseOrderDetailID, host::Long lngOldItemID,
+                          host::Long lngRowNum);
+
   // ===== Floating input: opening it (cls_order_input.cpp) ==============================================
   // Opens the input over head label Index (a caption opens its value: 0 the partner, 4 the template;
   // the bill type opens nothing), head field Index or memo Index (only 1). A bill that may not be edited,
@@ -539,6 +572,7 @@ class clsOrder {
   bool blnColResizing_ = false;
   bool blnGridScrolled_ = false;
   bool blnTotalQuantities_ = false;
+  bool blnPastingBill_ = false;
 
   // Old quantities per row.
   std::vector<double> oldQuantity_;

@@ -169,6 +169,17 @@ void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::By
   if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
 }
 
+void FrmPurchaseOrder::VoidButtonsFollow(bool voided) {
+  chkPrint(2).Enabled(!voided);
+  // Only the maker who may enter purchase orders works on with a bill that is not void.
+  const bool maker = ModulePublic::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID();
+  const host::Long billType = ModulePublic::StrToLng(lblHead(2).Tag());
+  const bool on = !voided && maker && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(billType, -1, 0), 0);
+  for (int index : {kExecutionButton, kSourceOrdersButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
+  cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
+  if (Controller()) Controller()->UpdateMainEditMenu();
+}
+
 // ---- Switches -------------------------------------------------------------------------------------------
 
 host::Long FrmPurchaseOrder::SaveAutoQueryPriceSetting(bool& setting) {

@@ -82,6 +82,7 @@ class FrmPurchaseOrder : public BillWindow {
   void GenerateOrders();
   virtual void SelectSaleOrderLines() {}
   void LimitForOtherOrganization() override;
+  void VoidButtonsFollow(bool voided) override;
 
  private:
   void DisableForOtherOrganization();

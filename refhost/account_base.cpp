@@ -30,7 +30,13 @@ class OrganizationObject final : public com::RefCounted<host::OrganizationInfo> 
   std::string OrganizationCode() override { return column("strOrganizationCode"); }
   std::string OrganizationName() override { return column("strOrganizationName"); }
 
-  Long GetReportID(Long, bool) override { throw host::NotProvided("OrganizationInfo.GetReportID"); }
+  // The host's report catalogue; a kind it has no report of is host::Error.
+  Long GetReportID(Long reportKind, bool) override {
+    const db::Value id =
+        session_->Db().Scalar("SELECT lngReportID FROM ReportCatalog WHERE lngReportKind = ?1", {reportKind});
+    if (id.isNull()) throw host::Error("OrganizationInfo.GetReportID: no report of kind " + std::to_string(reportKind));
+    return static_cast<Long>(id.toLong());
+  }
 
  protected:
   bool answers(com::REFIID riid) const override { return riid == com::iidOf<host::OrganizationInfo>(); }

@@ -340,8 +340,18 @@ bool BusinessRules::ResetTemplateColumnWidths(ui::Form* form) {
                          {t.templateID, session_->OperatorID()});
   return true;
 }
-Long BusinessRules::GetTemplatePrintInfo(Long, Integer&, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.GetTemplatePrintInfo");
+// The template's print format (TemplatePrint), format 1 and no special printing for a template without
+// a row of its own.
+Long BusinessRules::GetTemplatePrintInfo(Long templateID, Integer& special, Long, Long) {
+  auto rs = session_->Db().OpenResultset(
+      "SELECT lngPrintFormatID, blnSpecial FROM TemplatePrint WHERE lngTemplateID = ?1", db::CursorType::ForwardOnly,
+      db::LockType::ReadOnly, {templateID});
+  if (rs->IsEOF()) {
+    special = host::vbFalse;
+    return 1;
+  }
+  special = host::ToVb((*rs)[1].toLong() != 0);
+  return static_cast<Long>((*rs)[0].toLong());
 }
 
 host::BillColorSettings BusinessRules::colors(Long templateID) {

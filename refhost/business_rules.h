@@ -4,7 +4,7 @@
 // in SaleQuantityPrice), taxes, the line calculator, discounts, the checks of a bill before and after
 // it is written (business_rules_entry.cpp, business_rules_checks.cpp), the credit check, the sale-order
 // lines a purchase line may take, browsing, option arrays, alarm switches and colours.
-// GetTemplatePrintInfo and PickSaleOrderLines throw host::NotProvided until they are written.
+// PickSaleOrderLines throws host::NotProvided until it is written.
 #pragma once
 #include <memory>
 #include <string>

@@ -159,6 +159,56 @@ void FrmSaleOrder::ReadBillSwitch(host::Long billTypeID, const std::string& kind
   }
 }
 
+void FrmSaleOrder::SaveBillSwitch(host::Long billTypeID, const std::string& kind, bool blnOn) {
+  if (billTypeID <= 0) return;
+  const std::string key =
+      std::to_string(billTypeID) + "-" + std::to_string(hostsvc::Operator()->OperatorID()) + "-" + kind;
+  const char* value = blnOn ? "True" : "False";
+  host::AccountBaseService& base = hostsvc::Base();
+  const bool stored = !hostsvc::Connection()
+                           .Scalar("SELECT 1 FROM Setting WHERE strSection = ?1 AND strKey = ?2", {"单据开关设置", key})
+                           .isNull();
+  if (stored)
+    base.ExecuteSQL("UPDATE Setting SET strSetting = ?1 WHERE strSection = ?2 AND strKey = ?3",
+                    {value, "单据开关设置", key});
+  else
+    base.ExecuteSQL("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES "
+                    "(0, ?1, ?2, ?3, 'Boolean')",
+                    {"单据开关设置", key, value});
+}
+
+bool FrmSaleOrder::MenuSwitch(BillMenuEntry entry) const {
+  switch (entry) {
+    case BillMenuEntry::AutoAlarm: return mblnAutoAlarm;
+    case BillMenuEntry::CreditAlarm: return mblnCreditAlarm;
+    case BillMenuEntry::CreditPrompt: return mblnCreditPrompt;
+    default: return false;
+  }
+}
+
+void FrmSaleOrder::ToggleMenuSwitch(BillMenuEntry entry) {
+  const host::Long billType = ModulePublic::StrToLng(lblHead(2).Tag());
+  const host::Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
+  switch (entry) {
+    case BillMenuEntry::AutoAlarm:
+      mblnAutoAlarm = !mblnAutoAlarm;
+      ModulePublic::SaveAutoAlarmSwitch(billType, host::ToVb(mblnAutoAlarm), 0, 0, -1);
+      break;
+    case BillMenuEntry::CreditAlarm:
+      mblnCreditAlarm = !mblnCreditAlarm;
+      SaveBillSwitch(billType, "CA", mblnCreditAlarm);
+      InitCreditMessage(customer);
+      break;
+    case BillMenuEntry::CreditPrompt:
+      mblnCreditPrompt = !mblnCreditPrompt;
+      SaveBillSwitch(billType, "CM", mblnCreditPrompt);
+      InitCreditMessage(customer);
+      break;
+    default:
+      break;
+  }
+}
+
 host::Long FrmSaleOrder::SaveAutoQueryPriceSetting(bool& setting) {
   StoreAutoQueryPriceSetting(setting, kAutoQuoteMenuEntry);
   return 0;

@@ -78,6 +78,10 @@ class FrmSaleOrder : public BillWindow {
   // A credit switch row of the Setting table: kind "CA" (credit alarm) or "CM" (credit prompt) for the
   // bill type and the logged-in operator. A type of 0 or less leaves blnOn as it was.
   void ReadBillSwitch(host::Long billTypeID, const std::string& kind, bool& blnOn);
+  // Stores the switch row ("True" or "False"); a type of 0 or less stores nothing.
+  void SaveBillSwitch(host::Long billTypeID, const std::string& kind, bool blnOn);
+  bool MenuSwitch(BillMenuEntry entry) const override;
+  void ToggleMenuSwitch(BillMenuEntry entry) override;
 
  protected:
   void ReadBillTypeSwitches(host::Long billTypeID) override;
