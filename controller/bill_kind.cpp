@@ -45,13 +45,38 @@ constexpr std::array<CommandButtonDesign, 16> kPurchaseButtons{{
     {"即时沟通(&B)", "0", "", true},
 }};
 
+constexpr std::array<DetailColumnDesign, 6> kSaleDetailColumns{{
+    {"LngBomID", 71, 'L'},
+    {"StrBomType", 8, 'T'},
+    {"strCustomerPurchaseOrderNum", 11, 'T'},
+    {"strCutomerItemCode", 12, 'T'},
+    {"strCutomerItemName", 13, 'T'},
+    {"lngQuotationDetailID", 78, 'L'},
+}};
+
+constexpr std::array<DetailColumnDesign, 11> kPurchaseDetailColumns{{
+    {"lngOrderDetailID", 70, 'L'},
+    {"strCustomerSaleOrderNum", 11, 'T'},
+    {"strCustomerItemCode", 12, 'T'},
+    {"strCutomerItemName", 13, 'T'},
+    {"lngAskPriceDetailID", 78, 'L'},
+    {"lngAskPurchaseDetailID", 77, 'L'},
+    {"strPlanNo", 46, 'T'},
+    {"strPurchasePlanNo", 47, 'T'},
+    {"strAskPurchaseNo", 48, 'T'},
+    {"strAskPriceNo", 49, 'T'},
+    {"lngPurchasePlanDetailID", 52, 'L'},
+}};
+
 const BillKindPolicy kSale{
     "FrmSaleOrder", "物资销售订单", "销售订单", "Sale", 3, 12, 10665, 6465, 910049, "供货单位",
     {"收货", "发货"}, false, 6, true, false, true, 11, 10, kSaleButtons, "3", "销售订单", "自动报价开关",
     "”号销售订单的内容已经被修改，是否需要保存？", "SaleOrder", "lngSaleOrderID", "SaleOrderDetail",
     "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18",
     &ModulePublic::blnSaleBillIsNothing, 12, 1214, "本期没有销售订单可供查询！", "您没有“查询销售订单”权限！",
-    true, true, false, false, false, false, false, true, true, false};
+    true, true, false, false, false, false, false, true, true, false,
+    "dblSOQuantity", kSaleDetailColumns, 21, "行的数量小于已发数量，您确实要存盘吗？", false, false, true, true,
+    21, true};
 
 const BillKindPolicy kPurchase{
     "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
@@ -59,7 +84,9 @@ const BillKindPolicy kPurchase{
     "”号采购订单的内容已经被修改，是否需要保存？", "PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail",
     "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4",
     &ModulePublic::blnPurchaseBillIsNothing, 11, 1200, "本期没有采购订单可供查询！", "您没有“查询采购订单”权限！",
-    false, false, true, true, true, true, true, false, false, true};
+    false, false, true, true, true, true, true, false, false, true,
+    "dblPOQuantity", kPurchaseDetailColumns, 24, "行的数量小于已到数量，您确实要存盘吗？", true, true, false, false,
+    20, false};
 
 }  // namespace
 

@@ -15,6 +15,14 @@ struct CommandButtonDesign {
   bool visible;
 };
 
+// A column of a detail row that only one kind of bill writes: its value comes from a grid column,
+// as an entry ID ('L'), a number ('N') or a text stored as one blank when empty ('T').
+struct DetailColumnDesign {
+  const char* name;
+  int gridColumn;
+  char type;
+};
+
 struct BillKindPolicy {
   const char* formName;        // the window's Name, which the controller compares upper-cased
   const char* windowCaption;   // set at load
@@ -67,6 +75,20 @@ struct BillKindPolicy {
   bool boxesFollowBillOrganization;  // check boxes of another organization's bill do nothing, the
                                      // void and closed boxes want the edit right only in a bottom-level
                                      // organization, and only the to-print box marks the bill changed
+
+  // ---- Saving a bill ----
+  const char* onOrderColumn;      // Item's on-order quantity the bill's lines move
+  std::span<const DetailColumnDesign> detailColumns;  // the kind's own columns of a detail row
+  int amountCheckColumn;          // a line with an item needs a quantity or this column
+  const char* shortQuantityQuestion;  // follows the rows whose quantity is below what was executed
+  bool checksNumberInWriter;      // the number and date are tested by the writer, not before it
+  bool dropsEveryEmptyLine;       // one question removes every line without an item
+  bool captionsClearedApproval;   // a withdrawn approval re-captions the status label
+  bool hasCreditChecks;
+
+  // ---- Filling a bill from a receipt record ----
+  int fillPriceColumn;            // the price field 35 gives (with tax on a sale, without on a purchase)
+  bool fillsHidden;               // the window stays in its headless mode while it fills
 };
 
 const BillKindPolicy& SaleOrderPolicy();

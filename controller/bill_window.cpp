@@ -260,6 +260,8 @@ void BillWindow::OnLoad() {
     FlattenDateInput();
     mblnFastInput = false;
     mblnFirstShow = true;
+    mblnFillFailed = false;
+    mstrStoredStamp.clear();
     mblnButtonBusy = false;
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
@@ -523,13 +525,6 @@ bool BillWindow::AskSaveChanges() {
   }
   step([&] { GiveBackReservedNumber(); });
   return true;
-}
-
-bool BillWindow::SaveBill() {
-  if (!controller_ || !controller_->blnIsChanged) return true;
-  // Until the window can write its bill, a change is never dropped as if it had been saved.
-  controller_->ShowMsgOther(hWnd(), "单据保存功能尚不可用，单据没有保存！", 8240, "保存单据");
-  return false;
 }
 
 // ---- Unload ---------------------------------------------------------------------------------------------------

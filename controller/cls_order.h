@@ -264,6 +264,47 @@ class clsOrder {
   void AdjustQuantityDone();
   void CleartheDiscInfo();
 
+  // ===== Stored bills and lines (cls_order_stored.cpp) ==================================================
+  // True when the stored bill's approval state is no longer bytStatus (the user has been told).
+  bool ModifyByOther(host::Byte bytStatus);
+  // The stored bill's approval state and its text; both untouched when there is no such bill.
+  void RefConfCondition(host::Long lngBillID, host::Long& lngStatus, std::string& strStatus, bool blnPurchase);
+  // The stored line of the row is used by a valid stock document.
+  bool rowIsDone(host::Long lngRow);
+  bool blnHaveSelectByPurchasePlan(host::Long& lngOrderID, host::Long& lngBillType);
+  bool blnHaveDoneToPhysicalAccept(host::Long& lngOrderID, host::Long& lngBillType);
+
+  // ===== Bill validation (cls_order_validate.cpp) =======================================================
+  // The whole bill checked before it is written; every refusal has told the user and put the input
+  // where the user corrects it.
+  bool DataValid();
+
+  // ===== Write-back to linked documents (cls_order_writeback.cpp) =========================================
+  // Each routine runs in the caller's transaction; a statement that fails throws, so that the caller
+  // rolls its whole save back.
+  // A stored purchase line as it stood before the save that is writing it.
+  struct StoredLine {
+    host::Long detailID;
+    host::Long itemID;
+    host::Long planID;
+    double quantity;
+    double quantityAux;
+    host::Long row;  // the grid row that shows it
+  };
+  // The change of each stored purchase line into the issued quantity of its material plan; strMsg is
+  // "无动作" or empty when all is well, else the refusal to show. The first form takes the stored
+  // state from the grid's loaded-state columns, the second from what the save read before writing.
+  void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg);
+  void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before);
+  void ClearPlanAllPutQty(host::Long& lngPurchaseOrderID, host::Long& lngPurchaseOrderDetailID,
+                          host::Long lngOldItemID, host::Long lngRowNum);
+  void GetPlanAllQuantity(host::Long& lngPlanID, double& dblQuantity, double& dblQuantityAux, double& blAllPutQty,
+                          double& blAllPutQtyAux);
+  // The shown purchase bill's stored quantities out of its request lines (all of them, or one).
+  void DelAskPurchaseDetail(bool& blnIsAll, host::Long& lngAskPurchaseDetailID);
+  // Unlinks the stock-document lines of the window's kind from the order line.
+  void DeleteOrderDetail(host::Long lngOrderDetailID, bool blnDeleteOrVoid, bool& blnDoTrans);
+
   // ===== Messages (cls_order_messages.cpp) ============================================================
   // The bill windows' message routine: a box owned by the window, or, while the window fills a bill
   // without being shown, one entry in the host's message log and the answer No (7).
@@ -413,6 +454,15 @@ class clsOrder {
   void ReplaceInput();
   void SupplyDesignPlaces();
   bool blnArranging_ = false;  // a resize raised by the arrangement itself is not arranged again
+
+  // ----- validation and write-back (cls_order_validate.cpp, cls_order_writeback.cpp)
+  bool blnPlanHasItem(host::Long& lngPlanID, host::Long& lngItemID);
+  bool CheckCustomerItems(const std::vector<host::Long>& itemIDs);
+  bool BomValidOn(const std::string& dateText, host::Long bomID);
+  // Opens head field n for the user to correct.
+  void OpenField(int n);
+  bool ValidateReferences(const std::string& billDate);
+  bool ValidateLines();
 
   // ----- cells
   void MoveCellsDown(host::Long fromRow);

@@ -316,6 +316,7 @@ void FrmPurchaseOrder::FinishLoad() {
   if (GrdCol.Rows() < 2) GrdCol.Rows(2);
   GrdCol.Row(1);
   Controller()->blnIsChanged = false;
+  RememberStoredBill();
 }
 
 }  // namespace brennick

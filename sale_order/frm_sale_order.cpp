@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "boundary/module_public.h"
-#include "boundary/pending.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -16,7 +15,6 @@ namespace brennick {
 
 namespace {
 
-constexpr host::Long kReceiptType = 12;
 // The bill menu entry that carries the auto-quote switch.
 constexpr int kAutoQuoteMenuEntry = 20;
 
@@ -40,23 +38,6 @@ FrmSaleOrder& FrmSaleOrder::Default() {
 FrmSaleOrder* FrmSaleOrder::DefaultIfCreated() { return DefaultSlot().get(); }
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
-
-host::Integer FrmSaleOrder::WriteForm(const std::string& strReceiptInfo) {
-  EnsureLoaded();
-  blnIsLoading = true;
-  std::string record = strReceiptInfo, value;
-  host::Byte tab = 9;
-  if (!ModulePublic::GetReceiptInfoField(record, value, 1, tab) || txt::Val(value) != kReceiptType) return 0;
-  blnIsLoading = false;
-  NoteNotAvailableYet("FrmSaleOrder.WriteForm");
-  return 0;
-}
-
-host::Integer FrmSaleOrder::SaveAddBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmSaleOrder.SaveAddBill");
-  return 0;
-}
 
 // ---- Load and activation steps of the sale window ------------------------------------------------------------
 

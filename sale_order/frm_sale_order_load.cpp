@@ -251,6 +251,7 @@ void FrmSaleOrder::FinishLoad() {
   GrdCol.Row(1);
   order.CleartheDiscInfo();
   order.blnIsChanged = false;
+  RememberStoredBill();
 }
 
 void FrmSaleOrder::AbandonLoad() {
