@@ -14,6 +14,7 @@
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/main_window.h"
+#include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
@@ -119,13 +120,23 @@ bool BillWindow::SaveBill() {
   bool answer = false;
   try {
     answer = RunSaveChecks(written);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // A check that could not run refuses the save; the user learns that it failed and, for a busy
+    // database, why.
     answer = false;
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    try {
+      order.ShowMsgOther(hWnd(),
+                         dbError && dbError->kind() == db::ErrorKind::Busy
+                             ? "数据库正被其他操作占用，单据没有保存，请稍后再存盘！"
+                             : "单据保存失败！ ",
+                         kWarn, kSaveTitle);
+    } catch (const std::exception&) {
+    }
   }
   if (answer && written && chkPrint(1).Value() == 1 && chkPrint(1).Visible() && chkPrint(1).Enabled())
     chkPrint(1).Enabled(false);  // a voided bill, once saved, is not un-voided from the box
   finish();
-  (void)order;
   return answer;
 }
 
@@ -439,6 +450,10 @@ host::Integer BillWindow::SaveAddBill() {
     answer = SaveBill();
   } catch (const std::exception&) {
     answer = false;
+    try {
+      order.ShowMsgOther(hWnd(), "单据保存失败！ ", kWarn, kSaveTitle);
+    } catch (const std::exception&) {
+    }
   }
   // The headless save leaves no switch of its own behind for the next person at the window.
   blnEdit = editBefore;
