@@ -34,6 +34,10 @@ class TwoOperatorsTest : public show_test::ShowTest {
     otherHost.reset();
     other.reset();
     connection.reset();
+    // The engine's journal files of the company file go with it.
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      std::filesystem::remove(file.path().string() + suffix, ec);
   }
 
   // Runs f with the other session's services in the library.
