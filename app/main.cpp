@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "app/options.h"
+#include "app/receipts.h"
 #include "platform/picture/picture.h"
 
 namespace {
@@ -291,6 +294,32 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   return 0;
 }
 
+// Bills of a file of receipt records, filled and saved without a window being shown.
+int RunReceipts(const std::string& file, const std::string& path) {
+  std::ifstream in(file);
+  if (!in) throw Failure("cannot read the receipt records " + file);
+  auto connection = db::Connection::Open(path);
+  PrepareDatabase(*connection, path);
+  refhost::ReferenceHost host(connection);
+  com::Server server = com::LoadServer(LibraryPath());
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  factory.reset();
+  ui::TestResponder::install();  // nobody sits at the demo: a box takes its default answer
+  HandOver(*bill, host);
+  const bool all = brennick::demo::ImportReceipts(
+      *bill, in, std::cout, [&] { return host.BaseClassObject().MessageLog(); },
+      [&] { host.BaseClassObject().MessageLog(""); });
+  std::cout.flush();
+  Check(bill->Unload_FrmSaleOrder(), "unloading the sale order window");
+  Check(bill->Unload_FrmPurchaseOrder(), "unloading the purchase order window");
+  TakeBack(*bill);
+  return all ? 0 : 1;
+}
+
 int Run(const std::string& path) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
@@ -331,6 +360,7 @@ int main(int argc, char** argv) {
   try {
     if (options.registerServer) return Register(*options.registerServer);
     if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
+    if (!options.receipts.empty()) return RunReceipts(options.receipts, options.database);
     if (options.show) return RunShow(*options.show, options.database, options.pictures);
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);

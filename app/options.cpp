@@ -18,6 +18,10 @@ const char* Usage() {
          "  --show KIND:ID           show a bill through the library's interface as a host does: KIND is\n"
          "                           sale or purchase, ID a stored bill's ID or new; with --pictures DIR\n"
          "                           its picture is written to DIR/KIND-ID.png\n"
+         "  --receipts FILE          fill and save the bills of FILE through the interface, headless:\n"
+         "                           one receipt record a line (fields separated by TAB, field 1 12 for\n"
+         "                           a sale order, 1 for a purchase order), an empty line ends a bill;\n"
+         "                           prints one line per bill and exits 0 when every bill was saved\n"
          "  --register               register the library's server in the registration store\n"
          "  --unregister             remove that registration again\n"
          "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
@@ -65,6 +69,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.selftestPicture = value(i);
     } else if (a == "--pictures") {
       options.pictures = value(i);
+    } else if (a == "--receipts") {
+      options.receipts = value(i);
     } else if (a == "--show") {
       options.show = ParseShow(value(i));
     } else if (a.starts_with("-")) {

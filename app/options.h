@@ -20,6 +20,7 @@ struct Options {
   std::string selftestPicture;                  // --selftest-picture FILE
   std::string pictures;                         // --pictures DIR
   std::optional<ShowRequest> show;              // --show KIND:ID
+  std::string receipts;                         // --receipts FILE: bills to fill and save
 };
 
 // Reads the arguments after the program's name. An unknown option, an option without its value or a
