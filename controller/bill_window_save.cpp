@@ -305,7 +305,7 @@ bool BillWindow::LineChecks() {
     return false;
   };
   for (long r = 1; r < GrdCol.Rows(); ++r) {
-    auto plain = [&](int c) { return order.strGrdCell(r, c, false); };
+    auto plain = [&](int c) { return order.strGrdCell(r, c, true); };
     auto num = [&](int c) { return ModulePublic::StrToDbl(plain(c)); };
     auto id = [&](int c) { return ModulePublic::StrToLng(plain(c)); };
     const std::string itemText = GrdCol.TextMatrix(r, G::colItem);

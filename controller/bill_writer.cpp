@@ -267,7 +267,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
       order.DeleteOrderDetail(ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID)), false, inTransaction);
     }
     lines->Update();
-    if (before.itemID != 0 && before.itemID != ModulePublic::StrToLng(order.strGrdCell(r, G::colItemID, false)))
+    if (before.itemID != 0 && before.itemID != ModulePublic::StrToLng(order.strGrdCell(r, G::colItemID, true)))
       order.setMaxItemPropertyEx(before.itemID);
     order.setMaxItemProperty(r, ctx.lastPrice * ctx.rate, ctx.lastPriceTax * ctx.rate);
   }

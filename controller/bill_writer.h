@@ -2,6 +2,7 @@
 // describes the stored bill is collected here and applied only after the commit, so that a rolled-back
 // save leaves the window as it was.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct BillWriteContext {
   std::string reopenSaleLines;                // ",ID" per sale-order line given up
   std::vector<host::Long> newPlanLines;       // purchase-plan lines linked by this save
   bool clearsPlans = false;                   // a voided stored purchase order gives its plans back first
+  std::map<host::Long, double> unitFactors;   // the host's factor of each unit met, asked once a save
 };
 
 // A save refused inside its transaction: the transaction is rolled back and the text (when there is

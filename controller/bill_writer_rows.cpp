@@ -103,9 +103,16 @@ void BillWindow::WriteHead(db::Resultset& rs, BillWriteContext& ctx) {
 
 void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) {
   clsOrder& order = *controller_;
-  auto cell = [&](int c) { return order.strGrdCell(row, c, false); };
-  auto num = [&](int c) { return ModulePublic::StrToDbl(cell(c)); };
-  auto lng = [&](int c) { return ModulePublic::StrToLng(cell(c)); };
+  auto cell = [&](int c) { return order.strGrdCell(row, c, true); };
+  // An empty cell reads 0 (the host's conversions say so); only texts go to the host.
+  auto num = [&](int c) {
+    const std::string t = cell(c);
+    return t.empty() ? 0.0 : ModulePublic::StrToDbl(t);
+  };
+  auto lng = [&](int c) {
+    const std::string t = cell(c);
+    return t.empty() ? 0 : ModulePublic::StrToLng(t);
+  };
   auto text = [&](int c) { return OrBlank(hostsvc::Trim(GrdCol.TextMatrix(row, c))); };
   auto baseOf = [&](int qtyCol, int factorCol, int digitsCol) {
     double factor = num(factorCol);
@@ -139,7 +146,9 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   rs.Set("lngTaxID", lng(G::colTaxID));
   rs.Set("dblCurrTaxAmount", num(G::colCurrTax));
   rs.Set("dblTaxAmount", num(G::colTax));
-  double factor = ModulePublic::GetUnitFactorEx(unit, item);
+  auto known = ctx.unitFactors.find(unit);
+  if (known == ctx.unitFactors.end()) known = ctx.unitFactors.emplace(unit, ModulePublic::GetUnitFactorEx(unit, item)).first;
+  double factor = known->second;
   if (factor == 0) factor = 1;  // an unknown unit must not store infinite prices
   ctx.lastPrice = num(G::colPrice) / factor;
   ctx.lastPriceTax = num(G::colPriceTax) / factor;

@@ -136,9 +136,9 @@ bool clsOrder::DataValid() {
     std::string collected;
     auto require = [&](std::initializer_list<int> columns, const char* missing) {
       for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-        if (ModulePublic::StrToLng(strGrdCell(r, G::colItemID, false)) <= 0) continue;
+        if (ModulePublic::StrToLng(strGrdCell(r, G::colItemID, true)) <= 0) continue;
         bool has = false;
-        for (int c : columns) has = has || ModulePublic::StrToLng(strGrdCell(r, c, false)) != 0;
+        for (int c : columns) has = has || ModulePublic::StrToLng(strGrdCell(r, c, true)) != 0;
         if (!has) collected += "第" + std::to_string(r) + missing;
       }
     };
@@ -169,8 +169,8 @@ bool clsOrder::DataValid() {
       const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblLowestSalePrice;
       if (lowest == 0) continue;
       const double minimum = ModulePublic::StrToDbl(
-          txt::Format(lowest * factor * ModulePublic::StrToDbl(strGrdCell(r, G::colUnitFactor, false)), priceFormat));
-      if (minimum <= ModulePublic::StrToDbl(strGrdCell(r, G::colPrice, false))) continue;
+          txt::Format(lowest * factor * ModulePublic::StrToDbl(strGrdCell(r, G::colUnitFactor, true)), priceFormat));
+      if (minimum <= ModulePublic::StrToDbl(strGrdCell(r, G::colPrice, true))) continue;
       ShowMsgOther(hwnd, "第" + std::to_string(r) + "行的不含税单价不能小于" + txt::NumberText(minimum) + "！", kWarn,
                    kSave);
       if (w.GrdCol.ColWidth(G::colPrice) != 0)
@@ -221,8 +221,8 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     std::string currencyHint;
     if (i == 9 && w.GrdCol.Rows() > 1) {
       const double rate = ModulePublic::StrToDbl(w.lblField(8).Caption());
-      const double local = ModulePublic::StrToDbl(strGrdCell(1, G::colAmount, false));
-      const double curr = ModulePublic::StrToDbl(strGrdCell(1, G::colCurrAmount, false));
+      const double local = ModulePublic::StrToDbl(strGrdCell(1, G::colAmount, true));
+      const double curr = ModulePublic::StrToDbl(strGrdCell(1, G::colCurrAmount, true));
       if ((rate > 1 && local > curr) || (rate < 1 && curr > local))
         currencyHint = "折算方式0";
       else if (rate != 1 && local != curr)
@@ -252,12 +252,12 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     std::string title = hostsvc::Trim(grid.TextMatrix(0, i));
     if (title == "标题") title.clear();
     auto check = [&](long j, const std::string& withHint) {
-      const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, false));
+      const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
       if (!invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint)) return true;
       GotoGrdCell(j, i);
       return false;
     };
-    auto factorHint = [&](long j, int factorColumn) { return "折算因子" + strGrdCell(j, factorColumn, false); };
+    auto factorHint = [&](long j, int factorColumn) { return "折算因子" + strGrdCell(j, factorColumn, true); };
     if (col.lngListType == 28) {
       for (long j = 1; j <= lastRow; ++j)
         if (!check(j, factorHint(j, G::colUnitFactor))) return false;
@@ -270,7 +270,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
       if (sale && i == G::colBom) {
         const std::size_t k = static_cast<std::size_t>(j);
         const host::Byte bomKind = k < mItemInfo_.size() ? mItemInfo_[k].bytBomKind : 0;
-        if ((bomKind == 1 || bomKind == 2) && ModulePublic::StrToLng(strGrdCell(j, G::colBomID, false)) == 0) {
+        if ((bomKind == 1 || bomKind == 2) && ModulePublic::StrToLng(strGrdCell(j, G::colBomID, true)) == 0) {
           if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAsk, kSave) != 6) {
             GotoGrdCell(j, G::colBom);
             return false;
@@ -284,7 +284,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
             grid.TextMatrix(j, G::colBomID, "");
           }
         }
-        const Long bom = ModulePublic::StrToLng(strGrdCell(j, G::colBomID, false));
+        const Long bom = ModulePublic::StrToLng(strGrdCell(j, G::colBomID, true));
         if (bom != 0 && !BomValidOn(billDate, bom) &&
             ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？", kAsk,
                          kSave) != 6) {
@@ -292,9 +292,9 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
           return false;
         }
       }
-      const Long itemID = ModulePublic::StrToLng(strGrdCell(j, GridColumn(G::colItem).bytIDColumn, false));
+      const Long itemID = ModulePublic::StrToLng(strGrdCell(j, GridColumn(G::colItem).bytIDColumn, true));
       if (itemID > 0) {
-        const double discount = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, false));
+        const double discount = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, true));
         if (!(discount > 0 && discount <= 100)) {
           ShowMsgOther(hwnd, "“" + grid.TextMatrix(j, G::colItem) + "”输入的" + grid.TextMatrix(0, G::colDiscountRate) +
                                  "有效输入范围为０.０１～１００！",
@@ -318,25 +318,25 @@ bool clsOrder::ValidateLines() {
   std::vector<Long> items;
   for (long k = 1; k < grid.Rows(); ++k) {
     host::CustomIDs customs{};
-    for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = ModulePublic::StrToLng(strGrdCell(k, G::colCustomID0 + n, false));
-    const Long item = ModulePublic::StrToLng(strGrdCell(k, G::colItemID, false));
+    for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = ModulePublic::StrToLng(strGrdCell(k, G::colCustomID0 + n, true));
+    const Long item = ModulePublic::StrToLng(strGrdCell(k, G::colItemID, true));
     items.push_back(item);
     lngItemListPartnerID_ = partner;
     lngItemListDepartmentID_ = department;
     lngItemListEmployeeID_ = employee;
 
-    const double amount = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colAmount, false)));
-    const double quantity = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colQuantity, false)));
+    const double amount = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colAmount, true)));
+    const double quantity = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colQuantity, true)));
     if (amount >= 1e12 || quantity >= 1e12) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行" + "”的金额或数量值太大（不能超过千亿）！", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
       return false;
     }
-    double factor = ModulePublic::StrToDbl(strGrdCell(k, G::colUnitFactor, false));
+    double factor = ModulePublic::StrToDbl(strGrdCell(k, G::colUnitFactor, true));
     if (factor == 0) factor = 1;
     const double base = std::abs(ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(
-        strGrdCell(k, G::colQuantity, false), factor,
-        static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(k, G::colUnitDigits, false))), -1)));
+        strGrdCell(k, G::colQuantity, true), factor,
+        static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(k, G::colUnitDigits, true))), -1)));
     if (base >= 1e16) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
@@ -363,7 +363,7 @@ bool clsOrder::ValidateLines() {
       rights.push_back({11 + n, G::colCustomID0 + n,
                         "自定义项目" + std::to_string(n) + grid.TextMatrix(k, G::colCustom0 + n) + "权限错误!"});
     for (const auto& r : rights) {
-      if (ModulePublic::HasDataRight(r.kind, ModulePublic::StrToLng(strGrdCell(k, r.column, false)))) continue;
+      if (ModulePublic::HasDataRight(r.kind, ModulePublic::StrToLng(strGrdCell(k, r.column, true)))) continue;
       ModulePublic::ShowAccountMessage(&w, r.text, "权限错误", kWarn);
       return false;
     }

@@ -38,12 +38,12 @@ void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg
   std::vector<StoredLine> before;
   BillWindow& w = Window();
   for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-    const Long detail = ModulePublic::StrToLng(strGrdCell(r, G::colDetailID, false));
+    const Long detail = ModulePublic::StrToLng(strGrdCell(r, G::colDetailID, true));
     if (detail == 0) continue;
-    before.push_back({detail, ModulePublic::StrToLng(strGrdCell(r, G::colStoredItemID, false)),
-                      ModulePublic::StrToLng(strGrdCell(r, G::colPlanID, false)),
-                      ModulePublic::StrToDbl(strGrdCell(r, G::colStoredQuantity, false)),
-                      ModulePublic::StrToDbl(strGrdCell(r, G::colStoredQuantityAux, false)), static_cast<Long>(r)});
+    before.push_back({detail, ModulePublic::StrToLng(strGrdCell(r, G::colStoredItemID, true)),
+                      ModulePublic::StrToLng(strGrdCell(r, G::colPlanID, true)),
+                      ModulePublic::StrToDbl(strGrdCell(r, G::colStoredQuantity, true)),
+                      ModulePublic::StrToDbl(strGrdCell(r, G::colStoredQuantityAux, true)), static_cast<Long>(r)});
   }
   ModifyPlanAllPutQty(lngPurchaseOrderID, strMsg, before);
 }
@@ -104,12 +104,12 @@ void clsOrder::ClearPlanAllPutQty(Long& lngPurchaseOrderID, Long& lngPurchaseOrd
   if (blnOnlyOnce || !blnIsLoadBill) return;
   db::Connection& c = hostsvc::Connection();
   if (lngPurchaseOrderID == 0 && lngPurchaseOrderDetailID != 0) {
-    const Long plan = ModulePublic::StrToLng(strGrdCell(lngRowNum, G::colPlanID, false));
+    const Long plan = ModulePublic::StrToLng(strGrdCell(lngRowNum, G::colPlanID, true));
     if (plan == 0) return;
     c.Execute("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
               "WHERE lngPlanID = ?3",
-              {ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantity, false)),
-               ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantityAux, false)), plan});
+              {ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantity, true)),
+               ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantityAux, true)), plan});
     c.Execute(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {plan});
     return;
   }

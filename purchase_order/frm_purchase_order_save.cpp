@@ -61,7 +61,7 @@ void FrmPurchaseOrder::BeforeWritingKind(BillWriteContext& ctx) {
   if (!ctx.isNew && chkPrint(1).Value() == 1) {
     Long id = order.lngNowID, none = 0;
     const long row = GrdCol.Row() > 0 ? GrdCol.Row() : 1;
-    order.ClearPlanAllPutQty(id, none, ModulePublic::StrToLng(order.strGrdCell(row, G::colStoredItemID, false)), 0);
+    order.ClearPlanAllPutQty(id, none, ModulePublic::StrToLng(order.strGrdCell(row, G::colStoredItemID, true)), 0);
     order.blnOnlyOnce = true;
   }
 }
@@ -82,7 +82,7 @@ void FrmPurchaseOrder::WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) {
 void FrmPurchaseOrder::WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx,
                                     const BillWriteContextBefore& before) {
   clsOrder& order = *Controller();
-  auto lng = [&](int c) { return ModulePublic::StrToLng(order.strGrdCell(row, c, false)); };
+  auto lng = [&](int c) { return ModulePublic::StrToLng(order.strGrdCell(row, c, true)); };
   BillWriteContext::Written& written = ctx.written.back();
   db::Connection& c = hostsvc::Connection();
 

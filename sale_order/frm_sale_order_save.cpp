@@ -32,7 +32,7 @@ bool FrmSaleOrder::SaveCreditChecks(bool mayExceed) {
     const auto login = txt::TryParseDate(hostsvc::Calendar()->LoginDate());
     const std::string dateText = billDate ? txt::Format(*billDate) : login ? txt::Format(*login) : std::string();
     Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
-    const double amount = ModulePublic::StrToDbl(order.strGrdCell(GrdCol.Row(), G::colAmountTax, false));
+    const double amount = ModulePublic::StrToDbl(order.strGrdCell(GrdCol.Row(), G::colAmountTax, true));
     if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return false;
   }
   const bool over = mdblOverCredit > 0 || mdblOverdueAmount > 0;
@@ -50,8 +50,8 @@ bool FrmSaleOrder::SaveCreditChecks(bool mayExceed) {
 bool FrmSaleOrder::IsRowBomValid(Long lngRow) {
   EnsureLoaded();
   clsOrder& order = *Controller();
-  const Long item = ModulePublic::StrToLng(order.strGrdCell(lngRow, G::colItemID, false));
-  const Long bom = ModulePublic::StrToLng(order.strGrdCell(lngRow, G::colBomID, false));
+  const Long item = ModulePublic::StrToLng(order.strGrdCell(lngRow, G::colItemID, true));
+  const Long bom = ModulePublic::StrToLng(order.strGrdCell(lngRow, G::colBomID, true));
   if (bom == 0) return true;
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT 1 FROM MMBom WHERE BlnIsInActive = 0 AND StrEndDate >= StrBeginDate AND lngItemID = ?1 AND LngBOMID = ?2",
