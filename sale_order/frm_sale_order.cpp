@@ -140,6 +140,27 @@ void FrmSaleOrder::ReadBillSwitch(host::Long billTypeID, const std::string& kind
   }
 }
 
+void FrmSaleOrder::SaveBillSwitch(host::Long billTypeID, const std::string& kind, bool blnOn) {
+  if (billTypeID <= 0) return;
+  try {
+    const std::string key = std::to_string(billTypeID) + "-" + std::to_string(hostsvc::Operator()->OperatorID()) +
+                            "-" + kind;
+    const std::string value = blnOn ? "True" : "False";
+    auto rs = hostsvc::Connection().OpenResultset("SELECT strSetting FROM Setting WHERE strSection = ?1 AND strKey = ?2",
+                                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                                  {"单据开关设置", key});
+    const bool stored = !rs->IsEOF();
+    rs->Close();
+    if (stored)
+      hostsvc::Base().ExecuteSQL("UPDATE Setting SET strSetting = ?1 WHERE strKey = ?2", {value, key});
+    else
+      hostsvc::Base().ExecuteSQL("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) "
+                                 "VALUES (0, ?1, ?2, ?3, 'Boolean')",
+                                 {"单据开关设置", key, value});
+  } catch (...) {  // the window's switch keeps its new value whatever the store did
+  }
+}
+
 host::Long FrmSaleOrder::SaveAutoQueryPriceSetting(bool& setting) {
   StoreAutoQueryPriceSetting(setting, kAutoQuoteMenuEntry);
   return 0;

@@ -66,6 +66,13 @@ class FrmSaleOrder : public BillWindow {
   // A credit switch row of the Setting table: kind "CA" (credit alarm) or "CM" (credit prompt) for the
   // bill type and the logged-in operator. A type of 0 or less leaves blnOn as it was.
   void ReadBillSwitch(host::Long billTypeID, const std::string& kind, bool& blnOn);
+  // Stores the switch row ("True" or "False") for the bill type and the logged-in operator: inserted
+  // the first time, updated after. A type of 0 or less stores nothing; a failure is not reported.
+  void SaveBillSwitch(host::Long billTypeID, const std::string& kind, bool blnOn);
+  void ReadCreditAlarmSwitch(host::Long billTypeID, bool& blnOn) { ReadBillSwitch(billTypeID, "CA", blnOn); }
+  void ReadCreditPromptSwitch(host::Long billTypeID, bool& blnOn) { ReadBillSwitch(billTypeID, "CM", blnOn); }
+  void SaveCreditAlarmSwitch(host::Long billTypeID, bool blnOn) { SaveBillSwitch(billTypeID, "CA", blnOn); }
+  void SaveCreditPromptSwitch(host::Long billTypeID, bool blnOn) { SaveBillSwitch(billTypeID, "CM", blnOn); }
 
  protected:
   void ReadBillTypeSwitches(host::Long billTypeID) override;
