@@ -209,6 +209,8 @@ class BillWindow : public ui::Form {
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
+  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window.
+  void ForgetStoredBill() { mstrStoredStamp.clear(); }
 
  protected:
   // Steps of the load that belong to one kind of window, in the order the load calls them.

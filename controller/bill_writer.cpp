@@ -204,8 +204,11 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
     head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
                               db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
     if (head->IsEOF()) throw SaveRefused{"本单据已被他人删除，不能保存！", "修改单据"};
+    // A bill whose load did not end well was never read in full: rewriting it would delete the lines
+    // the window never showed.
+    if (mstrStoredStamp.empty()) throw SaveRefused{"本单据没有完整读入，不能保存！", "修改单据"};
     // Someone else saved the bill since it was read here: writing now would undo their work.
-    if (!mstrStoredStamp.empty() && StoredStamp(ctx.billID) != mstrStoredStamp)
+    if (StoredStamp(ctx.billID) != mstrStoredStamp)
       throw SaveRefused{"本单据已被他人修改，不能保存！", "修改单据"};
     // The number the bill carried when stored is given back when the save moves it elsewhere.
     const std::string oldDate = hostsvc::Trim((*head)["strDate"].toText());

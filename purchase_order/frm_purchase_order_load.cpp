@@ -60,6 +60,7 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 bool FrmPurchaseOrder::LoadBill(Long lngID) {
   EnsureLoaded();
   if (!Controller()) return false;
+  ForgetStoredBill();
   LoadOldBill(lngID);
   return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
 }

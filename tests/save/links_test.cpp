@@ -111,6 +111,29 @@ TEST_F(LinksTest, ANewShownBillWhoseNumberWasTakenMeanwhileIsSavedUnderTheNextOn
             1);
 }
 
+TEST_F(LinksTest, ABillWhoseLoadFailedIsNeverWrittenOverItsStoredLines) {
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  connection->Execute("PRAGMA foreign_keys = OFF");
+  connection->Execute("DELETE FROM Item WHERE lngItemID = 2");
+  connection->Execute("PRAGMA foreign_keys = ON");
+  FrmSaleOrder w;
+  ui::Load(w);
+  w.Controller()->lngNowID = 1;
+  w.mblnViewOthers = true;
+  ASSERT_FALSE(w.LoadBill(1));
+  // Whatever then puts a line into the window and asks to save it, the stored lines stay.
+  w.GrdCol.Rows(2);
+  w.GrdCol.TextMatrix(1, G::colItemID, "1");
+  w.GrdCol.TextMatrix(1, G::colQuantity, "1");
+  w.GrdCol.TextMatrix(1, G::colCustomID0, "1");
+  w.blnIsLoading = true;  // as a host's headless save finds it
+  EXPECT_FALSE(w.SaveOldBill(1));
+  EXPECT_NE(Boxes().find("本单据没有完整读入，不能保存！"), std::string::npos) << Boxes();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1"), 2);
+  w.Controller()->blnIsChanged = false;
+  ui::Unload(w);
+}
+
 TEST_F(LinksTest, CreditSwitchesAreStoredPerBillTypeAndOperator) {
   FrmSaleOrder& w = FrmSaleOrder::Default();
   bool on = true;
