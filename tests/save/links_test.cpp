@@ -90,6 +90,36 @@ TEST_F(LinksTest, AMaterialPlanThatHasLessOpenRefusesTheSaveAndNothingIsWritten)
   EXPECT_EQ(Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 5"), onOrder + 8);
 }
 
+TEST_F(LinksTest, AStoredPurchaseOrderSavedVoidGivesItsMaterialPlansBackOnce) {
+  ShowPurchase(1);
+  FrmPurchaseOrder& w = Purchase();
+  ASSERT_EQ(w.Controller()->lngNowID, 1);
+  ASSERT_EQ(Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"), 10);
+  w.chkPrint(1).Value(1);
+  w.Controller()->blnIsChanged = true;
+  ASSERT_TRUE(w.SaveBill()) << Boxes();
+  EXPECT_EQ(Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"), 0);
+  EXPECT_EQ(Value("SELECT dblNowQuantity FROM MMPlan WHERE lngPlanID = 1"), 20);
+  EXPECT_EQ(Value("SELECT TOTAL(dblReceiveQuantity) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1"), 0);
+  // Saved again, the plans are not given back a second time.
+  w.Controller()->blnIsChanged = true;
+  ASSERT_TRUE(w.SaveBill()) << Boxes();
+  EXPECT_EQ(Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"), 0);
+}
+
+TEST_F(LinksTest, ATypedNumberAlreadyUsedIsRefusedWhenNumbersAreNotAutomatic) {
+  connection->Execute("UPDATE AccountOption SET strValue = 'False' WHERE strName = 'AutoReceiptNo'");
+  com::SHORT answer = 0;
+  com::Bstr record(SaleLine(1, 2, 1, 2, 904, "XS0001").text());
+  ASSERT_EQ(object->FrmSaleOrder_WriteForm(record.get(), &answer), com::S_OK);
+  ASSERT_EQ(answer, 1);
+  const double heads = Value("SELECT COUNT(*) FROM SaleOrder");
+  ASSERT_EQ(object->FrmSaleOrder_SaveAddBill(&answer), com::S_OK);
+  EXPECT_EQ(answer, 0);
+  EXPECT_NE(MessageLog().find("单据号重复不能存盘！."), std::string::npos) << MessageLog();
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM SaleOrder"), heads);
+}
+
 TEST_F(LinksTest, ANewShownBillWhoseNumberWasTakenMeanwhileIsSavedUnderTheNextOne) {
   com::SHORT filled = 0;
   com::Bstr record(SaleLine(1, 2, 1, 2, 904, "XS0007").text());
