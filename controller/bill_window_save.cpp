@@ -159,6 +159,8 @@ bool BillWindow::RunSaveChecks(bool& written) {
                                     "单据保存", 4 + 32);
     if (yes != ui::vbYes) return false;
     if (ModulePublic::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
+      // The window changed the state itself: it is the state the bill is now known to have.
+      mbytLoadedStatus = 0;
       lblMemo(5).Tag("0");
       if (policy_.captionsClearedApproval) lblMemo(5).Caption("未审批");
     }

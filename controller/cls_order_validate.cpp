@@ -342,7 +342,10 @@ bool clsOrder::ValidateLines() {
       GotoGrdCell(k, G::colQuantity);
       return false;
     }
-    const bool emptyLast = k == grid.Rows() - 1 && hostsvc::Trim(grid.TextMatrix(k, G::colItem)).empty();
+    // The blank input line at the end is no line of the bill; a filled last line is checked like the
+    // others, also when its item's name was never shown (a bill filled from a receipt record).
+    const bool emptyLast = k == grid.Rows() - 1 && hostsvc::Trim(grid.TextMatrix(k, G::colItem)).empty() &&
+                           !blnNotNullRow(k);
     if (!emptyLast) {
       std::string message;
       if (ModulePublic::CheckRowInput(item, partner, department, employee, customs, message, k, 0, 0, 0) != -1) {

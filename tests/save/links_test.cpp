@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controller/cls_order.h"
+#include "platform/ui/message_box.h"
 #include "save/fixture.h"
 
 namespace save_test {
@@ -105,6 +106,29 @@ TEST_F(LinksTest, AStoredPurchaseOrderSavedVoidGivesItsMaterialPlansBackOnce) {
   w.Controller()->blnIsChanged = true;
   ASSERT_TRUE(w.SaveBill()) << Boxes();
   EXPECT_EQ(Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"), 0);
+}
+
+TEST_F(LinksTest, ABillInApprovalLeavesItsFlowWhenTheUserGoesOnAndIsSaved) {
+  // Submitted for approval in the host's flow.
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 1 WHERE lngSaleOrderID = 1");
+  connection->Execute("INSERT INTO ApprovalFlowState (lngReceiptTypeID, lngBillID, bytStatus) VALUES (12, 1, 1)");
+  ShowSale(1);
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.lblMemo(5).Tag(), "1");
+  w.Controller()->WriteGrd("30", 1, G::colQuantity, false);
+  w.Controller()->blnIsChanged = true;
+  responder->clearRecords();
+  responder->answer(ui::vbNo);
+  EXPECT_FALSE(w.SaveBill());
+  ASSERT_FALSE(responder->boxes().empty());
+  EXPECT_EQ(responder->boxes().front().text,
+            "该单据正在进行审批，修改单据之后将自动清除已通过的审核流程，需要重新申请审核，是否继续？");
+  EXPECT_EQ(Value("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 1"), 24);
+  responder->answer(ui::vbYes);
+  ASSERT_TRUE(w.SaveBill()) << Boxes();
+  EXPECT_EQ(w.lblMemo(5).Caption(), "未审批");
+  EXPECT_EQ(Value("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1"), 0);
+  EXPECT_EQ(Value("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 1"), 30);
 }
 
 TEST_F(LinksTest, ATypedNumberAlreadyUsedIsRefusedWhenNumbersAreNotAutomatic) {
