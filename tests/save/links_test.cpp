@@ -111,6 +111,7 @@ TEST_F(LinksTest, AStoredPurchaseOrderSavedVoidGivesItsMaterialPlansBackOnce) {
 TEST_F(LinksTest, ABillInApprovalLeavesItsFlowWhenTheUserGoesOnAndIsSaved) {
   // Submitted for approval in the host's flow.
   connection->Execute("UPDATE SaleOrder SET bytStatus = 1 WHERE lngSaleOrderID = 1");
+  connection->Execute("DELETE FROM ApprovalFlowState WHERE lngReceiptTypeID = 12 AND lngBillID = 1");
   connection->Execute("INSERT INTO ApprovalFlowState (lngReceiptTypeID, lngBillID, bytStatus) VALUES (12, 1, 1)");
   ShowSale(1);
   FrmSaleOrder& w = Sale();
