@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,7 @@
 #include "refhost/schema_loader.h"
 #include "app/demo_commands.h"
 #include "app/options.h"
+#include "app/receipts.h"
 #include "app/script.h"
 #include "app/script_run.h"
 #include "platform/picture/picture.h"
@@ -391,6 +394,32 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   return status;
 }
 
+// Bills of a file of receipt records, filled and saved without a window being shown.
+int RunReceipts(const std::string& file, const std::string& path) {
+  std::ifstream in(file);
+  if (!in) throw Failure("cannot read the receipt records " + file);
+  auto connection = db::Connection::Open(path);
+  PrepareDatabase(*connection, path);
+  refhost::ReferenceHost host(connection);
+  com::Server server = com::LoadServer(LibraryPath());
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  factory.reset();
+  ui::TestResponder::install();  // nobody sits at the demo: a box takes its default answer
+  HandOver(*bill, host);
+  const bool all = brennick::demo::ImportReceipts(
+      *bill, in, std::cout, [&] { return host.BaseClassObject().MessageLog(); },
+      [&] { host.BaseClassObject().MessageLog(""); });
+  std::cout.flush();
+  Check(bill->Unload_FrmSaleOrder(), "unloading the sale order window");
+  Check(bill->Unload_FrmPurchaseOrder(), "unloading the purchase order window");
+  TakeBack(*bill);
+  return all ? 0 : 1;
+}
+
 int Run(const std::string& path) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
@@ -431,23 +460,30 @@ int main(int argc, char** argv) {
   try {
     if (options.registerServer) return Register(*options.registerServer);
     if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
-    if (options.show) {
-      std::optional<script::Script> steps;
-      if (options.script) {
-        steps = script::ReadFile(*options.script);
-        script::RequirePictureFolder(*steps, !options.pictures.empty());
-        if (!steps->errors.empty()) {
-          std::stable_sort(steps->errors.begin(), steps->errors.end(),
-                           [](const auto& a, const auto& b) { return a.line < b.line; });
-          for (const script::ParseError& e : steps->errors)
-            std::fprintf(stderr, "brennick_demo: %s%s: %s\n", options.script->c_str(),
-                         e.line ? (" line " + std::to_string(e.line)).c_str() : "", e.reason.c_str());
-          std::fprintf(stderr, "brennick_demo: the script was not run\n");
-          return 2;
-        }
+    std::optional<script::Script> steps;
+    if (options.script) {
+      steps = script::ReadFile(*options.script);
+      script::RequirePictureFolder(*steps, !options.pictures.empty());
+      if (!steps->errors.empty()) {
+        std::stable_sort(steps->errors.begin(), steps->errors.end(),
+                         [](const auto& a, const auto& b) { return a.line < b.line; });
+        for (const script::ParseError& e : steps->errors)
+          std::fprintf(stderr, "brennick_demo: %s%s: %s\n", options.script->c_str(),
+                       e.line ? (" line " + std::to_string(e.line)).c_str() : "", e.reason.c_str());
+        std::fprintf(stderr, "brennick_demo: the script was not run\n");
+        return 2;
       }
-      return RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr,
-                     options.command);
+    }
+    // Receipt records are saved first, so that a bill shown with them can be one they made.
+    int imported = 0;
+    if (!options.receipts.empty()) {
+      imported = RunReceipts(options.receipts, options.database);
+      if (!options.show) return imported;
+    }
+    if (options.show) {
+      const int shown = RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr,
+                                options.command);
+      return shown != 0 ? shown : imported;
     }
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);

@@ -30,6 +30,11 @@ const char* Usage() {
          "                           (print, batch-print, list, locate, new, delete, delete-line,\n"
          "                           copy-paste, ledger, void, approval, approve, flow-info, next,\n"
          "                           previous) and tells what came of it; PDFs go to demo-output/print\n"
+         "  --receipts FILE          fill and save the bills of FILE through the interface, headless:\n"
+         "                           one receipt record a line (fields separated by TAB, field 1 12 for\n"
+         "                           a sale order, 1 for a purchase order), an empty line ends a bill;\n"
+         "                           prints one line per bill and exits 0 when every bill was saved;\n"
+         "                           with --show, the bills are saved first and the bill is shown after\n"
          "  --register               register the library's server in the registration store\n"
          "  --unregister             remove that registration again\n"
          "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
@@ -77,6 +82,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.selftestPicture = value(i);
     } else if (a == "--pictures") {
       options.pictures = value(i);
+    } else if (a == "--receipts") {
+      options.receipts = value(i);
     } else if (a == "--show") {
       options.show = ParseShow(value(i));
     } else if (a == "--script") {

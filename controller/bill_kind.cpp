@@ -58,6 +58,29 @@ constexpr std::array<BillMenuEntry, 19> kPurchaseMenu{{
     E::Separator, E::Notebook, E::FastInput, E::AutoPrice,
 }};
 
+constexpr std::array<DetailColumnDesign, 6> kSaleDetailColumns{{
+    {"LngBomID", 71, 'L'},
+    {"StrBomType", 8, 'T'},
+    {"strCustomerPurchaseOrderNum", 11, 'T'},
+    {"strCutomerItemCode", 12, 'T'},
+    {"strCutomerItemName", 13, 'T'},
+    {"lngQuotationDetailID", 78, 'L'},
+}};
+
+constexpr std::array<DetailColumnDesign, 11> kPurchaseDetailColumns{{
+    {"lngOrderDetailID", 70, 'L'},
+    {"strCustomerSaleOrderNum", 11, 'T'},
+    {"strCustomerItemCode", 12, 'T'},
+    {"strCutomerItemName", 13, 'T'},
+    {"lngAskPriceDetailID", 78, 'L'},
+    {"lngAskPurchaseDetailID", 77, 'L'},
+    {"strPlanNo", 46, 'T'},
+    {"strPurchasePlanNo", 47, 'T'},
+    {"strAskPurchaseNo", 48, 'T'},
+    {"strAskPriceNo", 49, 'T'},
+    {"lngPurchasePlanDetailID", 52, 'L'},
+}};
+
 const BillKindPolicy kSale{
     "FrmSaleOrder", "物资销售订单", "销售订单", "Sale", 3, 12, 10665, 6465, 910049, "供货单位",
     {"收货", "发货"}, false, 6, true, false, true, 11, 10, kSaleButtons, "3", "销售订单", "自动报价开关",
@@ -68,7 +91,8 @@ const BillKindPolicy kSale{
     32, 235, 236, false, true,
     kSaleMenu, "销售订单单据号查询(&Q)", 466, 0, 68, false, false, true, false, false, 690, false, false,
     "该条销售订单的分录已经执行，不能删除！", 24, "无打印未审批销售订单权限！", true, 0, true, false, true, true, false, true, false,
-    "dblSOQuantity"};
+    "dblSOQuantity", kSaleDetailColumns, 21, "行的数量小于已发数量，您确实要存盘吗？", false, false, true, true,
+    21, true};
 
 const BillKindPolicy kPurchase{
     "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
@@ -80,7 +104,8 @@ const BillKindPolicy kPurchase{
     16, 570, 571, true, false,
     kPurchaseMenu, "采购订单单据号查询(&Q)", 465, 50, 50, true, true, false, true, true, 684, true, true,
     "该条采购订单已经执行，不能删除记录！", 23, "无打印未审批采购订单权限！", false, 50, false, true, false, false, true, false, true,
-    "dblPOQuantity"};
+    "dblPOQuantity", kPurchaseDetailColumns, 24, "行的数量小于已到数量，您确实要存盘吗？", true, true, false, false,
+    20, false};
 
 }  // namespace
 

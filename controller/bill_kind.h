@@ -22,6 +22,14 @@ struct CommandButtonDesign {
   bool visible;
 };
 
+// A column of a detail row that only one kind of bill writes: its value comes from a grid column,
+// as an entry ID ('L'), a number ('N') or a text stored as one blank when empty ('T').
+struct DetailColumnDesign {
+  const char* name;
+  int gridColumn;
+  char type;
+};
+
 struct BillKindPolicy {
   const char* formName;        // the window's Name, which the controller compares upper-cased
   const char* windowCaption;   // set at load
@@ -82,6 +90,7 @@ struct BillKindPolicy {
   bool partnerDiscountFromPartner;  // a partner brings its own discount for the lines (else none)
   bool quotedPrices;             // lines re-price from quotations (else from price inquiries), and a new
                                  // partner asks the host's quantity price of each line
+
   // ---- Commands ----
   std::span<const BillMenuEntry> billMenu;  // the bill menu's entries, index = position
   const char* lineNumberQuery;     // caption of the line menu's bill-number query
@@ -109,7 +118,20 @@ struct BillKindPolicy {
   bool voidRefusalClearsChange;    // a void box refused outside a bottom-level organization unmarks the bill
   bool approvalLocksVoidOutsideBottom;  // after an approval action the void box is disabled outside a
                                         // bottom-level organization
-  const char* itemSideColumn;      // Item's on-order quantity of this kind
+
+  // ---- Saving a bill ----
+  const char* onOrderColumn;      // Item's on-order quantity the bill's lines move
+  std::span<const DetailColumnDesign> detailColumns;  // the kind's own columns of a detail row
+  int amountCheckColumn;          // a line with an item needs a quantity or this column
+  const char* shortQuantityQuestion;  // follows the rows whose quantity is below what was executed
+  bool checksNumberInWriter;      // the number and date are tested by the writer, not before it
+  bool dropsEveryEmptyLine;       // one question removes every line without an item
+  bool captionsClearedApproval;   // a withdrawn approval re-captions the status label
+  bool hasCreditChecks;
+
+  // ---- Filling a bill from a receipt record ----
+  int fillPriceColumn;            // the price field 35 gives (with tax on a sale, without on a purchase)
+  bool fillsHidden;               // the window stays in its headless mode while it fills
 };
 
 const BillKindPolicy& SaleOrderPolicy();

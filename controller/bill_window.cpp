@@ -264,6 +264,8 @@ void BillWindow::OnLoad() {
     FlattenDateInput();
     mblnFastInput = false;
     mblnFirstShow = true;
+    mblnFillFailed = false;
+    mstrStoredStamp.clear();
     mblnButtonBusy = false;
     // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
     // last unloaded belongs to a bill it no longer shows (giving that number back would free a stored
@@ -536,13 +538,6 @@ bool BillWindow::AskSaveChanges() {
   }
   step([&] { GiveBackReservedNumber(); });
   return true;
-}
-
-bool BillWindow::SaveBill() {
-  if (!controller_ || !controller_->blnIsChanged) return true;
-  // Until the window can write its bill, a change is never dropped as if it had been saved.
-  controller_->ShowMsgOther(hWnd(), "单据保存功能尚不可用，单据没有保存！", 8240, "保存单据");
-  return false;
 }
 
 // ---- Unload ---------------------------------------------------------------------------------------------------

@@ -263,18 +263,14 @@ void BillWindow::DeletePurchaseLinks(bool voided, Byte status) {
 
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {
   // Every stored line's quantity was added to its item's on-order quantity when it was saved (a void
-  // bill's too); the bill going takes it back, read from the stored line itself.
+  // bill's too); the bill going takes it back, read from the stored lines themselves.
+  std::vector<Long> lines;
   auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
+      std::string("SELECT ") + policy_.detailKey + " FROM " + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
       db::CursorType::Static, db::LockType::ReadOnly, {billID});
-  for (; !rs->IsEOF(); rs->MoveNext()) {
-    const db::Value quantity = (*rs)[1];
-    if (quantity.isNull() || quantity.toDouble() == 0) continue;
-    Run(std::string("UPDATE Item SET ") + policy_.itemSideColumn + " = " + policy_.itemSideColumn +
-            " - ?1 WHERE lngItemID = ?2",
-        {quantity.toDouble(), (*rs)[0].toLong()});
-  }
+  for (; !rs->IsEOF(); rs->MoveNext()) lines.push_back(static_cast<Long>((*rs)[0].toLong()));
   rs->Close();
+  TakeBackItemOrderQuantities(lines);
 }
 
 // ---- The current line ------------------------------------------------------------------------------------------------
@@ -336,15 +332,7 @@ void BillWindow::DeleteCurrentLine() {
             {MP::StrToLng(GrdCol.TextMatrix(row, G::colSourceMark))});
         order.ClearPlanAllPutQty(0, detailID, 0, row);
         order.DelAskPurchaseDetail(false, MP::StrToLng(GrdCol.TextMatrix(row, G::colAskPurchaseDetailID)));
-        auto stored = hostsvc::Connection().OpenResultset(
-            std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.detailKey +
-                " = ?1",
-            db::CursorType::ForwardOnly, db::LockType::ReadOnly, {detailID});
-        if (!stored->IsEOF() && !(*stored)[1].isNull())
-          Run(std::string("UPDATE Item SET ") + policy_.itemSideColumn + " = " + policy_.itemSideColumn +
-                  " - ?1 WHERE lngItemID = ?2",
-              {(*stored)[1].toDouble(), (*stored)[0].toLong()});
-        stored->Close();
+        TakeBackItemOrderQuantities({detailID});
         Run(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
         tx.Commit();
       } catch (const db::Error& e) {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "boundary/module_public.h"
-#include "boundary/pending.h"
 #include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -41,23 +40,6 @@ FrmPurchaseOrder* FrmPurchaseOrder::DefaultIfCreated() { return DefaultSlot().ge
 
 void FrmPurchaseOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, bool, ModuleType moduleType) {
   BillWindow::ShowANewBill(CurrentActivityID, blnGetBillNo, moduleType);
-}
-
-host::Integer FrmPurchaseOrder::WriteForm(const std::string& strReceiptInfo) {
-  EnsureLoaded();
-  blnIsLoading = true;
-  std::string record = strReceiptInfo, value;
-  host::Byte tab = 9;
-  if (!ModulePublic::GetReceiptInfoField(record, value, 1, tab) || txt::Val(value) != kReceiptType) return 0;
-  blnIsLoading = false;
-  NoteNotAvailableYet("FrmPurchaseOrder.WriteForm");
-  return 0;
-}
-
-host::Integer FrmPurchaseOrder::SaveAddBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmPurchaseOrder.SaveAddBill");
-  return 0;
 }
 
 // ---- Load and activation steps of the purchase window -----------------------------------------------------

@@ -152,7 +152,8 @@ TEST_F(CommandsTest, VoidingAndUnvoidingInTheWindow) {
   EXPECT_TRUE(w.chkPrint(2).Enabled());
 }
 
-// Waits for saving: the void is stored with the save, and so are its write-backs.
+// A void is stored with the save, and so are its write-backs; deleting the bill then gives back exactly
+// what its lines still hold.
 TEST_F(CommandsTest, AVoidSavedIsStoredWithItsWriteBacksAndDeletedWithQuantitiesExact) {
   ShowPurchase(1);
   FrmPurchaseOrder& w = Purchase();

@@ -155,7 +155,7 @@ TEST_F(CommandsTest, ABillCopiedAndPastedIntoANewBillKeepsNothingOfTheSourcesSta
   }
 }
 
-// Waits for saving: the pasted bill saved is a second bill whose rows equal the first's.
+// The pasted bill, saved with the host's save command, is a second bill whose rows equal the first's.
 TEST_F(CommandsTest, CopyPasteThenSaveGivesASecondBill) {
   ShowSale(1);
   FrmSaleOrder& w = Sale();

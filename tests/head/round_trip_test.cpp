@@ -73,9 +73,12 @@ TEST_F(RoundTripTest, ATypedHeadIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(typed.at("memo"), "整单手工录入");
   ASSERT_TRUE(Order(w).blnIsChanged);
 
-  // The bill's writer stores what the window shows (the window's save command is not built yet).
-  ASSERT_TRUE(w.WriteBill());
-  ASSERT_FALSE(Order(w).blnIsChanged);
+  // The host's save command (Ctrl+Enter, the window's save button) stores what the window shows; the
+  // window closes once the bill is saved.
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  ASSERT_TRUE(responder->boxes().empty()) << LastBox();
+  EXPECT_FALSE(w.IsLoaded()) << "the window closes after its save";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngSaleOrderID = 2 AND lngCustomerID = 1 AND "
                   "lngCustomerAddressID = 2 AND strDate = '2026-03-25' AND lngEmployeeID = 3 AND lngDepartmentID = 1 "
                   "AND lngClassID2 = 1 AND lngTermID = 2 AND strDueDate = '2026-05-08' AND lngCurrencyID = 1 AND "
