@@ -89,5 +89,24 @@ TEST_F(RoundTripTest, ATypedHeadIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(Head(Sale()), typed);
 }
 
+TEST_F(RoundTripTest, ASaveRefusedForTheTypedDatePutsTheInputOnTheDate) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  const std::string head = "SELECT strDate || '/' || intYear || '/' || bytPeriod FROM SaleOrder WHERE lngSaleOrderID = 2";
+  const std::string stored = connection->Scalar(head).toText();
+  ClickField(w, 3);
+  ASSERT_EQ(Place(w), "2/3");
+  Type("2026-02-10");  // a closed period
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(LastBox(), "“制单日期”非法或已结账，不能存盘！");
+  ASSERT_TRUE(w.IsLoaded()) << "a refused save keeps the window";
+  EXPECT_EQ(connection->Scalar(head).toText(), stored) << "nothing was written";
+  EXPECT_EQ(Place(w), "2/3") << "the input stands over the date to correct";
+  EXPECT_TRUE(InputHasFocus(w));
+  EXPECT_EQ(w.lblField(3).Caption(), "2026-02-10");
+}
+
 }  // namespace
 }  // namespace head_test

@@ -50,6 +50,35 @@ TEST_F(LinksTest, StoredBillQueriesTellHowItsLinesAreUsed) {
   EXPECT_TRUE(order.blnHaveDoneToPhysicalAccept(bill, type));
 }
 
+TEST_F(LinksTest, AnAcceptanceHoldsOnlyTheKindOfOrderLineItNamesAndOnlyWhileValid) {
+  // Sale order 1 has lines 1 and 2, purchase order 1 lines 11 and 12: an acceptance line of type 2 or
+  // 4 names a purchase line, any other type a sale line, so the same number never holds both.
+  struct Case {
+    int type;
+    int orderLine;
+    int voided;
+    bool holdsSale;
+    bool holdsPurchase;
+  };
+  const Case cases[] = {
+      {0, 1, 0, true, false},  {13, 2, 0, true, false}, {2, 1, 0, false, false},
+      {2, 11, 0, false, true}, {4, 12, 0, false, true}, {0, 11, 0, false, false},
+      {2, 11, 1, false, false}, {0, 1, 1, false, false},
+  };
+  ShowSale(1);
+  brennick::clsOrder& order = *Sale().Controller();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + ", line " + std::to_string(c.orderLine) +
+                 (c.voided ? ", void" : ""));
+    connection->Execute("DELETE FROM PhysicAcceptDetail");
+    connection->Execute("DELETE FROM PhysicAccept");
+    connection->Execute("INSERT INTO PhysicAccept VALUES (1, '2026-03-20', ?1)", {c.voided});
+    connection->Execute("INSERT INTO PhysicAcceptDetail VALUES (1, 1, ?1, ?2, 5)", {c.orderLine, c.type});
+    EXPECT_EQ(order.blnHaveDoneToPhysicalAccept(1, 12), c.holdsSale);
+    EXPECT_EQ(order.blnHaveDoneToPhysicalAccept(1, 1), c.holdsPurchase);
+  }
+}
+
 TEST_F(LinksTest, ASavedVoidedBillUnlinksItsStockDocumentsAndClearsWhatWasDelivered) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
   ShowSale(1);
