@@ -88,10 +88,14 @@ const BillKindPolicy kSale{
     "lngSaleOrderDetailID", "dblSendQuantity", "13,15,18",
     &ModulePublic::blnSaleBillIsNothing, 12, 1214, "本期没有销售订单可供查询！", "您没有“查询销售订单”权限！",
     true, true, false, false, false, false, false, true, true, false,
+    // typing the head
     32, 235, 236, false, true,
+    // commands
     kSaleMenu, "销售订单单据号查询(&Q)", 466, 0, 68, false, false, true, false, false, 690, false, false,
     "该条销售订单的分录已经执行，不能删除！", 24, "无打印未审批销售订单权限！", true, 0, true, false, true, true, false, true, false,
+    // saving
     "dblSOQuantity", kSaleDetailColumns, 21, "行的数量小于已发数量，您确实要存盘吗？", false, false, true, true,
+    // filling from a receipt record
     21, true};
 
 const BillKindPolicy kPurchase{
@@ -101,10 +105,14 @@ const BillKindPolicy kPurchase{
     "lngPurchaseOrderDetailID", "dblReceiveQuantity", "2,3,4",
     &ModulePublic::blnPurchaseBillIsNothing, 11, 1200, "本期没有采购订单可供查询！", "您没有“查询采购订单”权限！",
     false, false, true, true, true, true, true, false, false, true,
+    // typing the head
     16, 570, 571, true, false,
+    // commands
     kPurchaseMenu, "采购订单单据号查询(&Q)", 465, 50, 50, true, true, false, true, true, 684, true, true,
     "该条采购订单已经执行，不能删除记录！", 23, "无打印未审批采购订单权限！", false, 50, false, true, false, false, true, false, true,
+    // saving
     "dblPOQuantity", kPurchaseDetailColumns, 24, "行的数量小于已到数量，您确实要存盘吗？", true, true, false, false,
+    // filling from a receipt record
     20, false};
 
 }  // namespace
