@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,7 +34,9 @@
 #include "platform/ui/responder.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "app/demo_commands.h"
 #include "app/options.h"
+#include "app/receipts.h"
 #include "app/script.h"
 #include "app/script_run.h"
 #include "platform/picture/picture.h"
@@ -275,11 +279,14 @@ void TypingPicture(ui::Form& form, const fs::path& file) {
 }
 
 // What the window holds, printed, and its picture when asked.
-void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures) {
-  ui::DumpOptions dump;
-  dump.hidden = false;
-  dump.zeroWidthColumns = false;
-  std::fputs(ui::Dump(form, dump).c_str(), stdout);
+void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures,
+              bool dumpIt = true) {
+  if (dumpIt) {
+    ui::DumpOptions dump;
+    dump.hidden = false;
+    dump.zeroWidthColumns = false;
+    std::fputs(ui::Dump(form, dump).c_str(), stdout);
+  }
   if (pictures.empty()) return;
   fs::create_directories(pictures);
   const fs::path file = fs::path(pictures) / (std::string(request.sale ? "sale" : "purchase") + "-" +
@@ -298,9 +305,9 @@ std::vector<ui::Menu*> HostMenus(const refhost::ReferenceHost& host) {
 
 // A bill shown through the interface exactly as a host shows one, then what the window holds and, when
 // asked, its picture. With a script, the script acts on the window first, and the host unloads the
-// window after it.
+// window after it; with a command, the command runs on the shown bill before the picture is taken.
 int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures,
-            const script::Script* steps) {
+            const script::Script* steps, const std::string& command) {
   const fs::path library = LibraryPath();
   auto connection = db::Connection::Open(path);
   PrepareDatabase(*connection, path);
@@ -363,12 +370,17 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
     Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
   };
   if (!steps) {
-    Describe(*form, request, pictures);
-    if (!pictures.empty() && request.id == 0)
+    Describe(*form, request, command.empty() ? pictures : std::string());
+    int result = 0;
+    if (!command.empty()) {
+      result = brennick::demo::RunBillCommand(command, *form, request.sale, request.id, host, *plain);
+      Describe(*form, request, pictures, false);
+    }
+    if (!pictures.empty() && request.id == 0 && command.empty())
       TypingPicture(*form, fs::path(pictures) / (std::string(kind) + "-new-typing.png"));
     unload();
     TakeBack(*bill);
-    return 0;
+    return result;
   }
 
   script::Target target;
@@ -380,6 +392,32 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   const int status = script::Run(*steps, target, *scripted, stdout);
   TakeBack(*bill);
   return status;
+}
+
+// Bills of a file of receipt records, filled and saved without a window being shown.
+int RunReceipts(const std::string& file, const std::string& path) {
+  std::ifstream in(file);
+  if (!in) throw Failure("cannot read the receipt records " + file);
+  auto connection = db::Connection::Open(path);
+  PrepareDatabase(*connection, path);
+  refhost::ReferenceHost host(connection);
+  com::Server server = com::LoadServer(LibraryPath());
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  factory.reset();
+  ui::TestResponder::install();  // nobody sits at the demo: a box takes its default answer
+  HandOver(*bill, host);
+  const bool all = brennick::demo::ImportReceipts(
+      *bill, in, std::cout, [&] { return host.BaseClassObject().MessageLog(); },
+      [&] { host.BaseClassObject().MessageLog(""); });
+  std::cout.flush();
+  Check(bill->Unload_FrmSaleOrder(), "unloading the sale order window");
+  Check(bill->Unload_FrmPurchaseOrder(), "unloading the purchase order window");
+  TakeBack(*bill);
+  return all ? 0 : 1;
 }
 
 int Run(const std::string& path) {
@@ -422,22 +460,30 @@ int main(int argc, char** argv) {
   try {
     if (options.registerServer) return Register(*options.registerServer);
     if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
-    if (options.show) {
-      std::optional<script::Script> steps;
-      if (options.script) {
-        steps = script::ReadFile(*options.script);
-        script::RequirePictureFolder(*steps, !options.pictures.empty());
-        if (!steps->errors.empty()) {
-          std::stable_sort(steps->errors.begin(), steps->errors.end(),
-                           [](const auto& a, const auto& b) { return a.line < b.line; });
-          for (const script::ParseError& e : steps->errors)
-            std::fprintf(stderr, "brennick_demo: %s%s: %s\n", options.script->c_str(),
-                         e.line ? (" line " + std::to_string(e.line)).c_str() : "", e.reason.c_str());
-          std::fprintf(stderr, "brennick_demo: the script was not run\n");
-          return 2;
-        }
+    std::optional<script::Script> steps;
+    if (options.script) {
+      steps = script::ReadFile(*options.script);
+      script::RequirePictureFolder(*steps, !options.pictures.empty());
+      if (!steps->errors.empty()) {
+        std::stable_sort(steps->errors.begin(), steps->errors.end(),
+                         [](const auto& a, const auto& b) { return a.line < b.line; });
+        for (const script::ParseError& e : steps->errors)
+          std::fprintf(stderr, "brennick_demo: %s%s: %s\n", options.script->c_str(),
+                       e.line ? (" line " + std::to_string(e.line)).c_str() : "", e.reason.c_str());
+        std::fprintf(stderr, "brennick_demo: the script was not run\n");
+        return 2;
       }
-      return RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr);
+    }
+    // Receipt records are saved first, so that a bill shown with them can be one they made.
+    int imported = 0;
+    if (!options.receipts.empty()) {
+      imported = RunReceipts(options.receipts, options.database);
+      if (!options.show) return imported;
+    }
+    if (options.show) {
+      const int shown = RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr,
+                                options.command);
+      return shown != 0 ? shown : imported;
     }
     if (!options.pictures.empty()) return RunPictures(options.pictures);
     return Run(options.database);

@@ -26,6 +26,15 @@ const char* Usage() {
          "                           picture); exit status 0 when it ran to its end with nothing failed,\n"
          "                           1 otherwise, 2 when FILE cannot be read; picture NAME writes\n"
          "                           DIR/NAME.png of --pictures DIR\n"
+         "  --command NAME           with --show, runs one command on the shown bill as a person does it\n"
+         "                           (print, batch-print, list, locate, new, delete, delete-line,\n"
+         "                           copy-paste, ledger, void, approval, approve, flow-info, next,\n"
+         "                           previous) and tells what came of it; PDFs go to demo-output/print\n"
+         "  --receipts FILE          fill and save the bills of FILE through the interface, headless:\n"
+         "                           one receipt record a line (fields separated by TAB, field 1 12 for\n"
+         "                           a sale order, 1 for a purchase order), an empty line ends a bill;\n"
+         "                           prints one line per bill and exits 0 when every bill was saved;\n"
+         "                           with --show, the bills are saved first and the bill is shown after\n"
          "  --register               register the library's server in the registration store\n"
          "  --unregister             remove that registration again\n"
          "  --selftest-picture FILE  draw a sample window into the PNG file FILE and check its pixels\n"
@@ -73,10 +82,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.selftestPicture = value(i);
     } else if (a == "--pictures") {
       options.pictures = value(i);
+    } else if (a == "--receipts") {
+      options.receipts = value(i);
     } else if (a == "--show") {
       options.show = ParseShow(value(i));
     } else if (a == "--script") {
       options.script = value(i);
+    } else if (a == "--command") {
+      options.command = value(i);
     } else if (a.starts_with("-")) {
       throw std::invalid_argument("unknown option " + a);
     } else if (haveDatabase) {
@@ -88,6 +101,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (options.script && !options.show)
     throw std::invalid_argument("--script needs --show KIND:ID: a script acts on a shown bill");
+  if (!options.command.empty() && !options.show) throw std::invalid_argument("--command needs --show KIND:ID");
+  if (!options.command.empty() && options.script)
+    throw std::invalid_argument("--command and --script each act on the shown bill: give one of them");
   return options;
 }
 

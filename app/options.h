@@ -21,6 +21,8 @@ struct Options {
   std::string pictures;                         // --pictures DIR
   std::optional<ShowRequest> show;              // --show KIND:ID
   std::optional<std::string> script;            // --script FILE (only with --show)
+  std::string command;                          // --command NAME (with --show)
+  std::string receipts;                         // --receipts FILE: bills to fill and save
 };
 
 // Reads the arguments after the program's name. An unknown option, an option without its value or a

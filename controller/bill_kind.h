@@ -2,17 +2,32 @@
 // same life; everything that differs between a sale order and a purchase order window is written
 // here once, as data, and the window and its controller read it instead of testing which one they are.
 #pragma once
+#include <cstdint>
 #include <span>
 
 #include "host/types.h"
 
 namespace brennick {
 
+// What an entry of the bill's pop-up menu (the host's mnulistedit) is and does.
+enum class BillMenuEntry : std::uint8_t {
+  NewBill, DeleteBill, Separator, CopyBill, PasteBill, Hidden, NumberQuery, ResetColumnWidths, AutoAlarm,
+  Filter, BillList, LocateBill, BatchPrint, Notebook, CalcDisc, FastInput, AutoPrice, CreditAlarm, CreditPrompt
+};
+
 struct CommandButtonDesign {
   const char* caption;  // "" for a picture button that the host's style fills from the Tag
   const char* tag;
   const char* toolTip;
   bool visible;
+};
+
+// A column of a detail row that only one kind of bill writes: its value comes from a grid column,
+// as an entry ID ('L'), a number ('N') or a text stored as one blank when empty ('T').
+struct DetailColumnDesign {
+  const char* name;
+  int gridColumn;
+  char type;
 };
 
 struct BillKindPolicy {
@@ -75,6 +90,48 @@ struct BillKindPolicy {
   bool partnerDiscountFromPartner;  // a partner brings its own discount for the lines (else none)
   bool quotedPrices;             // lines re-price from quotations (else from price inquiries), and a new
                                  // partner asks the host's quantity price of each line
+
+  // ---- Commands ----
+  std::span<const BillMenuEntry> billMenu;  // the bill menu's entries, index = position
+  const char* lineNumberQuery;     // caption of the line menu's bill-number query
+  host::Long numberQueryRight;     // the bill menu's number query and tidy-up
+  host::Long nextNewBillRight;     // past the last bill a new one needs this right (0: the edit right)
+  host::Long menuEditRight;        // opening the bill menu on the maker's own bill sets the edit flag by it
+  bool menuOtherMakerReadOnly;     // ... and on another maker's bill clears it
+  bool deleteNeedsOwnOrganization; // a bill of another organization is not deleted
+  bool notebookNeedsPartner;       // the notebook entry is disabled without a partner
+  bool ledgerThroughReportBook;    // the line menu's stock ledger opens as a report of the report book
+  bool lineDeleteWritesAtOnce;     // a stored line leaves the database when it is deleted from the grid
+  host::Long deletePrintedRight;   // deleting a printed bill
+  bool deleteChecksPrintFirst;     // the printed test comes before the approval test
+  bool deleteAsksInApproval;       // a bill in approval is deleted only after a question
+  const char* executedLineRefusal; // deleting an executed line
+  host::Long batchPrintCode;       // the host's batch print dialog of this kind of bill
+  const char* noPrintRightText;    // printing a bill that is not approved without printRight
+  bool approvalChecksPurchasePlans;  // withdrawing refused when a purchase plan chose lines of the bill
+  host::Long approvalEditRight;    // the approval button first sets the edit flag by this right (0: not)
+  bool approvalWithdrawFollowUps;  // a withdrawal also opens the flow button and repaints the status
+  bool approvalSubmitAnswerMatters;  // a submission's follow-ups only when the flow took the bill
+  bool approvalButtonFollowsStatus;  // the approval button's enabled state follows the new status
+  bool approvedLocksVoidBox;       // an approved bill's void box is disabled after an approval action
+  bool printButtonWantsPicture;    // the print button opens only while the no-right picture is hidden
+  bool voidRefusalClearsChange;    // a void box refused outside a bottom-level organization unmarks the bill
+  bool approvalLocksVoidOutsideBottom;  // after an approval action the void box is disabled outside a
+                                        // bottom-level organization
+
+  // ---- Saving a bill ----
+  const char* onOrderColumn;      // Item's on-order quantity the bill's lines move
+  std::span<const DetailColumnDesign> detailColumns;  // the kind's own columns of a detail row
+  int amountCheckColumn;          // a line with an item needs a quantity or this column
+  const char* shortQuantityQuestion;  // follows the rows whose quantity is below what was executed
+  bool checksNumberInWriter;      // the number and date are tested by the writer, not before it
+  bool dropsEveryEmptyLine;       // one question removes every line without an item
+  bool captionsClearedApproval;   // a withdrawn approval re-captions the status label
+  bool hasCreditChecks;
+
+  // ---- Filling a bill from a receipt record ----
+  int fillPriceColumn;            // the price field 35 gives (with tax on a sale, without on a purchase)
+  bool fillsHidden;               // the window stays in its headless mode while it fills
 };
 
 const BillKindPolicy& SaleOrderPolicy();

@@ -43,7 +43,11 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
   void ChildActive() override { window_.OnChildActive(); }
   void EditNew() override { window_.ListEditMenuChoice(0); }
   void EditDel() override { window_.ListEditMenuChoice(1); }
-  void EditFilter() override { window_.ListEditMenuChoice(12); }
+  void EditFilter() override {
+    const auto& menu = window_.policy_.billMenu;
+    for (std::size_t i = 0; i < menu.size(); ++i)
+      if (menu[i] == BillMenuEntry::Filter) window_.ListEditMenuChoice(static_cast<host::Integer>(i));
+  }
   void EditInsLine() override { window_.ListActivityMenuChoice(0); }
   void EditDelLine() override { window_.ListActivityMenuChoice(1); }
   void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
@@ -260,7 +264,15 @@ void BillWindow::OnLoad() {
     FlattenDateInput();
     mblnFastInput = false;
     mblnFirstShow = true;
+    mblnFillFailed = false;
+    mstrStoredStamp.clear();
     mblnButtonBusy = false;
+    // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
+    // last unloaded belongs to a bill it no longer shows (giving that number back would free a stored
+    // bill's number).
+    strNewReceiptNO.clear();
+    NewReceiptDate.clear();
+    mblnHaveViewRight = false;
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());
@@ -526,13 +538,6 @@ bool BillWindow::AskSaveChanges() {
   }
   step([&] { GiveBackReservedNumber(); });
   return true;
-}
-
-bool BillWindow::SaveBill() {
-  if (!controller_ || !controller_->blnIsChanged) return true;
-  // Until the window can write its bill, a change is never dropped as if it had been saved.
-  controller_->ShowMsgOther(hWnd(), "单据保存功能尚不可用，单据没有保存！", 8240, "保存单据");
-  return false;
 }
 
 // ---- Unload ---------------------------------------------------------------------------------------------------

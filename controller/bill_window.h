@@ -30,9 +30,15 @@ struct HostControl;
 struct MainControl;
 }  // namespace host
 
+namespace db {
+class Resultset;
+}
+
 namespace brennick {
 
 class clsOrder;
+struct BillWriteContext;
+struct BillWriteContextBefore;
 
 class BillWindow : public ui::Form {
  public:
@@ -139,35 +145,44 @@ class BillWindow : public ui::Form {
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);
 
-  // ---- Commands (bill_window_commands.cpp) ------------------------------------------------------------
-  // The host's menu commands and the window's buttons reach these by name. Those marked "later" belong
-  // to the bill commands (menus, browsing, printing, approval, voiding) and do nothing yet: the event
-  // arrives, nothing is done, and nothing claims to have been done.
-  // The two pop-up menus of the host's main window, built for the shown bill (later), and the choices
-  // made in them (later).
-  virtual void BuildEditMenu() {}
-  virtual void BuildLineMenu() {}
-  virtual void ListEditMenuChoice(host::Integer intIndex) { (void)intIndex; }
-  virtual void ListActivityMenuChoice(host::Integer intIndex) { (void)intIndex; }
+  // ---- Commands (bill_window_commands.cpp and the files named beside each group) ---------------------
+  // The host's menu commands, the two pop-up menus and the window's buttons reach these by name.
+  // The two pop-up menus of the host's main window, built for the shown bill, and the choices made in
+  // them (bill_window_menus.cpp). Each choice but a new bill with nothing to leave rewrites the totals.
+  void BuildEditMenu();
+  void BuildLineMenu();
+  void ListEditMenuChoice(host::Integer intIndex);
+  void ListActivityMenuChoice(host::Integer intIndex);
   // Builds the menu, marks the controller's menu state and pops the host's menu up over the window.
   void PopupBillMenu();
   void PopupLineMenu();
   // The controller ignores keys while a pop-up menu is open.
   void SetMenuVisible(bool blnVisible);
-  // Browsing the stored bills (later).
-  virtual void ShowNextBill() {}
-  virtual void ShowPreviousBill() {}
-  virtual void ShowBillDirection2() {}
-  virtual void ShowBillDirection3() {}
-  // Printing, the host's bill lists and the bill locator (later).
-  virtual void PrintBill() {}
-  virtual void BatchPrint() {}
-  virtual void ShowBillList() {}
-  virtual void LocateBill() {}
-  // Approval and its flow information, voiding, the execution dialog, contracts (later).
-  virtual void ChangeApprovalState() {}
-  virtual void ShowApprovalFlowInfo() {}
-  virtual void VoidBill() {}
+  // Browsing the stored bills of the bill's type in number order (bill_window_browse.cpp). Next saves
+  // the shown bill first and, past the last bill, shows a new one (not in the financial-audit mode);
+  // previous keeps the mode; the host's two further directions show the bill in the normal mode.
+  void ShowNextBill();
+  void ShowPreviousBill();
+  void ShowBillDirection2();
+  void ShowBillDirection3();
+  // Deleting the shown bill with its lines, and the current line (bill_window_delete.cpp). A stored
+  // bill leaves the database in one transaction with everything its save moved, or not at all.
+  void DeleteBill();
+  void DeleteCurrentLine();
+  void InsertLine();
+  // Printing, the host's batch print, bill lists and the bill locator (bill_window_print.cpp).
+  void PrintBill();
+  void BatchPrint();
+  void ShowBillList();
+  void LocateBill();
+  // Approval and its flow information, voiding (bill_window_approval.cpp).
+  void ChangeApprovalState();
+  void ShowApprovalFlowInfo();
+  // The void box's action, after the box changed: asks, stamps the bill and makes it read-only, or gives
+  // editing back; the flag reaches the database when the bill is saved.
+  void VoidBill();
+  // The to-print box's action.
+  void MarkChanged();
   // The order execution dialog for the stored bill; an unsaved bill has none to show.
   void ShowExecutionInfo();
   virtual void PickContractLines() {}
@@ -180,17 +195,42 @@ class BillWindow : public ui::Form {
   void CloseWithoutSaving();
   // The customer's credit note in the information line (sale window); nothing on other windows.
   virtual void BuildCreditNoteMsg() {}
+  // The switches only one kind of window has (sale: automatic alarm, credit alarm, credit prompt): its
+  // state, and inverting and storing it. A window without the switch answers False and does nothing.
+  virtual bool MenuSwitch(BillMenuEntry entry) const { return (void)entry, false; }
+  virtual void ToggleMenuSwitch(BillMenuEntry entry) { (void)entry; }
 
   // ---- The auto-quote (sale) or auto-inquiry (purchase) switch, kept in the user's settings ------------
   // Reads it into mblnAutoQuerryPrice; False when not stored.
   bool ReadAutoQueryPriceSetting();
 
-  // ---- Saving as the unload needs it --------------------------------------------------------------
+  // ---- Saving (bill_window_save.cpp, bill_window_fill.cpp, bill_writer*.cpp) ----------------------
   // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
   bool AskSaveChanges();
-  // Writes the shown bill. The bill writer is not part of this window yet: with changes to write it
-  // says so through the window's message routine and returns False, so that nothing is left silently.
-  virtual bool SaveBill();
+  // Checks the shown bill and writes it. True when it was written, when there was nothing to write,
+  // and when someone other than its maker saves it from a shown window (nothing is written then);
+  // False when a check, the user or the writer refused.
+  bool SaveBill();
+  // True when the bill number is not empty and the calendar takes the bill date (else the user is
+  // told and the input goes to the date).
+  bool CheckBillNoAndDate();
+  // Stores the shown bill in one transaction: inserts it when the controller's lngNowID is below 1,
+  // otherwise rewrites the stored bill. True when committed. The host is told (bill type + 30) after
+  // every attempt that opened the transaction; every failure rolls all of it back and says why.
+  bool WriteBill();
+  // On success the controller's lngNowID holds the new ID; on failure it is 0.
+  bool SaveNewBill();
+  bool SaveOldBill(host::Long lngNowID);
+  // 1 when the tab-separated receipt record filled the window's head and one line; 0 when a field is
+  // missing, field 1 names the other kind, a number or date is not one, or the line number is below 1.
+  host::Integer WriteForm(const std::string& strReceiptInfo);
+  // -1 when the bill that WriteForm filled was saved, else 0 (always 0 after a failed fill).
+  host::Integer SaveAddBill();
+  // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
+  // meanwhile (the loaders call it once a bill is read).
+  void RememberStoredBill();
+  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window.
+  void ForgetStoredBill() { mstrStoredStamp.clear(); }
 
  protected:
   // Steps of the load that belong to one kind of window, in the order the load calls them.
@@ -222,6 +262,40 @@ class BillWindow : public ui::Form {
   // organization may not use.
   virtual void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) = 0;
   virtual void LimitForOtherOrganization() {}
+  // After the void box changed (voided or not) and the flow agreed: the kind's command buttons follow.
+  virtual void VoidButtonsFollow(bool voided);
+  // The stored lines' on-order quantities given back to their items before they are deleted.
+  void GiveBackOnOrderQuantities(host::Long billID);
+  // The items' on-order quantity of the kind, moved by a signed quantity, and the stored quantities of
+  // the lines named taken back off their items; shared by the save and the delete. A statement that
+  // fails raises the database's error.
+  void MoveItemOrderQuantity(host::Long lngItemID, double dblQuantity);
+  void TakeBackItemOrderQuantities(const std::vector<host::Long>& detailIDs);
+
+  // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
+  // a refusal throws SaveRefused and rolls all of it back.
+  // The credit checks of a sale (mayExceed: the operator's right 522); False refuses the save.
+  virtual bool SaveCreditChecks(bool mayExceed) { return (void)mayExceed, true; }
+  // The BOM of the line is still valid for its item.
+  virtual bool IsRowBomValid(host::Long lngRow) { return (void)lngRow, true; }
+  // Before anything is written (a voided purchase order gives its plans back).
+  virtual void BeforeWritingKind(BillWriteContext& ctx) { (void)ctx; }
+  virtual void WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) { (void)rs, (void)ctx; }
+  // The row's links to other documents, after the shared columns; before = the stored line.
+  virtual void WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) {
+    (void)rs, (void)row, (void)ctx, (void)before;
+  }
+  // Stored lines leave the bill: ctx.removed (they are still stored now).
+  virtual void BeforeRemovingLinesKind(BillWriteContext& ctx) { (void)ctx; }
+  // Every line written and removed: the kind's write-backs and the host's checks of the written bill.
+  virtual void AfterLinesKind(BillWriteContext& ctx) { (void)ctx; }
+  // After the commit, on the window.
+  virtual void AfterCommitKind(const BillWriteContext& ctx) { (void)ctx; }
+  // The bill type's automatic alarm switch (a sale order window reads it at load).
+  virtual bool AutoAlarmOn() const { return false; }
+  // The same for the writer, which answers a failure with its own refusal: False.
+  bool AddItemOrderQuantity(host::Long lngItemID, double dblQuantity);
+  bool SubtractItemOrderQuantity(const std::vector<host::Long>& detailIDs);
 
   bool mblnFastInput = false;
   bool mblnFirstShow = true;
@@ -232,6 +306,25 @@ class BillWindow : public ui::Form {
   host::Byte mbytLoadedStatus = 0;
   std::string mstrErrorMsg;              // approval error text of the loaded bill
   std::string mstrRecordOrganizationID;  // organization of a filled receipt record
+  bool mblnFillFailed = false;           // the last receipt record did not fill the window
+
+ private:
+  // ---- saving (bill_window_save.cpp, bill_writer*.cpp)
+  bool RunSaveChecks(bool& written);
+  bool HeadChecks(std::string& text, int& place);
+  bool LineChecks();
+  bool DropEmptyLines();
+  void PutInputOnCell(long row, int col);
+  void PutInputOnField(int place);
+  bool WriteOuter(bool isNew);
+  void WriteIn(BillWriteContext& ctx);
+  void WriteHead(db::Resultset& rs, BillWriteContext& ctx);
+  void WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
+  void BookNumber(BillWriteContext& ctx);
+  void AfterCommit(const BillWriteContext& ctx);
+  std::string StoredStamp(host::Long billID);
+  std::string mstrStoredStamp;  // the stored bill as last read or written
+  void FillLineKind(const std::string& field79, long line);
 
  private:
   void CreateHostInputs();
@@ -259,6 +352,14 @@ class BillWindow : public ui::Form {
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
   void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
   void MarkClosedLines();
+  // ---- commands
+  host::Long BrowseBill(host::Byte direction);
+  bool DeleteStoredBill();
+  void DeleteStoredBillIn(host::Byte status);
+  void DeletePurchaseLinks(bool voided, host::Byte status);
+  void GiveBackNumber(const std::string& number, const std::string& date);
+  void RunEditMenuChoice(BillMenuEntry entry);
+  void RepaintAround(const ui::Control& control, int pixels);
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
 
   // ---- control events (bill_window_events.cpp)

@@ -65,7 +65,7 @@ void BillWindow::CallPartnerBIM() {
 }
 
 void BillWindow::ApplyTemplateChange() {
-  if (controller_) controller_->TemplateChange(MP::StrToLng(lblHead(4).Tag()));
+  if (controller_ && !controller_->PastingBill()) controller_->TemplateChange(MP::StrToLng(lblHead(4).Tag()));
 }
 
 void BillWindow::CloseWithoutSaving() {

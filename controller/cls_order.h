@@ -268,6 +268,55 @@ class clsOrder {
   void AdjustQuantityDone();
   void CleartheDiscInfo();
 
+  // ===== Stored bills and lines (cls_order_stored.cpp) ==================================================
+  // True when the stored bill's approval state is no longer bytStatus (the user has been told).
+  bool ModifyByOther(host::Byte bytStatus);
+  // The stored approval status of the bill and its text; both left as they were when there is no
+  // such bill (or lngBillID is 0).
+  void RefConfCondition(host::Long lngBillID, host::Long& lngStatus, std::string& strStatus, bool blnPurchase);
+  // True when the stored line of the grid row is used by a valid stock document of the bill's kind.
+  bool rowIsDone(host::Long lngRow);
+  // True when a purchase plan took a line of that sale order (bill type 12; other types: False).
+  bool blnHaveSelectByPurchasePlan(host::Long lngOrderID, host::Long lngBillType);
+  // True when a valid acceptance document uses a line of that order (1 purchase, 12 sale).
+  bool blnHaveDoneToPhysicalAccept(host::Long lngOrderID, host::Long lngBillType);
+
+  // ===== Bill validation (cls_order_validate.cpp) =======================================================
+  // The whole bill checked before it is written; every refusal has told the user and put the input
+  // where the user corrects it.
+  bool DataValid();
+
+  // ===== Write-back to linked documents (cls_order_writeback.cpp) =========================================
+  // Shared by the save and the delete of both windows. Each routine runs in the caller's transaction
+  // (or none); a statement that fails raises the database's error, so that the caller rolls its whole
+  // save or delete back and can say why.
+  // A stored purchase line as it stood before the save that is writing it.
+  struct StoredLine {
+    host::Long detailID;
+    host::Long itemID;
+    host::Long planID;
+    double quantity;
+    double quantityAux;
+    host::Long row;  // the grid row that shows it
+  };
+  // The change of each stored purchase line into the issued quantity of its material plan; strMsg is
+  // "无动作" or empty when all is well, else the refusal to show. The first form takes the stored
+  // state from the grid's loaded-state columns, the second from what the save read before writing.
+  void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg);
+  void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before);
+  // Takes stored purchase quantities back out of the material plans' issued quantities: of one stored
+  // line (lngPurchaseOrderID 0, its detail ID and grid row) or of the whole order. Only for a loaded
+  // bill whose plan quantities were not dealt with yet (blnIsLoadBill and not blnOnlyOnce).
+  void ClearPlanAllPutQty(host::Long lngPurchaseOrderID, host::Long lngPurchaseOrderDetailID, host::Long lngOldItemID,
+                          host::Long lngRowNum);
+  void GetPlanAllQuantity(host::Long& lngPlanID, double& dblQuantity, double& dblQuantityAux, double& blAllPutQty,
+                          double& blAllPutQtyAux);
+  // Takes the shown purchase bill's stored quantities back out of its request lines: all of them, or
+  // the first stored line on the request line named.
+  void DelAskPurchaseDetail(bool blnIsAll, host::Long lngAskPurchaseDetailID);
+  // Unlinks the stock-document lines of the window's kind from the order line. The flags change nothing.
+  void DeleteOrderDetail(host::Long lngOrderDetailID, bool blnDeleteOrVoid, bool blnDoTrans);
+
   // ===== Messages (cls_order_messages.cpp) ============================================================
   // The bill windows' message routine: a box owned by the window, or, while the window fills a bill
   // without being shown, one entry in the host's message log and the answer No (7).
@@ -345,6 +394,18 @@ class clsOrder {
   host::Long Cmd2TbrID(host::Long Index) const { return (void)Index, 0; }
   void SetAllTbrEnabled();
 
+  // ===== The bill copy buffer (cls_order_copy_buffer.cpp) =============================================
+  // Copies the shown bill's head, memo, totals and lines into the buffer, replacing what it held.
+  void SaveBillToCollection();
+  // Pastes the buffer into the shown bill: nothing on an approved bill or from an empty buffer. The
+  // target keeps its number, date, status, maker, boxes and layout; the lines keep no detail ID, no
+  // executed quantity, no close mark, no link to a source document and no stored state of the bill
+  // they came from. The bill is then changed and not saved.
+  void LoadBillFromCollection();
+  const std::vector<std::string>& BillCopyBuffer() const { return billCopyBuffer_; }
+  // True while a paste writes the bill: a template name it writes applies no template.
+  bool PastingBill() const { return blnPastingBill_; }
+
   // ===== Floating input: opening it (cls_order_input.cpp) ==============================================
   // Opens the input over head label Index (a caption opens its value: 0 the partner, 4 the template;
   // the bill type opens nothing), head field Index or memo Index (only 1). A bill that may not be edited,
@@ -362,7 +423,7 @@ class clsOrder {
   // input, a hidden window and a bill the window does not edit have nothing to commit (True).
   bool SaveInput2Form(bool blnMoveCtr);
 
-  // ===== Field validation (cls_order_validate.cpp) ======================================================
+  // ===== Field validation (cls_order_validate_field.cpp) ================================================
   // The open input's value may leave its place. False: the user was told and the input stands on the
   // place to correct.
   bool DataValid_LostFocus();
@@ -463,7 +524,7 @@ class clsOrder {
   host::Long InputTextLength();
   bool InputListOpen(bool withFlexible);
 
-  // ----- the floating input (cls_order_input.cpp, cls_order_commit*.cpp, cls_order_validate.cpp)
+  // ----- the floating input (cls_order_input.cpp, cls_order_commit*.cpp, cls_order_validate_field.cpp)
   bool InputIsParked() const;
   bool IsListInput(const host::HostControl* input) const;
   // The open input moved off the sheet, keeping its top and taking the width given.
@@ -552,6 +613,15 @@ class clsOrder {
   std::uint64_t totalsStamp_ = 0;
   bool totalsKept_ = false;
 
+  // ----- validation and write-back (cls_order_validate.cpp, cls_order_writeback.cpp)
+  bool blnPlanHasItem(host::Long& lngPlanID, host::Long& lngItemID);
+  bool CheckCustomerItems(const std::vector<host::Long>& itemIDs);
+  bool BomValidOn(const std::string& dateText, host::Long bomID);
+  // Opens head field n for the user to correct.
+  void OpenField(int n);
+  bool ValidateReferences(const std::string& billDate);
+  bool ValidateLines();
+
   // ----- cells
   void MoveCellsDown(host::Long fromRow);
   void ParkInput(host::HostControl& input, double left, double top);
@@ -613,6 +683,7 @@ class clsOrder {
   bool blnColResizing_ = false;
   bool blnGridScrolled_ = false;
   bool blnTotalQuantities_ = false;
+  bool blnPastingBill_ = false;
 
   // Old quantities per row.
   std::vector<double> oldQuantity_;

@@ -92,10 +92,11 @@ std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   if (outside(grid, lngRow, lngCol)) return {};
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (!IsNumberColumn(lngCol)) return shown;
-  if (ModulePublic::StrToDbl(shown) == 0) return {};
+  if (shown.empty() || ModulePublic::StrToDbl(shown) == 0) return {};
+  // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
+  // stands; one that does not ends on the cell, as reading through the current cell leaves it.
+  if (blnBackRowCol) return withoutCommas(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
   FlagGuard painting(blnRefresh, false);
-  CellGuard back(grid, blnBackRowCol);
-  // The sign lives in the cell's colour, which only the current cell tells.
   makeCurrent(grid, lngRow, lngCol);
   std::string text = grid.CellForeColor() == kRed ? "-" + grid.Text() : grid.Text();
   return withoutCommas(std::move(text));

@@ -1,7 +1,10 @@
-// Checking one field before the floating input leaves it: a partner or currency that stored lines in use
-// lock, the bill number, the rate, the currency, a line's tax and its price against the item's floors;
-// the characters a head text refuses; and whether an employee or a department may go into the head.
+// The whole bill checked before it is written: period, stored state, head dimensions, flexible field,
+// locked partner and currency, every reference, the source-document options, prices, magnitudes, the
+// host's row checks and data rights, required custom items and the partner's items.
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -9,207 +12,419 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
-#include "host/controls.h"
+#include "host/business_rules.h"
+#include "host/rights.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
-#include "platform/text/dbcs.h"
+#include "platform/text/date.h"
 #include "platform/text/number.h"
-#include "platform/ui/basics.h"
 
 namespace brennick {
 
 using host::Long;
-namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
-constexpr Long kExclamation = 8240, kInformation = 8256;
 
-std::string trimLeft(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
+constexpr Long kWarn = 8240;
+constexpr Long kAsk = 8228;
+constexpr const char* kSave = "保存单据";
+
+std::string DateText(std::string_view text) {
+  const auto d = txt::TryParseDate(hostsvc::Trim(text));
+  if (d) return txt::Format(*d);
+  const auto login = txt::TryParseDate(hostsvc::Calendar()->LoginDate());
+  return login ? txt::Format(*login) : std::string();
 }
+
+bool OptionOn(std::string_view name, std::string_view section) {
+  return hostsvc::Upper(hostsvc::Options()->GetOption(name, section)) == "TRUE";
+}
+
 }  // namespace
 
-bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
-  BillWindow& w = Window();
-  ui::FlexGrid& grid = w.GrdCol;
-  ShowMsgOther(static_cast<Long>(w.hWnd()), text, kExclamation, "修改单据");
-  grid.Row(lngOldRow < grid.Rows() ? lngOldRow : grid.Rows() - 1);
-  grid.Col(lngOldCol);
-  if (ctlCurInput_) {
-    ctlCurInput_->Text(value);
-    ctlCurInput_->Move(-32000, -32000, ctlCurInput_->Width(), ctlCurInput_->Height());
-  }
-  grdCol_EnterCell();
-  try {
-    if (ctlCurInput_) ctlCurInput_->SetFocus();
-  } catch (...) {
-  }
-  return false;
-}
+void clsOrder::OpenField(int n) { Field_Click(static_cast<host::Integer>(n), false); }
 
-bool clsOrder::DataValid_LostFocus() {
-  blnGridScrolled_ = false;
-  if (!ctlCurInput_ || ctlCurInput_->Left() < 0) return true;
+bool clsOrder::DataValid() {
   BillWindow& w = Window();
-  host::HostControl& input = *ctlCurInput_;
-  auto* list = dynamic_cast<host::ListText*>(&input);
-  const Long hwnd = static_cast<Long>(w.hWnd());
+  const Long hwnd = w.hWnd();
+  const bool sale = IsSaleWindow();
+  const std::string billDate = DateText(w.lblField(3).Caption());
 
+  // 1.
+  setAllItemproperty();
+  SetBlnSelceted(false);
+
+  // 2. The accounting period of the bill date.
+  if (sale || !IsStartPeriod) {
+    host::Integer result = 0;
+    const Long mode = hostsvc::Business().GetPeriodCheckMode(lngReceiptTypeID_);
+    const host::Integer check = hostsvc::Calendar()->CheckBillDate(w.lblField(3).Caption(), mode, result);
+    if (blnMayChange && check != 0) {
+      const std::string caption = hostsvc::Trim(w.lblFieldCaption(3).Caption());
+      std::string text;
+      if (check == 1)
+        text = "“" + caption + "”不能小于账套启用日期！";
+      else if (check == 2)
+        text = "“" + caption + "”不能大于账套结束日期！";
+      else
+        text = "制单日期已结账或账套、模块未启用或已停用，不能录入、修改单据！";
+      ShowMsgOther(hwnd, text, kWarn, kSave);
+      OpenField(3);
+      return false;
+    }
+  }
+
+  // 3. The stored bill as it stands now.
+  {
+    const BillKindPolicy& kind = w.Policy();
+    auto rs = hostsvc::Connection().OpenResultset(
+        std::string("SELECT bytStatus FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngNowID});
+    if (rs->IsEOF()) {
+      if (lngNowID != 0) {
+        ShowMsgOther(hwnd, "本单据已被他人删除，不能保存！", kWarn, "修改单据");
+        return false;
+      }
+    } else if ((*rs)[0].toLong() != ModulePublic::StrToLng(w.lblMemo(5).Tag())) {
+      ShowMsgOther(hwnd, "本单据已被他人审核、审批，不能保存！", kWarn, "修改单据");
+      return false;
+    }
+  }
+
+  // 4. Head dimensions: the host speaks to the user itself.
+  if (ModulePublic::CheckHeadDimensions(&w, lngReceiptTypeID_, getFieldID(5), getFieldID(4), getFieldID(7),
+                                        getFieldID(6), 0, 0) != -1)
+    return false;
+
+  // 5. The flexible field.
+  {
+    std::string message;
+    if (!hostsvc::Business().CheckFlexibleID(w.lblField(17).Tag(), hostsvc::Organization()->OrganizationID(),
+                                             lngReceiptTypeID_, message)) {
+      ModulePublic::ShowFormMessage(w, message, kWarn, "输入错误");
+      if (w.Visible()) OpenField(17);
+      return false;
+    }
+  }
+
+  // 6. Lines used by stock documents lock the partner and the currency.
   if (blnLinesInUse_) {
-    if (bytRegion == InputRegion::HeadLabel && bytIndex <= 1 && list && list->Id() != lngLoadedPartnerID_ &&
-        MP::StrToLng(w.lblHead(2).Tag()) != 3) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kExclamation, "修改单据");
+    if (ModulePublic::StrToLng(w.lblHead(0).Tag()) != lngLoadedPartnerID_) {
+      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kWarn, kSave);
       w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
-      if (list->Id() != lngLoadedPartnerID_) list->SeekId(lngLoadedPartnerID_);
       bool dropDown = false;
       Head_Click(1, dropDown);
       return false;
     }
-    if (bytRegion == InputRegion::HeadField && bytIndex == 9 && list && list->Id() != lngLoadedCurrencyID_) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kExclamation, "修改单据");
+    if (getFieldID(9) != lngLoadedCurrencyID_) {
+      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kWarn, kSave);
       setFieldID(9, lngLoadedCurrencyID_);
-      if (list->Id() != lngLoadedCurrencyID_) list->SeekId(lngLoadedCurrencyID_);
-      Field_Click(9, false);
+      OpenField(9);
       return false;
     }
   }
 
-  if (bytRegion == InputRegion::HeadField) {
-    if (bytIndex == 2 && !hostsvc::Options()->AutoReceiptNo()) {
-      const Long receiptType = strOrderName == "Sale" ? 12 : 1;
-      const std::string date = w.lblField(3).Caption();
-      std::string number = input.Text();
-      Long own = lngNowID;
-      if (MP::ReceiptNoExists(date, receiptType, number, own, 0)) {
-        ShowMsgOther(hwnd, "单据号重复！", kExclamation, "修改单据");
-      } else {
-        const std::string typed = trimLeft(input.Text());
-        MP::CheckReceiptNoOnSave(&w, date, receiptType, txt::SubStr(MP::GetReceiptNoPrefix(typed), 1, 6),
-                                 MP::StrToLng(MP::GetReceiptNoSerial(typed)), lngNowID, -1, 0);
+  // 7. References, only while someone sees the bill.
+  if (!w.blnIsLoading && !ValidateReferences(billDate)) return false;
+
+  // 8. Source documents the options require.
+  {
+    std::string collected;
+    auto require = [&](std::initializer_list<int> columns, const char* missing) {
+      for (long r = 1; r < w.GrdCol.Rows(); ++r) {
+        if (ModulePublic::StrToLng(strGrdCell(r, G::colItemID, true)) <= 0) continue;
+        bool has = false;
+        for (int c : columns) has = has || ModulePublic::StrToLng(strGrdCell(r, c, true)) != 0;
+        if (!has) collected += "第" + std::to_string(r) + missing;
       }
-      // The save checks the number again; here it is only told.
+    };
+    if (!sale) {
+      if (OptionOn("必须根据销售订单生成", "采购订单"))
+        require({G::colSourceDetailID}, "行未指定销售订单，");
+      else if (OptionOn("必须根据请购单生成", "采购订单"))
+        require({G::colAskPurchaseDetailID}, "行不是由请购单生成，");
+      else if (OptionOn("必须根据询价单生成", "采购订单"))
+        require({G::colQuoteDetailID}, "行不是由询价单生成，");
+      else if (OptionOn("必须指定来源单据", "采购订单"))
+        require({G::colSourceDetailID, G::colAskPurchaseDetailID, G::colQuoteDetailID}, "行未指定来源单据，");
+    } else if (OptionOn("必须指定报价单", "销售订单")) {
+      require({G::colQuoteDetailID}, "行未指定报价单，");
     }
-    if (bytIndex == 8 && MP::StrToDbl(input.Text()) <= 0) {
-      ShowMsgOther(hwnd, "汇率必须大于零！", kExclamation, "警告信息");
-      input.Text(w.lblField(8).Caption());
+    if (!collected.empty()) {
+      ShowMsgOther(hwnd, collected + "不能保存！", kWarn, kSave);
       return false;
     }
-    if (bytIndex == 9 && list && list->Id() <= 0) {
-      ShowMsgOther(hwnd, "币种不能为空！", kExclamation, "修改单据");
-      if (getFieldID(9) == 0) setFieldID(9, hostsvc::Base().LocalCurrencyID());
-      if (list->Id() != getFieldID(9)) list->SeekId(getFieldID(9));
-      Field_Click(9, false);
+  }
+
+  // 9. The lowest sale price, for a seller who may not go below it.
+  if (sale && !blnBelowMinPrice_) {
+    double factor = ModulePublic::StrToDbl(w.lblField(8).Caption());
+    if (!ModulePublic::IsIndirectRate(getFieldID(9))) factor = factor == 0 ? 0 : 1 / factor;
+    const std::string priceFormat = ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals());
+    for (long r = 1; r < w.GrdCol.Rows() && r < static_cast<long>(mItemInfo_.size()); ++r) {
+      const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblLowestSalePrice;
+      if (lowest == 0) continue;
+      const double minimum = ModulePublic::StrToDbl(
+          txt::Format(lowest * factor * ModulePublic::StrToDbl(strGrdCell(r, G::colUnitFactor, true)), priceFormat));
+      if (minimum <= ModulePublic::StrToDbl(strGrdCell(r, G::colPrice, true))) continue;
+      ShowMsgOther(hwnd, "第" + std::to_string(r) + "行的不含税单价不能小于" + txt::NumberText(minimum) + "！", kWarn,
+                   kSave);
+      if (w.GrdCol.ColWidth(G::colPrice) != 0)
+        GotoGrdCell(r, G::colPrice);
+      else if (w.GrdCol.ColWidth(G::colPriceTax) != 0)
+        GotoGrdCell(r, G::colPriceTax);
       return false;
     }
-    return true;
   }
 
-  if (bytRegion != InputRegion::GridCell) return true;
-  const long row = lngOldRow;
-  const auto cell = [&](long col) { return MP::StrToDbl(strGrdCell(row, col, true)); };
-  const host::ItemInfoRecord item = row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size()
-                                        ? mItemInfo_[static_cast<std::size_t>(row)]
-                                        : host::ItemInfoRecord{};
-  if (lngOldCol == G::colCurrTax || lngOldCol == G::colTax) {
-    const double t = MP::StrToDbl(txt::Format(MP::StrToDbl(input.Text()), "0.00"));
-    const double a = cell(G::colCurrAmount);
-    const double withTax = cell(lngOldCol == G::colCurrTax ? G::colCurrAmountTax : G::colAmountTax);
-    std::string text;
-    if (a >= 0) {
-      if (t < 0 && a != 0)
-        text = "不含税金额为正数时税额不能为负数！";
-      else if (item.bytCalcTax == 1 && t > withTax)
-        text = "税额不能大于含税金额！";
-    } else {
-      if (t > 0)
-        text = "不含税金额为负数时税额不能为正数！";
-      else if (item.bytCalcTax == 1 && t < withTax)
-        text = "税额不能大于含税金额！";
-    }
-    if (text.empty()) return true;
-    return RefuseCell(text, txt::NumberText(cell(lngOldCol)));
-  }
-  if ((lngOldCol != G::colPrice && lngOldCol != G::colPriceTax) || !IsSaleWindow()) return true;
+  // 10. and 11.
+  return ValidateLines();
+}
 
-  // The item's floors are local money per base unit; the line's prices are per its unit in the bill's currency.
-  double r = MP::StrToDbl(w.lblField(8).Caption());
-  if (r == 0) r = 1;
-  if (!MP::IsIndirectRate(getFieldID(9))) r = 1 / r;
-  const double f = cell(G::colUnitFactor);
-  const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
-  const auto rounded = [&](double v) { return MP::StrToDbl(txt::Format(v, priceFormat)); };
-  const double entered = MP::StrToDbl(input.Text());
-  const bool withoutTax = lngOldCol == G::colPrice;
-  const auto backToCell = [&] {
-    w.GrdCol.Row(lngOldRow);
-    w.GrdCol.Col(lngOldCol);
-    grdCol_EnterCell();
-    return false;
+bool clsOrder::ValidateReferences(const std::string& billDate) {
+  BillWindow& w = Window();
+  const Long hwnd = w.hWnd();
+  const bool sale = IsSaleWindow();
+  std::string hint;
+  auto invalid = [&](Long listType, Long id, const std::string& text, const std::string& title,
+                     const std::string& withHint) {
+    hint = withHint;
+    return ModulePublic::CheckReferenceValid(hwnd, listType, id, text, title, "", hint) == -1;
   };
-  if (item.bytDiscountKind != 0 && item.dblUndiscountedPriceTax != 0) {
-    const double minimum =
-        rounded((withoutTax ? item.dblUndiscountedPrice : item.dblUndiscountedPriceTax) * r * f);
-    if (minimum > entered) {
-      const std::string shown = txt::NumberText(minimum);
-      ShowMsgOther(hwnd,
-                   std::string(withoutTax ? "不含税单价不能小于不含税不折扣金额" : "含税单价不能小于含税不折扣金额") +
-                       shown + "！",
-                   kExclamation, "修改单据");
-      input.Text(shown);
-      return backToCell();
+  auto tagOf = [](ui::Control& c) { return ModulePublic::StrToLng(c.Tag()); };
+  bool dropDown = false;
+  if (invalid(1, tagOf(w.lblHead(0)), w.lblHead(1).Caption(), "", "")) {
+    Head_Click(1, dropDown);
+    return false;
+  }
+  if (invalid(21, tagOf(w.lblHead(4)), w.lblHead(5).Caption(), "", "")) {
+    Head_Click(5, dropDown);
+    return false;
+  }
+  if (invalid(24, tagOf(w.lblTitle(0)), w.lblTitle(1).Caption(), "", "")) {
+    lblTitle_Click(1, false);
+    return false;
+  }
+  if (!sale && invalid(26, tagOf(w.lblTitle(2)), w.lblTitle(3).Caption(), "", "")) {
+    lblTitle_Click(3, false);
+    return false;
+  }
+  for (int i = 0; i < HeadFieldCount() && i <= w.lblField.UBound(); ++i) {
+    const HeadFieldDescriptor& d = HeadField(i);
+    if (d.lngKind != FieldKind::List) continue;
+    std::string title = hostsvc::Trim(w.lblFieldCaption(i).Caption());
+    if (title == "标题") title.clear();
+    std::string currencyHint;
+    if (i == 9 && w.GrdCol.Rows() > 1) {
+      const double rate = ModulePublic::StrToDbl(w.lblField(8).Caption());
+      const double local = ModulePublic::StrToDbl(strGrdCell(1, G::colAmount, true));
+      const double curr = ModulePublic::StrToDbl(strGrdCell(1, G::colCurrAmount, true));
+      if ((rate > 1 && local > curr) || (rate < 1 && curr > local))
+        currencyHint = "折算方式0";
+      else if (rate != 1 && local != curr)
+        currencyHint = "折算方式1";
+    }
+    if (invalid(d.lngListType, d.lngID, w.lblField(i).Caption(), title, currencyHint)) {
+      OpenField(i);
+      return false;
     }
   }
-  const double lowest = item.dblMinAllowedSalePrice;
-  if (lowest == 0) return true;
-  const double t = MP::GetTaxRate(MP::StrToLng(strGrdCell(row, G::colTaxID, true)), 0) / 100;
-  const double taxFactor = item.bytCalcTax == 1 ? 1 / (1 - t) : 1 + t;
-  const double minimum = rounded(withoutTax ? lowest * r * f : lowest * r * taxFactor * f);
-  if (minimum <= entered) return true;
-  const std::string shown = txt::NumberText(minimum);
-  if (blnBelowMinPrice_) {
-    ShowMsgOther(hwnd,
-                 std::string(withoutTax ? "不含税单价小于最低不含税销售价" : "含税单价小于最低含税销售价") + shown + "！",
-                 kInformation, "修改单据");
-    return true;
+
+  ui::FlexGrid& grid = w.GrdCol;
+  const long lastRow = grid.Rows() - 1;
+  const long last = std::max<long>(G::ColumnCount - 1, lastRow);
+  for (long i = 1; i <= last; ++i) {
+    if (i <= lastRow) {
+      const std::string promise = hostsvc::Trim(grid.TextMatrix(i, G::colPromiseDate));
+      if (!promise.empty() && promise < billDate) {
+        ShowMsgOther(hwnd, "第" + std::to_string(i) + "行的" + grid.TextMatrix(0, G::colPromiseDate) + "不能小于制单日期!",
+                     kWarn, kSave);
+        GotoGrdCell(i, G::colPromiseDate);
+        return false;
+      }
+    }
+    if (i >= G::ColumnCount || GridColumn(static_cast<int>(i)).lngKind != FieldKind::List) continue;
+    const GridColumnDescriptor& col = GridColumn(static_cast<int>(i));
+    std::string title = hostsvc::Trim(grid.TextMatrix(0, i));
+    if (title == "标题") title.clear();
+    auto check = [&](long j, const std::string& withHint) {
+      const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
+      if (!invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint)) return true;
+      GotoGrdCell(j, i);
+      return false;
+    };
+    auto factorHint = [&](long j, int factorColumn) { return "折算因子" + strGrdCell(j, factorColumn, true); };
+    if (col.lngListType == 28) {
+      for (long j = 1; j <= lastRow; ++j)
+        if (!check(j, factorHint(j, G::colUnitFactor))) return false;
+      continue;
+    }
+    if (col.lngListType == 41)
+      for (long j = 1; j <= lastRow; ++j)
+        if (!check(j, factorHint(j, G::colAuxFactor))) return false;
+    for (long j = 1; j <= lastRow; ++j) {
+      if (sale && i == G::colBom) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        const host::Byte bomKind = k < mItemInfo_.size() ? mItemInfo_[k].bytBomKind : 0;
+        if ((bomKind == 1 || bomKind == 2) && ModulePublic::StrToLng(strGrdCell(j, G::colBomID, true)) == 0) {
+          if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAsk, kSave) != 6) {
+            GotoGrdCell(j, G::colBom);
+            return false;
+          }
+          grid.TextMatrix(j, G::colBomType, "");
+          if (hostsvc::Trim(grid.TextMatrix(j, G::colBomType)).empty()) {
+            if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的类型为空, 是否继续？", kAsk, kSave) != 6) {
+              GotoGrdCell(j, G::colBomType);
+              return false;
+            }
+            grid.TextMatrix(j, G::colBomID, "");
+          }
+        }
+        const Long bom = ModulePublic::StrToLng(strGrdCell(j, G::colBomID, true));
+        if (bom != 0 && !BomValidOn(billDate, bom) &&
+            ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？", kAsk,
+                         kSave) != 6) {
+          GotoGrdCell(j, G::colBom);
+          return false;
+        }
+      }
+      const Long itemID = ModulePublic::StrToLng(strGrdCell(j, GridColumn(G::colItem).bytIDColumn, true));
+      if (itemID > 0) {
+        const double discount = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, true));
+        if (!(discount > 0 && discount <= 100)) {
+          ShowMsgOther(hwnd, "“" + grid.TextMatrix(j, G::colItem) + "”输入的" + grid.TextMatrix(0, G::colDiscountRate) +
+                                 "有效输入范围为０.０１～１００！",
+                       kWarn, kSave);
+          GotoGrdCell(j, G::colDiscountRate);
+          return false;
+        }
+      }
+      if (!check(j, "")) return false;
+    }
   }
-  ShowMsgOther(hwnd,
-               std::string(withoutTax ? "不含税单价不能小于最低不含税销售价" : "含税单价不能小于最低含税销售价") +
-                   shown + "！",
-               kExclamation, "修改单据");
-  input.Text(shown);
-  WriteGrd(shown, lngOldRow, lngOldCol, true);
-  return backToCell();
+  return true;
 }
 
-void clsOrder::txtInput_Change() {
-  // Text the controller puts in while preparing the input is not typed.
-  if (!blnChangeEvent || bytRegion != InputRegion::HeadField) return;
-  host::TEdit& text = Window().txtInput();
-  // These characters would end the texts the bill's statements are built of.
-  if (!MP::ContainsAnyChar(text.Text(), "$'\"/")) return;
-  ui::Beep();
-  MP::PostKey(text.hWnd(), ui::key::Back);
+bool clsOrder::ValidateLines() {
+  BillWindow& w = Window();
+  const Long hwnd = w.hWnd();
+  ui::FlexGrid& grid = w.GrdCol;
+  const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
+  const Long department = getFieldID(5), employee = getFieldID(4);
+  std::vector<Long> items;
+  for (long k = 1; k < grid.Rows(); ++k) {
+    host::CustomIDs customs{};
+    for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = ModulePublic::StrToLng(strGrdCell(k, G::colCustomID0 + n, true));
+    const Long item = ModulePublic::StrToLng(strGrdCell(k, G::colItemID, true));
+    items.push_back(item);
+    lngItemListPartnerID_ = partner;
+    lngItemListDepartmentID_ = department;
+    lngItemListEmployeeID_ = employee;
+
+    const double amount = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colAmount, true)));
+    const double quantity = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colQuantity, true)));
+    if (amount >= 1e12 || quantity >= 1e12) {
+      ShowMsgOther(hwnd, "第" + std::to_string(k) + "行" + "”的金额或数量值太大（不能超过千亿）！", kWarn, kSave);
+      GotoGrdCell(k, G::colQuantity);
+      return false;
+    }
+    double factor = ModulePublic::StrToDbl(strGrdCell(k, G::colUnitFactor, true));
+    if (factor == 0) factor = 1;
+    const double base = std::abs(ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(
+        strGrdCell(k, G::colQuantity, true), factor,
+        static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(k, G::colUnitDigits, true))), -1)));
+    if (base >= 1e16) {
+      ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
+      GotoGrdCell(k, G::colQuantity);
+      return false;
+    }
+    // The blank input line at the end is no line of the bill; a filled last line is checked like the
+    // others, also when its item's name was never shown (a bill filled from a receipt record).
+    const bool emptyLast = k == grid.Rows() - 1 && hostsvc::Trim(grid.TextMatrix(k, G::colItem)).empty() &&
+                           !blnNotNullRow(k);
+    if (!emptyLast) {
+      std::string message;
+      if (ModulePublic::CheckRowInput(item, partner, department, employee, customs, message, k, 0, 0, 0) != -1) {
+        ShowMsgOther(hwnd, message, kWarn, "输入错误");
+        return false;
+      }
+    }
+    struct RightCheck {
+      Long kind;
+      int column;
+      std::string text;
+    };
+    std::vector<RightCheck> rights{{10, G::colPositionID, "货位权限错误!"},
+                                   {8, G::colItemID, "物资权限错误!"},
+                                   {9, G::colJobID, "工程权限错误!"},
+                                   {20, G::colCustomID0, "自定义项目0" + grid.TextMatrix(k, G::colCustom0) + "权限错误!"}};
+    for (int n = 1; n <= 5; ++n)
+      rights.push_back({11 + n, G::colCustomID0 + n,
+                        "自定义项目" + std::to_string(n) + grid.TextMatrix(k, G::colCustom0 + n) + "权限错误!"});
+    for (const auto& r : rights) {
+      if (ModulePublic::HasDataRight(r.kind, ModulePublic::StrToLng(strGrdCell(k, r.column, true)))) continue;
+      ModulePublic::ShowAccountMessage(&w, r.text, "权限错误", kWarn);
+      return false;
+    }
+    if (static_cast<std::size_t>(k) < mItemInfo_.size()) {
+      const host::ItemInfoRecord& info = mItemInfo_[static_cast<std::size_t>(k)];
+      for (int n = 0; n < 6; ++n) {
+        if (!info.bytCustomRequired[static_cast<std::size_t>(n)] || customs[static_cast<std::size_t>(n)] != 0) continue;
+        if (item == 0) continue;
+        ShowMsgOther(hwnd, "物资“" + grid.TextMatrix(k, G::colItem) + "”的" + grid.TextMatrix(0, G::colCustom0 + n) +
+                               "不能为空！",
+                     kWarn, kSave);
+        GotoGrdCell(k, G::colCustom0 + n);
+        return false;
+      }
+    }
+  }
+  return CheckCustomerItems(items);
 }
 
-bool clsOrder::blnDepartmentValid(Long lngDepartmentID) {
-  if (lngDepartmentID <= 0) return true;
-  std::string condition = hostsvc::Operator()->GetDataRightCondition("Department", "", "", true, true, 0);
-  if (!hostsvc::Trim(condition).empty()) condition += " AND ";
-  // The condition is the host's own SQL; the department travels as a bound value.
+bool clsOrder::CheckCustomerItems(const std::vector<Long>& itemIDs) {
+  BillWindow& w = Window();
+  const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
+  if (partner == 0) return true;
+  db::Connection& c = hostsvc::Connection();
+  if (c.Scalar("SELECT blnIsAllItem FROM Customer WHERE lngCustomerID = ?1", {partner}).toLong() == 1) return true;
+  std::vector<Long> distinct;
+  std::set<Long> seen;
+  for (Long id : itemIDs)
+    if (seen.insert(id).second) distinct.push_back(id);
+  if (distinct.empty()) return true;
+  // The IDs travel as bound values, in lists of at most 1000 as the source server takes them.
+  std::string condition = "(";
+  db::Params params{partner};
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    if (i % 1000 == 0) condition += i == 0 ? "Item.lngItemID IN (" : ") OR Item.lngItemID IN (";
+    else condition += ",";
+    params.emplace_back(distinct[i]);
+    condition += "?" + std::to_string(params.size());
+  }
+  condition += "))";
+  auto rs = c.OpenResultset(
+      "SELECT Item.strItemCode || ' ' || Item.strItemName AS strItemName, CustomerAssignItem.lngCustomerID FROM Item "
+      "LEFT JOIN CustomerAssignItem ON Item.lngItemID = CustomerAssignItem.lngItemID AND "
+      "CustomerAssignItem.lngCustomerID = ?1 WHERE " + condition,
+      db::CursorType::Static, db::LockType::ReadOnly, params);
+  std::string list;
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    if (!(*rs)[1].isNull()) continue;
+    if (!list.empty()) list += "，";
+    list += (*rs)[0].toText();
+  }
+  if (list.empty()) return true;
+  ShowMsgOther(w.hWnd(), "往来单位（" + w.lblHead(1).Caption() + "）没有使用物资（" + list + "）的权限", kWarn, kSave);
+  return false;
+}
+
+bool clsOrder::BomValidOn(const std::string& dateText, Long bomID) {
   auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT 1 FROM Department WHERE " + condition + "lngDepartmentID = ?1 AND blnIsInActive = 0",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngDepartmentID});
-  return !rs->IsEOF();
-}
-
-bool clsOrder::blnEmployeeMayHandle(Long lngEmployeeID) {
-  const char* column = IsSaleWindow() ? "blnSale" : "blnPurchase";
-  auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT ") + column + " FROM Employee WHERE lngEmployeeID = ?1", db::CursorType::ForwardOnly,
-      db::LockType::ReadOnly, {lngEmployeeID});
-  return !rs->IsEOF() && !(*rs)[0].isNull() && (*rs)[0].toLong() != 0;
+      "SELECT 1 FROM MMBOM WHERE BlnIsInActive = 0 AND lngBOMID = ?1 AND NOT (?2 >= StrBeginDate AND ?2 <= StrEndDate)",
+      db::CursorType::Static, db::LockType::ReadOnly, {bomID, dateText});
+  return rs->IsEOF();
 }
 
 }  // namespace brennick

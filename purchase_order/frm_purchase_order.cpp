@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "boundary/module_public.h"
-#include "boundary/pending.h"
 #include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -41,23 +40,6 @@ FrmPurchaseOrder* FrmPurchaseOrder::DefaultIfCreated() { return DefaultSlot().ge
 
 void FrmPurchaseOrder::ShowANewBill(host::Long CurrentActivityID, bool blnGetBillNo, bool, ModuleType moduleType) {
   BillWindow::ShowANewBill(CurrentActivityID, blnGetBillNo, moduleType);
-}
-
-host::Integer FrmPurchaseOrder::WriteForm(const std::string& strReceiptInfo) {
-  EnsureLoaded();
-  blnIsLoading = true;
-  std::string record = strReceiptInfo, value;
-  host::Byte tab = 9;
-  if (!ModulePublic::GetReceiptInfoField(record, value, 1, tab) || txt::Val(value) != kReceiptType) return 0;
-  blnIsLoading = false;
-  NoteNotAvailableYet("FrmPurchaseOrder.WriteForm");
-  return 0;
-}
-
-host::Integer FrmPurchaseOrder::SaveAddBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmPurchaseOrder.SaveAddBill");
-  return 0;
 }
 
 // ---- Load and activation steps of the purchase window -----------------------------------------------------
@@ -167,6 +149,17 @@ void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::By
     enable({kExecutionButton, kProposalButton, approval}, false);
   }
   if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
+}
+
+void FrmPurchaseOrder::VoidButtonsFollow(bool voided) {
+  chkPrint(2).Enabled(!voided);
+  // Only the maker who may enter purchase orders works on with a bill that is not void.
+  const bool maker = ModulePublic::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID();
+  const host::Long billType = ModulePublic::StrToLng(lblHead(2).Tag());
+  const bool on = !voided && maker && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(billType, -1, 0), 0);
+  for (int index : {kExecutionButton, kSourceOrdersButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
+  cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
+  if (Controller()) Controller()->UpdateMainEditMenu();
 }
 
 // ---- Switches -------------------------------------------------------------------------------------------

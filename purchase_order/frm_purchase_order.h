@@ -1,8 +1,7 @@
 // The purchase order window (receipt type 1): the bill window with the purchase kind's policy, and what
 // only a purchase order window has (the receipt list of sale-order lines, the proposal, financial-audit
 // and source-order buttons, the auto-inquiry switch, and buttons that a bill of another organization
-// may not use). Filling and saving a bill without showing it come with the window's own work; until
-// then those members report failure and leave a note in the host's message log.
+// may not use).
 #pragma once
 #include <string>
 #include <vector>
@@ -39,14 +38,6 @@ class FrmPurchaseOrder : public BillWindow {
   // blnSetFocus are accepted and not used.
   void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true, bool blnSetFocus = true,
                     ModuleType moduleType = ModuleType::Normal);
-  // 1 when the tab-separated receipt record filled the window; 0 when a field is missing or field 1
-  // is not 1.
-  host::Integer WriteForm(const std::string& strReceiptInfo);
-  // -1 when the bill that WriteForm filled was saved, else 0.
-  host::Integer SaveAddBill();
-
-  double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) override;
-
   // The shown bill's ID (the purchase window's name for getID).
   host::Long lngNowBillID() { return getID(); }
 
@@ -66,6 +57,18 @@ class FrmPurchaseOrder : public BillWindow {
   bool GetOtherBillInfo(const std::string& nstrSql, host::Long lngID, host::Long lngN,
                         std::vector<std::string>& varArr);
 
+  // ---- Prices and ordered quantities (frm_purchase_order_save.cpp) ---------------------------------------
+  // The supplier's price with tax for the item in the currency; the item's latest purchase price when
+  // the supplier lists none.
+  double DblGetPrice(host::Long m_lngCustomerID, host::Long m_lngItemID, host::Long m_lngCurrencyID);
+  // The supplier's discount rate in percent for the item; the supplier's general rate when the price
+  // list has no row; 0 when neither says.
+  double DblGetDiscRate(host::Long m_lngCustomerID, host::Long m_lngItemID, host::Long m_lngCurrencyID) override;
+  // Recounts the executed quantity and close mark of the listed purchase-plan lines (",ID,ID") from the
+  // purchase orders that are not void. True when done or nothing to do; the list is left as it was.
+  bool ReCountQuantity(const std::string& mstrPurchasePlanDetailID, host::Long ReceiptTypeID,
+                       const std::string& strField);
+
   // ---- Switches and state -------------------------------------------------------------------------------
   bool FastInput() const { return mblnFastInput; }
   // The auto-inquiry switch ("采购订单" / "自动询价开关") is read by the base's ReadAutoQueryPriceSetting.
@@ -84,6 +87,14 @@ class FrmPurchaseOrder : public BillWindow {
   void GenerateOrders();
   virtual void SelectSaleOrderLines() {}
   void LimitForOtherOrganization() override;
+  void VoidButtonsFollow(bool voided) override;
+  // The purchase window's own steps of the shared save.
+  void BeforeWritingKind(BillWriteContext& ctx) override;
+  void WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) override;
+  void WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) override;
+  void BeforeRemovingLinesKind(BillWriteContext& ctx) override;
+  void AfterLinesKind(BillWriteContext& ctx) override;
+  void AfterCommitKind(const BillWriteContext& ctx) override;
 
  private:
   void DisableForOtherOrganization();

@@ -60,6 +60,7 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 bool FrmPurchaseOrder::LoadBill(Long lngID) {
   EnsureLoaded();
   if (!Controller()) return false;
+  ForgetStoredBill();
   LoadOldBill(lngID);
   return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
 }
@@ -316,6 +317,7 @@ void FrmPurchaseOrder::FinishLoad() {
   if (GrdCol.Rows() < 2) GrdCol.Rows(2);
   GrdCol.Row(1);
   Controller()->blnIsChanged = false;
+  RememberStoredBill();
 }
 
 }  // namespace brennick

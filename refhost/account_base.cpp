@@ -30,7 +30,13 @@ class OrganizationObject final : public com::RefCounted<host::OrganizationInfo> 
   std::string OrganizationCode() override { return column("strOrganizationCode"); }
   std::string OrganizationName() override { return column("strOrganizationName"); }
 
-  Long GetReportID(Long, bool) override { throw host::NotProvided("OrganizationInfo.GetReportID"); }
+  // The host's report catalogue; a kind it has no report of is host::Error.
+  Long GetReportID(Long reportKind, bool) override {
+    const db::Value id =
+        session_->Db().Scalar("SELECT lngReportID FROM ReportCatalog WHERE lngReportKind = ?1", {reportKind});
+    if (id.isNull()) throw host::Error("OrganizationInfo.GetReportID: no report of kind " + std::to_string(reportKind));
+    return static_cast<Long>(id.toLong());
+  }
 
  protected:
   bool answers(com::REFIID riid) const override { return riid == com::iidOf<host::OrganizationInfo>(); }
@@ -228,17 +234,22 @@ Long AccountBase::GetNewID(std::string_view tableName) {
   std::optional<db::Transaction> own;
   if (!db.InTransaction()) own.emplace(db);
 
-  auto rs = db.OpenResultset("SELECT strTableName, strKeyColumn FROM KeyCounter WHERE strTableName = ?1",
-                             db::CursorType::ForwardOnly, db::LockType::ReadOnly, {std::string(tableName)});
-  if (rs->IsEOF())
-    throw host::Error("AccountBaseService.GetNewID: no key counter for the table \"" + std::string(tableName) + "\"");
-  const std::string table = detail::RequireIdentifier((*rs)[0].toText(), "AccountBaseService.GetNewID");
-  const std::string column = detail::RequireIdentifier((*rs)[1].toText(), "AccountBaseService.GetNewID");
-  rs->Close();
-
-  const db::Value highest = db.Scalar("SELECT MAX(" + column + ") FROM " + table);
-  db.Execute("UPDATE KeyCounter SET lngLastID = MAX(lngLastID, ?2) + 1 WHERE strTableName = ?1",
-             {table, highest.isNull() ? db::Value(0) : highest});
+  auto known = keyColumns_.find(tableName);
+  if (known == keyColumns_.end()) {
+    auto rs = db.OpenResultset("SELECT strTableName, strKeyColumn FROM KeyCounter WHERE strTableName = ?1",
+                               db::CursorType::ForwardOnly, db::LockType::ReadOnly, {std::string(tableName)});
+    if (rs->IsEOF())
+      throw host::Error("AccountBaseService.GetNewID: no key counter for the table \"" + std::string(tableName) + "\"");
+    const std::string table = detail::RequireIdentifier((*rs)[0].toText(), "AccountBaseService.GetNewID");
+    const std::string column = detail::RequireIdentifier((*rs)[1].toText(), "AccountBaseService.GetNewID");
+    rs->Close();
+    known = keyColumns_.emplace(std::string(tableName), std::make_pair(table, column)).first;
+  }
+  const auto& [table, column] = known->second;
+  // The counter never falls behind the keys the table holds, whoever wrote them.
+  db.Execute("UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT NVL(MAX(" + column + "), 0) FROM " + table +
+                 ")) + 1 WHERE strTableName = ?1",
+             {table});
   const auto id = db.Scalar("SELECT lngLastID FROM KeyCounter WHERE strTableName = ?1", {table}).toLong();
   if (id > 0x7FFFFFFF) throw host::Error("AccountBaseService.GetNewID: the keys of \"" + table + "\" are exhausted");
   if (own) own->Commit();

@@ -1,6 +1,7 @@
 // The reference host's account-base service: organization, options, operator and calendar from the
 // database, the shared connection, decimals, the local currency and new record IDs.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ class AccountBase final : public com::RefCounted<host::AccountBaseService> {
 
   std::shared_ptr<Session> session_;
   std::string lastExecuteError_;
+  // The key column of each table GetNewID counts for, read once from the key counters.
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> keyColumns_;
 };
 
 }  // namespace refhost

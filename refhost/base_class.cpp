@@ -510,7 +510,8 @@ std::string BaseClass::MessageLog() { return session_->MessageLog(); }
 void BaseClass::MessageLog(std::string_view text) { session_->MessageLog() = std::string(text); }
 
 com::ComPtr<host::PublicFunctions> BaseClass::PublicFunctions() {
-  return com::make<PublicFunctionsObject>(record_);
+  if (!publicFunctions_) publicFunctions_ = com::make<PublicFunctionsObject>(record_);
+  return publicFunctions_;
 }
 
 Long BaseClass::HandleError(Integer, com::IUnknown*&, Long&, Long& result) {

@@ -76,6 +76,8 @@ class BaseClass final : public com::RefCounted<host::BaseClassService> {
  private:
   std::shared_ptr<Session> session_;
   std::shared_ptr<BaseClassRecord> record_;
+  // The one public-functions object the service hands out: callers fetch it for every call.
+  com::ComPtr<host::PublicFunctions> publicFunctions_;
 };
 
 }  // namespace refhost

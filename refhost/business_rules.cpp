@@ -340,8 +340,18 @@ bool BusinessRules::ResetTemplateColumnWidths(ui::Form* form) {
                          {t.templateID, session_->OperatorID()});
   return true;
 }
-Long BusinessRules::GetTemplatePrintInfo(Long, Integer&, Long, Long) {
-  throw host::NotProvided("BusinessRulesService.GetTemplatePrintInfo");
+// The template's print format (TemplatePrint), format 1 and no special printing for a template without
+// a row of its own.
+Long BusinessRules::GetTemplatePrintInfo(Long templateID, Integer& special, Long, Long) {
+  auto rs = session_->Db().OpenResultset(
+      "SELECT lngPrintFormatID, blnSpecial FROM TemplatePrint WHERE lngTemplateID = ?1", db::CursorType::ForwardOnly,
+      db::LockType::ReadOnly, {templateID});
+  if (rs->IsEOF()) {
+    special = host::vbFalse;
+    return 1;
+  }
+  special = host::ToVb((*rs)[1].toLong() != 0);
+  return static_cast<Long>((*rs)[0].toLong());
 }
 
 host::BillColorSettings BusinessRules::colors(Long templateID) {
@@ -414,24 +424,35 @@ bool BusinessRules::HasBillViewRight(Long billType, Long billID, bool& blnRight)
   return blnRight;
 }
 
-BusinessRules::ListDef BusinessRules::list(Long listType, const char* member) {
+const BusinessRules::ListDef* BusinessRules::findList(Long listType) {
+  if (auto known = lists_.find(listType); known != lists_.end()) return known->second.get();
   auto rs = session_->Db().OpenResultset(
       "SELECT strTableName, strIDColumn, strCodeColumn, strNameColumn, strLeafColumn, strInactiveColumn, "
       "blnDataRight, lngRefTag FROM HostList WHERE lngListType = ?1",
       db::CursorType::ForwardOnly, db::LockType::ReadOnly, {listType});
-  if (rs->IsEOF()) throw host::Error(std::string(member) + ": the host has no list " + std::to_string(listType));
-  ListDef d;
-  d.table = detail::RequireIdentifier((*rs)[0].toText(), member);
-  d.id = detail::RequireIdentifier((*rs)[1].toText(), member);
-  d.code = detail::RequireIdentifier((*rs)[2].toText(), member);
-  d.name = detail::RequireIdentifier((*rs)[3].toText(), member);
-  d.leaf = (*rs)[4].toText();
-  d.inactive = (*rs)[5].toText();
-  if (!d.leaf.empty()) detail::RequireIdentifier(d.leaf, member);
-  if (!d.inactive.empty()) detail::RequireIdentifier(d.inactive, member);
-  d.dataRight = (*rs)[6].toLong() != 0;
-  d.refTag = static_cast<Long>((*rs)[7].toLong());
-  return d;
+  std::shared_ptr<ListDef> d;
+  if (!rs->IsEOF()) {
+    const char* member = "BusinessRulesService";
+    d = std::make_shared<ListDef>();
+    d->table = detail::RequireIdentifier((*rs)[0].toText(), member);
+    d->id = detail::RequireIdentifier((*rs)[1].toText(), member);
+    d->code = detail::RequireIdentifier((*rs)[2].toText(), member);
+    d->name = detail::RequireIdentifier((*rs)[3].toText(), member);
+    d->leaf = (*rs)[4].toText();
+    d->inactive = (*rs)[5].toText();
+    if (!d->leaf.empty()) detail::RequireIdentifier(d->leaf, member);
+    if (!d->inactive.empty()) detail::RequireIdentifier(d->inactive, member);
+    d->dataRight = (*rs)[6].toLong() != 0;
+    d->refTag = static_cast<Long>((*rs)[7].toLong());
+  }
+  // The lists are the host's set-up: read once for the life of the service.
+  return lists_.emplace(listType, std::move(d)).first->second.get();
+}
+
+BusinessRules::ListDef BusinessRules::list(Long listType, const char* member) {
+  const ListDef* d = findList(listType);
+  if (!d) throw host::Error(std::string(member) + ": the host has no list " + std::to_string(listType));
+  return *d;
 }
 
 bool BusinessRules::GetListItemCodeName(Long listType, Long id, std::string& code, std::string& name) {
@@ -488,8 +509,7 @@ Long BusinessRules::CheckReferenceValid(Long hwnd, Long listType, Long entryID, 
   // An empty reference is the required-field checks' business; a list the host does not keep has no
   // rule of the host's.
   if (entryID <= 0) return 0;
-  const bool known = !session_->Db().Scalar("SELECT 1 FROM HostList WHERE lngListType = ?1", {listType}).isNull();
-  if (!known) return 0;
+  if (!findList(listType)) return 0;
   const std::string problem = entryProblem(listType, entryID, "“" + detail::Trim(caption) + "”");
   if (problem.empty()) return 0;
   message = problem;

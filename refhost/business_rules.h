@@ -4,8 +4,9 @@
 // in SaleQuantityPrice), taxes, the line calculator, discounts, the checks of a bill before and after
 // it is written (business_rules_entry.cpp, business_rules_checks.cpp), the credit check, the sale-order
 // lines a purchase line may take, browsing, option arrays, alarm switches and colours.
-// GetTemplatePrintInfo and PickSaleOrderLines throw host::NotProvided until they are written.
+// PickSaleOrderLines throws host::NotProvided until it is written.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,8 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
  private:
   struct ListDef;
   ListDef list(host::Long listType, const char* member);
+  // The host's list of that type, read once (null when the host keeps no such list).
+  const ListDef* findList(host::Long listType);
   host::Long receiptTypeOf(host::Long billTypeID, const char* member);
   // Why the entry of the list may not be used ("" when it may): missing, no longer in use, or not open to
   // the operator under data rights; shown names the entry in the text.
@@ -190,6 +193,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;
   std::vector<AppliedColors> applied_;
+  std::map<host::Long, std::shared_ptr<const ListDef>> lists_;
 };
 
 }  // namespace refhost

@@ -10,7 +10,9 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
+#include "refhost/detail.h"
 #include "refhost/other_services.h"
+#include "refhost/printing.h"
 #include "refhost/source_choices.h"
 
 namespace refhost {
@@ -222,7 +224,27 @@ void MainWindow::CallBillList(Integer intReceiptTypeID, bool blnFilter) {
   const std::string detail =
       "receiptType=" + std::to_string(intReceiptTypeID) + " filter=" + vbText(blnFilter);
   record("CallBillList", detail);
-  ask("BillList", detail);
+  // The filter first: which bills to list (printing.h).
+  std::string status;
+  if (blnFilter) {
+    const auto chosen = ask("BillFilter", detail);
+    if (!chosen) return;
+    status = detail::Trim(*chosen);
+    if (status == "全部") status.clear();
+  }
+  std::string shown = detail;
+  std::vector<Long> listed;
+  for (const std::string& line : ListBills(*session_, intReceiptTypeID, status)) {
+    shown += "\n" + line;
+    listed.push_back(static_cast<Long>(std::stol(line.substr(0, line.find(' ')))));
+  }
+  const auto reply = ask("BillList", shown);
+  if (!reply || !openBill_) return;
+  const std::string id = detail::Trim(*reply);
+  if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) return;
+  const Long chosen = static_cast<Long>(std::stol(id));
+  // Only a bill the list showed can be opened from it.
+  if (std::find(listed.begin(), listed.end(), chosen) != listed.end()) openBill_(intReceiptTypeID, chosen);
 }
 
 void MainWindow::ShowRelationList() {

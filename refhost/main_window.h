@@ -15,7 +15,9 @@
 //
 // What the host shows asks the platform's responder (tests script it with responder.reply(kind,
 // answer)); every call is recorded in Calls() whether or not something was shown:
-//   "BillList"        CallBillList ("receiptType=12 filter=True"); the answer is not read
+//   "BillFilter", "BillList"
+//                     CallBillList ("receiptType=12 filter=True"): the filter first when asked, then the
+//                     bills listed, one line each; a listed bill's ID as the answer opens it (printing.h)
 //   "RelationList"    ShowRelationList ("window=<active child's Name>"); the answer is not read
 //   "Bill"            ShowBill ("receiptType=11 activity=5 module=7"); the answer is not read. A stock
 //                     document (types 2, 3, 4, 13, 15, 18) is looked up first and described after
@@ -25,6 +27,7 @@
 //   "CalcDiscDetail"  frmCalcDiscDetailShowMe ("window=FrmSaleOrder rows=2,5 mouse=True"): any answer
 //                     confirms, a cancel (or nothing queued) cancels
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +105,12 @@ class MainWindow final : public com::RefCounted<host::HostMainWindow> {
   void Objects(com::ComPtr<host::HostObjects> objects);
   com::HRESULT QueryInterface(com::REFIID riid, void** ppv) override;
 
+  // What opens a bill chosen in the host's bill list: the host shows it through the library's interface
+  // (the demo and the tests say how). Without it a chosen bill is not opened.
+  void OnOpenBill(std::function<void(host::Integer receiptType, host::Long billID)> open) {
+    openBill_ = std::move(open);
+  }
+
   // Every call of the library, in order (those of the utility object included).
   const HostCalls& Calls() const { return *calls_; }
   void ClearCalls() { calls_->clear(); }
@@ -128,6 +137,7 @@ class MainWindow final : public com::RefCounted<host::HostMainWindow> {
   std::vector<ToolButton> toolBar_;
   int toolBarRefreshes_ = 0;
   std::unique_ptr<MainForm> form_;
+  std::function<void(host::Integer, host::Long)> openBill_;
 };
 
 // The window that owns the bill windows while they are shown: a form of its own, never shown here.

@@ -16,6 +16,7 @@
 #include "refhost/host_controls.h"
 #include "refhost/host_messages.h"
 #include "refhost/list_settings.h"
+#include "refhost/printing.h"
 
 namespace refhost {
 
@@ -83,9 +84,7 @@ void PublicForms::ShowReceiptNoQuery(Long billTypeID, Long) {
   ask("ReceiptNoQuery", "billType=" + std::to_string(billTypeID));
 }
 
-void PublicForms::ShowBatchPrint(Long& batchCode, Long&, bool&, Long) {
-  ask("BatchPrint", "code=" + std::to_string(batchCode));
-}
+void PublicForms::ShowBatchPrint(Long& batchCode, Long&, bool&, Long) { BatchPrint(*session_, batchCode); }
 
 void PublicForms::ShowNotebook(Long partnerID) { ask("Notebook", "partner=" + std::to_string(partnerID)); }
 
@@ -176,9 +175,27 @@ Integer Account::CheckAlarm(ui::Form* form, Long billID, Long billType, Integer)
 // ---- Report book, filter, templates --------------------------------------------------------------------------------
 
 bool ReportBook::answers(com::REFIID riid) const { return riid == com::iidOf<host::ReportBookService>(); }
-void ReportBook::OpenItemReport(Long, Long, Long) { throw host::NotProvided("ReportBookService.OpenItemReport"); }
-void ReportBook::OpenReport(Long, Long, com::IUnknown*, com::IUnknown*, Long, Long, Long, Long&, Long, Long) {
-  throw host::NotProvided("ReportBookService.OpenReport");
+ReportBook::ReportBook(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+void ReportBook::showLedger(const std::string& report, Long itemID) {
+  auto item = session_->Db().OpenResultset("SELECT strItemCode, strItemName FROM Item WHERE lngItemID = ?1",
+                                           db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
+  if (item->IsEOF()) throw host::Error("ReportBookService: there is no item " + std::to_string(itemID));
+  std::string detail = report + " item=" + detail::Trim((*item)[0].toText()) + " " + detail::Trim((*item)[1].toText());
+  item->Close();
+  for (const std::string& line : StockLedger(*session_, itemID)) detail += "\n" + line;
+  ask("StockLedger", detail);
+}
+
+void ReportBook::OpenItemReport(Long kind, Long, Long itemID) {
+  showLedger("kind=" + std::to_string(kind), itemID);
+}
+
+void ReportBook::OpenReport(Long reportID, Long, com::IUnknown*, com::IUnknown*, Long, Long, Long, Long&, Long,
+                            Long itemID) {
+  if (session_->Db().Scalar("SELECT 1 FROM ReportCatalog WHERE lngReportID = ?1", {reportID}).isNull())
+    throw host::Error("ReportBookService.OpenReport: there is no report " + std::to_string(reportID));
+  showLedger("report=" + std::to_string(reportID), itemID);
 }
 
 bool Filter::answers(com::REFIID riid) const { return riid == com::iidOf<host::FilterService>(); }
@@ -338,7 +355,9 @@ Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::
 
 HostObjectFactory::HostObjectFactory(std::shared_ptr<Session> session) : session_(std::move(session)) {}
 bool HostObjectFactory::answers(com::REFIID riid) const { return riid == com::iidOf<host::HostObjects>(); }
-com::ComPtr<host::PrintEngine> HostObjectFactory::CreatePrintEngine() { throw host::NotProvided("HostObjects.CreatePrintEngine"); }
+com::ComPtr<host::PrintEngine> HostObjectFactory::CreatePrintEngine() {
+  return com::make<PrintEngineObject>(session_);
+}
 com::ComPtr<host::ListSettings> HostObjectFactory::CreateListSettings() {
   return com::make<ListSettingsObject>(session_);
 }

@@ -1,10 +1,10 @@
 // The reference host's remaining services. The environment, the wait box and the host's dialogs work
 // (the dialogs ask the platform's responder, so tests script their answers: responder.reply(kind,
-// answer)); the report book and the print engine throw host::NotProvided until they are written.
+// answer)); the print engine, the batch print and the report book's ledger are in printing.h.
 //
 // Dialog kinds and the answers they take:
 //   "BillLocator"        the ID of a stored bill of the type (anything else chooses nothing)
-//   "ReceiptNoQuery", "Notebook", "BatchPrint", "DiscountWorksheet", "ApprovalFlow"
+//   "ReceiptNoQuery", "Notebook", "DiscountWorksheet", "ApprovalFlow"
 //                        shown and closed; the answer is not read
 //   "ContractChoice"     "<contract ID>" or "<contract ID>:<line ID>,<line ID>,..." (lines to load)
 //   "Filter"             the name of the condition chosen; any answer confirms
@@ -103,8 +103,10 @@ class Account final : public com::RefCounted<host::AccountService> {
   std::shared_ptr<Session> session_;
 };
 
+// The stock ledger of an item, through the responder ("StockLedger", printing.h).
 class ReportBook final : public com::RefCounted<host::ReportBookService> {
  public:
+  explicit ReportBook(std::shared_ptr<Session> session);
   void OpenItemReport(host::Long kind, host::Long value, host::Long itemID) override;
   void OpenReport(host::Long reportID, host::Long kind, com::IUnknown* object1, com::IUnknown* object2,
                   host::Long value1, host::Long value2, host::Long value3, host::Long& value4, host::Long value5,
@@ -112,6 +114,10 @@ class ReportBook final : public com::RefCounted<host::ReportBookService> {
 
  protected:
   bool answers(com::REFIID riid) const override;
+
+ private:
+  void showLedger(const std::string& report, host::Long itemID);
+  std::shared_ptr<Session> session_;
 };
 
 // A confirmed condition is also stored with the list's settings, where ListSettings.Refresh and

@@ -16,7 +16,7 @@ ReferenceHost::ReferenceHost(std::shared_ptr<db::Connection> connection, refhost
       publicForms_(com::make<refhost::PublicForms>(session_)),
       environment_(com::make<refhost::Environment>()),
       account_(com::make<refhost::Account>(session_)),
-      reportBook_(com::make<refhost::ReportBook>()),
+      reportBook_(com::make<refhost::ReportBook>(session_)),
       filter_(com::make<refhost::Filter>(session_)),
       template_(com::make<refhost::Templates>()),
       mainWindow_(com::make<refhost::MainWindow>(session_, system_)),

@@ -29,6 +29,9 @@ class ReferenceHost {
   ReferenceHost& operator=(const ReferenceHost&) = delete;
 
   const Session& CurrentSession() const { return *session_; }
+  // Where the print engine writes its PDF files, and what it printed (printing.h).
+  void PrintFolder(std::string folder) { session_->PrintFolder(std::move(folder)); }
+  const std::vector<PrintedBill>& Printed() const { return session_->Printed(); }
   db::Connection& Connection() const { return session_->Db(); }
 
   // The services as the library takes them (mgclsBase, mgclsBusinessPub, ...).

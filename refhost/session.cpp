@@ -1,5 +1,7 @@
 #include "refhost/session.h"
 
+#include <filesystem>
+
 #include "platform/db/db.h"
 #include "platform/text/date.h"
 #include "platform/text/error.h"
@@ -31,6 +33,11 @@ Session::Session(std::shared_ptr<db::Connection> connection, Login login) : conn
   connection_->Execute("DELETE FROM temp.HostSession");
   connection_->Execute("INSERT INTO temp.HostSession (lngOperatorID, lngOrganizationID) VALUES (?1, ?2)",
                        {operatorID_, organizationID_});
+}
+
+std::string Session::PrintFolder() const {
+  if (!printFolder_.empty()) return printFolder_;
+  return (std::filesystem::temp_directory_path() / "brennick-print").string();
 }
 
 }  // namespace refhost

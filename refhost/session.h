@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/types.h"
 
@@ -20,6 +21,16 @@ struct Login {
   std::string loginDate;
 };
 
+// A bill that the host's print engine printed, or only previewed.
+struct PrintedBill {
+  host::Long receiptType = 0;  // 12 sale order, 1 purchase order
+  host::Long billID = 0;
+  std::string file;            // the PDF written
+  bool printed = false;        // false: previewed and closed without printing
+  bool special = false;        // printed in the template's special way
+  friend bool operator==(const PrintedBill&, const PrintedBill&) = default;
+};
+
 class Session {
  public:
   // Reads the account set's defaults for what the login leaves open. Throws host::Error when the
@@ -35,6 +46,11 @@ class Session {
   // The host's message log (BaseClassService.MessageLog), shared by every service of the host so that
   // its own checks can write to it while a bill is saved without being shown.
   std::string& MessageLog() { return messageLog_; }
+  // Where the print engine writes its PDF files: the temporary folder's "brennick-print" until set.
+  std::string PrintFolder() const;
+  void PrintFolder(std::string folder) { printFolder_ = std::move(folder); }
+  // Every bill the print engine printed or previewed, in order.
+  std::vector<PrintedBill>& Printed() { return printed_; }
 
  private:
   std::shared_ptr<db::Connection> connection_;
@@ -42,6 +58,8 @@ class Session {
   host::Long organizationID_ = 0;
   std::string loginDate_;
   std::string messageLog_;
+  std::string printFolder_;
+  std::vector<PrintedBill> printed_;
 };
 
 }  // namespace refhost

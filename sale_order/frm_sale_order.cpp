@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "boundary/module_public.h"
-#include "boundary/pending.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -16,7 +15,6 @@ namespace brennick {
 
 namespace {
 
-constexpr host::Long kReceiptType = 12;
 // The bill menu entry that carries the auto-quote switch.
 constexpr int kAutoQuoteMenuEntry = 20;
 
@@ -41,31 +39,14 @@ FrmSaleOrder* FrmSaleOrder::DefaultIfCreated() { return DefaultSlot().get(); }
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
 
-host::Integer FrmSaleOrder::WriteForm(const std::string& strReceiptInfo) {
-  EnsureLoaded();
-  blnIsLoading = true;
-  std::string record = strReceiptInfo, value;
-  host::Byte tab = 9;
-  if (!ModulePublic::GetReceiptInfoField(record, value, 1, tab) || txt::Val(value) != kReceiptType) return 0;
-  blnIsLoading = false;
-  NoteNotAvailableYet("FrmSaleOrder.WriteForm");
-  return 0;
-}
-
-host::Integer FrmSaleOrder::SaveAddBill() {
-  EnsureLoaded();
-  NoteNotAvailableYet("FrmSaleOrder.SaveAddBill");
-  return 0;
-}
-
 // ---- Load and activation steps of the sale window ------------------------------------------------------------
 
 void FrmSaleOrder::ReadBillTypeSwitches(host::Long billTypeID) {
   host::Integer on = 0, unused = 0;
   ModulePublic::ReadAutoAlarmSwitch(billTypeID, on, unused, 0);
   mblnAutoAlarm = host::FromVb(on);
-  ReadBillSwitch(billTypeID, "CA", mblnCreditAlarm);
-  ReadBillSwitch(billTypeID, "CM", mblnCreditPrompt);
+  ReadCreditAlarmSwitch(billTypeID, mblnCreditAlarm);
+  ReadCreditPromptSwitch(billTypeID, mblnCreditPrompt);
 }
 
 void FrmSaleOrder::LoadLastSteps() {
@@ -156,6 +137,59 @@ void FrmSaleOrder::ReadBillSwitch(host::Long billTypeID, const std::string& kind
     blnOn = value == "TRUE";
   } catch (...) {
     blnOn = false;
+  }
+}
+
+void FrmSaleOrder::SaveBillSwitch(host::Long billTypeID, const std::string& kind, bool blnOn) {
+  if (billTypeID <= 0) return;
+  try {
+    const std::string key = std::to_string(billTypeID) + "-" + std::to_string(hostsvc::Operator()->OperatorID()) +
+                            "-" + kind;
+    const std::string value = blnOn ? "True" : "False";
+    auto rs = hostsvc::Connection().OpenResultset("SELECT strSetting FROM Setting WHERE strSection = ?1 AND strKey = ?2",
+                                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                                  {"单据开关设置", key});
+    const bool stored = !rs->IsEOF();
+    rs->Close();
+    if (stored)
+      hostsvc::Base().ExecuteSQL("UPDATE Setting SET strSetting = ?1 WHERE strKey = ?2", {value, key});
+    else
+      hostsvc::Base().ExecuteSQL("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) "
+                                 "VALUES (0, ?1, ?2, ?3, 'Boolean')",
+                                 {"单据开关设置", key, value});
+  } catch (...) {  // the window's switch keeps its new value whatever the store did
+  }
+}
+
+bool FrmSaleOrder::MenuSwitch(BillMenuEntry entry) const {
+  switch (entry) {
+    case BillMenuEntry::AutoAlarm: return mblnAutoAlarm;
+    case BillMenuEntry::CreditAlarm: return mblnCreditAlarm;
+    case BillMenuEntry::CreditPrompt: return mblnCreditPrompt;
+    default: return false;
+  }
+}
+
+void FrmSaleOrder::ToggleMenuSwitch(BillMenuEntry entry) {
+  const host::Long billType = ModulePublic::StrToLng(lblHead(2).Tag());
+  const host::Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
+  switch (entry) {
+    case BillMenuEntry::AutoAlarm:
+      mblnAutoAlarm = !mblnAutoAlarm;
+      ModulePublic::SaveAutoAlarmSwitch(billType, host::ToVb(mblnAutoAlarm), 0, 0, -1);
+      break;
+    case BillMenuEntry::CreditAlarm:
+      mblnCreditAlarm = !mblnCreditAlarm;
+      SaveCreditAlarmSwitch(billType, mblnCreditAlarm);
+      InitCreditMessage(customer);
+      break;
+    case BillMenuEntry::CreditPrompt:
+      mblnCreditPrompt = !mblnCreditPrompt;
+      SaveCreditPromptSwitch(billType, mblnCreditPrompt);
+      InitCreditMessage(customer);
+      break;
+    default:
+      break;
   }
 }
 

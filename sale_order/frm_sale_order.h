@@ -1,7 +1,6 @@
 // The sale order window (receipt type 12): the bill window with the sale kind's policy, and what only
 // a sale order window has (the customer's credit, the price list, the BOM button and the auto-quote
-// switch). Filling and saving a bill without showing it come with the window's own work; until then
-// those members report failure and leave a note in the host's message log.
+// switch).
 #pragma once
 #include <string>
 #include <vector>
@@ -25,12 +24,6 @@ class FrmSaleOrder : public BillWindow {
   static FrmSaleOrder& Default();
   // The default instance when it was created, else nullptr; creates nothing.
   static FrmSaleOrder* DefaultIfCreated();
-
-  // 1 when the tab-separated receipt record filled the window; 0 when a field is missing or field 1
-  // is not 12.
-  host::Integer WriteForm(const std::string& strReceiptInfo);
-  // -1 when the bill that WriteForm filled was saved, else 0.
-  host::Integer SaveAddBill();
 
   // ---- Loading a stored bill (frm_sale_order_load*.cpp) ------------------------------------------------
   // Reads the stored sale order into the window; the caller has set the controller's lngNowID, switched
@@ -56,14 +49,9 @@ class FrmSaleOrder : public BillWindow {
   const std::string& CreditNote() const { return mstrCreditNote; }
   const std::string& CreditWarning() const { return mstrCreditWarning; }
 
-  // ---- Writing the shown bill (frm_sale_order_write*.cpp) --------------------------------------------
-  // Stores the shown bill in one transaction: inserts it when the controller's lngNowID is below 1,
-  // otherwise rewrites the stored bill. True when committed. The host is told (bill type + 30) after
-  // every attempt that opened the transaction; every failure rolls all of it back.
-  bool WriteBill();
-  // On success the controller's lngNowID holds the new ID; on failure it is 0.
-  bool SaveNewBill();
-  bool SaveOldBill(host::Long lngNowID);
+  // ---- Saving (frm_sale_order_save.cpp): the sale window's own steps of the shared save ------------------
+  // The BOM chosen on the line still exists, is active and belongs to the line's item (0: none chosen).
+  bool IsRowBomValid(host::Long lngRow) override;
 
   // The host's windows call the controller's head-field IDs by this name too.
   host::Long GetFID(host::Integer Index) { return getFieldID(Index); }
@@ -78,6 +66,15 @@ class FrmSaleOrder : public BillWindow {
   // A credit switch row of the Setting table: kind "CA" (credit alarm) or "CM" (credit prompt) for the
   // bill type and the logged-in operator. A type of 0 or less leaves blnOn as it was.
   void ReadBillSwitch(host::Long billTypeID, const std::string& kind, bool& blnOn);
+  // Stores the switch row ("True" or "False") for the bill type and the logged-in operator: inserted
+  // the first time, updated after. A type of 0 or less stores nothing; a failure is not reported.
+  void SaveBillSwitch(host::Long billTypeID, const std::string& kind, bool blnOn);
+  void ReadCreditAlarmSwitch(host::Long billTypeID, bool& blnOn) { ReadBillSwitch(billTypeID, "CA", blnOn); }
+  void ReadCreditPromptSwitch(host::Long billTypeID, bool& blnOn) { ReadBillSwitch(billTypeID, "CM", blnOn); }
+  void SaveCreditAlarmSwitch(host::Long billTypeID, bool blnOn) { SaveBillSwitch(billTypeID, "CA", blnOn); }
+  void SaveCreditPromptSwitch(host::Long billTypeID, bool blnOn) { SaveBillSwitch(billTypeID, "CM", blnOn); }
+  bool MenuSwitch(BillMenuEntry entry) const override;
+  void ToggleMenuSwitch(BillMenuEntry entry) override;
 
  protected:
   void ReadBillTypeSwitches(host::Long billTypeID) override;
@@ -86,6 +83,9 @@ class FrmSaleOrder : public BillWindow {
   void ActivateLateSteps() override;
   void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
   void RunCommandButton(int index) override;
+  bool SaveCreditChecks(bool mayExceed) override;
+  void AfterLinesKind(BillWriteContext& ctx) override;
+  bool AutoAlarmOn() const override { return mblnAutoAlarm; }
 
  private:
   void LoadOldBill(host::Long lngSaleOrderID);
@@ -99,17 +99,6 @@ class FrmSaleOrder : public BillWindow {
   void ShowApprovalStatus(host::Byte status);
   void FinishLoad();
   void AbandonLoad();
-
-  // ---- writing (frm_sale_order_write*.cpp)
-  struct WriteContext;
-  bool WriteBillOuter(bool isNew);
-  void WriteBillIn(WriteContext& ctx, bool isNew);
-  void SaveBillHead(db::Resultset& rs, WriteContext& ctx);
-  bool SaveDetailRow(db::Resultset& rs, host::Long lngRow, WriteContext& ctx);
-  bool AddItemOrderQuantity(host::Long lngItemID, double dblQuantity);
-  bool SubtractItemOrderQuantity(const std::vector<host::Long>& detailIDs);
-  void BookBillNumber(const WriteContext& ctx);
-  void AfterSaved(const WriteContext& ctx, bool isNew);
 
   bool mblnAutoAlarm = false;
   bool mblnCreditAlarm = false;

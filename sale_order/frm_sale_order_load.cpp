@@ -39,6 +39,7 @@ using billload::TrimmedOrEmpty;
 bool FrmSaleOrder::LoadBill(Long lngID) {
   EnsureLoaded();
   if (!Controller()) return false;
+  ForgetStoredBill();
   LoadOldBill(lngID);
   return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
 }
@@ -251,6 +252,7 @@ void FrmSaleOrder::FinishLoad() {
   GrdCol.Row(1);
   order.CleartheDiscInfo();
   order.blnIsChanged = false;
+  RememberStoredBill();
 }
 
 void FrmSaleOrder::AbandonLoad() {

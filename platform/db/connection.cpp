@@ -377,7 +377,11 @@ void ConnState::release(sqlite3_stmt* stmt) noexcept {
     sqlite3_finalize(stmt);
     return;
   }
-  idle[std::string(sqlite3_sql(stmt))].push_back(stmt);
+  // The text is copied only the first time a statement of that text goes idle.
+  const std::string_view text = sqlite3_sql(stmt);
+  auto it = idle.find(text);
+  if (it == idle.end()) it = idle.emplace(std::string(text), std::vector<sqlite3_stmt*>{}).first;
+  it->second.push_back(stmt);
   ++idleCount;
 }
 

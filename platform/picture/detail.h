@@ -123,6 +123,8 @@ void Arrow(Canvas& cv, const Box& b, int dir, COLORREF c);
 // ---- fonts and text (text.cpp) ----
 
 bool IsChineseFamily();
+// The face every text is drawn in (one that covers Chinese when the machine has one).
+const std::string& FaceName();
 // Gives cairo's and fontconfig's caches back at exit (once registered, stays registered).
 void ReleaseFontCachesAtExit();
 

@@ -55,6 +55,8 @@ const std::string& FontFamily() {
 
 bool IsChineseFamily() { return FontFamily() != "monospace"; }
 
+const std::string& FaceName() { return FontFamily(); }
+
 // Cairo and fontconfig keep fonts and their configuration for the life of the process; giving them
 // back at exit keeps leak checkers quiet about memory that is not lost. Every cairo object of ours is
 // gone by then.

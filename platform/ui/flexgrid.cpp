@@ -548,6 +548,11 @@ long FlexGrid::CellWidth() const { return Cols() ? ColWidth(col_) : 0; }
 long FlexGrid::CellHeight() const { return Rows() ? RowHeight(row_) : 0; }
 
 COLORREF FlexGrid::CellForeColor() const { return Rows() && Cols() ? cell(row_, col_).fore : 0; }
+COLORREF FlexGrid::CellForeColorAt(long r, long c) const {
+  checkRow(r);
+  checkCol(c);
+  return cell(r, c).fore;
+}
 void FlexGrid::CellForeColor(COLORREF c) {
   applyToCells([c](Cell& x) { x.fore = c; });
 }

@@ -131,6 +131,8 @@ class FlexGrid : public Control {
   long CellHeight() const;
   COLORREF CellForeColor() const;
   void CellForeColor(COLORREF c);
+  // The fore colour of cell (r, c) without making it current: no cell events, nothing moves.
+  COLORREF CellForeColorAt(long r, long c) const;
   COLORREF CellBackColor() const;
   void CellBackColor(COLORREF c);
   // -1 (or 9) follows the column's alignment.

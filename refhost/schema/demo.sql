@@ -256,7 +256,7 @@ INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lng
                              dblPrice, dblPriceTax, STRPROMISEDATE, lngCustomID0, lngPositionID,
                              strCustomerPurchaseOrderNum, strCutomerItemCode, strCutomerItemName,
                              lngQuotationDetailID, blnisclose2)
-VALUES (1, 1, 1, 1, 1, 24, 12, 2, 2, 10, 0, 100, 7200, 7200, 1, 936, 936, 300, 339, '2026-03-20', 1, 2,
+VALUES (1, 1, 1, 1, 1, 24, 12, 2, 24, 10, 0, 100, 7200, 7200, 1, 936, 936, 300, 339, '2026-03-20', 1, 2,
         'YH-PO-0301', 'YH-CH-01', '远航定制办公椅', 1, 8),
        (2, 1, 2, 2, 1, 5, 1, 0, 0, 0, 0, 100, 4000, 4000, 1, 520, 520, 800, 904, '2026-03-25', 0, 2,
         'YH-PO-0301', ' ', ' ', 2, 0),

@@ -61,3 +61,6 @@ INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES
   (2, 2, 1),
   (2, 4, 2),
   (2, 17, 0);
+
+-- Purchase template 3 prints the supplier's own item codes.
+INSERT INTO TemplatePrint (lngTemplateID, lngPrintFormatID, blnSpecial) VALUES (1, 1, 0), (2, 1, 0), (3, 2, 1);

@@ -196,6 +196,30 @@ CREATE TABLE ApprovalFlowLog (
   strDate TEXT NOT NULL
 );
 
+-- How bills print: a print format lists the detail fields it prints, in order (item, partnerItem,
+-- unit, quantity, price, priceTax, discount, amount, tax, amountTax, date); a template prints in one
+-- format, specially (the partner's own item codes) when blnSpecial is not 0. A template without a row
+-- prints in format 1.
+CREATE TABLE PrintFormat (
+  lngPrintFormatID INTEGER PRIMARY KEY,
+  strFormatName    TEXT NOT NULL,
+  strFields        TEXT NOT NULL,
+  blnLandscape     INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE TemplatePrint (
+  lngTemplateID    INTEGER PRIMARY KEY,
+  lngPrintFormatID INTEGER NOT NULL REFERENCES PrintFormat (lngPrintFormatID),
+  blnSpecial       INTEGER NOT NULL DEFAULT 0
+);
+
+-- The host's reports by kind (OrganizationInfo.GetReportID): 127 the stock detail ledger of an item.
+CREATE TABLE ReportCatalog (
+  lngReportKind INTEGER PRIMARY KEY,
+  lngReportID   INTEGER NOT NULL,
+  strReportName TEXT NOT NULL
+);
+
 -- Stored column sets of lists (ListSettings): one row per list and operator, its fields in order.
 CREATE TABLE ListSetting (
   lngStoredID INTEGER PRIMARY KEY,
@@ -280,3 +304,9 @@ INSERT INTO ListSource (lngListID, strFromText) VALUES
 INSERT INTO ColorSetting (lngTemplateID, bytColorNo, lngColor) VALUES
   (0, 1, 0), (0, 2, 0), (0, 3, 0), (0, 4, 12632256), (0, 5, 0),
   (0, 6, 0), (0, 7, 0), (0, 8, 0), (0, 9, 16777215), (0, 10, 0);
+
+-- The print formats every account set starts with, and its reports.
+INSERT INTO PrintFormat (lngPrintFormatID, strFormatName, strFields, blnLandscape) VALUES
+  (1, '标准格式', 'item,unit,quantity,priceTax,amount,tax,amountTax,date', 0),
+  (2, '对方编码格式', 'item,partnerItem,unit,quantity,price,discount,amountTax,date', 1);
+INSERT INTO ReportCatalog (lngReportKind, lngReportID, strReportName) VALUES (127, 1270, '存货明细账');

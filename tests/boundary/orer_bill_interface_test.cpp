@@ -9,6 +9,7 @@
 
 #include "boundary/bill_window_object.h"
 #include "boundary/orer_bill_interface.h"
+#include "controller/cls_order.h"
 #include "fixture.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/exports.h"
@@ -309,42 +310,40 @@ TEST_F(InterfaceTest, ShowAOldBillOfIdZeroShowsNothingAndLeavesTheFlagFalse) {
   EXPECT_EQ(MessageLog(), "");
 }
 
-TEST_F(InterfaceTest, MembersWhoseWorkComesLaterReportFailureAndSaySoInTheLog) {
+TEST_F(InterfaceTest, SaveAddBillWithoutAFilledBillSavesNothingAndSaysSo) {
   HandOverServices();
   com::SHORT answer = 99;
   EXPECT_EQ(object->FrmSaleOrder_SaveAddBill(&answer), com::S_OK);
   EXPECT_EQ(answer, 0) << "nothing was saved";
   EXPECT_EQ(object->FrmPurchaseOrder_SaveAddBill(&answer), com::S_OK);
   EXPECT_EQ(answer, 0);
-
-  EXPECT_EQ(MessageLog(),
-            "FrmSaleOrder.SaveAddBill is not available yet."
-            "FrmPurchaseOrder.SaveAddBill is not available yet.");
+  EXPECT_EQ(MessageLog(), "没有填写单据，没有保存.");
+  EXPECT_EQ(connection->Scalar("SELECT COUNT(*) FROM SaleOrder WHERE lngSaleOrderID > 2").toLong(), 0);
 }
 
-TEST_F(InterfaceTest, WriteFormRefusesARecordOfTheOtherBillKindAndNeverClaimsToHaveFilledOne) {
+TEST_F(InterfaceTest, WriteFormRefusesARecordOfTheOtherBillKindAndLeavesTheWindowAsAPersonFindsIt) {
   HandOverServices();
   struct Case {
     const char* record;
     bool sale;
-    bool noted;  // got past the receipt-type check
   };
   const Case cases[] = {
-      {"1\tx\ty", true, false}, {"", true, false},  {"12\tx", true, true},
-      {"12\tx", false, false}, {"1\tx", false, true}, {"abc", false, false},
+      {"1\tx\ty", true}, {"", true}, {"12\tx", true}, {"12\tx", false}, {"1\tx", false}, {"abc", false},
   };
   for (const Case& c : cases) {
-    const std::string before = MessageLog();
     com::SHORT answer = 99;
     com::Bstr record(c.record);
     if (c.sale) EXPECT_EQ(object->FrmSaleOrder_WriteForm(record.get(), &answer), com::S_OK);
     else EXPECT_EQ(object->FrmPurchaseOrder_WriteForm(record.get(), &answer), com::S_OK);
     EXPECT_EQ(answer, 0) << c.record;
-    EXPECT_EQ(MessageLog() != before, c.noted) << c.record;
-    if (!c.noted) {
-      EXPECT_TRUE(c.sale ? FrmSaleOrder::Default().blnIsLoading : FrmPurchaseOrder::Default().blnIsLoading);
-    }
+    brennick::BillWindow& w = c.sale ? static_cast<brennick::BillWindow&>(FrmSaleOrder::Default())
+                                     : static_cast<brennick::BillWindow&>(FrmPurchaseOrder::Default());
+    EXPECT_FALSE(w.blnIsLoading) << c.record;
+    EXPECT_TRUE(w.Controller()->blnChangeEvent) << c.record;
+    // The host then saves nothing of it.
+    EXPECT_EQ(c.sale ? FrmSaleOrder::Default().SaveAddBill() : FrmPurchaseOrder::Default().SaveAddBill(), 0);
   }
+  EXPECT_EQ(MessageLog(), "单据数据不完整，没有保存.");
 }
 
 TEST_F(InterfaceTest, ReadingAHandleLoadsTheDefaultWindowInvisiblyAndLaterCallsUseThatWindow) {

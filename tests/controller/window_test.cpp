@@ -105,8 +105,10 @@ TEST_F(BillTest, AHiddenWindowSavesWithoutAskingAndKeepsWhatItCannotSave) {
   w.blnIsLoading = true;
   w.Controller()->blnIsChanged = true;
   EXPECT_FALSE(ui::Unload(w));
-  EXPECT_TRUE(responder->boxes().empty());
-  EXPECT_NE(host->BaseClass()->MessageLog().find("单据保存功能尚不可用，单据没有保存！."), std::string::npos);
+  // Nothing asks whether to save; the empty number is refused by the platform's own box, which stands
+  // even over a hidden window.
+  ASSERT_EQ(responder->boxes().size(), 1u);
+  EXPECT_EQ(responder->boxes()[0].text, "单据号为空不能存盘!");
   EXPECT_NE(w.Controller(), nullptr);
   EXPECT_TRUE(Listed(*host, w));
 }

@@ -73,9 +73,12 @@ TEST_F(RoundTripTest, ATypedHeadIsStoredAndShownAgainAsTyped) {
   EXPECT_EQ(typed.at("memo"), "整单手工录入");
   ASSERT_TRUE(Order(w).blnIsChanged);
 
-  // The bill's writer stores what the window shows (the window's save command is not built yet).
-  ASSERT_TRUE(w.WriteBill());
-  ASSERT_FALSE(Order(w).blnIsChanged);
+  // The host's save command (Ctrl+Enter, the window's save button) stores what the window shows; the
+  // window closes once the bill is saved.
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  ASSERT_TRUE(responder->boxes().empty()) << LastBox();
+  EXPECT_FALSE(w.IsLoaded()) << "the window closes after its save";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngSaleOrderID = 2 AND lngCustomerID = 1 AND "
                   "lngCustomerAddressID = 2 AND strDate = '2026-03-25' AND lngEmployeeID = 3 AND lngDepartmentID = 1 "
                   "AND lngClassID2 = 1 AND lngTermID = 2 AND strDueDate = '2026-05-08' AND lngCurrencyID = 1 AND "
@@ -84,6 +87,25 @@ TEST_F(RoundTripTest, ATypedHeadIsStoredAndShownAgainAsTyped) {
 
   ShowSale(2);
   EXPECT_EQ(Head(Sale()), typed);
+}
+
+TEST_F(RoundTripTest, ASaveRefusedForTheTypedDatePutsTheInputOnTheDate) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  const std::string head = "SELECT strDate || '/' || intYear || '/' || bytPeriod FROM SaleOrder WHERE lngSaleOrderID = 2";
+  const std::string stored = connection->Scalar(head).toText();
+  ClickField(w, 3);
+  ASSERT_EQ(Place(w), "2/3");
+  Type("2026-02-10");  // a closed period
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(LastBox(), "“制单日期”非法或已结账，不能存盘！");
+  ASSERT_TRUE(w.IsLoaded()) << "a refused save keeps the window";
+  EXPECT_EQ(connection->Scalar(head).toText(), stored) << "nothing was written";
+  EXPECT_EQ(Place(w), "2/3") << "the input stands over the date to correct";
+  EXPECT_TRUE(InputHasFocus(w));
+  EXPECT_EQ(w.lblField(3).Caption(), "2026-02-10");
 }
 
 }  // namespace

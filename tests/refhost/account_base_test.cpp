@@ -110,7 +110,8 @@ TEST_F(HostTest, OrganizationOperatorOptionsAndDecimals) {
   EXPECT_TRUE(org->IsDetail());
   connection->Execute("UPDATE Organization SET blnIsDetail = 0 WHERE lngOrganizationID = 1");
   EXPECT_FALSE(base->Organization()->IsDetail());
-  EXPECT_THROW(org->GetReportID(127, true), host::NotProvided);
+  EXPECT_EQ(org->GetReportID(127, true), 1270) << "the stock detail ledger";
+  EXPECT_THROW(org->GetReportID(5, true), host::Error) << "a kind the host has no report of";
 
   EXPECT_EQ(base->Operator()->OperatorID(), 1);
   EXPECT_EQ(base->Operator()->OperatorName(), "管理员");

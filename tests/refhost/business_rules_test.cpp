@@ -192,15 +192,18 @@ TEST_F(Rules, StatusWordsOptionsSwitchesAndColours) {
   EXPECT_EQ(host->BusinessRulesObject().Applied()[0].colors, own);
 }
 
-TEST_F(Rules, WhatIsNotProvidedYetSaysSoByName) {
-  host::Integer special = 0;
-  try {
-    rules().GetTemplatePrintInfo(1, special, 0, 0);
-    FAIL() << "no error";
-  } catch (const host::NotProvided& e) {
-    EXPECT_EQ(e.member(), "BusinessRulesService.GetTemplatePrintInfo");
+TEST_F(Rules, ATemplatePrintsInItsFormatAndOthersInTheFirst) {
+  struct Case {
+    host::Long templateID;
+    host::Long format;
+    host::Integer special;
+  } cases[] = {{1, 1, host::vbFalse}, {3, 2, host::vbTrue}, {99, 1, host::vbFalse}};
+  for (const Case& c : cases) {
+    host::Integer special = 7;
+    EXPECT_EQ(rules().GetTemplatePrintInfo(c.templateID, special, 0, 0), c.format) << c.templateID;
+    EXPECT_EQ(special, c.special) << c.templateID;
   }
-  EXPECT_THROW(host->Objects()->CreatePrintEngine(), host::NotProvided);
+  EXPECT_TRUE(host->Objects()->CreatePrintEngine()) << "a new print engine for each print";
 }
 
 }  // namespace

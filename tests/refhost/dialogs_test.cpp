@@ -51,7 +51,7 @@ TEST_F(Dialogs, ShownDialogsAreRecorded) {
   host->Flow()->ShowApprovalFlow(id, type, v);
   std::vector<std::string> seen;
   for (const auto& d : responder->dialogs()) seen.push_back(d.kind + " " + d.detail);
-  EXPECT_EQ(seen, (std::vector<std::string>{"ReceiptNoQuery billType=12", "Notebook partner=3", "BatchPrint code=24",
+  EXPECT_EQ(seen, (std::vector<std::string>{"ReceiptNoQuery billType=12", "Notebook partner=3", "BatchPrint code=24 bills=2 XS0002",
                                             "DiscountWorksheet rows=2,5", "ApprovalFlow billType=12 billID=2"}));
 }
 

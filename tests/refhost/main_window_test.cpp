@@ -176,6 +176,7 @@ TEST_F(MainWindowTest, BillListsRelatedListsAndDocumentsAreRecordedAndShown) {
   List(sale, journal);
   sale.Show();
 
+  responder->reply("BillFilter", "未审批");
   main->CallBillList(12, true);
   main->CallBillList(1);
   main->ShowRelationList();
@@ -184,18 +185,25 @@ TEST_F(MainWindowTest, BillListsRelatedListsAndDocumentsAreRecordedAndShown) {
                                          {"CallBillList", "receiptType=1 filter=False"},
                                          {"ShowRelationList", "window=FrmSaleOrder"},
                                          {"ShowBill", "receiptType=11 activity=5 module=7"}}));
-  ASSERT_EQ(responder->dialogs().size(), 4u);
-  EXPECT_EQ(responder->dialogs()[0].kind, "BillList");
-  EXPECT_EQ(responder->dialogs()[0].detail, "receiptType=12 filter=True");
-  EXPECT_EQ(responder->dialogs()[2].kind, "RelationList");
-  EXPECT_EQ(responder->dialogs()[3].kind, "Bill");
+  ASSERT_EQ(responder->dialogs().size(), 5u);
+  EXPECT_EQ(responder->dialogs()[0].kind, "BillFilter");
+  EXPECT_EQ(responder->dialogs()[1].kind, "BillList");
+  // The filter chose the bills not approved: sale order 1 is approved, 2 is not.
+  EXPECT_EQ(responder->dialogs()[1].detail,
+            "receiptType=12 filter=True\n2 202603-XS0002 2026-03-18 上海明达商贸有限公司 1,582.00 未审批");
+  EXPECT_EQ(responder->dialogs()[2].detail,
+            "receiptType=1 filter=False\n21 202602-CG0001 2026-02-26 天津钢铁供应公司 14,012.00 未审批\n22 "
+            "202602-CG0002 2026-02-27 广州家具制造厂 4,149.36 未审批\n1 202603-CG0001 2026-03-12 广州家具制造厂 25,357.20 "
+            "未审批");
+  EXPECT_EQ(responder->dialogs()[3].kind, "RelationList");
+  EXPECT_EQ(responder->dialogs()[4].kind, "Bill");
 
   // What names no list or no document is refused, and nothing is recorded or shown.
   EXPECT_THROW(main->CallBillList(3), host::Error);
   EXPECT_THROW(main->ShowBill(11, 0, 7), host::Error);
   EXPECT_THROW(main->ShowBill(0, 5, 6), host::Error);
   EXPECT_EQ(Calls().size(), 4u);
-  EXPECT_EQ(responder->dialogs().size(), 4u);
+  EXPECT_EQ(responder->dialogs().size(), 5u);
 }
 
 TEST_F(MainWindowTest, TheDiscountDetailDialogConfirmsOrCancels) {

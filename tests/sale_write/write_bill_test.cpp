@@ -61,7 +61,7 @@ TEST_F(WriteBillTest, NewBillIsInsertedWithItsLinesAndRaisesOnOrderQuantities) {
   const double chairs = SOQuantity(1), cabinets = SOQuantity(2);
   const auto heads = Count("SELECT COUNT(*) FROM SaleOrder");
 
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   const host::Long id = w.Controller()->lngNowID;
   EXPECT_GT(id, 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), heads + 1);
@@ -98,7 +98,7 @@ TEST_F(WriteBillTest, LineInALargerUnitStoresBaseQuantityAndBasePrice) {
   w.GrdCol.TextMatrix(1, G::colQuantity, "5");
   w.GrdCol.TextMatrix(1, G::colPrice, "120");
   const double chairs = SOQuantity(1);
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   auto rs = connection->OpenResultset(
       "SELECT dblQuantity, dblPrice, lngUnitID FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 AND lngRowID = 1",
       db::CursorType::Static, db::LockType::ReadOnly, {w.Controller()->lngNowID});
@@ -112,7 +112,7 @@ TEST_F(WriteBillTest, LineInALargerUnitStoresBaseQuantityAndBasePrice) {
 TEST_F(WriteBillTest, SavingTheShownBillAgainCountsNothingTwice) {
   FrmSaleOrder& w = NewBill();
   const double chairs = SOQuantity(1);
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   const host::Long id = w.Controller()->lngNowID;
   ASSERT_TRUE(w.WriteBill()) << "the second save updates the bill it inserted";
   EXPECT_EQ(w.Controller()->lngNowID, id);
@@ -125,8 +125,9 @@ TEST_F(WriteBillTest, UpdateChangesAddsAndRemovesLines) {
   FrmSaleOrder& w = Loaded(2);  // one line: 2000 kg of item 3
   const double steel = SOQuantity(3), chairs = SOQuantity(1);
   ASSERT_EQ(w.GrdCol.Rows(), 2);
-  // The stored line becomes item 1, 7 pieces; a new line takes 3 of item 3.
+  // The stored line becomes item 1 (whose colour is required: black), 7 pieces; a new line takes 3 of item 3.
   w.GrdCol.TextMatrix(1, G::colItemID, "1");
+  w.GrdCol.TextMatrix(1, G::colCustomID0, "1");
   w.GrdCol.TextMatrix(1, G::colUnitID, "1");
   w.GrdCol.TextMatrix(1, G::colUnitFactor, "1");
   w.GrdCol.TextMatrix(1, G::colQuantity, "7");
@@ -136,9 +137,10 @@ TEST_F(WriteBillTest, UpdateChangesAddsAndRemovesLines) {
   w.GrdCol.TextMatrix(2, G::colUnitID, "3");
   w.GrdCol.TextMatrix(2, G::colUnitFactor, "1");
   w.GrdCol.TextMatrix(2, G::colQuantity, "3");
+  w.GrdCol.TextMatrix(2, G::colDiscountRate, "100");
   const std::string oldDetail = w.GrdCol.TextMatrix(1, G::colDetailID);
 
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   EXPECT_EQ(Lines(2), 2);
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colDetailID), oldDetail) << "a stored line keeps its ID";
   EXPECT_DOUBLE_EQ(SOQuantity(3), steel - 2000 + 3);
@@ -147,7 +149,7 @@ TEST_F(WriteBillTest, UpdateChangesAddsAndRemovesLines) {
 
   // Removing the first line gives its quantity back and deletes it.
   w.GrdCol.RemoveItem(1);
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   EXPECT_EQ(Lines(2), 1);
   EXPECT_DOUBLE_EQ(SOQuantity(1), chairs);
   EXPECT_DOUBLE_EQ(SOQuantity(3), steel - 2000 + 3);
@@ -175,7 +177,8 @@ struct RollbackCase {
   const char* name;
   const char* setup;          // SQL run before the save
   const char* itemOfRow2;     // replaces row 2's item ("" keeps it)
-  const char* logged;         // in the message log afterwards ("" = no message of the window's own)
+  const char* logged;         // in the message log afterwards
+  bool reachesWriter;         // false: the bill's checks refuse it before a transaction is opened
 };
 
 class RollbackTest : public WriteBillTest, public ::testing::WithParamInterface<RollbackCase> {};
@@ -183,35 +186,42 @@ class RollbackTest : public WriteBillTest, public ::testing::WithParamInterface<
 TEST_P(RollbackTest, EverythingIsRolledBack) {
   const RollbackCase& c = GetParam();
   FrmSaleOrder& w = NewBill();
+  // A bill filled without being shown skips the reference checks, so the written bill meets the
+  // database's keys and the host's checks inside the transaction.
+  w.blnIsLoading = true;
   if (*c.setup) connection->Execute(c.setup);
   if (*c.itemOfRow2) w.GrdCol.TextMatrix(2, G::colItemID, c.itemOfRow2);
   const double chairs = SOQuantity(1);
   const auto heads = Count("SELECT COUNT(*) FROM SaleOrder");
   const auto lines = Count("SELECT COUNT(*) FROM SaleOrderDetail");
   const std::string logBefore = Told();
+  const auto notes = Notes().size();
 
   EXPECT_FALSE(w.WriteBill());
   EXPECT_EQ(w.Controller()->lngNowID, 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), heads);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail"), lines);
   EXPECT_DOUBLE_EQ(SOQuantity(1), chairs) << "the on-order quantity goes back too";
-  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colDetailID), "0");
+  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colDetailID), c.reachesWriter ? "0" : "");
   EXPECT_FALSE(connection->InTransaction());
-  EXPECT_EQ(Notes().back().message, 42);
+  // The host hears of every attempt that opened a transaction, and only of those.
+  EXPECT_EQ(Notes().size(), notes + (c.reachesWriter ? 1u : 0u));
+  if (c.reachesWriter) {
+    EXPECT_EQ(Notes().back().message, 42);
+  }
   const std::string log = Told();
-  if (*c.logged)
-    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-  else
-    EXPECT_EQ(log, logBefore);
+  EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  EXPECT_NE(log, logBefore) << "a failed save always says why";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RollbackTest,
-    ::testing::Values(RollbackCase{"MissingItem", "", "999", "物资选择错误，不能存盘"},
+    ::testing::Values(RollbackCase{"MissingItem", "", "999", "第2行的物资不存在！", false},
                       RollbackCase{"InactiveCustomerFailsFirstSaleRule",
-                                   "UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 1", "", ""},
+                                   "UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 1", "",
+                                   "单据未通过保存检查，不能存盘", true},
                       RollbackCase{"InactiveItemFailsSaleCheck",
-                                   "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2", "", ""}),
+                                   "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2", "", "第2行的物资“A002 文件柜”已停用！", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WriteBillTest, FailedSaveCanBeRepairedAndSavedAgain) {
@@ -232,6 +242,7 @@ TEST_F(WriteBillTest, FailedUpdateKeepsTheStoredBillAndItsNewLinesUnstored) {
   w.GrdCol.TextMatrix(2, G::colItemID, "3");
   w.GrdCol.TextMatrix(2, G::colUnitFactor, "1");
   w.GrdCol.TextMatrix(2, G::colQuantity, "3");
+  w.GrdCol.TextMatrix(2, G::colDiscountRate, "100");
   connection->Execute("UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 2");
   const double steel = SOQuantity(3);
 
@@ -242,7 +253,7 @@ TEST_F(WriteBillTest, FailedUpdateKeepsTheStoredBillAndItsNewLinesUnstored) {
   EXPECT_EQ(w.GrdCol.TextMatrix(2, G::colDetailID), "") << "a line that was never stored has no ID";
 
   connection->Execute("UPDATE Customer SET blnIsInActive = 0 WHERE lngCustomerID = 2");
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   EXPECT_EQ(Lines(2), 2);
   EXPECT_DOUBLE_EQ(SOQuantity(3), steel + 3);
 }
@@ -254,7 +265,7 @@ TEST_F(WriteBillTest, HeadConventionsAndReloadShowWhatWasWritten) {
   w.lblMemo(1).Caption(fifty);
   w.lblField(13).Caption("");
   w.lblMemo(5).Tag("1");  // in approval: stored as not approved
-  ASSERT_TRUE(w.WriteBill());
+  ASSERT_TRUE(w.WriteBill()) << Told();
   const host::Long id = w.Controller()->lngNowID;
   auto rs = connection->OpenResultset("SELECT strNote, strContractNo, bytStatus, strErrorMsg FROM SaleOrder "
                                       "WHERE lngSaleOrderID = ?1",

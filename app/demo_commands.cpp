@@ -1,0 +1,159 @@
+#include "app/demo_commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/db/db.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/input.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/responder.h"
+#include "refhost/reference_host.h"
+
+namespace brennick::demo {
+
+namespace {
+
+namespace in = ui::input;
+
+const std::vector<std::pair<std::string, std::string>> kCommands = {
+    {"print", "File > Print: prints the bill to a PDF in demo-output/print"},
+    {"batch-print", "File > Batch print: prints every bill of the kind marked to print"},
+    {"list", "File > Bill list: the host's list of the kind's bills"},
+    {"locate", "File > Locate bill: the host's locator, choosing nothing"},
+    {"new", "Edit > New bill"},
+    {"delete", "the bill menu's delete (answering Yes)"},
+    {"delete-line", "the line menu's delete of the first line (answering Yes)"},
+    {"copy-paste", "the bill menu's copy, Edit > New bill, the bill menu's paste"},
+    {"ledger", "the line menu's stock ledger of the first line's item"},
+    {"void", "the void box (answering Yes)"},
+    {"approval", "the approval button: submit, withdraw or cancel, as its caption says"},
+    {"approve", "the host's approver approves the bill; the window learns it"},
+    {"flow-info", "the approval flow's information"},
+    {"next", "the next-bill button"},
+    {"previous", "the previous-bill button"},
+};
+
+ui::Control& Find(ui::Form& form, const char* name, int index = -1) {
+  ui::Control* control = form.FindControl(name, index);
+  if (!control)
+    throw std::runtime_error(std::string("the window has no ") + name + (index >= 0 ? "(" + std::to_string(index) + ")" : ""));
+  return *control;
+}
+
+void Menu(refhost::ReferenceHost& host, const char* name) {
+  ui::Menu* menu = host.MainWindowObject().FindMenu(name);
+  if (!menu) throw std::runtime_error(std::string("the host has no menu ") + name);
+  if (!menu->Choose()) std::printf("The host's menu item %s is disabled: nothing happened\n", name);
+}
+
+void Popup(ui::TestResponder& responder, ui::Control& where, double y, const std::string& caption) {
+  const std::size_t before = responder.popups().size();
+  responder.choose(caption);
+  in::mouseUp(where, 300, y, ui::RightButton);
+  if (responder.popups().size() == before || responder.popups().back().chosen.empty())
+    std::printf("The pop-up menu did not offer \"%s\": nothing happened\n", caption.c_str());
+}
+
+std::string Caption(ui::Form& form, const char* name, int index) {
+  ui::Control* c = form.FindControl(name, index);
+  auto* label = dynamic_cast<ui::Label*>(c);
+  return label ? label->Caption() : std::string();
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& BillCommands() { return kCommands; }
+
+int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long billID, refhost::ReferenceHost& host,
+                   ui::TestResponder& responder) {
+  bool known = false;
+  for (const auto& c : kCommands) known = known || c.first == name;
+  if (!known) {
+    std::fprintf(stderr, "brennick_demo: there is no command %s; the commands are:\n", name.c_str());
+    for (const auto& c : kCommands) std::fprintf(stderr, "  %-12s %s\n", c.first.c_str(), c.second.c_str());
+    return 2;
+  }
+  // The person at the demo answers every question Yes; other boxes take their default.
+  responder.onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+    const int buttons = box.style & 0xF;
+    if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
+    return std::nullopt;
+  });
+  std::filesystem::create_directories("demo-output/print");
+  host.PrintFolder("demo-output/print");
+  host.MainWindowObject().OnOpenBill([](host::Integer type, host::Long id) {
+    std::printf("The host would open bill %d of receipt type %d\n", id, type);
+  });
+  const std::size_t boxesBefore = responder.boxes().size(), dialogsBefore = responder.dialogs().size(),
+                    printedBefore = host.Printed().size();
+  const long long receiptType = sale ? 12 : 1;
+  const std::string number = Caption(form, "lblField", 2);
+  auto& grid = Find(form, "GrdCol");
+  const double firstLine = 400;
+
+  std::printf("Command %s on %s %s\n", name.c_str(), sale ? "sale order" : "purchase order", number.c_str());
+  if (name == "print") Menu(host, "mnuFilePrint");
+  else if (name == "batch-print") {
+    responder.reply("BatchPrint", "*");
+    Menu(host, "mnuFilePrintReceipt");
+  } else if (name == "list") Menu(host, "mnuFileReceiptList");
+  else if (name == "locate") Menu(host, "mnuFileReceiptPosition");
+  else if (name == "new") Menu(host, "mnuEditNew");
+  else if (name == "delete") Popup(responder, Find(form, "LblBack"), 300, "删除单据(&D)");
+  else if (name == "delete-line") {
+    in::clickCell(dynamic_cast<ui::FlexGrid&>(grid), 1, 1);
+    Popup(responder, grid, firstLine, "删除分录(&D)");
+  } else if (name == "copy-paste") {
+    Popup(responder, Find(form, "LblBack"), 300, "复制单据(&C)");
+    Menu(host, "mnuEditNew");
+    Popup(responder, Find(form, "LblBack"), 300, "粘贴单据(&P)");
+  } else if (name == "ledger") {
+    in::clickCell(dynamic_cast<ui::FlexGrid&>(grid), 1, 1);
+    Popup(responder, grid, firstLine, "存货明细账查询(&G)");
+  } else if (name == "void") in::click(Find(form, "chkPrint", 1));
+  else if (name == "approval") in::click(Find(form, "cmdButton", sale ? 11 : 10));
+  else if (name == "approve") {
+    if (!host.FlowObject().Approve(static_cast<host::Long>(receiptType), static_cast<host::Long>(billID)))
+      std::printf("The host's approver found bill %s not in approval\n", number.c_str());
+    if (auto control = host.SystemObject().MainControlOf(&form)) control->Raise(refhost::MainCommand::ChildActive);
+  } else if (name == "flow-info") in::click(Find(form, "cmdConfirmInfo"));
+  else if (name == "next") in::click(Find(form, "cmdButton", 0));
+  else if (name == "previous") in::click(Find(form, "cmdButton", 1));
+  ui::DoEvents();
+
+  for (std::size_t i = boxesBefore; i < responder.boxes().size(); ++i)
+    std::printf("Message box \"%s\": %s\n", responder.boxes()[i].caption.c_str(), responder.boxes()[i].text.c_str());
+  for (std::size_t i = dialogsBefore; i < responder.dialogs().size(); ++i) {
+    const ui::DialogRecord& d = responder.dialogs()[i];
+    std::printf("Host dialog %s: %s\n", d.kind.c_str(), d.detail.c_str());
+  }
+  for (std::size_t i = printedBefore; i < host.Printed().size(); ++i)
+    std::printf("%s %s\n", host.Printed()[i].printed ? "Printed" : "Previewed", host.Printed()[i].file.c_str());
+  auto* voidBox = dynamic_cast<ui::CheckBox*>(form.FindControl("chkPrint", 1));
+  std::printf("Now shown: number %s, status %s%s\n", Caption(form, "lblField", 2).c_str(),
+              Caption(form, "lblMemo", 5).c_str(), voidBox && voidBox->Value() == 1 ? ", void" : "");
+  const char* list = sale ? "SELECT lngSaleOrderID, TRIM(strReceiptNo) || printf('%04d', lngReceiptNo), bytStatus, "
+                            "blnIsPrinted, blnIsVoid FROM SaleOrder ORDER BY 1"
+                          : "SELECT lngPurchaseOrderID, TRIM(strReceiptNo) || printf('%04d', lngReceiptNo), bytStatus, "
+                            "blnIsPrinted, blnIsVoid FROM PurchaseOrder ORDER BY 1";
+  // The demo leaves without saving: a changed bill's save question on the way out is answered No.
+  responder.onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+    if ((box.style & 0xF) == ui::MB_YESNOCANCEL) return ui::IDNO;
+    return std::nullopt;
+  });
+  std::printf("Stored bills (ID number status printed void):\n");
+  auto rs = host.Connection().OpenResultset(list);
+  for (; !rs->IsEOF(); rs->MoveNext())
+    std::printf("  %s %s %s %s %s\n", (*rs)[0].toText().c_str(), (*rs)[1].toText().c_str(), (*rs)[2].toText().c_str(),
+                (*rs)[3].toText().c_str(), (*rs)[4].toText().c_str());
+  return 0;
+}
+
+}  // namespace brennick::demo

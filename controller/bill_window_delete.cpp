@@ -1,0 +1,379 @@
+// Deleting the shown bill and the current line. A stored bill leaves the database in one transaction on
+// the host's connection together with everything its save moved: the items' on-order quantities, the
+// stock documents' links to its lines and, for a purchase order, the sale-order lines, request lines,
+// purchase-plan lines and material plans it took quantities from. Any failure rolls all of it back.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "controller/guards.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/controls.h"
+#include "host/system.h"
+#include "platform/db/db.h"
+#include "platform/text/dbcs.h"
+#include "platform/ui/message_box.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+namespace {
+
+constexpr Long kInApproval = 1;
+constexpr Long kApproved = 2;
+constexpr Long kWarnOk = 8496;        // exclamation, OK, second button default
+constexpr Long kAskNoDefault = 8484;  // Yes/No, No the default
+constexpr Long kAskYesDefault = 8228; // Yes/No, Yes the default
+constexpr Long kFailed = 8240;
+
+template <class F>
+void step(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+// The delete stopped without deleting anything, for a reason the user has been told or needs not be.
+struct Refused {};
+
+std::string LTrim(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
+}
+
+// The delete's statements run on the host's connection itself, so that a failure arrives with its kind
+// and reason and ends the delete (a busy database is told apart).
+void Run(const std::string& sql, const db::Params& params) { hostsvc::Connection().Execute(sql, params); }
+
+}  // namespace
+
+// ---- The whole bill ----------------------------------------------------------------------------------------------------
+
+void BillWindow::DeleteBill() {
+  if (!controller_) return;
+  clsOrder& order = *controller_;
+  if (policy_.deleteNeedsOwnOrganization &&
+      MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
+    return;
+  if (order.lngNowID == 0 && !order.blnIsChanged) return;
+  struct Totals {
+    BillWindow& w;
+    ~Totals() {
+      if (w.controller_) step([&] { w.controller_->WriteTotal(); });
+    }
+  } totals{*this};
+
+  const Long status = MP::StrToLng(lblMemo(5).Tag());
+  const std::string title = lblCaption.Caption();
+  const auto refuseApproved = [&] {
+    ui::MessageBoxA(hWnd(), "该单据已经审批，不能删除！", "单据删除", ui::MB_OK);
+    return true;
+  };
+  const auto refusePrinted = [&] {
+    if (!order.blnIsPrinted()) return false;
+    if (!MP::HasRight(policy_.deletePrintedRight, 0)) {
+      order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，不能删除！", kWarnOk, "删除单据");
+      return true;
+    }
+    return order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，您确实要删除吗？", kAskNoDefault, "删除单据") !=
+           ui::vbYes;
+  };
+  if (policy_.deleteChecksPrintFirst) {
+    if (refusePrinted()) return;
+    if (status == kApproved && refuseApproved()) return;
+  } else {
+    if (status == kApproved && refuseApproved()) return;
+    if (refusePrinted()) return;
+  }
+  if (status == kInApproval) {
+    if (policy_.deleteAsksInApproval) {
+      if (ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
+                          ui::MB_YESNO) != ui::vbYes)
+        return;
+    } else if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
+      // Still in the flow: nothing is deleted, and the flow service has said what it had to say.
+      return;
+    }
+  }
+
+  const std::string allLines = std::string("您确实要删除本张") + policy_.billCaption + "的全部分录吗？";
+  if (order.lngNowID == 0) {
+    if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return;
+    // The reserved number goes back, and the number now shown is reserved for the login date, so that
+    // the new bill shown next keeps it.
+    GiveBackNumber(strNewReceiptNO, NewReceiptDate);
+    strNewReceiptNO = lblField(2).Caption();
+    NewReceiptDate = hostsvc::Calendar()->LoginDate();
+    const std::string number = LTrim(strNewReceiptNO);
+    host::Integer year = 0;
+    Byte period = 0;
+    hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
+    const Long serial = MP::StrToLng(MP::GetReceiptNoSerial(number));
+    if (serial > 0)
+      MP::RegisterReceiptNo(year, period, MP::StrToLng(lblHead(2).Tag()),
+                            txt::SubStr(MP::GetReceiptNoPrefix(number), 1, 6), serial,
+                            hostsvc::Organization()->OrganizationID());
+    order.lngNowID = 0;
+    order.blnIsChanged = false;
+    // The number just registered belongs to the new bill shown next, which takes it from the number
+    // field: leaving this bill must not give it back again.
+    strNewReceiptNO.clear();
+    ShowANewBill(0, false, ModuleType::Normal);
+    return;
+  }
+
+  bool executed = false;
+  for (long r = 1; r < GrdCol.Rows() && !executed; ++r) executed = order.rowIsDone(r);
+  const std::string question = executed ? "本张" + std::string(policy_.billCaption) + "已经执行，您确实要删除吗？"
+                                        : allLines;
+  if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
+    return;
+  if (!DeleteStoredBill()) return;
+  step([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
+  order.blnIsChanged = false;
+  order.lngNowID = 0;
+  ShowNextBill();
+}
+
+void BillWindow::GiveBackNumber(const std::string& number, const std::string& date) {
+  const std::string text = LTrim(number);
+  const Long serial = MP::StrToLng(MP::GetReceiptNoSerial(text));
+  if (serial == 0) return;
+  host::Integer year = 0;
+  Byte period = 0;
+  hostsvc::YearAndPeriodOf(date, year, period);
+  if (!MP::ReleaseReceiptNo(year, period, MP::StrToLng(lblHead(2).Tag()), txt::SubStr(MP::GetReceiptNoPrefix(text), 1, 6),
+                            serial, 0, hostsvc::Organization()->OrganizationID()))
+    throw db::Error(db::ErrorKind::Other, "the bill number " + text + " could not be given back");
+}
+
+bool BillWindow::DeleteStoredBill() {
+  clsOrder& order = *controller_;
+  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+  // What the delete notes about the material plans stands only when it is committed.
+  const bool onlyOnce = order.blnOnlyOnce;
+  std::string message;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    DeleteStoredBillIn(status);
+    tx.Commit();
+    return true;
+  } catch (const Refused&) {
+    order.blnOnlyOnce = onlyOnce;
+    return false;
+  } catch (const db::Error& e) {
+    message = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，单据没有删除，请稍后再试！")
+                                              : "单据删除失败，单据没有删除：" + e.message();
+  } catch (const std::exception& e) {
+    message = std::string("单据删除失败，单据没有删除：") + e.what();
+  }
+  order.blnOnlyOnce = onlyOnce;
+  // Nothing of the bill was deleted; the user learns why.
+  step([&] { order.ShowMsgOther(hWnd(), message, kFailed, "删除单据"); });
+  return false;
+}
+
+void BillWindow::DeleteStoredBillIn(Byte status) {
+  clsOrder& order = *controller_;
+  const Long id = order.lngNowID;
+  // What the stored bill is decides what its save moved, not what the window shows now: a bill voided
+  // in the window but not saved still holds everything a live bill holds.
+  auto head = hostsvc::Connection().OpenResultset(
+      std::string("SELECT blnIsVoid, bytStatus FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+  if (head->IsEOF()) throw db::Error(db::ErrorKind::Other, "此单据已被删除！");
+  const bool voided = !(*head)[0].isNull() && (*head)[0].toDouble() != 0;
+  const bool approved = !(*head)[1].isNull() && (*head)[1].toLong() == kApproved;
+  head->Close();
+  if (approved) throw db::Error(db::ErrorKind::Other, "该单据已经审批，不能删除！");
+  if (policy_.receiptType == 1) {
+    DeletePurchaseLinks(voided, status);
+  } else if (!voided) {
+    if (status == kInApproval && !MP::ClearApprovalFlow(id, policy_.receiptType, 0)) throw Refused{};
+    auto rs = hostsvc::Connection().OpenResultset(
+        "SELECT SaleOrderDetail.lngSaleOrderDetailID AS lngDetailID,SaleOrderDetail.lngItemID FROM "
+        "SaleOrder,SaleOrderDetail WHERE SaleOrder.lngSaleOrderID = SaleOrderDetail.lngSaleOrderID AND "
+        "SaleOrder.lngSaleOrderID=?1",
+        db::CursorType::Static, db::LockType::ReadOnly, {id});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      order.DeleteOrderDetail(static_cast<Long>((*rs)["lngDetailID"].toLong()), true, false);
+      Long bill = id;
+      MP::RefreshItemSaleData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
+    }
+    rs->Close();
+  }
+  GiveBackOnOrderQuantities(id);
+  Run(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
+  Run(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
+  GiveBackNumber(strNewReceiptNO, NewReceiptDate);
+}
+
+void BillWindow::DeletePurchaseLinks(bool voided, Byte status) {
+  clsOrder& order = *controller_;
+  db::Connection& conn = hostsvc::Connection();
+  const Long id = order.lngNowID;
+  if (status == kInApproval && !MP::ClearApprovalFlow(id, policy_.receiptType, 0)) throw Refused{};
+  conn.Execute(
+      "update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid in (select "
+      "t.lngorderdetailid from purchaseorderdetail t where t.lngpurchaseorderid =?1)",
+      {id});
+  // Saving the bill void gave its request and plan-line quantities back already.
+  if (!voided) order.DelAskPurchaseDetail(true, 0);
+  if (!voided) {
+    auto rs = conn.OpenResultset(
+        "SELECT PurchaseOrderDetail.lngPurchaseOrderDetailID AS lngDetailID,PurchaseOrderDetail.lngItemID FROM "
+        "PurchaseOrder,PurchaseOrderDetail WHERE PurchaseOrder.lngPurchaseOrderID = "
+        "PurchaseOrderDetail.lngPurchaseOrderID AND PurchaseOrder.lngPurchaseOrderID=?1",
+        db::CursorType::Static, db::LockType::ReadOnly, {id});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      order.DeleteOrderDetail(static_cast<Long>((*rs)["lngDetailID"].toLong()), true, false);
+      Long bill = id;
+      MP::RefreshItemPurchaseData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
+    }
+    rs->Close();
+  }
+  auto plans = conn.OpenResultset(
+      "select t.lngpurchaseplandetailid,sum(t.dblquantity) as dblquantity from purchaseorderdetail t  where "
+      "t.lngpurchaseplandetailid>0 and   t.lngPurchaseOrderID IN (?1) group by t.lngpurchaseplandetailid ",
+      db::CursorType::Static, db::LockType::ReadOnly, {id});
+  for (; !voided && !plans->IsEOF(); plans->MoveNext()) {
+    const db::Value line = (*plans)[0];
+    const db::Value quantity = (*plans)["dblquantity"];
+    Run("UPDATE purchaseplandetail SET dblexecquantity=dblexecquantity-(?1) WHERE lngpurchaseplandetailid=?2",
+        {quantity.isNull() ? 0.0 : quantity.toDouble(), line.isNull() ? 0LL : line.toLong()});
+  }
+  plans->Close();
+  Run(" update purchaseplandetail set blnisclose=decode(sign(dblquantity-(dblexecquantity)),1,0,1)  where "
+      "lngpurchaseplandetailid in (select t2.lngpurchaseplandetailid from purchaseorderdetail t2 where "
+      "t2.lngpurchaseplandetailid >0 and t2.lngpurchaseorderid=?1 )",
+      {id});
+  const Long storedItem = MP::StrToLng(order.strGrdCell(GrdCol.Row(), G::colStoredItemID, true));
+  Long bill = id;
+  order.ClearPlanAllPutQty(bill, 0, storedItem, 0);
+  order.blnOnlyOnce = true;
+}
+
+void BillWindow::GiveBackOnOrderQuantities(Long billID) {
+  // Every stored line's quantity was added to its item's on-order quantity when it was saved (a void
+  // bill's too); the bill going takes it back, read from the stored lines themselves.
+  std::vector<Long> lines;
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT ") + policy_.detailKey + " FROM " + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
+      db::CursorType::Static, db::LockType::ReadOnly, {billID});
+  for (; !rs->IsEOF(); rs->MoveNext()) lines.push_back(static_cast<Long>((*rs)[0].toLong()));
+  rs->Close();
+  TakeBackItemOrderQuantities(lines);
+}
+
+// ---- The current line ------------------------------------------------------------------------------------------------
+
+void BillWindow::DeleteCurrentLine() {
+  clsOrder& order = *controller_;
+  const long row = GrdCol.Row();
+  // The header row is no line: with it current there is nothing to delete.
+  if (row < 1) return;
+  bool executed = false;
+  step([&] { executed = order.rowIsDone(row); });
+  if (executed) {
+    step([&] { order.ShowMsgOther(hWnd(), policy_.executedLineRefusal, kWarnOk, "删除分录"); });
+    return;
+  }
+  const Long status = MP::StrToLng(lblMemo(5).Tag());
+  Long detailID = 0, storedItem = 0;
+  step([&] {
+    detailID = MP::StrToLng(GrdCol.TextMatrix(row, G::colDetailID));
+    storedItem = MP::StrToLng(order.strGrdCell(row, G::colStoredItemID, true));
+  });
+  if (policy_.lineDeleteWritesAtOnce && (status == kInApproval || status == kApproved)) {
+    bool cleared = false;
+    step([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
+    if (!cleared) return;
+  }
+  struct Totals {
+    BillWindow& w;
+    ~Totals() {
+      if (w.controller_) step([&] { w.controller_->WriteTotal(); });
+    }
+  } totals{*this};
+  const std::string bill = policy_.billCaption;
+  std::string question = "您确实要删除该条" + bill + "的分录吗？";
+  if (chkPrint(1).Value() == 1)
+    question = "您确实要删除该条已经作废" + bill + "的分录吗？";
+  else if (!hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty())
+    question = "您确实要删除该条已经关闭" + bill + "的分录吗？";
+  Long answer = ui::vbNo;
+  step([&] { answer = order.ShowMsgOther(hWnd(), question, kAskNoDefault, "删除分录"); });
+  if (answer != ui::vbYes) return;
+
+  order.blnCtrlBinding = false;
+  const auto followExecuted = [&] {
+    if (order.rowIsDone(GrdCol.Row())) {
+      if (GrdCol.Col() == G::colItem) GrdCol.Col(2);
+    } else {
+      GrdCol.Col(G::colItem);
+    }
+  };
+  if (row > 0 && GrdCol.Rows() >= 3) {
+    if (policy_.lineDeleteWritesAtOnce && detailID > 0) {
+      // The stored line leaves the database now, together with what it took: all of it or nothing. A
+      // line that stays stored leaves the grid all the same; saving the bill then removes it.
+      std::string failure;
+      try {
+        db::Transaction tx(hostsvc::Connection());
+        Run("update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid= ?1",
+            {MP::StrToLng(GrdCol.TextMatrix(row, G::colSourceMark))});
+        order.ClearPlanAllPutQty(0, detailID, 0, row);
+        order.DelAskPurchaseDetail(false, MP::StrToLng(GrdCol.TextMatrix(row, G::colAskPurchaseDetailID)));
+        TakeBackItemOrderQuantities({detailID});
+        Run(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
+        tx.Commit();
+      } catch (const db::Error& e) {
+        failure = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，分录没有删除，请稍后再试！")
+                                                  : "分录删除失败：" + e.message();
+      } catch (const std::exception& e) {
+        failure = std::string("分录删除失败：") + e.what();
+      }
+      if (!failure.empty()) {
+        detailID = 0;
+        step([&] { order.ShowMsgOther(hWnd(), failure, kFailed, "删除分录"); });
+      }
+    }
+    step([&] { order.blnDeleteARow(row); });
+    step([&] { GrdCol.RemoveItem(row); });
+    step([&] { order.setAllItemproperty(); });
+    step(followExecuted);
+  } else {
+    step([&] { order.blnDeleteARow(1); });
+    step([&] { GrdCol.Rows(1); });
+    step([&] { order.InsertARow(false, true); });
+    step([&] {
+      GrdCol.Row(1);
+      GrdCol.Col(G::colItem);
+    });
+    step([&] { order.setAllItemproperty(); });
+  }
+  if (policy_.lineDeleteWritesAtOnce && detailID > 0 && storedItem > 0)
+    step([&] { order.setMaxItemPropertyEx(storedItem); });
+  order.blnIsChanged = true;
+  order.blnCtrlBinding = true;
+  step([&] { order.InputCtrInvisible(true); });
+  step([&] {
+    if (GrdCol.Row() > GrdCol.Rows() - 1) GrdCol.Row(GrdCol.Rows() - 1);
+  });
+  step([&] { order.grdCol_EnterCell(); });
+  step([&] {
+    host::ListText& item = refInput(2);
+    item.SelStart(0);
+    item.SelLength(static_cast<Long>(item.Text().size()));
+  });
+}
+
+}  // namespace brennick

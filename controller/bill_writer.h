@@ -1,0 +1,67 @@
+// What one save of a bill carries between the shared writer and the kind's own steps. Grid state that
+// describes the stored bill is collected here and applied only after the commit, so that a rolled-back
+// save leaves the window as it was.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controller/cls_order.h"
+#include "host/types.h"
+
+namespace brennick {
+
+// A row as it was stored before this save (read inside the transaction); all 0 for a new line.
+struct BillWriteContextBefore {
+  host::Long detailID = 0;
+  host::Long itemID = 0;
+  host::Long planID = 0;
+  double quantity = 0;
+  double quantityAux = 0;
+};
+
+struct BillWriteContext {
+  bool isNew = false;
+  double rate = 1;                  // for the prices handed to the host's item refresh
+  host::Long billID = 0;
+  host::Long billTypeID = 0;
+  host::Long organizationID = 0;    // of the head as written (a hidden fill's own organization)
+  std::string prefixWritten;        // strReceiptNo as written (" " for none)
+  host::Long serialWritten = 0;
+  double lastPrice = 0;             // per base unit, of the row just written
+  double lastPriceTax = 0;
+  host::Integer year = 0;           // the accounting year and period of the bill date as written
+  host::Byte period = 0;
+  host::Byte statusWritten = 0;
+  std::string numberShown;          // the number and date the bill now carries
+  std::string dateShown;
+
+  // What each written row now stores, applied to the grid after the commit.
+  struct Written {
+    long row;
+    host::Long itemID;
+    double quantity;
+    double quantityAux;
+    host::Long planID;
+    std::string sourceMark;
+  };
+  std::vector<Written> written;
+  std::vector<clsOrder::StoredLine> before;   // the stored lines this save rewrote
+  std::vector<host::Long> removed;            // stored lines no longer in the grid
+  std::vector<host::Long> removedItems;
+  std::vector<host::Long> removedAskLines;    // their purchase-request lines (0: none)
+  std::string closeSaleLines;                 // ",ID" per sale-order line newly taken
+  std::string reopenSaleLines;                // ",ID" per sale-order line given up
+  std::vector<host::Long> newPlanLines;       // purchase-plan lines linked by this save
+  bool clearsPlans = false;                   // a voided stored purchase order gives its plans back first
+  std::map<host::Long, double> unitFactors;   // the host's factor of each unit met, asked once a save
+};
+
+// A save refused inside its transaction: the transaction is rolled back and the text (when there is
+// one) told to the user.
+struct SaveRefused {
+  std::string message;
+  std::string title = "存盘失败";
+};
+
+}  // namespace brennick

@@ -1,0 +1,215 @@
+// Checking one field before the floating input leaves it: a partner or currency that stored lines in use
+// lock, the bill number, the rate, the currency, a line's tax and its price against the item's floors;
+// the characters a head text refuses; and whether an employee or a department may go into the head.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "host/account_base.h"
+#include "host/controls.h"
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/text/dbcs.h"
+#include "platform/text/number.h"
+#include "platform/ui/basics.h"
+
+namespace brennick {
+
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+namespace {
+constexpr Long kExclamation = 8240, kInformation = 8256;
+
+std::string trimLeft(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+}  // namespace
+
+bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
+  BillWindow& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  ShowMsgOther(static_cast<Long>(w.hWnd()), text, kExclamation, "修改单据");
+  grid.Row(lngOldRow < grid.Rows() ? lngOldRow : grid.Rows() - 1);
+  grid.Col(lngOldCol);
+  if (ctlCurInput_) {
+    ctlCurInput_->Text(value);
+    ctlCurInput_->Move(-32000, -32000, ctlCurInput_->Width(), ctlCurInput_->Height());
+  }
+  grdCol_EnterCell();
+  try {
+    if (ctlCurInput_) ctlCurInput_->SetFocus();
+  } catch (...) {
+  }
+  return false;
+}
+
+bool clsOrder::DataValid_LostFocus() {
+  blnGridScrolled_ = false;
+  if (!ctlCurInput_ || ctlCurInput_->Left() < 0) return true;
+  BillWindow& w = Window();
+  host::HostControl& input = *ctlCurInput_;
+  auto* list = dynamic_cast<host::ListText*>(&input);
+  const Long hwnd = static_cast<Long>(w.hWnd());
+
+  if (blnLinesInUse_) {
+    if (bytRegion == InputRegion::HeadLabel && bytIndex <= 1 && list && list->Id() != lngLoadedPartnerID_ &&
+        MP::StrToLng(w.lblHead(2).Tag()) != 3) {
+      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kExclamation, "修改单据");
+      w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
+      if (list->Id() != lngLoadedPartnerID_) list->SeekId(lngLoadedPartnerID_);
+      bool dropDown = false;
+      Head_Click(1, dropDown);
+      return false;
+    }
+    if (bytRegion == InputRegion::HeadField && bytIndex == 9 && list && list->Id() != lngLoadedCurrencyID_) {
+      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kExclamation, "修改单据");
+      setFieldID(9, lngLoadedCurrencyID_);
+      if (list->Id() != lngLoadedCurrencyID_) list->SeekId(lngLoadedCurrencyID_);
+      Field_Click(9, false);
+      return false;
+    }
+  }
+
+  if (bytRegion == InputRegion::HeadField) {
+    if (bytIndex == 2 && !hostsvc::Options()->AutoReceiptNo()) {
+      const Long receiptType = strOrderName == "Sale" ? 12 : 1;
+      const std::string date = w.lblField(3).Caption();
+      std::string number = input.Text();
+      Long own = lngNowID;
+      if (MP::ReceiptNoExists(date, receiptType, number, own, 0)) {
+        ShowMsgOther(hwnd, "单据号重复！", kExclamation, "修改单据");
+      } else {
+        const std::string typed = trimLeft(input.Text());
+        MP::CheckReceiptNoOnSave(&w, date, receiptType, txt::SubStr(MP::GetReceiptNoPrefix(typed), 1, 6),
+                                 MP::StrToLng(MP::GetReceiptNoSerial(typed)), lngNowID, -1, 0);
+      }
+      // The save checks the number again; here it is only told.
+    }
+    if (bytIndex == 8 && MP::StrToDbl(input.Text()) <= 0) {
+      ShowMsgOther(hwnd, "汇率必须大于零！", kExclamation, "警告信息");
+      input.Text(w.lblField(8).Caption());
+      return false;
+    }
+    if (bytIndex == 9 && list && list->Id() <= 0) {
+      ShowMsgOther(hwnd, "币种不能为空！", kExclamation, "修改单据");
+      if (getFieldID(9) == 0) setFieldID(9, hostsvc::Base().LocalCurrencyID());
+      if (list->Id() != getFieldID(9)) list->SeekId(getFieldID(9));
+      Field_Click(9, false);
+      return false;
+    }
+    return true;
+  }
+
+  if (bytRegion != InputRegion::GridCell) return true;
+  const long row = lngOldRow;
+  const auto cell = [&](long col) { return MP::StrToDbl(strGrdCell(row, col, true)); };
+  const host::ItemInfoRecord item = row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size()
+                                        ? mItemInfo_[static_cast<std::size_t>(row)]
+                                        : host::ItemInfoRecord{};
+  if (lngOldCol == G::colCurrTax || lngOldCol == G::colTax) {
+    const double t = MP::StrToDbl(txt::Format(MP::StrToDbl(input.Text()), "0.00"));
+    const double a = cell(G::colCurrAmount);
+    const double withTax = cell(lngOldCol == G::colCurrTax ? G::colCurrAmountTax : G::colAmountTax);
+    std::string text;
+    if (a >= 0) {
+      if (t < 0 && a != 0)
+        text = "不含税金额为正数时税额不能为负数！";
+      else if (item.bytCalcTax == 1 && t > withTax)
+        text = "税额不能大于含税金额！";
+    } else {
+      if (t > 0)
+        text = "不含税金额为负数时税额不能为正数！";
+      else if (item.bytCalcTax == 1 && t < withTax)
+        text = "税额不能大于含税金额！";
+    }
+    if (text.empty()) return true;
+    return RefuseCell(text, txt::NumberText(cell(lngOldCol)));
+  }
+  if ((lngOldCol != G::colPrice && lngOldCol != G::colPriceTax) || !IsSaleWindow()) return true;
+
+  // The item's floors are local money per base unit; the line's prices are per its unit in the bill's currency.
+  double r = MP::StrToDbl(w.lblField(8).Caption());
+  if (r == 0) r = 1;
+  if (!MP::IsIndirectRate(getFieldID(9))) r = 1 / r;
+  const double f = cell(G::colUnitFactor);
+  const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
+  const auto rounded = [&](double v) { return MP::StrToDbl(txt::Format(v, priceFormat)); };
+  const double entered = MP::StrToDbl(input.Text());
+  const bool withoutTax = lngOldCol == G::colPrice;
+  const auto backToCell = [&] {
+    w.GrdCol.Row(lngOldRow);
+    w.GrdCol.Col(lngOldCol);
+    grdCol_EnterCell();
+    return false;
+  };
+  if (item.bytDiscountKind != 0 && item.dblUndiscountedPriceTax != 0) {
+    const double minimum =
+        rounded((withoutTax ? item.dblUndiscountedPrice : item.dblUndiscountedPriceTax) * r * f);
+    if (minimum > entered) {
+      const std::string shown = txt::NumberText(minimum);
+      ShowMsgOther(hwnd,
+                   std::string(withoutTax ? "不含税单价不能小于不含税不折扣金额" : "含税单价不能小于含税不折扣金额") +
+                       shown + "！",
+                   kExclamation, "修改单据");
+      input.Text(shown);
+      return backToCell();
+    }
+  }
+  const double lowest = item.dblMinAllowedSalePrice;
+  if (lowest == 0) return true;
+  const double t = MP::GetTaxRate(MP::StrToLng(strGrdCell(row, G::colTaxID, true)), 0) / 100;
+  const double taxFactor = item.bytCalcTax == 1 ? 1 / (1 - t) : 1 + t;
+  const double minimum = rounded(withoutTax ? lowest * r * f : lowest * r * taxFactor * f);
+  if (minimum <= entered) return true;
+  const std::string shown = txt::NumberText(minimum);
+  if (blnBelowMinPrice_) {
+    ShowMsgOther(hwnd,
+                 std::string(withoutTax ? "不含税单价小于最低不含税销售价" : "含税单价小于最低含税销售价") + shown + "！",
+                 kInformation, "修改单据");
+    return true;
+  }
+  ShowMsgOther(hwnd,
+               std::string(withoutTax ? "不含税单价不能小于最低不含税销售价" : "含税单价不能小于最低含税销售价") +
+                   shown + "！",
+               kExclamation, "修改单据");
+  input.Text(shown);
+  WriteGrd(shown, lngOldRow, lngOldCol, true);
+  return backToCell();
+}
+
+void clsOrder::txtInput_Change() {
+  // Text the controller puts in while preparing the input is not typed.
+  if (!blnChangeEvent || bytRegion != InputRegion::HeadField) return;
+  host::TEdit& text = Window().txtInput();
+  // These characters would end the texts the bill's statements are built of.
+  if (!MP::ContainsAnyChar(text.Text(), "$'\"/")) return;
+  ui::Beep();
+  MP::PostKey(text.hWnd(), ui::key::Back);
+}
+
+bool clsOrder::blnDepartmentValid(Long lngDepartmentID) {
+  if (lngDepartmentID <= 0) return true;
+  std::string condition = hostsvc::Operator()->GetDataRightCondition("Department", "", "", true, true, 0);
+  if (!hostsvc::Trim(condition).empty()) condition += " AND ";
+  // The condition is the host's own SQL; the department travels as a bound value.
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT 1 FROM Department WHERE " + condition + "lngDepartmentID = ?1 AND blnIsInActive = 0",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngDepartmentID});
+  return !rs->IsEOF();
+}
+
+bool clsOrder::blnEmployeeMayHandle(Long lngEmployeeID) {
+  const char* column = IsSaleWindow() ? "blnSale" : "blnPurchase";
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT ") + column + " FROM Employee WHERE lngEmployeeID = ?1", db::CursorType::ForwardOnly,
+      db::LockType::ReadOnly, {lngEmployeeID});
+  return !rs->IsEOF() && !(*rs)[0].isNull() && (*rs)[0].toLong() != 0;
+}
+
+}  // namespace brennick

@@ -1,0 +1,117 @@
+// The checks of a save, each refusal with its exact message and nothing written: bills filled from
+// receipt records and saved headless (the messages go to the host's log), and a shown window whose
+// number is refused by the platform's own box.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "controller/cls_order.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
+#include "save/fixture.h"
+
+namespace save_test {
+namespace {
+
+class ChecksTest : public show_test::ShowTest {
+ protected:
+  short Fill(const Receipt& r) {
+    com::SHORT answer = 99;
+    com::Bstr text(r.text());
+    EXPECT_EQ(object->FrmSaleOrder_WriteForm(text.get(), &answer), com::S_OK);
+    return answer;
+  }
+  short Save() {
+    com::SHORT answer = 99;
+    EXPECT_EQ(object->FrmSaleOrder_SaveAddBill(&answer), com::S_OK);
+    return answer;
+  }
+  std::string Told() {
+    std::string all = MessageLog();
+    for (const auto& b : responder->boxes()) all += "|" + b.text + "@" + b.caption;
+    return all;
+  }
+  std::string Stored() {
+    return connection
+        ->Scalar("SELECT (SELECT COUNT(*) FROM SaleOrder) || '/' || (SELECT COUNT(*) FROM SaleOrderDetail) || '/' || "
+                 "(SELECT TOTAL(dblSOQuantity) FROM Item) || '/' || (SELECT COUNT(*) FROM ReceiptNumber)")
+        .toText();
+  }
+};
+
+TEST_F(ChecksTest, EachRefusalSaysWhyAndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(Receipt&)> change;  // of a good one-line bill
+    const char* told;                      // exactly this is in the log or a box
+  };
+  // The log leaves out the empty brackets of a name the hidden window never showed.
+  const Case cases[] = {
+      {"empty number", [](Receipt& r) { r.set(5, ""); }, "|单据号为空不能存盘!@输入错误"},
+      {"number of blanks", [](Receipt& r) { r.set(5, "   "); }, "单据号为空不能存盘！."},
+      {"serial 0", [](Receipt& r) { r.set(5, "XS0000"); }, "单据号为0不能存盘！."},
+      {"date in a closed period", [](Receipt& r) { r.set(8, "2026-02-10"); },
+       "“制单日期”非法或已结账，不能存盘！."},
+      {"no customer", [](Receipt& r) { r.set(6, "0"); }, "单位为空不能存盘！."},
+      {"department that is not a last-level one", [](Receipt& r) { r.set(11, "99"); },
+       "科室非末级科室不能存盘！."},
+      {"unit missing on a quantity", [](Receipt& r) { r.set(33, "0"); }, "第1行物资“”的“主计量单位”不能为空！."},
+      {"required colour missing", [](Receipt& r) { r.set(30, "1").set(71, "2").set(72, "1"); },
+       "物资“”的颜色不能为空！."},
+      {"quantity too large", [](Receipt& r) { r.set(34, "1000000000000"); },
+       "第1行”的金额或数量值太大（不能超过千亿）！."},
+      {"item not assigned to the customer",
+       [](Receipt& r) { r.set(6, "2").set(30, "5").set(33, "5").set(14, "2").set(13, "7.15"); },
+       "往来单位没有使用物资（M001 定制会议桌）的权限."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    responder->clearRecords();
+    const std::string before = Stored();
+    Receipt r = SaleLine(1, 2, 1, 2, 904);
+    c.change(r);
+    ASSERT_EQ(Fill(r), 1);
+    EXPECT_EQ(Save(), 0);
+    EXPECT_NE(Told().find(c.told), std::string::npos) << Told();
+    EXPECT_EQ(Stored(), before) << "nothing was written";
+    EXPECT_FALSE(connection->InTransaction());
+    host->BaseClassObject().MessageLog("");
+  }
+}
+
+TEST_F(ChecksTest, AShownBillIsSavedByItsCommandAndTheUnloadQuestionsYesSavesToo) {
+  // A stored bill shown, a line changed the way the grid's editing leaves it, then saved by the
+  // window's save-and-close button.
+  ShowSale(1);
+  FrmSaleOrder& w = Sale();
+  ASSERT_TRUE(w.Visible());
+  const double chairs = connection->Scalar("SELECT dblSOQuantity FROM Item WHERE lngItemID = 1").toDouble();
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  ShowSale(1);
+  w.Controller()->WriteGrd("30", 1, G::colQuantity, false);
+  w.Controller()->Calculate(1, G::colQuantity);
+  w.Controller()->blnIsChanged = true;
+  ui::input::click(w.cmdButton(4));
+  Pump();
+  EXPECT_TRUE(responder->boxes().empty()) << Told();
+  EXPECT_FALSE(w.IsLoaded()) << "saved and closed";
+  EXPECT_DOUBLE_EQ(connection->Scalar("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 1").toDouble(),
+                   30);
+  EXPECT_DOUBLE_EQ(connection->Scalar("SELECT dblSOQuantity FROM Item WHERE lngItemID = 1").toDouble(), chairs + 6);
+
+  // Shown again and changed: unloading asks, and Yes saves.
+  ShowSale(1);
+  w.Controller()->WriteGrd("31", 1, G::colQuantity, false);
+  w.Controller()->blnIsChanged = true;
+  responder->answer(ui::vbYes);
+  EXPECT_TRUE(ui::Unload(w));
+  ASSERT_FALSE(responder->boxes().empty());
+  EXPECT_EQ(responder->boxes().front().text, "“XS0001”号销售订单的内容已经被修改，是否需要保存？");
+  EXPECT_DOUBLE_EQ(connection->Scalar("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 1").toDouble(),
+                   31);
+  EXPECT_DOUBLE_EQ(connection->Scalar("SELECT dblSOQuantity FROM Item WHERE lngItemID = 1").toDouble(), chairs + 7);
+}
+
+}  // namespace
+}  // namespace save_test
