@@ -96,7 +96,9 @@ const BillKindPolicy kSale{
     // saving
     "dblSOQuantity", kSaleDetailColumns, 21, "行的数量小于已发数量，您确实要存盘吗？", false, false, true, true,
     // filling from a receipt record
-    21, true};
+    21, true,
+    // lines from source documents
+    false};
 
 const BillKindPolicy kPurchase{
     "FrmPurchaseOrder", "物资采购订单", "采购订单", "Purchase", 1, 1, 10305, 5910, 910002, "收货",
@@ -113,7 +115,9 @@ const BillKindPolicy kPurchase{
     // saving
     "dblPOQuantity", kPurchaseDetailColumns, 24, "行的数量小于已到数量，您确实要存盘吗？", true, true, false, false,
     // filling from a receipt record
-    20, false};
+    20, false,
+    // lines from source documents
+    true};
 
 }  // namespace
 

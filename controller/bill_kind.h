@@ -132,6 +132,9 @@ struct BillKindPolicy {
   // ---- Filling a bill from a receipt record ----
   int fillPriceColumn;            // the price field 35 gives (with tax on a sale, without on a purchase)
   bool fillsHidden;               // the window stays in its headless mode while it fills
+
+  // ---- Lines from source documents ----
+  bool contractPickNeedsMaker;    // only the bill's maker picks contract lines into it
 };
 
 const BillKindPolicy& SaleOrderPolicy();

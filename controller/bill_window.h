@@ -185,7 +185,15 @@ class BillWindow : public ui::Form {
   void MarkChanged();
   // The order execution dialog for the stored bill; an unsaved bill has none to show.
   void ShowExecutionInfo();
-  virtual void PickContractLines() {}
+  // The contract button: the host's contract choice for the bill's partner and contract number; the
+  // chosen lines fill the free rows (new rows appended as needed), and the contract field shows the
+  // chosen contract (bill_window_sources.cpp). An approved bill is left alone.
+  void PickContractLines();
+  // Each contract line (IDs above 0) into the first row without an item, or into a row appended for it;
+  // a closed bill takes no new row, so a line that finds no free row is left out.
+  void AddContractItems(host::Long lngContractID, const std::vector<host::Long>& lngContractItemIDs);
+  // The first line from row 1 without an item, else a line appended for it; 0 when none can be had.
+  host::Long FreeOrNewRow();
   // The partner's notebook in the host; the instant-messaging link to the partner.
   void ShowPartnerNotebook();
   void CallPartnerBIM();

@@ -7,8 +7,10 @@
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
+#include "host/main_window.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
+#include "platform/ui/basics.h"
 #include "platform/ui/form.h"
 
 namespace brennick {
@@ -25,7 +27,9 @@ std::unique_ptr<FrmSaleOrder>& DefaultSlot() {
 
 }  // namespace
 
-FrmSaleOrder::FrmSaleOrder() : BillWindow(SaleOrderPolicy()) {}
+FrmSaleOrder::FrmSaleOrder() : BillWindow(SaleOrderPolicy()) {
+  if (CommandBom) CommandBom->Click = [this] { ShowBomConfiguration(); };
+}
 
 FrmSaleOrder::~FrmSaleOrder() = default;
 
@@ -116,6 +120,17 @@ void FrmSaleOrder::RunCommandButton(int index) {
     default: break;
   }
   if (Controller()) Controller()->ReSetFocus();
+}
+
+void FrmSaleOrder::ShowBomConfiguration() {
+  if (ModulePublic::HasRight(1282, 0)) {
+    com::ComPtr<host::HostDllInterface> host = hostsvc::MainWindow().mclsDllInterface();
+    if (!host)
+      throw ui::Error(ui::err::ObjectNotSet, "Object variable not set: the host's main window gives no utility object");
+    host->ShowBOMList();
+  } else if (clsOrder* order = Controller()) {
+    order->ShowMsgOther(hWnd(), "无客户BOM配置权限！", 8256, "权限");
+  }
 }
 
 void FrmSaleOrder::Calculate(host::Long lngRow, host::Long lngCol, bool&, bool&, bool& blnByFrmCalcDIsc) {

@@ -73,6 +73,8 @@ class FrmSaleOrder : public BillWindow {
   void ReadCreditPromptSwitch(host::Long billTypeID, bool& blnOn) { ReadBillSwitch(billTypeID, "CM", blnOn); }
   void SaveCreditAlarmSwitch(host::Long billTypeID, bool blnOn) { SaveBillSwitch(billTypeID, "CA", blnOn); }
   void SaveCreditPromptSwitch(host::Long billTypeID, bool blnOn) { SaveBillSwitch(billTypeID, "CM", blnOn); }
+  // The BOM button: the host's customer BOM configuration, for a user with its right.
+  void ShowBomConfiguration();
   bool MenuSwitch(BillMenuEntry entry) const override;
   void ToggleMenuSwitch(BillMenuEntry entry) override;
 
