@@ -261,6 +261,9 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
                                                     {LngOrderID});
     if (!line->IsEOF()) {
       WriteSaleLineToRow(r, *line);
+      // The open quantity is counted in the sale line's unit: convert it with that unit's factor, not with
+      // the factor the row held before (none on a new row, another unit's on a row that held another line).
+      F = MP::StrToDbl(grid.TextMatrix(r, G::colUnitFactor));
       host::CustomIDs custom{};
       for (int k = 0; k < 6; ++k)
         custom[static_cast<std::size_t>(k)] =

@@ -147,6 +147,20 @@ TEST_F(SourcesTest, APurchaseOrderBuiltFromTwoSaleOrdersKeepsItsLinksThroughSave
   EXPECT_GE(Purchase().GrdCol.Rows(), 2) << "the grid keeps one empty line";
 }
 
+TEST_F(SourcesTest, ASaleLineInBoxesIsBoughtInBoxesWithItsPiecesCounted) {
+  // Sale line 2 sold in boxes of twelve: 24 pieces ordered, two boxes open.
+  connection->Execute("UPDATE SaleOrderDetail SET lngUnitID = 2, dblQuantity = 24 WHERE lngSaleOrderDetailID = 2");
+  StartWithPartner(false, "V002");
+  FrmPurchaseOrder& w = Purchase();
+  ChooseSaleLines("2");
+  ASSERT_EQ(Lines(w).size(), 1u) << Boxes();
+  brennick::clsOrder& o = Order(w);
+  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colUnit), "箱");
+  EXPECT_EQ(brennick::ModulePublic::StrToDbl(o.strGrdCell(1, G::colQuantity, true)), 2);
+  EXPECT_EQ(brennick::ModulePublic::StrToDbl(o.strGrdCell(1, G::colBaseQuantity, true)), 24);
+  EXPECT_EQ(brennick::ModulePublic::StrToDbl(o.strGrdCell(1, G::colUnitFactor, true)), 12);
+}
+
 TEST_F(SourcesTest, AStoredOrdersLinkedLineStaysTypedLinesStayAndANewLineFillsTheFreeRow) {
   // Purchase order 1: line 11 bought for sale line 1 (flagged), line 12 typed in without a link.
   ShowPurchase(1);
