@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "boundary/module_public.h"
@@ -187,10 +189,18 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
   const Long hwnd = w.hWnd();
   const bool sale = IsSaleWindow();
   std::string hint;
+  // A bill names the same few entries on many lines: an entry the host accepted is not asked about
+  // again with the same words within this check (nothing is written meanwhile). A refusal is always
+  // the host's own answer, told by the host.
+  std::set<std::tuple<Long, Long, std::string, std::string, std::string>> accepted;
   auto invalid = [&](Long listType, Long id, const std::string& text, const std::string& title,
                      const std::string& withHint) {
+    auto key = std::make_tuple(listType, id, text, title, withHint);
+    if (accepted.count(key)) return false;
     hint = withHint;
-    return ModulePublic::CheckReferenceValid(hwnd, listType, id, text, title, "", hint) == -1;
+    if (ModulePublic::CheckReferenceValid(hwnd, listType, id, text, title, "", hint) == -1) return true;
+    accepted.insert(std::move(key));
+    return false;
   };
   auto tagOf = [](ui::Control& c) { return ModulePublic::StrToLng(c.Tag()); };
   bool dropDown = false;
@@ -313,6 +323,8 @@ bool clsOrder::ValidateLines() {
   const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
   const Long department = getFieldID(5), employee = getFieldID(4);
   std::vector<Long> items;
+  // The data rights granted so far in this check: most lines name the same entries.
+  std::set<std::pair<Long, Long>> granted;
   for (long k = 1; k < grid.Rows(); ++k) {
     host::CustomIDs customs{};
     for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = ModulePublic::StrToLng(strGrdCell(k, G::colCustomID0 + n, true));
@@ -363,7 +375,12 @@ bool clsOrder::ValidateLines() {
       rights.push_back({11 + n, G::colCustomID0 + n,
                         "自定义项目" + std::to_string(n) + grid.TextMatrix(k, G::colCustom0 + n) + "权限错误!"});
     for (const auto& r : rights) {
-      if (ModulePublic::HasDataRight(r.kind, ModulePublic::StrToLng(strGrdCell(k, r.column, true)))) continue;
+      const std::pair<Long, Long> right{r.kind, ModulePublic::StrToLng(strGrdCell(k, r.column, true))};
+      if (granted.count(right)) continue;
+      if (ModulePublic::HasDataRight(right.first, right.second)) {
+        granted.insert(right);
+        continue;
+      }
       ModulePublic::ShowAccountMessage(&w, r.text, "权限错误", kWarn);
       return false;
     }

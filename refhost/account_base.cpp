@@ -247,10 +247,11 @@ Long AccountBase::GetNewID(std::string_view tableName) {
   }
   const auto& [table, column] = known->second;
   // The counter never falls behind the keys the table holds, whoever wrote them.
-  db.Execute("UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT NVL(MAX(" + column + "), 0) FROM " + table +
-                 ")) + 1 WHERE strTableName = ?1",
-             {table});
-  const auto id = db.Scalar("SELECT lngLastID FROM KeyCounter WHERE strTableName = ?1", {table}).toLong();
+  // One statement moves the counter and reads it back: a bill takes an ID for each of its lines.
+  const auto id = db.Scalar("UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT NVL(MAX(" + column + "), 0) FROM " +
+                                table + ")) + 1 WHERE strTableName = ?1 RETURNING lngLastID",
+                            {table})
+                      .toLong();
   if (id > 0x7FFFFFFF) throw host::Error("AccountBaseService.GetNewID: the keys of \"" + table + "\" are exhausted");
   if (own) own->Commit();
   return static_cast<Long>(id);

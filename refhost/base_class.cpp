@@ -287,7 +287,7 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
 
   double StrToDbl(std::string_view text) override {
     try {
-      return txt::Val(withoutCommas(text));
+      return text.find(',') == std::string_view::npos ? txt::Val(text) : txt::Val(withoutCommas(text));
     } catch (const txt::Error&) {
       return 0;
     }

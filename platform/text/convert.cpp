@@ -1,6 +1,7 @@
 #include "platform/text/convert.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -82,7 +83,36 @@ Int ToInteger(double value, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// The plain number texts that grids and records hold ("12", "-3.5", "0.25"): read in place, with no
+// copy and no locale. Anything else (blanks inside, exponents, trailing text, a value out of range)
+// takes the general reading below, which gives the same value for these.
+bool PlainNumber(std::string_view text, double& out) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (n == 0 || n > 40) return false;
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || negative) ++i;
+  const std::size_t start = i;
+  bool anyDigit = false;
+  while (i < n && IsDigit(text[i])) ++i, anyDigit = true;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) ++i, anyDigit = true;
+  }
+  if (!anyDigit || i != n) return false;
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data() + start, text.data() + n, value);
+  if (ec != std::errc() || end != text.data() + n) return false;
+  out = value == 0.0 ? 0.0 : (negative ? -value : value);
+  return true;
+}
+
+}  // namespace
+
 double Val(std::string_view text) {
+  if (double plain = 0; PlainNumber(text, plain)) return plain;
   std::string compact;
   compact.reserve(text.size());
   for (char c : text) {

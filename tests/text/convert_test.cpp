@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -35,6 +36,14 @@ TEST(Val, ReadsUpToTheFirstCharacterThatCannotContinueTheNumber) {
       {"\t\n 5", 5},    {"-0", 0},         {"1e-400", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(txt::Val(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Val, ReadsPlainNumbersToTheNearestDoubleAsTheCLibraryDoes) {
+  const char* const cases[] = {"0.1",  "2.675", "9007199254740993", "123456789012345678901234567890.5",
+                               "1.",   "+5.",   "-0.000001",        "0.30000000000000004",
+                               "904",  "-12.50", "4.9406564584124654e-324", "1797693134862315708145274237317043567981"};
+  for (const char* c : cases) EXPECT_EQ(txt::Val(c), std::strtod(c, nullptr)) << '"' << c << '"';
+  EXPECT_FALSE(std::signbit(txt::Val("-0.0")));
 }
 
 TEST(Val, ReportsANumberTooLargeForADouble) {
