@@ -32,6 +32,11 @@ constexpr const char* kLineSql =
 
 constexpr const char* kItemSql = "UPDATE Item SET dblSOQuantity = dblSOQuantity + ? WHERE lngItemID = ?";
 
+// Each line takes its ID from the host's key counter, as the library's save does.
+constexpr const char* kKeySql =
+    "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT COALESCE(MAX(lngSaleOrderDetailID), 0) FROM "
+    "SaleOrderDetail)) + 1 WHERE strTableName = 'SaleOrderDetail' RETURNING lngLastID";
+
 constexpr long long kItems[] = {1, 2, 3, 5};
 
 struct Statement {
@@ -42,6 +47,12 @@ struct Statement {
     const bool done = s && sqlite3_step(s) == SQLITE_DONE;
     sqlite3_reset(s);
     return done;
+  }
+  // The one value a RETURNING statement gives; 0 when it failed.
+  long long value() {
+    const long long v = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    return v;
   }
 };
 
@@ -57,7 +68,7 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
   bool ok = true;
   {
-    Statement head(db, kHeadSql), line(db, kLineSql), item(db, kItemSql);
+    Statement head(db, kHeadSql), line(db, kLineSql), item(db, kItemSql), key(db, kKeySql);
     sqlite3_bind_int64(head.s, 1, billID);
     sqlite3_bind_int64(head.s, 2, billID % 9999 + 1);
     sqlite3_bind_text(head.s, 3, "基准单据", -1, SQLITE_STATIC);
@@ -67,7 +78,8 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
       const long long itemID = kItems[i % (sizeof kItems / sizeof kItems[0])];
       const double quantity = i % 40 + 1;
       note.assign("行 ").append(std::to_string(i));
-      sqlite3_bind_int64(line.s, 1, billID * 10000 + i);
+      const long long lineID = key.value();
+      sqlite3_bind_int64(line.s, 1, lineID);
       sqlite3_bind_int64(line.s, 2, billID);
       sqlite3_bind_int(line.s, 3, i);
       sqlite3_bind_int64(line.s, 4, itemID);
@@ -77,7 +89,7 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
       sqlite3_bind_text(line.s, 8, note.data(), static_cast<int>(note.size()), SQLITE_STATIC);
       sqlite3_bind_double(item.s, 1, quantity);
       sqlite3_bind_int64(item.s, 2, itemID);
-      ok = line.run() && item.run();
+      ok = lineID > 0 && line.run() && item.run();
     }
   }
   sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
