@@ -76,8 +76,10 @@ class LinesTest : public head_test::HeadTest {
   // The cells of a row, joined by "|", for the columns named.
   static std::string RowText(BillWindow& w, long row, std::initializer_list<int> cols) {
     std::string out;
+    bool first = true;
     for (int c : cols) {
-      if (!out.empty()) out += "|";
+      if (!first) out += "|";
+      first = false;
       out += Shown(w, row, c);
     }
     return out;
