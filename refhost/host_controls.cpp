@@ -390,10 +390,6 @@ void ListTextControl::SeekId(Long id) {
       Text(rowText(rows_[i]));
       return;
     }
-  // No row has that ID (0 among them): nothing stays chosen, so the entry shown before is not taken
-  // for the new place's.
-  referRow_ = -1;
-  Text("");
 }
 
 void ListTextControl::ChooseRow(Long row) {
