@@ -177,8 +177,7 @@ bool BusinessRules::CheckFlexibleID(std::string_view flexibleID, Long organizati
     for (; !rs->IsEOF(); rs->MoveNext())
       segments[static_cast<Long>((*rs)[0].toLong())] = {(*rs)[1].toText(), (*rs)[2].toLong() != 0, false};
   }
-  // Nothing chosen stores the segments' defaults (NormalizeFlexibleID): those are what is checked.
-  const std::string text = NormalizeFlexibleID(flexibleID, organizationID, billType);
+  const std::string text(flexibleID);
   std::size_t start = 0;
   while (start <= text.size()) {
     const auto comma = text.find(',', start);

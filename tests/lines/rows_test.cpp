@@ -135,7 +135,6 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
 }
 
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
-  connection->Execute("UPDATE FlexSegment SET blnIsRequired = 0");  // the head is not what is typed here
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
   TypeCell(w, 1, G::colItem, "P101");
