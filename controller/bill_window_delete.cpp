@@ -354,6 +354,10 @@ void BillWindow::DeleteCurrentLine() {
     step([&] { order.blnDeleteARow(1); });
     step([&] { GrdCol.Rows(1); });
     step([&] { order.InsertARow(false, true); });
+    // A closed bill takes no new line: the grid still keeps one, empty, so that it stays usable.
+    step([&] {
+      if (GrdCol.Rows() < 2) GrdCol.Rows(2);
+    });
     step([&] {
       GrdCol.Row(1);
       GrdCol.Col(G::colItem);

@@ -353,7 +353,10 @@ void clsOrder::Grid2Button(Long lngRowno, Long lngColNo) {
       if (lngColNo == G::colBomType) return;  // the kind's list row follows the text (PrepareListColumn)
       const Long id = column.bytIDColumn ? MP::StrToLng(strGrdCell(lngRowno, column.bytIDColumn, true)) : 0;
       if (list->Id() != id) list->SeekId(id);
-      if (list->Id() <= 0) TextOfCtrInput(strGrdCell(lngRowno, lngColNo, true));
+      // A list that could not be positioned on the cell's entry (none, or a free-typed value) may still
+      // show the entry of the place it served before: the cell's own text replaces it, or committing the
+      // cell would take that other entry over.
+      if (list->Id() <= 0 || list->Id() != id) TextOfCtrInput(strGrdCell(lngRowno, lngColNo, true));
       return;
     }
     case FieldKind::Number: {

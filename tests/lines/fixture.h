@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,25 @@ class LinesTest : public head_test::HeadTest {
     if (o.bytRegion == brennick::InputRegion::GridCell && o.CurrentInput() && o.CurrentInput()->Left() >= 0)
       return std::to_string(o.lngOldRow) + "," + std::to_string(o.lngOldCol);
     return Place(w);
+  }
+  // The grid's line menu, opened with a right click on the current row; the item with that caption is
+  // chosen.
+  void LineMenu(BillWindow& w, const std::string& choose) {
+    responder->choose(choose);
+    const long row = w.GrdCol.Row();
+    input::mouseUp(w.GrdCol, 300, w.GrdCol.RowPos(row) + w.GrdCol.RowHeight(row) / 2, ui::RightButton);
+    Pump();
+  }
+  // The cells of a row, joined by "|", for the columns named.
+  static std::string RowText(BillWindow& w, long row, std::initializer_list<int> cols) {
+    std::string out;
+    bool first = true;
+    for (int c : cols) {
+      if (!first) out += "|";
+      first = false;
+      out += Shown(w, row, c);
+    }
+    return out;
   }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;

@@ -1,0 +1,173 @@
+// Moving through the lines with the keys, rows inserted, deleted, copied and pasted from the grid's line
+// menu, the purchase window's sale-order lines, and a typed bill saved and shown again.
+#include "fixture.h"
+
+#include "refhost/host_controls.h"
+
+namespace lines_test {
+namespace {
+
+TEST_F(LinesTest, TabAndEnterMoveAlongTheLineAndDownOnTheLastLineAddsOne) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  ClickCell(w, 1, G::colItem);
+  Type("P101");
+  input::press(key::Down);
+  EXPECT_EQ(w.GrdCol.Rows(), 3) << "Down on the last line adds the next";
+  EXPECT_EQ(CellPlace(w), "2,1");
+  EXPECT_EQ(Shown(w, 1, G::colItem), "P101 签字笔");
+  Type("P102");
+  input::press(key::Up);
+  EXPECT_EQ(CellPlace(w), "1,1");
+  EXPECT_EQ(w.GrdCol.Rows(), 3) << "no line is added going up";
+  input::press(key::Return);
+  EXPECT_EQ(CellPlace(w), "1,11");
+  Tab();
+  EXPECT_EQ(CellPlace(w), "1,14");
+  ClickCell(w, 1, G::colQuantity);
+  Type("2");
+  input::press(key::Return);
+  EXPECT_EQ(CellPlace(w), "1,20") << "Enter goes on to the next column the person may enter";
+  EXPECT_EQ(Total(w, G::colCurrAmountTax), "5.42");
+}
+
+TEST_F(LinesTest, ReadOnlyAndClosedCellsOpenNothing) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  TypeCell(w, 1, G::colItem, "P101");
+  ClickCell(w, 1, G::colQuantity);
+  for (int col : {G::colPartnerItemCode, G::colDoneQuantity}) {
+    ClickCell(w, 1, col);
+    EXPECT_EQ(CellPlace(w), "parked") << "column " << col << " is read-only: the quantity committed, nothing opens";
+    ClickCell(w, 1, G::colQuantity);
+  }
+  // The auxiliary columns of an item without an auxiliary unit stay closed.
+  ClickCell(w, 1, G::colAuxQuantity);
+  EXPECT_EQ(CellPlace(w), "parked");
+  // A stored bill whose every line is closed opens no cell.
+  w.Controller()->blnIsChanged = false;
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
+  ShowSale(2);
+  FrmSaleOrder& stored = Sale();
+  ClickCell(stored, 1, G::colQuantity);
+  EXPECT_EQ(CellPlace(stored), "parked");
+}
+
+TEST_F(LinesTest, DeletingTheOnlyLineOfAClosedBillLeavesOneEmptyLine) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.chkPrint(2).Value(), 1);
+  ClickCell(w, 1, G::colQuantity);
+  responder->answer(ui::vbYes);
+  LineMenu(w, "删除分录(&D)");
+  EXPECT_EQ(LastBox(), "您确实要删除该条已经关闭销售订单的分录吗？");
+  ASSERT_EQ(w.GrdCol.Rows(), 2) << "the grid keeps a line";
+  EXPECT_EQ(RowText(w, 1, {G::colItem, G::colQuantity, G::colItemID}), "||");
+  EXPECT_EQ(Shown(w, 0, G::colItem), "物资") << "the header row stays";
+  EXPECT_EQ(Total(w, G::colCurrAmountTax), "0.00");
+  EXPECT_TRUE(Order(w).blnIsChanged);
+  ClickCell(w, 1, G::colItem);  // a click on the sound grid throws nothing
+}
+
+TEST_F(LinesTest, LinesAreInsertedCopiedPastedAndDeletedFromTheLineMenu) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  TypeCell(w, 1, G::colItem, "P101");
+  TypeCell(w, 1, G::colQuantity, "3");
+  ClickCell(w, 1, G::colItem);
+  LineMenu(w, "复制分录(&C)");
+  LineMenu(w, "插入分录(&I)");
+  ASSERT_EQ(w.GrdCol.Rows(), 3);
+  EXPECT_EQ(Shown(w, 1, G::colItem), "") << "a line inserted before the current one";
+  EXPECT_EQ(Shown(w, 2, G::colItem), "P101 签字笔");
+  LineMenu(w, "粘贴分录(&P)");
+  EXPECT_EQ(RowText(w, 1, {G::colItem, G::colQuantity, G::colCurrAmountTax}), "P101 签字笔|3|8.14");
+  EXPECT_EQ(Total(w, G::colCurrAmountTax), "16.28");
+  responder->answer(ui::vbYes);
+  LineMenu(w, "删除分录(&D)");
+  EXPECT_EQ(w.GrdCol.Rows(), 2);
+  EXPECT_EQ(Total(w, G::colCurrAmountTax), "8.14");
+  EXPECT_EQ(Shown(w, 0, G::colItem), "物资");
+  // With the header row current, nothing of the menu touches it.
+  w.GrdCol.Row(0);
+  LineMenu(w, "复制分录(&C)");
+  responder->answer(ui::vbYes);
+  LineMenu(w, "删除分录(&D)");
+  EXPECT_EQ(Shown(w, 0, G::colItem), "物资");
+  EXPECT_EQ(w.GrdCol.Rows(), 2);
+  EXPECT_EQ(Shown(w, 1, G::colItem), "P101 签字笔");
+}
+
+TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCopyCarriesNoMark) {
+  NewPurchaseFor("V101");
+  FrmPurchaseOrder& w = Purchase();
+  ClickCell(w, 1, G::colSourceBillNo);
+  ASSERT_EQ(CellPlace(w), "1,10");
+  auto* list = dynamic_cast<refhost::ReceiptListControl*>(w.recList());
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Rows().size(), 3u) << "the open sale-order lines";
+  // F4 drops the list; the person picks the first line of XS0001 by its text.
+  responder->reply("ReceiptList", "2026-03-10 XS0001");
+  input::press(key::F4);
+  Pump();
+  Tab();
+  EXPECT_EQ(RowText(w, 1, {G::colItem, G::colSourceDetailID}), "A001 办公椅 人体工学款|1");
+  EXPECT_NE(Shown(w, 1, G::colSourceBillNo), "");
+  // A new line opens empty, not showing the line above's item; its sale-order line is typed.
+  ClickCell(w, 1, G::colItem);
+  input::press(key::Down);
+  EXPECT_EQ(w.refInput(2).Text(), "");
+  ClickCell(w, 2, G::colSourceBillNo);
+  ASSERT_EQ(CellPlace(w), "2,10");
+  Type("2");  // the line ID typed chooses it too
+  Tab();
+  EXPECT_EQ(RowText(w, 2, {G::colItem, G::colSourceDetailID}), "A002 文件柜 四门钢制|2");
+  // A copy pasted into a new line is a line of its own.
+  ClickCell(w, 1, G::colItem);
+  LineMenu(w, "复制分录(&C)");
+  ClickCell(w, 2, G::colItem);
+  input::press(key::Down);
+  LineMenu(w, "粘贴分录(&P)");
+  EXPECT_EQ(RowText(w, 3, {G::colItem, G::colSourceDetailID, G::colSourceBillNo, G::colSourceMark}), "A001 办公椅 人体工学款|||");
+}
+
+TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  TypeCell(w, 1, G::colItem, "P101");
+  TypeCell(w, 1, G::colQuantity, "3");
+  ClickCell(w, 1, G::colItem);
+  input::press(key::Down);
+  Type("P103");
+  Tab();
+  TypeCell(w, 2, G::colQuantity, "2500");
+  TypeCell(w, 2, G::colDiscountRate, "95");
+  // The figures that are typed or priced; the amounts with tax are computed again when the bill is saved.
+  const std::initializer_list<int> cols{G::colItemID, G::colUnit, G::colQuantity, G::colAuxQuantity, G::colPrice,
+                                        G::colPriceTax, G::colDiscountRate, G::colCurrAmount, G::colTaxName};
+  const std::string first = RowText(w, 1, cols), second = RowText(w, 2, cols);
+  const std::string amount = Total(w, G::colCurrAmount);
+  input::keyDown(key::Control, ui::CtrlMask);
+  input::press(key::Return, ui::CtrlMask);
+  input::keyUp(key::Control);
+  Pump();
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 3) << LastBox();
+  const long long id = Count("SELECT MAX(lngSaleOrderID) FROM SaleOrder");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = ?1", {id}), 2);
+  ShowSale(id);
+  FrmSaleOrder& shown = Sale();
+  EXPECT_EQ(RowText(shown, 1, cols), first);
+  EXPECT_EQ(RowText(shown, 2, cols), second);
+  EXPECT_EQ(Total(shown, G::colCurrAmount), amount);
+  EXPECT_EQ(Shown(shown, 1, G::colCurrAmountTax), "8.14");
+  // What the bill shows again is what it stored.
+  EXPECT_EQ(brennick::ModulePublic::StrToDbl(Total(shown, G::colCurrAmountTax)),
+            connection->Scalar("SELECT ROUND(SUM(dblCurrAmount + dblCurrTaxAmount), 2) FROM SaleOrderDetail WHERE "
+                               "lngSaleOrderID = ?1", {id}).toDouble());
+}
+
+}  // namespace
+}  // namespace lines_test
