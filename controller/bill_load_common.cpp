@@ -86,6 +86,7 @@ std::string CustomerAddressText(Long addressID) {
 
 std::string PriceFormatOfAccount() { return ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals()); }
 std::string AmountFormatOfAccount() { return ModulePublic::DecimalFormat(hostsvc::Base().AmountDecimals()); }
+LineFormats FormatsOfAccount() { return {PriceFormatOfAccount(), AmountFormatOfAccount(), ModulePublic::DiscountFormat()}; }
 
 void WriteDiscountedPrices(ui::FlexGrid& grid, long row, double rate, const std::string& priceFormat) {
   const double price = ModulePublic::StrToDbl(grid.TextMatrix(row, G::colPrice));
@@ -201,7 +202,7 @@ constexpr struct {
 
 }  // namespace
 
-void WriteCommonLineCells(BillWindow& w, db::Resultset& rs, long row) {
+void WriteCommonLineCells(BillWindow& w, db::Resultset& rs, long row, const LineFormats& formats) {
   clsOrder& order = *w.Controller();
   ui::FlexGrid& grid = w.GrdCol;
   for (const Placement& p : kCommonPlacements)
@@ -209,16 +210,15 @@ void WriteCommonLineCells(BillWindow& w, db::Resultset& rs, long row) {
   const std::string rate = TextOf(rs["扣率"]);
   grid.TextMatrix(row, G::colDiscountRate,
                   rate.empty() ? std::string()
-                               : txt::Format(ModulePublic::StrToDbl(rate), ModulePublic::DiscountFormat()));
+                               : txt::Format(ModulePublic::StrToDbl(rate), formats.discount));
   for (const auto& a : kAmounts) order.WriteGrd(TextOf(rs[a.result]), row, a.column, true);
 
   const double d = ModulePublic::StrToDbl(grid.TextMatrix(row, G::colDiscountRate)) / 100;
-  WriteDiscountedPrices(grid, row, d, PriceFormatOfAccount());
+  WriteDiscountedPrices(grid, row, d, formats.price);
   // A stored rate of 0 has no undiscounted amount to show (a save never stores one).
-  const std::string amountFormat = AmountFormatOfAccount();
   const auto undiscounted = [&](int from) {
     const double amount = ModulePublic::StrToDbl(order.strGrdCell(row, from, false));
-    return d == 0 ? std::string() : txt::Format(amount / d, amountFormat);
+    return d == 0 ? std::string() : txt::Format(amount / d, formats.amount);
   };
   grid.TextMatrix(row, G::colUndiscountedCurrAmount, undiscounted(G::colCurrAmount));
   grid.TextMatrix(row, G::colUndiscountedCurrAmountTax, undiscounted(G::colCurrAmountTax));

@@ -45,6 +45,14 @@ std::string CustomerAddressText(host::Long addressID);
 
 std::string PriceFormatOfAccount();
 std::string AmountFormatOfAccount();
+// The account's number formats a loaded line is shown in, asked of the host once per load rather than
+// once per line.
+struct LineFormats {
+  std::string price;
+  std::string amount;
+  std::string discount;
+};
+LineFormats FormatsOfAccount();
 // The discounted unit prices of a row from its shown prices and discount rate (1 = no discount).
 void WriteDiscountedPrices(ui::FlexGrid& grid, long row, double rate, const std::string& priceFormat);
 
@@ -57,7 +65,7 @@ std::string LineFrom(const std::string& detail);
 // Writes the cells every loaded line fills alike from a row of that query: item, custom items, units,
 // quantities, prices, discount rate, amounts, tax, dates, reserves, factors and IDs, the stored
 // quantity and item, the discounted prices and the undiscounted amounts.
-void WriteCommonLineCells(BillWindow& window, db::Resultset& rs, long row);
+void WriteCommonLineCells(BillWindow& window, db::Resultset& rs, long row, const LineFormats& formats);
 
 // Throws when the detail query showed fewer lines than are stored: the query drops a line whose item
 // is gone, and a save of the rest would delete that line.

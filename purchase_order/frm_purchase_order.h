@@ -16,6 +16,10 @@ class Resultset;
 
 namespace brennick {
 
+namespace billload {
+struct LineFormats;
+}
+
 class FrmPurchaseOrder : public BillWindow {
  public:
   // Command buttons that only the purchase window's code names.
@@ -108,7 +112,7 @@ class FrmPurchaseOrder : public BillWindow {
   void DecideCommandButtons();
   void LoadDetailRows(host::Long lngPurchaseOrderID);
   void FillGridRows(db::Resultset& rs);
-  void WriteDetailRow(db::Resultset& rs, host::Long lngRow);
+  void WriteDetailRow(db::Resultset& rs, host::Long lngRow, const billload::LineFormats& formats);
   void LookUpDocumentNumbers(host::Long lngRow);
   void ConvertDetailRows();
   void FinishLoad();

@@ -177,16 +177,17 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
 
 void FrmPurchaseOrder::FillGridRows(db::Resultset& rs) {
   GrdCol.Rows(rs.RowCount() + 1);
+  const billload::LineFormats formats = billload::FormatsOfAccount();
   for (long row = 1; row < GrdCol.Rows(); ++row) {
-    WriteDetailRow(rs, row);
+    WriteDetailRow(rs, row, formats);
     rs.MoveNext();
   }
 }
 
-void FrmPurchaseOrder::WriteDetailRow(db::Resultset& rs, Long lngRow) {
+void FrmPurchaseOrder::WriteDetailRow(db::Resultset& rs, Long lngRow, const billload::LineFormats& formats) {
   for (const Placement& p : kPlacements)
     GrdCol.TextMatrix(lngRow, p.column, p.nullAsZero ? TextOrZero(rs[p.result]) : TextOf(rs[p.result]));
-  billload::WriteCommonLineCells(*this, rs, lngRow);
+  billload::WriteCommonLineCells(*this, rs, lngRow, formats);
   // A source sale line that purchase orders have taken is remembered, so the save can tell whether
   // this bill still takes it.
   const db::Value& taken = rs["blnisclose2"];

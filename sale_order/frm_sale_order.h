@@ -15,6 +15,10 @@ class Resultset;
 
 namespace brennick {
 
+namespace billload {
+struct LineFormats;
+}
+
 class FrmSaleOrder : public BillWindow {
  public:
   FrmSaleOrder();
@@ -95,7 +99,7 @@ class FrmSaleOrder : public BillWindow {
   void LoadReducedHead(db::Resultset& rs);
   void LoadDetailRows(host::Long lngSaleOrderID);
   void FillGridRows(db::Resultset& rs);
-  void WriteDetailRow(db::Resultset& rs, host::Long lngRow);
+  void WriteDetailRow(db::Resultset& rs, host::Long lngRow, const billload::LineFormats& formats);
   void ConvertDetailRows();
   void ShowAddress(host::Long addressID);
   void ShowApprovalStatus(host::Byte status);

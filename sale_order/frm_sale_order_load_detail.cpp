@@ -109,16 +109,17 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
 
 void FrmSaleOrder::FillGridRows(db::Resultset& rs) {
   GrdCol.Rows(rs.RowCount() + 1);
+  const billload::LineFormats formats = billload::FormatsOfAccount();
   for (long row = 1; row < GrdCol.Rows(); ++row) {
-    WriteDetailRow(rs, row);
+    WriteDetailRow(rs, row, formats);
     rs.MoveNext();
   }
 }
 
-void FrmSaleOrder::WriteDetailRow(db::Resultset& rs, Long lngRow) {
+void FrmSaleOrder::WriteDetailRow(db::Resultset& rs, Long lngRow, const billload::LineFormats& formats) {
   for (const Placement& p : kPlacements)
     GrdCol.TextMatrix(lngRow, p.column, p.nullAsZero ? TextOrZero(rs[p.result]) : TextOf(rs[p.result]));
-  billload::WriteCommonLineCells(*this, rs, lngRow);
+  billload::WriteCommonLineCells(*this, rs, lngRow, formats);
 }
 
 void FrmSaleOrder::ConvertDetailRows() {

@@ -147,6 +147,15 @@ struct Resultset::Impl final : detail::OpenSet {
       keeping = true;
       return;
     }
+    if (!done && fetched >= 1 && from == fetched - 1) {
+      // The first row to keep is the one just read, and the statement still reads on: keep it and go on
+      // rather than read everything again (a count right after the first row, or a move to the last one).
+      base = from;
+      chunks.push_back(std::make_unique<Value[]>(static_cast<std::size_t>(chunkRows * std::max(ncols, 1))));
+      std::copy(current.begin(), current.end(), chunks.back().get());
+      keeping = true;
+      return;
+    }
     chunks.clear();
     fetched = 0;
     done = false;
@@ -532,6 +541,9 @@ void Resultset::MoveLast() {
   auto& m = *impl_;
   m.requireOpen();
   m.requireNoEdit();
+  // A set that can move back keeps what it reads from its first row on: a move to the last row is
+  // mostly followed by one to the first, which would read the statement again.
+  if (m.type != CursorType::ForwardOnly && !m.keeping && m.fetched == 1) m.startKeeping(0);
   m.fetchAll();
   m.pos = m.fetched > 0 ? m.fetched - 1 : 0;
   m.dropPassed();

@@ -1,6 +1,8 @@
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <system_error>
 #include <string>
 
 #include "platform/db/db.h"
@@ -68,9 +70,11 @@ std::string realText(double d) {
   if (std::isnan(d)) return "NaN";
   if (std::isinf(d)) return d < 0 ? "-Infinity" : "Infinity";
   // Fifteen significant digits, as the platform writes a double: 0.1 + 0.2 reads "0.3".
+  // to_chars writes what printf's "%.15g" writes, without the format parsing and the locale: every real
+  // column read as text passes here.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", d);
-  std::string s = buf;
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+  std::string s(buf, ec == std::errc() ? end : buf);
   const auto e = s.find('e');
   if (e != std::string::npos) s[e] = 'E';
   return s;

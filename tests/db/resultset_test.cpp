@@ -265,6 +265,38 @@ TEST_F(Resultsets, ManyRowsSurviveMovesBackCountsAndWrites) {
   EXPECT_EQ(counted->operator[](0).toLong(), 2991);
 }
 
+TEST_F(Resultsets, CountingByTheLastRowReadsTheStatementOnce) {
+  // random() differs on every run of the statement: the same figures seen again prove one run.
+  c->Execute("CREATE TABLE N (n INTEGER PRIMARY KEY)");
+  c->Execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 2500) INSERT INTO N SELECT n FROM k");
+  const std::string sql = "SELECT n, random() AS r FROM N ORDER BY n";
+  for (bool byLastRow : {true, false}) {
+    auto rs = c->OpenResultset(sql, CursorType::Static);
+    const long long first = rs->operator[]("r").toLong();
+    long long last = 0;
+    if (byLastRow) {
+      rs->MoveLast();
+      last = rs->operator[]("r").toLong();
+      EXPECT_EQ(rs->operator[]("n").toLong(), 2500);
+      rs->MoveFirst();
+    }
+    EXPECT_EQ(rs->RowCount(), 2500);
+    EXPECT_EQ(rs->operator[]("r").toLong(), first);
+    long n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) ASSERT_EQ(rs->operator[]("n").toLong(), ++n);
+    EXPECT_EQ(n, 2500);
+    rs->MoveLast();
+    if (byLastRow) {
+      EXPECT_EQ(rs->operator[]("r").toLong(), last);
+    }
+    // A write after the count changes nothing the set shows.
+    c->Execute("DELETE FROM N WHERE n = 1");
+    rs->MoveFirst();
+    EXPECT_EQ(rs->operator[]("r").toLong(), first);
+    c->Execute("INSERT INTO N VALUES (1)");
+  }
+}
+
 TEST_F(Resultsets, UseAfterCloseIsAnErrorNotACrash) {
   auto rs = c->OpenResultset("SELECT * FROM Unit", CursorType::Static);
   const db::Value& kept = rs->operator[]("strUnitName");
