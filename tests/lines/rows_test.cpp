@@ -145,11 +145,17 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   Tab();
   TypeCell(w, 2, G::colQuantity, "2500");
   TypeCell(w, 2, G::colDiscountRate, "95");
-  // The figures that are typed or priced; the amounts with tax are computed again when the bill is saved.
-  const std::initializer_list<int> cols{G::colItemID, G::colUnit, G::colQuantity, G::colAuxQuantity, G::colPrice,
-                                        G::colPriceTax, G::colDiscountRate, G::colCurrAmount, G::colTaxName};
+  // Every figure the operator saw is what is stored and shown again: the amount with tax of the second
+  // line (2,500 kg at 75.00 with tax, 95%) is 178,125.00, not the amount without tax from the rounded
+  // price (66.3717) taxed again.
+  const std::initializer_list<int> cols{G::colItemID,      G::colUnit,      G::colQuantity,     G::colAuxQuantity,
+                                        G::colPrice,       G::colPriceTax,  G::colDiscountRate, G::colCurrAmount,
+                                        G::colCurrAmountTax, G::colCurrTax, G::colAmount,       G::colAmountTax,
+                                        G::colTax,         G::colTaxName};
+  EXPECT_EQ(RowText(w, 2, {G::colCurrAmount, G::colCurrAmountTax, G::colCurrTax}), "157,632.79|178,125.00|20,492.21");
   const std::string first = RowText(w, 1, cols), second = RowText(w, 2, cols);
-  const std::string amount = Total(w, G::colCurrAmount);
+  const std::string amount = Total(w, G::colCurrAmount), amountTax = Total(w, G::colCurrAmountTax),
+                    tax = Total(w, G::colCurrTax);
   input::keyDown(key::Control, ui::CtrlMask);
   input::press(key::Return, ui::CtrlMask);
   input::keyUp(key::Control);
@@ -162,6 +168,14 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   EXPECT_EQ(RowText(shown, 1, cols), first);
   EXPECT_EQ(RowText(shown, 2, cols), second);
   EXPECT_EQ(Total(shown, G::colCurrAmount), amount);
+  EXPECT_EQ(Total(shown, G::colCurrAmountTax), amountTax);
+  EXPECT_EQ(Total(shown, G::colCurrTax), tax);
+  EXPECT_NEAR(connection->Scalar("SELECT dblCurrAmount + dblCurrTaxAmount FROM SaleOrderDetail WHERE "
+                                 "lngSaleOrderID = ?1 AND lngRowID = 2", {id}).toDouble(),
+              178125.0, 0.001);
+  EXPECT_NEAR(connection->Scalar("SELECT dblTaxAmount FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 AND lngRowID = 2",
+                                 {id}).toDouble(),
+              20492.21, 0.001);
   EXPECT_EQ(Shown(shown, 1, G::colCurrAmountTax), "8.14");
   // What the bill shows again is what it stored.
   EXPECT_EQ(brennick::ModulePublic::StrToDbl(Total(shown, G::colCurrAmountTax)),
