@@ -177,6 +177,14 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
                                  {id}).toDouble(),
               20492.21, 0.001);
   EXPECT_EQ(Shown(shown, 1, G::colCurrAmountTax), "8.14");
+  // A picked item shows as the item list shows it, a stored line with its style as well; opening the
+  // stored line's item cell and leaving it keeps the item and its text.
+  EXPECT_EQ(Shown(shown, 1, G::colItem), "P101 签字笔 0.5mm黑色");
+  ClickCell(shown, 1, G::colItem);
+  Tab();
+  EXPECT_EQ(Shown(shown, 1, G::colItem), "P101 签字笔 0.5mm黑色");
+  EXPECT_EQ(LastBox(), "");
+  EXPECT_FALSE(Order(shown).blnIsChanged);
   // What the bill shows again is what it stored.
   EXPECT_EQ(brennick::ModulePublic::StrToDbl(Total(shown, G::colCurrAmountTax)),
             connection->Scalar("SELECT ROUND(SUM(dblCurrAmount + dblCurrTaxAmount), 2) FROM SaleOrderDetail WHERE "
