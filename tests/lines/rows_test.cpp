@@ -137,7 +137,11 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
+  // The sale region is a required segment: typed by its code, it shows by its name.
+  ClickField(w, 17);
+  Type("01");
   TypeCell(w, 1, G::colItem, "P101");
+  EXPECT_EQ(w.lblField(17).Caption(), "华北区");
   TypeCell(w, 1, G::colQuantity, "3");
   ClickCell(w, 1, G::colItem);
   input::press(key::Down);
@@ -165,6 +169,8 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = ?1", {id}), 2);
   ShowSale(id);
   FrmSaleOrder& shown = Sale();
+  EXPECT_EQ(shown.lblField(17).Caption(), "华北区");
+  EXPECT_EQ(shown.lblField(17).Tag(), "1");
   EXPECT_EQ(RowText(shown, 1, cols), first);
   EXPECT_EQ(RowText(shown, 2, cols), second);
   EXPECT_EQ(Total(shown, G::colCurrAmount), amount);
@@ -189,6 +195,40 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   EXPECT_EQ(brennick::ModulePublic::StrToDbl(Total(shown, G::colCurrAmountTax)),
             connection->Scalar("SELECT ROUND(SUM(dblCurrAmount + dblCurrTaxAmount), 2) FROM SaleOrderDetail WHERE "
                                "lngSaleOrderID = ?1", {id}).toDouble());
+}
+
+TEST_F(LinesTest, ANewPurchaseOrderIsSavedOnceItsRequiredPurchaseClassIsTypedIn) {
+  NewPurchaseFor("V101");
+  FrmPurchaseOrder& w = Purchase();
+  TypeCell(w, 1, G::colItem, "P101");
+  TypeCell(w, 1, G::colQuantity, "3");
+  const auto save = [&] {
+    input::keyDown(key::Control, ui::CtrlMask);
+    input::press(key::Return, ui::CtrlMask);
+    input::keyUp(key::Control);
+    Pump();
+  };
+  // Left empty, or typed with a text that names no purchase class, the field is refused and opened.
+  for (const char* typed : {"", "99"}) {
+    if (*typed) {
+      Type(typed);
+      Tab();
+    }
+    save();
+    EXPECT_EQ(LastBox(), "智能段“采购类别”不能为空！") << typed;
+    EXPECT_EQ(Place(w), "2/17") << typed;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngCustomerID = 102"), 0) << typed;
+  }
+  // By its name, or by code and name as a list shows it.
+  Type("02 紧急采购");
+  Tab();
+  EXPECT_EQ(w.lblField(17).Caption(), "紧急采购");
+  EXPECT_EQ(w.lblField(17).Tag(), "4");
+  save();
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngCustomerID = 102"), 1) << LastBox();
+  EXPECT_EQ(connection->Scalar("SELECT strFlexibleID FROM PurchaseOrder WHERE lngCustomerID = 102").toText(), "4");
+  ShowPurchase(Count("SELECT lngPurchaseOrderID FROM PurchaseOrder WHERE lngCustomerID = 102"));
+  EXPECT_EQ(Purchase().lblField(17).Caption(), "紧急采购");
 }
 
 }  // namespace
