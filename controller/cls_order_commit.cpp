@@ -118,7 +118,9 @@ bool clsOrder::SaveInput2Form(bool) {
         lngOldCol = 1;
         return false;
       }
-      if (hostsvc::Upper(input.Name()) == "CALEDIT" && input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
+      // The amount editor left as it opened changes nothing: recalculating from the amount it holds would
+      // derive the other figures again from a rounded amount and move them off what the line showed.
+      if (dynamic_cast<host::CalEdit*>(&input) && input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
         return true;
       const auto idColumn = [&] { return GridColumn(static_cast<int>(lngOldCol)).bytIDColumn; };
       lngInputOldID_ = idColumn() ? MP::StrToLng(strGrdCell(lngOldRow, idColumn(), true)) : 0;

@@ -102,11 +102,8 @@ bool clsOrder::DataValid() {
   // 5. The flexible field.
   {
     std::string message;
-    // What is checked is what the bill stores: a field left empty stores the segments' defaults.
-    const Long organization = hostsvc::Organization()->OrganizationID();
-    const std::string flexible =
-        hostsvc::Business().NormalizeFlexibleID(w.lblField(17).Tag(), organization, lngReceiptTypeID_);
-    if (!hostsvc::Business().CheckFlexibleID(flexible, organization, lngReceiptTypeID_, message)) {
+    if (!hostsvc::Business().CheckFlexibleID(w.lblField(17).Tag(), hostsvc::Organization()->OrganizationID(),
+                                             lngReceiptTypeID_, message)) {
       ModulePublic::ShowFormMessage(w, message, kWarn, "输入错误");
       if (w.Visible()) OpenField(17);
       return false;

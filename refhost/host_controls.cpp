@@ -618,6 +618,73 @@ void FlexibleInControl::strID(std::string_view id) {
   const db::Value names = accountBase_->Connection().Scalar("SELECT FlexID2CodeOrName_R(?1, ?2, ?3, 2)",
                                                             {strID_, organizationID_, receiptTypeID_});
   Text(names.isNull() ? std::string() : detail::Trim(names.toText()));
+  shown_ = detail::Trim(box_->Text());
+}
+
+std::string FlexibleInControl::strID() {
+  settle();
+  return strID_;
+}
+
+std::string FlexibleInControl::Text() {
+  if (settle()) strID(strID_);
+  return InputControl::Text();
+}
+
+bool FlexibleInControl::settle() {
+  const std::string typed = detail::Trim(box_->Text());
+  if (!accountBase_ || typed == shown_) return false;
+  // The segments of the control's kind of bill in order, each with its values in use.
+  struct Value {
+    Long id;
+    std::string code, name;
+  };
+  std::vector<std::vector<Value>> segments;
+  {
+    auto rs = accountBase_->Connection().OpenResultset(
+        "SELECT s.lngFlexSegmentID, v.lngFlexValueID, v.strFlexCode, v.strFlexName FROM FlexSegment s LEFT JOIN "
+        "FlexValue v ON v.lngFlexSegmentID = s.lngFlexSegmentID AND v.blnIsInActive = 0 WHERE "
+        "s.lngOrganizationID = ?1 AND s.lngReceiptTypeID = ?2 AND s.blnIsInActive = 0 ORDER BY s.intSegmentNo, "
+        "v.strFlexCode",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {organizationID_, receiptTypeID_});
+    Long segment = -1;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      if ((*rs)[0].toLong() != segment) {
+        segment = static_cast<Long>((*rs)[0].toLong());
+        segments.emplace_back();
+      }
+      if (!(*rs)[1].isNull())
+        segments.back().push_back({static_cast<Long>((*rs)[1].toLong()), detail::Trim((*rs)[2].toText()),
+                                   detail::Trim((*rs)[3].toText())});
+    }
+  }
+  std::vector<Long> chosen(segments.size(), 0);
+  bool all = true;
+  std::size_t start = 0;
+  while (start <= typed.size()) {
+    const auto slash = typed.find('/', start);
+    const std::string part = detail::Trim(typed.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    start = slash == std::string::npos ? typed.size() + 1 : slash + 1;
+    if (part.empty()) continue;
+    bool found = false;
+    for (std::size_t s = 0; s < segments.size() && !found; ++s) {
+      if (chosen[s] != 0) continue;
+      for (const Value& v : segments[s])
+        if (part == v.code || part == v.name || part == v.code + " " + v.name) {
+          chosen[s] = v.id;
+          found = true;
+          break;
+        }
+    }
+    all = all && found;
+  }
+  strID_.clear();
+  for (Long id : chosen) {
+    if (id == 0) continue;
+    if (!strID_.empty()) strID_ += ',';
+    strID_ += std::to_string(id);
+  }
+  return all;
 }
 
 void QuantityEditorObject::Font(const ui::Font& font) { fontName_ = font.Name; }

@@ -283,9 +283,15 @@ class FlexibleInControl final : public InputControl<host::FlexibleIn> {
   void clsBase(host::AccountBaseService* accountBase) override { accountBase_ = accountBase; }
   void OrganizationID(host::Long id) override { organizationID_ = id; }
   void ReceiptTypeID(host::Long id) override { receiptTypeID_ = id; }
-  std::string strID() override { return strID_; }
+  // What a person typed settles into the segment values it names (a value's code, its name, or both), one
+  // per segment, segments separated by "/" as the control shows them; a part that names no value in use
+  // is dropped from the ID text and the typed text is left as it is.
+  std::string strID() override;
   // The value of an ID text shows as the names of its segment values.
   void strID(std::string_view id) override;
+  // A typed text that names values fully shows as their names once the text is read.
+  std::string Text() override;
+  using InputControl::Text;
   bool InputVisible() override { return inputVisible_; }
   void PopRefer(bool dropDown = true) override { inputVisible_ = dropDown; }
 
@@ -298,7 +304,11 @@ class FlexibleInControl final : public InputControl<host::FlexibleIn> {
   host::AccountBaseService* accountBase_ = nullptr;
   host::Long organizationID_ = 0;
   host::Long receiptTypeID_ = 0;
+  // Settles a typed text; returns True when every part of it named a value.
+  bool settle();
+
   std::string strID_;
+  std::string shown_;  // the text strID_ was last shown as
   bool inputVisible_ = false;
 };
 

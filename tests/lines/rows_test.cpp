@@ -137,7 +137,11 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
+  // The sale region is a required segment: typed by its code, it shows by its name.
+  ClickField(w, 17);
+  Type("01");
   TypeCell(w, 1, G::colItem, "P101");
+  EXPECT_EQ(w.lblField(17).Caption(), "华北区");
   TypeCell(w, 1, G::colQuantity, "3");
   ClickCell(w, 1, G::colItem);
   input::press(key::Down);
@@ -145,11 +149,17 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   Tab();
   TypeCell(w, 2, G::colQuantity, "2500");
   TypeCell(w, 2, G::colDiscountRate, "95");
-  // The figures that are typed or priced; the amounts with tax are computed again when the bill is saved.
-  const std::initializer_list<int> cols{G::colItemID, G::colUnit, G::colQuantity, G::colAuxQuantity, G::colPrice,
-                                        G::colPriceTax, G::colDiscountRate, G::colCurrAmount, G::colTaxName};
+  // Every figure the operator saw is what is stored and shown again: the amount with tax of the second
+  // line (2,500 kg at 75.00 with tax, 95%) is 178,125.00, not the amount without tax from the rounded
+  // price (66.3717) taxed again.
+  const std::initializer_list<int> cols{G::colItemID,      G::colUnit,      G::colQuantity,     G::colAuxQuantity,
+                                        G::colPrice,       G::colPriceTax,  G::colDiscountRate, G::colCurrAmount,
+                                        G::colCurrAmountTax, G::colCurrTax, G::colAmount,       G::colAmountTax,
+                                        G::colTax,         G::colTaxName};
+  EXPECT_EQ(RowText(w, 2, {G::colCurrAmount, G::colCurrAmountTax, G::colCurrTax}), "157,632.79|178,125.00|20,492.21");
   const std::string first = RowText(w, 1, cols), second = RowText(w, 2, cols);
-  const std::string amount = Total(w, G::colCurrAmount);
+  const std::string amount = Total(w, G::colCurrAmount), amountTax = Total(w, G::colCurrAmountTax),
+                    tax = Total(w, G::colCurrTax);
   input::keyDown(key::Control, ui::CtrlMask);
   input::press(key::Return, ui::CtrlMask);
   input::keyUp(key::Control);
@@ -159,14 +169,66 @@ TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = ?1", {id}), 2);
   ShowSale(id);
   FrmSaleOrder& shown = Sale();
+  EXPECT_EQ(shown.lblField(17).Caption(), "华北区");
+  EXPECT_EQ(shown.lblField(17).Tag(), "1");
   EXPECT_EQ(RowText(shown, 1, cols), first);
   EXPECT_EQ(RowText(shown, 2, cols), second);
   EXPECT_EQ(Total(shown, G::colCurrAmount), amount);
+  EXPECT_EQ(Total(shown, G::colCurrAmountTax), amountTax);
+  EXPECT_EQ(Total(shown, G::colCurrTax), tax);
+  EXPECT_NEAR(connection->Scalar("SELECT dblCurrAmount + dblCurrTaxAmount FROM SaleOrderDetail WHERE "
+                                 "lngSaleOrderID = ?1 AND lngRowID = 2", {id}).toDouble(),
+              178125.0, 0.001);
+  EXPECT_NEAR(connection->Scalar("SELECT dblTaxAmount FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 AND lngRowID = 2",
+                                 {id}).toDouble(),
+              20492.21, 0.001);
   EXPECT_EQ(Shown(shown, 1, G::colCurrAmountTax), "8.14");
+  // A picked item shows as the item list shows it, a stored line with its style as well; opening the
+  // stored line's item cell and leaving it keeps the item and its text.
+  EXPECT_EQ(Shown(shown, 1, G::colItem), "P101 签字笔 0.5mm黑色");
+  ClickCell(shown, 1, G::colItem);
+  Tab();
+  EXPECT_EQ(Shown(shown, 1, G::colItem), "P101 签字笔 0.5mm黑色");
+  EXPECT_EQ(LastBox(), "");
+  EXPECT_FALSE(Order(shown).blnIsChanged);
   // What the bill shows again is what it stored.
   EXPECT_EQ(brennick::ModulePublic::StrToDbl(Total(shown, G::colCurrAmountTax)),
             connection->Scalar("SELECT ROUND(SUM(dblCurrAmount + dblCurrTaxAmount), 2) FROM SaleOrderDetail WHERE "
                                "lngSaleOrderID = ?1", {id}).toDouble());
+}
+
+TEST_F(LinesTest, ANewPurchaseOrderIsSavedOnceItsRequiredPurchaseClassIsTypedIn) {
+  NewPurchaseFor("V101");
+  FrmPurchaseOrder& w = Purchase();
+  TypeCell(w, 1, G::colItem, "P101");
+  TypeCell(w, 1, G::colQuantity, "3");
+  const auto save = [&] {
+    input::keyDown(key::Control, ui::CtrlMask);
+    input::press(key::Return, ui::CtrlMask);
+    input::keyUp(key::Control);
+    Pump();
+  };
+  // Left empty, or typed with a text that names no purchase class, the field is refused and opened.
+  for (const char* typed : {"", "99"}) {
+    if (*typed) {
+      Type(typed);
+      Tab();
+    }
+    save();
+    EXPECT_EQ(LastBox(), "智能段“采购类别”不能为空！") << typed;
+    EXPECT_EQ(Place(w), "2/17") << typed;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngCustomerID = 102"), 0) << typed;
+  }
+  // By its name, or by code and name as a list shows it.
+  Type("02 紧急采购");
+  Tab();
+  EXPECT_EQ(w.lblField(17).Caption(), "紧急采购");
+  EXPECT_EQ(w.lblField(17).Tag(), "4");
+  save();
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngCustomerID = 102"), 1) << LastBox();
+  EXPECT_EQ(connection->Scalar("SELECT strFlexibleID FROM PurchaseOrder WHERE lngCustomerID = 102").toText(), "4");
+  ShowPurchase(Count("SELECT lngPurchaseOrderID FROM PurchaseOrder WHERE lngCustomerID = 102"));
+  EXPECT_EQ(Purchase().lblField(17).Caption(), "紧急采购");
 }
 
 }  // namespace

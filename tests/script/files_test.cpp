@@ -60,6 +60,7 @@ TEST_F(ScriptFileTest, ANewSaleOrderIsTypedAndSaved) {
   ASSERT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 3) << Said(run);
   const std::string id = "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)";
   EXPECT_EQ(Count("SELECT lngCustomerID FROM SaleOrder WHERE lngSaleOrderID = " + id), 5);
+  EXPECT_EQ(Text("SELECT strFlexibleID FROM SaleOrder WHERE lngSaleOrderID = " + id), "1") << "the sale region typed";
   EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT lngItemID, dblQuantity "
                  "FROM SaleOrderDetail WHERE lngSaleOrderID = " + id + " ORDER BY lngRowID)"),
             "101:10.0 102:5.0 103:2.0");
@@ -72,6 +73,8 @@ TEST_F(ScriptFileTest, ANewPurchaseOrderIsTypedAndSaved) {
   ASSERT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 4) << Said(run);
   const std::string id = "(SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder)";
   EXPECT_EQ(Count("SELECT lngCustomerID FROM PurchaseOrder WHERE lngPurchaseOrderID = " + id), 102);
+  EXPECT_EQ(Text("SELECT strFlexibleID FROM PurchaseOrder WHERE lngPurchaseOrderID = " + id), "3")
+      << "the purchase class typed";
   // Quantities are stored in the item's base unit: five boxes of ten reams are fifty reams.
   EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT lngItemID, dblQuantity "
                  "FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = " + id + " ORDER BY lngRowID)"),

@@ -91,10 +91,10 @@ TEST_F(SourcesTest, APurchaseOrderBuiltFromTwoSaleOrdersKeepsItsLinksThroughSave
   // Sale order 1's line 2 (5 filing cabinets) and sale order 2's line 3 (2 tonnes of steel sheet).
   const double cabinetsOnOrder = Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 2");
   const double steelOnOrder = Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 3");
-  // The purchase class is left to its default, which the writer stores.
-  connection->Execute("UPDATE FlexSegment SET blnIsRequired = 0 WHERE lngFlexSegmentID = 2");
   StartWithPartner(false, "V002");
   FrmPurchaseOrder& w = Purchase();
+  ClickField(w, 17);  // the purchase class, a required segment
+  Type("常规采购");
   ChooseSaleLines("2*,3");
   EXPECT_NE(LastDialog().find("chosen= "), std::string::npos) << LastDialog();
   EXPECT_NE(LastDialog().find("supplier=V002 广州家具制造厂"), std::string::npos) << LastDialog();
