@@ -80,6 +80,39 @@ TEST_F(ChecksTest, EachRefusalSaysWhyAndWritesNothing) {
   }
 }
 
+TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByItsOwnRight) {
+  // An operator who is no administrator, with every entry of the head's lists; the first two custom
+  // items under data rights.
+  connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1 AND lngRightID = 0");
+  connection->Execute("UPDATE HostList SET blnDataRight = 1 WHERE lngListType IN (20, 12)");
+  for (int list : {2, 3, 4, 17, 55})
+    connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, ?1, 0)", {list});
+  struct Case {
+    const char* what;
+    const char* grant;  // the item or custom-item entries granted
+    const char* told;
+  };
+  const Case cases[] = {
+      {"first custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 12, 0)", "自定义项目0"},
+      {"second custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 20, 1)", "自定义项目1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connection->Execute("DELETE FROM OperatorDataRight WHERE lngListType IN (20, 12)");
+    connection->Execute(c.grant);
+    responder->clearRecords();
+    const std::string before = Stored();
+    Receipt r = SaleLine(1, 1, 1, 2, 904);
+    r.set(48, "1").set(49, "2");
+    ASSERT_EQ(Fill(r), 1);
+    EXPECT_EQ(Save(), 0);
+    EXPECT_NE(Told().find(c.told), std::string::npos) << Told();
+    EXPECT_NE(Told().find("权限错误!"), std::string::npos) << Told();
+    EXPECT_EQ(Stored(), before) << "nothing was written";
+    host->BaseClassObject().MessageLog("");
+  }
+}
+
 TEST_F(ChecksTest, AShownBillIsSavedByItsCommandAndTheUnloadQuestionsYesSavesToo) {
   // A stored bill shown, a line changed the way the grid's editing leaves it, then saved by the
   // window's save-and-close button.
