@@ -257,6 +257,31 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     lineItems[k] = ModulePublic::StrToLng(strGrdCell(j, itemIDColumn, true));
     if (lineItems[k] > 0) lineDiscounts[k] = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, true));
   }
+  // The list columns are checked a column at a time; their entries and texts are read a line at a time,
+  // once. Only the bill-of-materials check writes (its type and ID columns): a column that shows or
+  // names those is read as it stands when it is checked.
+  auto readLive = [&](long i) {
+    const int idColumn = GridColumn(static_cast<int>(i)).bytIDColumn;
+    return i >= G::colBom && (i == G::colBom || i == G::colBomType || i == G::colBomID ||
+                              idColumn == G::colBomType || idColumn == G::colBomID);
+  };
+  struct ListCell {
+    Long id = 0;
+    std::string text;
+  };
+  std::vector<std::vector<ListCell>> listCells(static_cast<std::size_t>(G::ColumnCount));
+  for (long i = 1; i < G::ColumnCount && i < grid.Cols(); ++i)
+    if (GridColumn(static_cast<int>(i)).lngKind == FieldKind::List && !readLive(i))
+      listCells[static_cast<std::size_t>(i)].resize(static_cast<std::size_t>(lastRow + 1));
+  for (long j = 1; j <= lastRow; ++j) {
+    for (long i = 1; i < G::ColumnCount; ++i) {
+      auto& cells = listCells[static_cast<std::size_t>(i)];
+      if (cells.empty()) continue;
+      ListCell& cell = cells[static_cast<std::size_t>(j)];
+      cell.id = ModulePublic::StrToLng(strGrdCell(j, GridColumn(static_cast<int>(i)).bytIDColumn, true));
+      cell.text = grid.TextMatrix(j, i);
+    }
+  }
   for (long i = 1; i <= last; ++i) {
     if (i <= lastRow) {
       const std::string promise = hostsvc::Trim(grid.TextMatrix(i, G::colPromiseDate));
@@ -271,9 +296,17 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     const GridColumnDescriptor& col = GridColumn(static_cast<int>(i));
     std::string title = hostsvc::Trim(grid.TextMatrix(0, i));
     if (title == "标题") title.clear();
+    const auto& cells = listCells[static_cast<std::size_t>(i)];
     auto check = [&](long j, const std::string& withHint) {
-      const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
-      if (!invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint)) return true;
+      bool refused = false;
+      if (cells.empty()) {
+        const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
+        refused = invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint);
+      } else {
+        const ListCell& cell = cells[static_cast<std::size_t>(j)];
+        refused = invalid(col.lngListType, cell.id, cell.text, title, withHint);
+      }
+      if (!refused) return true;
       GotoGrdCell(j, i);
       return false;
     };
