@@ -113,6 +113,39 @@ TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByIts
   }
 }
 
+TEST_F(ChecksTest, AShownBillsReferencesAreCheckedColumnByColumnAndTheFirstRefusalPutsTheInputOnItsCell) {
+  // Bill 1: line 1 names colour 1 (the first custom item), line 2 names item 2. The item column is
+  // checked on every line before the colour column, so line 2's item is refused first.
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  connection->Execute("UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2");
+  connection->Execute("UPDATE CUSTOM0 SET BLNISINACTIVE = 1 WHERE lngCustomID = 1");
+  const std::string stored = connection->Scalar("SELECT TOTAL(dblQuantity) FROM SaleOrderDetail").toText();
+  struct Step {
+    const char* reactivate;  // before the save
+    long row;
+    int col;
+  };
+  const Step steps[] = {{"", 2, G::colItem}, {"UPDATE Item SET blnIsInActive = 0 WHERE lngItemID = 2", 1, G::colCustom0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.row);
+    if (*step.reactivate) connection->Execute(step.reactivate);
+    ShowSale(1);
+    FrmSaleOrder& w = Sale();
+    ASSERT_TRUE(w.Visible());
+    w.Controller()->blnIsChanged = true;
+    responder->clearRecords();
+    EXPECT_FALSE(w.SaveBill());
+    ASSERT_FALSE(responder->boxes().empty());
+    const auto& box = responder->boxes().front();
+    EXPECT_NE(box.text.find("“" + w.GrdCol.TextMatrix(step.row, step.col)), std::string::npos) << Told();
+    EXPECT_NE(box.text.find("已停用！"), std::string::npos) << Told();
+    EXPECT_EQ(w.GrdCol.Row(), step.row);
+    EXPECT_EQ(w.GrdCol.Col(), step.col);
+    EXPECT_EQ(connection->Scalar("SELECT TOTAL(dblQuantity) FROM SaleOrderDetail").toText(), stored);
+    w.Controller()->blnIsChanged = false;
+  }
+}
+
 TEST_F(ChecksTest, AShownBillIsSavedByItsCommandAndTheUnloadQuestionsYesSavesToo) {
   // A stored bill shown, a line changed the way the grid's editing leaves it, then saved by the
   // window's save-and-close button.
