@@ -37,6 +37,17 @@ constexpr const char* kKeySql =
     "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT COALESCE(MAX(lngSaleOrderDetailID), 0) FROM "
     "SaleOrderDetail)) + 1 WHERE strTableName = 'SaleOrderDetail' RETURNING lngLastID";
 
+// The bill's number booked as used, and the template's last prefix, as the library's save books them.
+constexpr const char* kNumberSql =
+    "INSERT INTO ReceiptNumber (intYear, bytPeriod, lngBillTypeID, strPrefix, lngSerial, bytState, lngOrganizationID, "
+    "lngOperatorID) VALUES (2026, 3, 12, 'BM', ?1, 2, 1, 1) ON CONFLICT (intYear, bytPeriod, lngBillTypeID, strPrefix, "
+    "lngSerial) DO UPDATE SET bytState = 2, lngOrganizationID = excluded.lngOrganizationID, lngOperatorID = "
+    "excluded.lngOperatorID";
+
+constexpr const char* kPrefixSql =
+    "INSERT INTO TemplatePrefix (lngTemplateID, strPrefix) VALUES (1, 'BM') ON CONFLICT (lngTemplateID) DO UPDATE SET "
+    "strPrefix = excluded.strPrefix";
+
 constexpr long long kItems[] = {1, 2, 3, 5};
 
 struct Statement {
@@ -73,6 +84,9 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
     sqlite3_bind_int64(head.s, 2, billID % 9999 + 1);
     sqlite3_bind_text(head.s, 3, "基准单据", -1, SQLITE_STATIC);
     ok = head.run();
+    Statement number(db, kNumberSql), prefix(db, kPrefixSql);
+    sqlite3_bind_int64(number.s, 1, billID % 9999 + 1);
+    ok = ok && number.run() && prefix.run();
     std::string note;
     for (int i = 1; ok && i <= lines; ++i) {
       const long long itemID = kItems[i % (sizeof kItems / sizeof kItems[0])];
@@ -105,6 +119,7 @@ void RemoveSaleOrder(db::Connection& c, long long billID) {
       {billID});
   c.Execute("DELETE FROM SaleOrderDetail WHERE lngSaleOrderID = ?", {billID});
   c.Execute("DELETE FROM SaleOrder WHERE lngSaleOrderID = ?", {billID});
+  c.Execute("DELETE FROM ReceiptNumber WHERE strPrefix = 'BM'");
   t.Commit();
 }
 

@@ -1,7 +1,8 @@
 // The baseline a bill's save is measured against: raw sqlite3 prepared statements doing the writes
 // of saving a new sale order of N lines in one transaction — the head, each line, and each line's
 // item's on-order quantity ("UPDATE Item SET dblSOQuantity = dblSOQuantity + ? WHERE lngItemID = ?"), and
-// each line's ID taken from the host's key counter as the save takes it.
+// each line's ID taken from the host's key counter as the save takes it; the bill's number booked as used
+// and its template's prefix remembered, as the save books them.
 // A benchmark of the library's save runs beside it on a database opened the same way, so the two
 // are compared in one run.
 #pragma once

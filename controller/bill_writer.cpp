@@ -56,6 +56,12 @@ std::string MissingWord(const std::string& table) {
   return "";
 }
 
+std::string ItemOrderQuantitySql(std::string_view column) {
+  std::string sql("UPDATE Item SET ");
+  sql.append(column).append(" = ").append(column).append(" + ?1 WHERE lngItemID = ?2");
+  return sql;
+}
+
 void PassToHost() {
   com::IUnknown* none = nullptr;
   Long value = 0;
@@ -355,9 +361,16 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
 }
 
 void BillWindow::MoveItemOrderQuantity(Long lngItemID, double dblQuantity) {
-  hostsvc::Connection().Execute(std::string("UPDATE Item SET ") + policy_.onOrderColumn + " = " + policy_.onOrderColumn +
-                                    " + ?1 WHERE lngItemID = ?2",
-                                {dblQuantity, lngItemID});
+  // Run once per line of a save: the text is made once per kind of bill.
+  static const std::string sale = ItemOrderQuantitySql("dblSOQuantity");
+  static const std::string purchase = ItemOrderQuantitySql("dblPOQuantity");
+  const std::string_view column = policy_.onOrderColumn;
+  if (column == "dblSOQuantity")
+    hostsvc::Connection().Execute(sale, {dblQuantity, lngItemID});
+  else if (column == "dblPOQuantity")
+    hostsvc::Connection().Execute(purchase, {dblQuantity, lngItemID});
+  else
+    hostsvc::Connection().Execute(ItemOrderQuantitySql(column), {dblQuantity, lngItemID});
 }
 
 void BillWindow::TakeBackItemOrderQuantities(const std::vector<Long>& detailIDs) {

@@ -244,6 +244,41 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
   ui::FlexGrid& grid = w.GrdCol;
   const long lastRow = grid.Rows() - 1;
   const long last = std::max<long>(G::ColumnCount - 1, lastRow);
+  // Every list column looks at each line's item and discount again; nothing in this pass writes them,
+  // so each line's are read once.
+  std::vector<Long> lineItems(static_cast<std::size_t>(lastRow + 1), 0);
+  std::vector<double> lineDiscounts(static_cast<std::size_t>(lastRow + 1), 0);
+  const int itemIDColumn = GridColumn(G::colItem).bytIDColumn;
+  for (long j = 1; j <= lastRow; ++j) {
+    const std::size_t k = static_cast<std::size_t>(j);
+    lineItems[k] = ModulePublic::StrToLng(strGrdCell(j, itemIDColumn, true));
+    if (lineItems[k] > 0) lineDiscounts[k] = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, true));
+  }
+  // The list columns are checked a column at a time; their entries and texts are read a line at a time,
+  // once. Only the bill-of-materials check writes (its type and ID columns): a column that shows or
+  // names those is read as it stands when it is checked.
+  auto readLive = [&](long i) {
+    const int idColumn = GridColumn(static_cast<int>(i)).bytIDColumn;
+    return i >= G::colBom && (i == G::colBom || i == G::colBomType || i == G::colBomID ||
+                              idColumn == G::colBomType || idColumn == G::colBomID);
+  };
+  struct ListCell {
+    Long id = 0;
+    std::string text;
+  };
+  std::vector<std::vector<ListCell>> listCells(static_cast<std::size_t>(G::ColumnCount));
+  for (long i = 1; i < G::ColumnCount && i < grid.Cols(); ++i)
+    if (GridColumn(static_cast<int>(i)).lngKind == FieldKind::List && !readLive(i))
+      listCells[static_cast<std::size_t>(i)].resize(static_cast<std::size_t>(lastRow + 1));
+  for (long j = 1; j <= lastRow; ++j) {
+    for (long i = 1; i < G::ColumnCount; ++i) {
+      auto& cells = listCells[static_cast<std::size_t>(i)];
+      if (cells.empty()) continue;
+      ListCell& cell = cells[static_cast<std::size_t>(j)];
+      cell.id = ModulePublic::StrToLng(strGrdCell(j, GridColumn(static_cast<int>(i)).bytIDColumn, true));
+      cell.text = grid.TextMatrix(j, i);
+    }
+  }
   for (long i = 1; i <= last; ++i) {
     if (i <= lastRow) {
       const std::string promise = hostsvc::Trim(grid.TextMatrix(i, G::colPromiseDate));
@@ -258,9 +293,17 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     const GridColumnDescriptor& col = GridColumn(static_cast<int>(i));
     std::string title = hostsvc::Trim(grid.TextMatrix(0, i));
     if (title == "标题") title.clear();
+    const auto& cells = listCells[static_cast<std::size_t>(i)];
     auto check = [&](long j, const std::string& withHint) {
-      const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
-      if (!invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint)) return true;
+      bool refused = false;
+      if (cells.empty()) {
+        const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
+        refused = invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint);
+      } else {
+        const ListCell& cell = cells[static_cast<std::size_t>(j)];
+        refused = invalid(col.lngListType, cell.id, cell.text, title, withHint);
+      }
+      if (!refused) return true;
       GotoGrdCell(j, i);
       return false;
     };
@@ -299,9 +342,8 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
           return false;
         }
       }
-      const Long itemID = ModulePublic::StrToLng(strGrdCell(j, GridColumn(G::colItem).bytIDColumn, true));
-      if (itemID > 0) {
-        const double discount = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, true));
+      if (lineItems[static_cast<std::size_t>(j)] > 0) {
+        const double discount = lineDiscounts[static_cast<std::size_t>(j)];
         if (!(discount > 0 && discount <= 100)) {
           ShowMsgOther(hwnd, "“" + grid.TextMatrix(j, G::colItem) + "”输入的" + grid.TextMatrix(0, G::colDiscountRate) +
                                  "有效输入范围为０.０１～１００！",
@@ -334,8 +376,11 @@ bool clsOrder::ValidateLines() {
     lngItemListDepartmentID_ = department;
     lngItemListEmployeeID_ = employee;
 
+    // The host may rewrite the custom IDs it is handed; the rights below are those the line names.
+    const host::CustomIDs lineCustoms = customs;
+    const std::string quantityText = strGrdCell(k, G::colQuantity, true);
     const double amount = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colAmount, true)));
-    const double quantity = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colQuantity, true)));
+    const double quantity = std::abs(ModulePublic::StrToDbl(quantityText));
     if (amount >= 1e12 || quantity >= 1e12) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行" + "”的金额或数量值太大（不能超过千亿）！", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
@@ -344,7 +389,7 @@ bool clsOrder::ValidateLines() {
     double factor = ModulePublic::StrToDbl(strGrdCell(k, G::colUnitFactor, true));
     if (factor == 0) factor = 1;
     const double base = std::abs(ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(
-        strGrdCell(k, G::colQuantity, true), factor,
+        quantityText, factor,
         static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(k, G::colUnitDigits, true))), -1)));
     if (base >= 1e16) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
@@ -362,26 +407,35 @@ bool clsOrder::ValidateLines() {
         return false;
       }
     }
+    // The position, the item, the job, then the six custom items; the item and the custom items are
+    // the values read above (nothing has written the line since).
     struct RightCheck {
       Long kind;
-      int column;
-      std::string text;
+      Long entry;
+      int custom;  // -1: none
+      const char* text;
     };
-    std::vector<RightCheck> rights{{10, G::colPositionID, "货位权限错误!"},
-                                   {8, G::colItemID, "物资权限错误!"},
-                                   {9, G::colJobID, "工程权限错误!"},
-                                   {20, G::colCustomID0, "自定义项目0" + grid.TextMatrix(k, G::colCustom0) + "权限错误!"}};
-    for (int n = 1; n <= 5; ++n)
-      rights.push_back({11 + n, G::colCustomID0 + n,
-                        "自定义项目" + std::to_string(n) + grid.TextMatrix(k, G::colCustom0 + n) + "权限错误!"});
+    const RightCheck rights[] = {
+        {10, ModulePublic::StrToLng(strGrdCell(k, G::colPositionID, true)), -1, "货位权限错误!"},
+        {8, item, -1, "物资权限错误!"},
+        {9, ModulePublic::StrToLng(strGrdCell(k, G::colJobID, true)), -1, "工程权限错误!"},
+        {20, lineCustoms[0], 0, nullptr},
+        {12, lineCustoms[1], 1, nullptr},
+        {13, lineCustoms[2], 2, nullptr},
+        {14, lineCustoms[3], 3, nullptr},
+        {15, lineCustoms[4], 4, nullptr},
+        {16, lineCustoms[5], 5, nullptr}};
     for (const auto& r : rights) {
-      const std::pair<Long, Long> right{r.kind, ModulePublic::StrToLng(strGrdCell(k, r.column, true))};
+      const std::pair<Long, Long> right{r.kind, r.entry};
       if (granted.count(right)) continue;
       if (ModulePublic::HasDataRight(right.first, right.second)) {
         granted.insert(right);
         continue;
       }
-      ModulePublic::ShowAccountMessage(&w, r.text, "权限错误", kWarn);
+      const std::string text = r.text ? std::string(r.text)
+                                      : "自定义项目" + std::to_string(r.custom) +
+                                            grid.TextMatrix(k, G::colCustom0 + r.custom) + "权限错误!";
+      ModulePublic::ShowAccountMessage(&w, text, "权限错误", kWarn);
       return false;
     }
     if (static_cast<std::size_t>(k) < mItemInfo_.size()) {

@@ -243,15 +243,14 @@ Long AccountBase::GetNewID(std::string_view tableName) {
     const std::string table = detail::RequireIdentifier((*rs)[0].toText(), "AccountBaseService.GetNewID");
     const std::string column = detail::RequireIdentifier((*rs)[1].toText(), "AccountBaseService.GetNewID");
     rs->Close();
-    known = keyColumns_.emplace(std::string(tableName), std::make_pair(table, column)).first;
+    // The counter never falls behind the keys the table holds, whoever wrote them.
+    // One statement moves the counter and reads it back.
+    std::string sql = "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT NVL(MAX(";
+    sql.append(column).append("), 0) FROM ").append(table).append(")) + 1 WHERE strTableName = ?1 RETURNING lngLastID");
+    known = keyColumns_.emplace(std::string(tableName), std::make_pair(table, std::move(sql))).first;
   }
-  const auto& [table, column] = known->second;
-  // The counter never falls behind the keys the table holds, whoever wrote them.
-  // One statement moves the counter and reads it back: a bill takes an ID for each of its lines.
-  const auto id = db.Scalar("UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT NVL(MAX(" + column + "), 0) FROM " +
-                                table + ")) + 1 WHERE strTableName = ?1 RETURNING lngLastID",
-                            {table})
-                      .toLong();
+  const auto& [table, sql] = known->second;
+  const auto id = db.Scalar(sql, {table}).toLong();
   if (id > 0x7FFFFFFF) throw host::Error("AccountBaseService.GetNewID: the keys of \"" + table + "\" are exhausted");
   if (own) own->Commit();
   return static_cast<Long>(id);

@@ -38,7 +38,8 @@ class AccountBase final : public com::RefCounted<host::AccountBaseService> {
 
   std::shared_ptr<Session> session_;
   std::string lastExecuteError_;
-  // The key column of each table GetNewID counts for, read once from the key counters.
+  // Per table GetNewID counts for: the table as the key counters name it, and the statement that moves
+  // its counter, made once from the key column read once (a bill takes an ID for each of its lines).
   std::map<std::string, std::pair<std::string, std::string>, std::less<>> keyColumns_;
 };
 

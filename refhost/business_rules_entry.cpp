@@ -56,30 +56,33 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
                                      Long row, Long, Long, Long) {
   if (itemID <= 0) return -1;
   db::Connection& db = session_->Db();
+  // Run for every line of a bill: a line that passes costs one lookup of its state per entry; the
+  // names are read only for the message of one that does not.
   const std::string line = "第" + std::to_string(row) + "行";
-  auto item = db.OpenResultset("SELECT strItemCode, strItemName, blnIsInActive FROM Item WHERE lngItemID = ?1",
-                               db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
-  if (item->IsEOF()) {
+  const db::Value itemInactive = db.Scalar("SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1", {itemID});
+  if (itemInactive.isNull()) {
     message = line + "的物资不存在！";
     return 0;
   }
-  if ((*item)[2].toLong() != 0) {
+  if (itemInactive.toLong() != 0) {
+    auto item = db.OpenResultset("SELECT strItemCode, strItemName FROM Item WHERE lngItemID = ?1",
+                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
     message = line + "的物资“" + detail::Trim((*item)[0].toText()) + " " + (*item)[1].toText() + "”已停用！";
     return 0;
   }
-  item->Close();
   for (Integer k = 0; k < 6; ++k) {
     const Long value = customIDs[static_cast<std::size_t>(k)];
     if (value <= 0) continue;
-    auto rs = db.OpenResultset("SELECT strCustomCode, strCustomName, BLNISINACTIVE FROM " + customTable(k) +
-                                   " WHERE lngCustomID = ?1",
-                               db::CursorType::ForwardOnly, db::LockType::ReadOnly, {value});
+    const std::string table = customTable(k);
+    const db::Value inactive = db.Scalar("SELECT COALESCE(BLNISINACTIVE, 0) FROM " + table + " WHERE lngCustomID = ?1", {value});
     const std::string custom = line + "的自定义项目" + std::to_string(k);
-    if (rs->IsEOF()) {
+    if (inactive.isNull()) {
       message = custom + "的值不存在！";
       return 0;
     }
-    if ((*rs)[2].toLong() != 0) {
+    if (inactive.toLong() != 0) {
+      auto rs = db.OpenResultset("SELECT strCustomCode, strCustomName FROM " + table + " WHERE lngCustomID = ?1",
+                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {value});
       message = custom + "“" + detail::Trim((*rs)[0].toText()) + " " + (*rs)[1].toText() + "”已停用！";
       return 0;
     }

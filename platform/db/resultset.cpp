@@ -215,29 +215,39 @@ struct Resultset::Impl final : detail::OpenSet {
       stateError("an AddNew or Edit is pending: call Update or CancelUpdate before moving", sql);
   }
 
-  // Callers name the same columns row after row, mostly with the same literal: a small cache by
-  // the text's address (checked against the text itself) saves hashing each time.
+  // Callers name the same columns row after row, mostly with the same literal: a small cache by the
+  // text's address saves hashing each time. A hit is checked against the column's own name, so a text
+  // that now stands where another stood is never taken for it. A writer names some forty columns a
+  // row, from literals spread over the library: each address may sit in either of two slots, so that
+  // two names that share one do not push each other out row after row.
   struct NameHit {
     const char* at = nullptr;
-    std::string text;
     int ordinal = -1;
   };
-  std::array<NameHit, 64> recent;
+  std::array<NameHit, 256> recent;
 
+  static std::size_t slotOf(const char* at) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 56);
+  }
+  bool holds(const NameHit& hit, std::string_view name) const {
+    return hit.at == name.data() && hit.ordinal >= 0 &&
+           CaseInsensitiveEqual{}(names[static_cast<std::size_t>(hit.ordinal)], name);
+  }
   int ordinalOf(std::string_view name) {
-    const NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
-    if (hit.at == name.data() && hit.text.size() == name.size() &&
-        std::memcmp(hit.text.data(), name.data(), name.size()) == 0) [[likely]]
-      return hit.ordinal;
+    const std::size_t slot = slotOf(name.data());
+    if (holds(recent[slot], name)) [[likely]]
+      return recent[slot].ordinal;
+    if (holds(recent[slot ^ 1], name)) return recent[slot ^ 1].ordinal;
     return lookUp(name);
   }
   [[gnu::noinline]] int lookUp(std::string_view name) {
-    NameHit& hit = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % recent.size()];
+    const std::size_t slot = slotOf(name.data());
     const auto it = index.find(name);
     if (it == index.end())
       throw Error(ErrorKind::Syntax, "the result set has no column named " + std::string(name), sql);
+    // A free slot of the two first; else the first, whose name is then the one to move on.
+    NameHit& hit = !recent[slot].at || recent[slot ^ 1].at ? recent[slot] : recent[slot ^ 1];
     hit.at = name.data();
-    hit.text.assign(name);
     hit.ordinal = it->second;
     return it->second;
   }

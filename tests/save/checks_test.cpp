@@ -80,6 +80,72 @@ TEST_F(ChecksTest, EachRefusalSaysWhyAndWritesNothing) {
   }
 }
 
+TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByItsOwnRight) {
+  // An operator who is no administrator, with every entry of the head's lists; the first two custom
+  // items under data rights.
+  connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1 AND lngRightID = 0");
+  connection->Execute("UPDATE HostList SET blnDataRight = 1 WHERE lngListType IN (20, 12)");
+  for (int list : {2, 3, 4, 17, 55})
+    connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, ?1, 0)", {list});
+  struct Case {
+    const char* what;
+    const char* grant;  // the item or custom-item entries granted
+    const char* told;
+  };
+  const Case cases[] = {
+      {"first custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 12, 0)", "自定义项目0"},
+      {"second custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 20, 1)", "自定义项目1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connection->Execute("DELETE FROM OperatorDataRight WHERE lngListType IN (20, 12)");
+    connection->Execute(c.grant);
+    responder->clearRecords();
+    const std::string before = Stored();
+    Receipt r = SaleLine(1, 1, 1, 2, 904);
+    r.set(48, "1").set(49, "2");
+    ASSERT_EQ(Fill(r), 1);
+    EXPECT_EQ(Save(), 0);
+    EXPECT_NE(Told().find(c.told), std::string::npos) << Told();
+    EXPECT_NE(Told().find("权限错误!"), std::string::npos) << Told();
+    EXPECT_EQ(Stored(), before) << "nothing was written";
+    host->BaseClassObject().MessageLog("");
+  }
+}
+
+TEST_F(ChecksTest, AShownBillsReferencesAreCheckedColumnByColumnAndTheFirstRefusalPutsTheInputOnItsCell) {
+  // Bill 1: line 1 names colour 1 (the first custom item), line 2 names item 2. The item column is
+  // checked on every line before the colour column, so line 2's item is refused first.
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  connection->Execute("UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2");
+  connection->Execute("UPDATE CUSTOM0 SET BLNISINACTIVE = 1 WHERE lngCustomID = 1");
+  const std::string stored = connection->Scalar("SELECT TOTAL(dblQuantity) FROM SaleOrderDetail").toText();
+  struct Step {
+    const char* reactivate;  // before the save
+    long row;
+    int col;
+  };
+  const Step steps[] = {{"", 2, G::colItem}, {"UPDATE Item SET blnIsInActive = 0 WHERE lngItemID = 2", 1, G::colCustom0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.row);
+    if (*step.reactivate) connection->Execute(step.reactivate);
+    ShowSale(1);
+    FrmSaleOrder& w = Sale();
+    ASSERT_TRUE(w.Visible());
+    w.Controller()->blnIsChanged = true;
+    responder->clearRecords();
+    EXPECT_FALSE(w.SaveBill());
+    ASSERT_FALSE(responder->boxes().empty());
+    const auto& box = responder->boxes().front();
+    EXPECT_NE(box.text.find("“" + w.GrdCol.TextMatrix(step.row, step.col)), std::string::npos) << Told();
+    EXPECT_NE(box.text.find("已停用！"), std::string::npos) << Told();
+    EXPECT_EQ(w.GrdCol.Row(), step.row);
+    EXPECT_EQ(w.GrdCol.Col(), step.col);
+    EXPECT_EQ(connection->Scalar("SELECT TOTAL(dblQuantity) FROM SaleOrderDetail").toText(), stored);
+    w.Controller()->blnIsChanged = false;
+  }
+}
+
 TEST_F(ChecksTest, AShownBillIsSavedByItsCommandAndTheUnloadQuestionsYesSavesToo) {
   // A stored bill shown, a line changed the way the grid's editing leaves it, then saved by the
   // window's save-and-close button.
