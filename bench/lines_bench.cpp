@@ -14,6 +14,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
+#include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "sale_order/frm_sale_order.h"
 
@@ -32,27 +33,10 @@ struct Host {
   Host() {
     ui::Screen::Reset();
     ui::TestResponder::install();
-    MP::mgclsTemplate = host->Template();
-    MP::mgclsReportBook = host->ReportBook();
-    MP::mfrmMain = host->MainWindow();
-    MP::mfrmMainOther = host->OwnerWindow();
-    MP::mMsgForm = host->MessageForm();
-    MP::mgclsEniv = host->Environment();
-    MP::mgclsSys = host->System();
-    MP::mgclsBase = host->AccountBase();
-    MP::mgclsBusinessPub = host->BusinessRules();
-    MP::mFilter = host->Filter();
-    MP::mgclsFlow = host->Flow();
-    MP::mgclsBaseClass = host->BaseClass();
-    MP::mgclsRight = host->Rights();
-    MP::mgclsPublicForm = host->PublicForms();
-    MP::mgclsAccount = host->Account();
+    refhost::HandOver(host.get());
   }
   ~Host() {
-    MP::mgclsTemplate = nullptr, MP::mgclsReportBook = nullptr, MP::mfrmMain = nullptr, MP::mfrmMainOther = nullptr;
-    MP::mMsgForm = nullptr, MP::mgclsEniv = nullptr, MP::mgclsSys = nullptr, MP::mgclsBase = nullptr;
-    MP::mgclsBusinessPub = nullptr, MP::mFilter = nullptr, MP::mgclsFlow = nullptr, MP::mgclsBaseClass = nullptr;
-    MP::mgclsRight = nullptr, MP::mgclsPublicForm = nullptr, MP::mgclsAccount = nullptr;
+    refhost::HandOver(nullptr);
   }
 
   // A stored sale order of that many lines, each of an item of its own (copies of the demo's pen).

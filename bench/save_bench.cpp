@@ -14,6 +14,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
+#include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "sale_order/frm_sale_order.h"
 
@@ -29,27 +30,10 @@ struct Company {
   Company() {
     ui::Screen::Reset();
     ui::TestResponder::install();
-    MP::mgclsTemplate = host->Template();
-    MP::mgclsReportBook = host->ReportBook();
-    MP::mfrmMain = host->MainWindow();
-    MP::mfrmMainOther = host->OwnerWindow();
-    MP::mMsgForm = host->MessageForm();
-    MP::mgclsEniv = host->Environment();
-    MP::mgclsSys = host->System();
-    MP::mgclsBase = host->AccountBase();
-    MP::mgclsBusinessPub = host->BusinessRules();
-    MP::mFilter = host->Filter();
-    MP::mgclsFlow = host->Flow();
-    MP::mgclsBaseClass = host->BaseClass();
-    MP::mgclsRight = host->Rights();
-    MP::mgclsPublicForm = host->PublicForms();
-    MP::mgclsAccount = host->Account();
+    refhost::HandOver(host.get());
   }
   ~Company() {
-    MP::mgclsTemplate = nullptr, MP::mgclsReportBook = nullptr, MP::mfrmMain = nullptr, MP::mfrmMainOther = nullptr;
-    MP::mMsgForm = nullptr, MP::mgclsEniv = nullptr, MP::mgclsSys = nullptr, MP::mgclsBase = nullptr;
-    MP::mgclsBusinessPub = nullptr, MP::mFilter = nullptr, MP::mgclsFlow = nullptr, MP::mgclsBaseClass = nullptr;
-    MP::mgclsRight = nullptr, MP::mgclsPublicForm = nullptr, MP::mgclsAccount = nullptr;
+    refhost::HandOver(nullptr);
   }
 };
 

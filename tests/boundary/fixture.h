@@ -27,6 +27,7 @@
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "sale_order/frm_sale_order.h"
@@ -96,23 +97,8 @@ class BoundaryTest : public ::testing::Test {
     EXPECT_TRUE(responder->errors().empty()) << responder->errors().front();
   }
   // What a host does first: every service into the module, as the boundary's properties store them.
-  void HandOverServices() {
-    MP::mgclsTemplate = host->Template();
-    MP::mgclsReportBook = host->ReportBook();
-    MP::mfrmMain = host->MainWindow();
-    MP::mfrmMainOther = host->OwnerWindow();
-    MP::mMsgForm = host->MessageForm();
-    MP::mgclsEniv = host->Environment();
-    MP::mgclsSys = host->System();
-    MP::mgclsBase = host->AccountBase();
-    MP::mgclsBusinessPub = host->BusinessRules();
-    MP::mFilter = host->Filter();
-    MP::mgclsFlow = host->Flow();
-    MP::mgclsBaseClass = host->BaseClass();
-    MP::mgclsRight = host->Rights();
-    MP::mgclsPublicForm = host->PublicForms();
-    MP::mgclsAccount = host->Account();
-  }
+  void HandOverServices() { refhost::HandOver(host.get()); }
+
   std::string MessageLog() const { return host->BaseClassObject().MessageLog(); }
 
   ui::TestResponder* responder = nullptr;

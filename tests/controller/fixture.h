@@ -18,6 +18,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
+#include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 
@@ -41,42 +42,7 @@ class TestBillWindow : public brennick::BillWindow {
   std::vector<int> pressedButtons;
 };
 
-inline void HandOver(refhost::ReferenceHost* host) {
-  namespace mp = brennick::ModulePublic;
-  if (!host) {
-    mp::mgclsBase = nullptr;
-    mp::mgclsBusinessPub = nullptr;
-    mp::mgclsRight = nullptr;
-    mp::mgclsFlow = nullptr;
-    mp::mgclsPublicForm = nullptr;
-    mp::mgclsBaseClass = nullptr;
-    mp::mgclsSys = nullptr;
-    mp::mgclsEniv = nullptr;
-    mp::mgclsAccount = nullptr;
-    mp::mgclsReportBook = nullptr;
-    mp::mFilter = nullptr;
-    mp::mgclsTemplate = nullptr;
-    mp::mfrmMain = nullptr;
-    mp::mfrmMainOther = nullptr;
-    mp::mMsgForm = nullptr;
-    return;
-  }
-  mp::mgclsBase = host->AccountBase();
-  mp::mgclsBusinessPub = host->BusinessRules();
-  mp::mgclsRight = host->Rights();
-  mp::mgclsFlow = host->Flow();
-  mp::mgclsPublicForm = host->PublicForms();
-  mp::mgclsBaseClass = host->BaseClass();
-  mp::mgclsSys = host->System();
-  mp::mgclsEniv = host->Environment();
-  mp::mgclsAccount = host->Account();
-  mp::mgclsReportBook = host->ReportBook();
-  mp::mFilter = host->Filter();
-  mp::mgclsTemplate = host->Template();
-  mp::mfrmMain = host->MainWindow();
-  mp::mfrmMainOther = host->OwnerWindow();
-  mp::mMsgForm = host->MessageForm();
-}
+using refhost::HandOver;
 
 class BillTest : public ::testing::Test {
  protected:
