@@ -4,6 +4,7 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/base_class.h"
 #include "host/business_rules.h"
@@ -24,15 +25,6 @@ using host::Long;
 namespace {
 
 constexpr Long kCursorPicture = 2001;
-
-// Runs one step of a sequence whose steps may each fail without stopping the others.
-template <class F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -187,7 +179,7 @@ BillWindow::BillWindow(const BillKindPolicy& policy)
 BillWindow::~BillWindow() {
   // A window destroyed while loaded still leaves the host's list and unhooks itself.
   if (controller_ || mainControl_) {
-    step([&] { hostsvc::System().WindowList()->Remove(this); });
+    quietly([&] { hostsvc::System().WindowList()->Remove(this); });
     ReleaseController();
   }
 }
@@ -248,7 +240,7 @@ std::vector<host::HostControl*> BillWindow::HostInputs() const {
 }
 
 void BillWindow::FlattenDateInput() {
-  step([&] {
+  quietly([&] {
     if (dtmInput_ && dtmInput_->BorderStyle() != 0) {
       dtmInput_->BorderStyle(0);
       dtmInput_->FlatBorder(0);
@@ -308,7 +300,7 @@ void BillWindow::OnLoad() {
   } catch (...) {
     // A window that could not load leaves nothing behind: not in the host's list, not hooked.
     mblnInLoad = false;
-    if (mainControl_) step([&] { hostsvc::System().WindowList()->Remove(this); });
+    if (mainControl_) quietly([&] { hostsvc::System().WindowList()->Remove(this); });
     ReleaseController();
     throw;
   }
@@ -354,7 +346,7 @@ void BillWindow::EventStep(F&& f) {
     f();
     return;
   }
-  step(std::forward<F>(f));
+  quietly(std::forward<F>(f));
 }
 
 void BillWindow::OnChildActive() {
@@ -500,7 +492,7 @@ void BillWindow::GiveBackReservedNumber() {
 bool BillWindow::AskSaveChanges() {
   if (!controller_) return true;
   clsOrder& order = *controller_;
-  step([&] {
+  quietly([&] {
     if (hostsvc::Trim(lblMemo(5).Tag()) == "2") {
       // An approved bill is never saved from here.
       order.mblnEdit(false);
@@ -508,7 +500,7 @@ bool BillWindow::AskSaveChanges() {
     }
   });
   if (!order.blnIsChanged) {
-    step([&] { GiveBackReservedNumber(); });
+    quietly([&] { GiveBackReservedNumber(); });
     order.blnIsChanged = false;
     return true;
   }
@@ -533,38 +525,38 @@ bool BillWindow::AskSaveChanges() {
     return saved;
   }
   if (answer == ui::vbCancel) {
-    step([&] { cmdButton(5).TrySetFocus(); });
+    quietly([&] { cmdButton(5).TrySetFocus(); });
     return false;
   }
-  step([&] { GiveBackReservedNumber(); });
+  quietly([&] { GiveBackReservedNumber(); });
   return true;
 }
 
 // ---- Unload ---------------------------------------------------------------------------------------------------
 
 void BillWindow::ReleaseController() {
-  if (mainControl_ && sink_) step([&] { mainControl_->Unadvise(sink_.get()); });
+  if (mainControl_ && sink_) quietly([&] { mainControl_->Unadvise(sink_.get()); });
   controller_.reset();
 }
 
 void BillWindow::OnUnload(bool& cancel) {
   if (!ModulePublic::mgclsSys || !controller_) {
-    step([&] { ModulePublic::SetBillMenuState(policy_.receiptType, true); });
+    quietly([&] { ModulePublic::SetBillMenuState(policy_.receiptType, true); });
     ReleaseController();
     mainControl_.reset();
     return;
   }
   if (!AskSaveChanges()) {
     cancel = true;
-    step([&] { hostsvc::BaseClass().CancelUnload(true); });
+    quietly([&] { hostsvc::BaseClass().CancelUnload(true); });
     return;
   }
-  step([&] { ModulePublic::SaveTemplateColumnWidths(this, 4, true); });
+  quietly([&] { ModulePublic::SaveTemplateColumnWidths(this, 4, true); });
   ReleaseController();
-  step([&] { ModulePublic::SaveFormLayout(this); });
-  step([&] { ModulePublic::ReleaseResPicture(kCursorPicture); });
-  step([&] { hostsvc::System().WindowList()->Remove(this); });
-  step([&] { ModulePublic::SetBillMenuState(policy_.receiptType, true); });
+  quietly([&] { ModulePublic::SaveFormLayout(this); });
+  quietly([&] { ModulePublic::ReleaseResPicture(kCursorPicture); });
+  quietly([&] { hostsvc::System().WindowList()->Remove(this); });
+  quietly([&] { ModulePublic::SetBillMenuState(policy_.receiptType, true); });
   mainControl_.reset();
 }
 

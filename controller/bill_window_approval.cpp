@@ -10,6 +10,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/system.h"
 #include "platform/ui/message_box.h"
@@ -23,21 +24,10 @@ namespace MP = ModulePublic;
 namespace {
 
 constexpr const char* kApprovalCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
-constexpr Long kWarn = 8240;
-constexpr Long kAskNoDefault = 8484;
-constexpr Long kAskYesDefault = 8228;
 constexpr Long kVoidStamp = 1024;
 constexpr int kStampWidth = 151;   // pixels
 constexpr int kStampHeight = 70;
 constexpr const char* kApprovalChanged = "71";
-
-template <class F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 Long Rounded(double twips) { return static_cast<Long>(std::lround(twips)); }
 
@@ -95,7 +85,7 @@ void BillWindow::ChangeApprovalState() {
   }
   if (followUps) {
     if (maker && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
-    step([&] { RepaintAround(lblMemo(5), 3); });
+    quietly([&] { RepaintAround(lblMemo(5), 3); });
   }
   if (saved) {
     ShowAOldBill(order.lngNowID, ModuleType::Normal);
@@ -127,9 +117,9 @@ void BillWindow::ChangeApprovalState() {
   }
   if (policy_.approvalLocksVoidOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
   approvalAllowed_ = approval.Enabled();
-  step([&] { shown.UpdateMainEditMenu(); });
+  quietly([&] { shown.UpdateMainEditMenu(); });
   // The flow's own notice of this change would show the bill again: it is answered already.
-  step([&] {
+  quietly([&] {
     if (mainControl_ && !mainControl_->Messages().empty()) mainControl_->MessageList()->Remove(kApprovalChanged);
   });
 }
@@ -151,17 +141,17 @@ void BillWindow::VoidBill() {
   clsOrder& order = *controller_;
   ui::CheckBox& voidBox = chkPrint(1);
   ui::CheckBox& closeBox = chkPrint(2);
-  const auto quietly = [&](int value) {
+  const auto setVoid = [&](int value) {
     FlagGuard quiet(order.blnChangeEvent, false);
     voidBox.Value(value);
   };
   if (!hostsvc::Organization()->IsDetail()) {
-    quietly(0);
+    setVoid(0);
     if (policy_.voidRefusalClearsChange) order.blnIsChanged = false;
     return;
   }
   if (voidBox.Value() == 1) {
-    quietly(0);
+    setVoid(0);
     bool executed = false;
     for (long r = 1; r < GrdCol.Rows() && !executed; ++r) executed = order.rowIsDone(r);
     const std::string title = lblCaption.Caption();
@@ -171,8 +161,8 @@ void BillWindow::VoidBill() {
                                       "作废单据");
     if (answer != ui::vbYes) return;
     if (closeBox.Visible()) closeBox.Enabled(false);
-    quietly(1);
-    step([&] {
+    setVoid(1);
+    quietly([&] {
       MP::DrawResPicture(static_cast<Long>(GrdCol.hWnd()), Rounded(lblCaption.Left() + lblCaption.Width()),
                          Rounded(GrdCol.RowHeight(0)), kVoidStamp);
       MP::ReleaseResPicture(kVoidStamp);
@@ -189,7 +179,7 @@ void BillWindow::VoidBill() {
     return;
   }
   if (closeBox.Visible()) closeBox.Enabled(true);
-  step([&] {
+  quietly([&] {
     const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
     Long left = Rounded(lblCaption.Left() + lblCaption.Width());
     Long top = Rounded(GrdCol.Top() + GrdCol.RowHeight(0));

@@ -10,6 +10,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/system.h"
@@ -27,27 +28,11 @@ namespace G = BillGrid;
 namespace {
 
 constexpr Long kInApproval = 1;
-constexpr Long kApproved = 2;
 constexpr Long kWarnOk = 8496;        // exclamation, OK, second button default
-constexpr Long kAskNoDefault = 8484;  // Yes/No, No the default
-constexpr Long kAskYesDefault = 8228; // Yes/No, Yes the default
 constexpr Long kFailed = 8240;
-
-template <class F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 // The delete stopped without deleting anything, for a reason the user has been told or needs not be.
 struct Refused {};
-
-std::string LTrim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
 
 // The delete's statements run on the host's connection itself, so that a failure arrives with its kind
 // and reason and ends the delete (a busy database is told apart).
@@ -67,7 +52,7 @@ void BillWindow::DeleteBill() {
   struct Totals {
     BillWindow& w;
     ~Totals() {
-      if (w.controller_) step([&] { w.controller_->WriteTotal(); });
+      if (w.controller_) quietly([&] { w.controller_->WriteTotal(); });
     }
   } totals{*this};
 
@@ -137,7 +122,7 @@ void BillWindow::DeleteBill() {
   if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
     return;
   if (!DeleteStoredBill()) return;
-  step([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
+  quietly([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
   order.blnIsChanged = false;
   order.lngNowID = 0;
   ShowNextBill();
@@ -177,7 +162,7 @@ bool BillWindow::DeleteStoredBill() {
   }
   order.blnOnlyOnce = onlyOnce;
   // Nothing of the bill was deleted; the user learns why.
-  step([&] { order.ShowMsgOther(hWnd(), message, kFailed, "删除单据"); });
+  quietly([&] { order.ShowMsgOther(hWnd(), message, kFailed, "删除单据"); });
   return false;
 }
 
@@ -281,26 +266,26 @@ void BillWindow::DeleteCurrentLine() {
   // The header row is no line: with it current there is nothing to delete.
   if (row < 1) return;
   bool executed = false;
-  step([&] { executed = order.rowIsDone(row); });
+  quietly([&] { executed = order.rowIsDone(row); });
   if (executed) {
-    step([&] { order.ShowMsgOther(hWnd(), policy_.executedLineRefusal, kWarnOk, "删除分录"); });
+    quietly([&] { order.ShowMsgOther(hWnd(), policy_.executedLineRefusal, kWarnOk, "删除分录"); });
     return;
   }
   const Long status = MP::StrToLng(lblMemo(5).Tag());
   Long detailID = 0, storedItem = 0;
-  step([&] {
+  quietly([&] {
     detailID = MP::StrToLng(GrdCol.TextMatrix(row, G::colDetailID));
     storedItem = MP::StrToLng(order.strGrdCell(row, G::colStoredItemID, true));
   });
   if (policy_.lineDeleteWritesAtOnce && (status == kInApproval || status == kApproved)) {
     bool cleared = false;
-    step([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
+    quietly([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
     if (!cleared) return;
   }
   struct Totals {
     BillWindow& w;
     ~Totals() {
-      if (w.controller_) step([&] { w.controller_->WriteTotal(); });
+      if (w.controller_) quietly([&] { w.controller_->WriteTotal(); });
     }
   } totals{*this};
   const std::string bill = policy_.billCaption;
@@ -310,7 +295,7 @@ void BillWindow::DeleteCurrentLine() {
   else if (!hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty())
     question = "您确实要删除该条已经关闭" + bill + "的分录吗？";
   Long answer = ui::vbNo;
-  step([&] { answer = order.ShowMsgOther(hWnd(), question, kAskNoDefault, "删除分录"); });
+  quietly([&] { answer = order.ShowMsgOther(hWnd(), question, kAskNoDefault, "删除分录"); });
   if (answer != ui::vbYes) return;
 
   order.blnCtrlBinding = false;
@@ -343,37 +328,37 @@ void BillWindow::DeleteCurrentLine() {
       }
       if (!failure.empty()) {
         detailID = 0;
-        step([&] { order.ShowMsgOther(hWnd(), failure, kFailed, "删除分录"); });
+        quietly([&] { order.ShowMsgOther(hWnd(), failure, kFailed, "删除分录"); });
       }
     }
-    step([&] { order.blnDeleteARow(row); });
-    step([&] { GrdCol.RemoveItem(row); });
-    step([&] { order.setAllItemproperty(); });
-    step(followExecuted);
+    quietly([&] { order.blnDeleteARow(row); });
+    quietly([&] { GrdCol.RemoveItem(row); });
+    quietly([&] { order.setAllItemproperty(); });
+    quietly(followExecuted);
   } else {
-    step([&] { order.blnDeleteARow(1); });
-    step([&] { GrdCol.Rows(1); });
-    step([&] { order.InsertARow(false, true); });
+    quietly([&] { order.blnDeleteARow(1); });
+    quietly([&] { GrdCol.Rows(1); });
+    quietly([&] { order.InsertARow(false, true); });
     // A closed bill takes no new line: the grid still keeps one, empty, so that it stays usable.
-    step([&] {
+    quietly([&] {
       if (GrdCol.Rows() < 2) GrdCol.Rows(2);
     });
-    step([&] {
+    quietly([&] {
       GrdCol.Row(1);
       GrdCol.Col(G::colItem);
     });
-    step([&] { order.setAllItemproperty(); });
+    quietly([&] { order.setAllItemproperty(); });
   }
   if (policy_.lineDeleteWritesAtOnce && detailID > 0 && storedItem > 0)
-    step([&] { order.setMaxItemPropertyEx(storedItem); });
+    quietly([&] { order.setMaxItemPropertyEx(storedItem); });
   order.blnIsChanged = true;
   order.blnCtrlBinding = true;
-  step([&] { order.InputCtrInvisible(true); });
-  step([&] {
+  quietly([&] { order.InputCtrInvisible(true); });
+  quietly([&] {
     if (GrdCol.Row() > GrdCol.Rows() - 1) GrdCol.Row(GrdCol.Rows() - 1);
   });
-  step([&] { order.grdCol_EnterCell(); });
-  step([&] {
+  quietly([&] { order.grdCol_EnterCell(); });
+  quietly([&] {
     host::ListText& item = refInput(2);
     item.SelStart(0);
     item.SelLength(static_cast<Long>(item.Text().size()));

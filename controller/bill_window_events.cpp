@@ -11,6 +11,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -25,7 +26,6 @@ namespace MP = ModulePublic;
 
 namespace {
 
-constexpr int kRightButton = 2;
 constexpr Long kGridWithoutInput = 10;
 constexpr int kCustomPointer = 99;
 // The executed quantity says a line is closed when it reaches the quantity.

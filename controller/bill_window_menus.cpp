@@ -10,6 +10,7 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -28,17 +29,7 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kApproved = 2;
 constexpr int kLineMenuLast = 8;
-
-// Runs one step of a menu build or a line-menu choice; a step that fails is skipped.
-template <class F>
-void step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 using MenuArray = ui::ControlArray<ui::Menu, ui::Menu>;
 
@@ -47,16 +38,16 @@ MenuArray* HostMenuArray(const char* name) { return hostsvc::MainWindow().FindMe
 // Leaves item 0 alone and makes items 1 .. last anew, each a copy of item 0.
 void RemakeItems(MenuArray& items, int last) {
   for (int index : items.Indices())
-    if (index > 0) step([&] { items.Unload(index); });
-  for (int i = 1; i <= last; ++i) step([&] { items.Load(i); });
+    if (index > 0) quietly([&] { items.Unload(index); });
+  for (int i = 1; i <= last; ++i) quietly([&] { items.Load(i); });
 }
 
 void CopyHostItem(const char* source, MenuArray& items, int index) {
-  step([&] { MP::CopyMenuItem(HostMenu(source), &items(index)); });
+  quietly([&] { MP::CopyMenuItem(HostMenu(source), &items(index)); });
 }
 
 void Set(MenuArray& items, int index, const std::string& caption, bool enabled) {
-  step([&] {
+  quietly([&] {
     ui::Menu& item = items(index);
     item.Caption(caption);
     item.Enabled(enabled);
@@ -79,10 +70,10 @@ int EntryIndex(const BillKindPolicy& policy, BillMenuEntry entry) {
 
 void BillWindow::BuildEditMenu() {
   MenuArray* items = nullptr;
-  step([&] {
+  quietly([&] {
     if (controller_) controller_->UpdateMainEditMenu();
   });
-  step([&] { items = HostMenuArray("mnuListEditMenu"); });
+  quietly([&] { items = HostMenuArray("mnuListEditMenu"); });
   if (!items || !controller_) return;
   clsOrder& order = *controller_;
   const auto& entries = policy_.billMenu;
@@ -95,30 +86,30 @@ void BillWindow::BuildEditMenu() {
 
   Long status = 0;
   bool maker = false, voided = false;
-  step([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
-  step([&] { maker = MP::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID(); });
-  step([&] { voided = chkPrint(1).Value() == 1; });
-  step([&] {
+  quietly([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
+  quietly([&] { maker = MP::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID(); });
+  quietly([&] { voided = chkPrint(1).Value() == 1; });
+  quietly([&] {
     // Opening the menu decides what the operator may do to the bill from here on.
     if (maker)
       order.mblnEdit(MP::HasRight(policy_.menuEditRight, 0));
     else if (policy_.menuOtherMakerReadOnly)
       order.mblnEdit(false);
   });
-  step([&] { ReadAutoQueryPriceSetting(); });
+  quietly([&] { ReadAutoQueryPriceSetting(); });
 
   int deleteEntry = -1, copyEntry = -1, pasteEntry = -1;
   for (int i = 0; i <= last; ++i) {
     switch (entries[static_cast<std::size_t>(i)]) {
       case BillMenuEntry::NewBill:
-        step([&] { (*items)(i).Caption("新增单据(&N)"); });
+        quietly([&] { (*items)(i).Caption("新增单据(&N)"); });
         break;
       case BillMenuEntry::DeleteBill:
         deleteEntry = i;
         Set(*items, i, "删除单据(&D)", status != kApproved && order.mblnEdit() && maker && order.lngNowID != 0);
         break;
       case BillMenuEntry::Separator:
-        step([&] { (*items)(i).Visible(true); });
+        quietly([&] { (*items)(i).Visible(true); });
         break;
       case BillMenuEntry::CopyBill:
         copyEntry = i;
@@ -129,10 +120,10 @@ void BillWindow::BuildEditMenu() {
         Set(*items, i, "粘贴单据(&P)", order.mblnEdit() && order.blnLoadCollect && status != kApproved && !voided);
         break;
       case BillMenuEntry::Hidden:
-        step([&] { (*items)(i).Visible(false); });
+        quietly([&] { (*items)(i).Visible(false); });
         break;
       case BillMenuEntry::NumberQuery:
-        step([&] { Set(*items, i, "编号查询及整理(&Q)", MP::HasRight(policy_.numberQueryRight, 0)); });
+        quietly([&] { Set(*items, i, "编号查询及整理(&Q)", MP::HasRight(policy_.numberQueryRight, 0)); });
         break;
       case BillMenuEntry::ResetColumnWidths:
         Set(*items, i, "模板表体列宽恢复(&W)", true);
@@ -147,30 +138,30 @@ void BillWindow::BuildEditMenu() {
         Set(*items, i, "单据列表(&L)", true);
         break;
       case BillMenuEntry::LocateBill:
-        step([&] { (*items)(i).Caption("单据定位(&S)"); });
+        quietly([&] { (*items)(i).Caption("单据定位(&S)"); });
         break;
       case BillMenuEntry::BatchPrint:
-        step([&] { (*items)(i).Caption("成批打印(&T)"); });
+        quietly([&] { (*items)(i).Caption("成批打印(&T)"); });
         break;
       case BillMenuEntry::Notebook:
-        step([&] {
+        quietly([&] {
           Set(*items, i, "记事簿(&J)", !policy_.notebookNeedsPartner || MP::StrToLng(lblHead(0).Tag()) > 0);
         });
         break;
       case BillMenuEntry::CalcDisc:
-        step([&] {
+        quietly([&] {
           (*items)(i).Caption("贴息折扣计算底稿(&K)");
           (*items)(i).Visible(false);
         });
         break;
       case BillMenuEntry::FastInput:
-        step([&] {
+        quietly([&] {
           Set(*items, i, "快速录入(&I)", true);
           (*items)(i).Checked(mblnFastInput);
         });
         break;
       case BillMenuEntry::AutoPrice:
-        step([&] {
+        quietly([&] {
           Set(*items, i, SwitchCaption(mblnAutoQuerryPrice, std::string(policy_.autoPriceKey) + "(&Q)"), true);
           (*items)(i).Visible(true);
         });
@@ -185,14 +176,14 @@ void BillWindow::BuildEditMenu() {
   }
   // The rules that win over the entries' own.
   const auto disable = [&](int i) {
-    if (i >= 0) step([&] { (*items)(i).Enabled(false); });
+    if (i >= 0) quietly([&] { (*items)(i).Enabled(false); });
   };
-  step([&] {
+  quietly([&] {
     if (policy_.deleteNeedsOwnOrganization &&
         MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
       disable(deleteEntry);
   });
-  step([&] {
+  quietly([&] {
     if (!hostsvc::Organization()->IsDetail() || !mblnHaveViewRight) {
       disable(deleteEntry);
       disable(copyEntry);
@@ -212,7 +203,7 @@ void BillWindow::ListEditMenuChoice(host::Integer intIndex) {
   struct Totals {
     BillWindow& w;
     ~Totals() {
-      if (w.controller_) step([&] { w.controller_->WriteTotal(); });
+      if (w.controller_) quietly([&] { w.controller_->WriteTotal(); });
     }
   } totals{*this};
   try {
@@ -288,10 +279,10 @@ void BillWindow::RunEditMenuChoice(BillMenuEntry entry) {
 
 void BillWindow::BuildLineMenu() {
   MenuArray* items = nullptr;
-  step([&] {
+  quietly([&] {
     if (controller_) controller_->UpdateMainEditMenu();
   });
-  step([&] { items = HostMenuArray("mnuListActivityMenu"); });
+  quietly([&] { items = HostMenuArray("mnuListActivityMenu"); });
   if (!items || !controller_) return;
   clsOrder& order = *controller_;
   RemakeItems(*items, kLineMenuLast);
@@ -299,17 +290,17 @@ void BillWindow::BuildLineMenu() {
   CopyHostItem("mnuEditDelLine", *items, 1);
   CopyHostItem("mnuEditBar2", *items, 2);
   CopyHostItem("mnuEditBar2", *items, 5);
-  step([&] {
+  quietly([&] {
     (*items)(0).Caption("插入分录(&I)");
     if (!blnEdit) (*items)(0).Enabled(false);
   });
-  step([&] {
+  quietly([&] {
     (*items)(1).Caption("删除分录(&D)");
     if (!blnEdit) (*items)(1).Enabled(false);
   });
   Set(*items, 3, "复制分录(&C)", true);
-  step([&] { Set(*items, 4, "粘贴分录(&P)", order.mblnEdit() && MP::StrToLng(lblMemo(5).Tag()) != kApproved); });
-  step([&] { (*items)(6).Visible(false); });
+  quietly([&] { Set(*items, 4, "粘贴分录(&P)", order.mblnEdit() && MP::StrToLng(lblMemo(5).Tag()) != kApproved); });
+  quietly([&] { (*items)(6).Visible(false); });
   Set(*items, 7, policy_.lineNumberQuery, true);
   Set(*items, 8, "存货明细账查询(&G)", true);
 }
@@ -324,16 +315,16 @@ void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
       DeleteCurrentLine();
       return;
     case 3:
-      step([&] { controller_->CopyARow(); });
+      quietly([&] { controller_->CopyARow(); });
       break;
     case 4:
-      step([&] { controller_->PasteARow(); });
+      quietly([&] { controller_->PasteARow(); });
       break;
     case 7:
-      step([&] { Forms().ShowReceiptNoQuery(MP::StrToLng(lblHead(2).Tag()), 0); });
+      quietly([&] { Forms().ShowReceiptNoQuery(MP::StrToLng(lblHead(2).Tag()), 0); });
       break;
     case 8:
-      step([&] {
+      quietly([&] {
         const Long item = MP::StrToLng(GrdCol.TextMatrix(GrdCol.Row(), G::colItemID));
         if (!policy_.ledgerThroughReportBook) {
           MP::ShowStockLedger(2, 0, item);
@@ -347,18 +338,18 @@ void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
     default:
       break;
   }
-  if (controller_) step([&] { controller_->WriteTotal(); });
+  if (controller_) quietly([&] { controller_->WriteTotal(); });
 }
 
 void BillWindow::InsertLine() {
   clsOrder& order = *controller_;
   bool committed = false;
-  step([&] { committed = order.SaveInput2Form(true); });
+  quietly([&] { committed = order.SaveInput2Form(true); });
   if (!committed) return;
-  step([&] { order.InsertARow(true, true); });
-  step([&] { GrdCol.Col(G::colItem); });
-  step([&] { order.grdCol_EnterCell(); });
-  if (controller_) step([&] { controller_->WriteTotal(); });
+  quietly([&] { order.InsertARow(true, true); });
+  quietly([&] { GrdCol.Col(G::colItem); });
+  quietly([&] { order.grdCol_EnterCell(); });
+  if (controller_) quietly([&] { controller_->WriteTotal(); });
 }
 
 }  // namespace brennick

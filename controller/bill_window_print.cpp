@@ -8,6 +8,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/main_window.h"
 #include "host/objects.h"
 #include "host/public_forms.h"
@@ -21,10 +22,7 @@ namespace MP = ModulePublic;
 
 namespace {
 
-constexpr Long kApproved = 2;
-constexpr Long kInformation = 8256;
 constexpr Long kWarnOk = 8496;
-constexpr Long kAskNoDefault = 8484;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
@@ -29,13 +30,7 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kWarn = 8240;
 constexpr const char* kSaveTitle = "保存单据";
-
-std::string LTrim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
 
 // The places the input goes to after a refused head check.
 constexpr int kPartner = -1;

@@ -8,6 +8,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/record_class.h"
 #include "platform/text/dbcs.h"
@@ -18,11 +19,6 @@ namespace brennick {
 namespace MP = ModulePublic;
 namespace G = BillGrid;
 using host::Long;
-
-namespace {
-constexpr Long kApproved = 2;
-constexpr Long kWarn = 8240;
-}  // namespace
 
 void BillWindow::PickContractLines() {
   clsOrder* order = Controller();

@@ -12,6 +12,7 @@
 #include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/system.h"
 #include "platform/db/db.h"
@@ -28,14 +29,8 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kWarn = 8240;
 // How often a new bill takes the next free number after the database refused its own.
 constexpr int kRenumberTries = 20;
-
-std::string LTrim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
 
 std::string PrefixOf(std::string_view receiptNo) {
   return txt::SubStr(ModulePublic::GetReceiptNoPrefix(LTrim(receiptNo)), 1, 6);

@@ -10,6 +10,7 @@
 #include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
@@ -27,11 +28,6 @@ namespace {
 
 // Text columns never receive an empty text: one blank stands for "none".
 std::string OrBlank(std::string text) { return text.empty() ? std::string(" ") : text; }
-
-std::string LTrim(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
 
 // Dates are stored as "yyyy-mm-dd", however they were typed; a blank stays one blank.
 std::string StoredDate(std::string_view text) {

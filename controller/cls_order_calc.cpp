@@ -7,6 +7,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/text/number.h"
@@ -40,7 +41,7 @@ class CurrentCellKeeper {
 };
 
 // Numbers go to the grid writer as plain text; it applies the column's format.
-std::string plain(double value) { return txt::Format(value, "0.############"); }
+std::string plainDigits(double value) { return txt::Format(value, "0.############"); }
 
 double roundTo(double value, long digits) { return MP::StrToDbl(txt::Format(value, MP::DecimalFormat(digits))); }
 
@@ -208,11 +209,11 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
     if (PT < 0) PT = 0;
     if (P < 0) P = 0;
   }
-  WriteGrd(plain(A), lngRow, BillGrid::colCurrAmount, false);
-  WriteGrd(plain(AL), lngRow, BillGrid::colAmount, false);
+  WriteGrd(plainDigits(A), lngRow, BillGrid::colCurrAmount, false);
+  WriteGrd(plainDigits(AL), lngRow, BillGrid::colAmount, false);
   if (q == 0) {
-    WriteGrd(plain(P * f), lngRow, BillGrid::colPrice, false);
-    WriteGrd(plain(PT * f), lngRow, BillGrid::colPriceTax, false);
+    WriteGrd(plainDigits(P * f), lngRow, BillGrid::colPrice, false);
+    WriteGrd(plainDigits(PT * f), lngRow, BillGrid::colPriceTax, false);
   } else {
     double dp = MP::StrToDbl(cell(BillGrid::colPrice)) * d;
     double dpt = MP::StrToDbl(cell(BillGrid::colPriceTax)) * d;
@@ -221,9 +222,9 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
       dpt = roundTo(dpt, options.DiscountPriceDecimals());
     }
     if (txt::Format(number(BillGrid::colCurrAmount), strCurDec) != txt::Format(dp * quantityInRow, strCurDec))
-      WriteGrd(plain(P * f), lngRow, BillGrid::colPrice, false);
+      WriteGrd(plainDigits(P * f), lngRow, BillGrid::colPrice, false);
     if (txt::Format(oldAT, strCurDec) != txt::Format(dpt * quantityInRow, strPriceDec_))
-      WriteGrd(plain(PT * f), lngRow, BillGrid::colPriceTax, false);
+      WriteGrd(plainDigits(PT * f), lngRow, BillGrid::colPriceTax, false);
   }
   const std::string discPriceFormat = MP::DecimalFormat(options.DiscountPriceDecimals());
   const auto discounted = [&](int from, int to) {
@@ -238,14 +239,14 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   discounted(BillGrid::colPrice, BillGrid::colDiscPrice);
   discounted(BillGrid::colPriceTax, BillGrid::colDiscPriceTax);
   if (t != 0) {
-    WriteGrd(plain(AT), lngRow, BillGrid::colCurrAmountTax, false);
-    WriteGrd(plain(ATL), lngRow, BillGrid::colAmountTax, false);
+    WriteGrd(plainDigits(AT), lngRow, BillGrid::colCurrAmountTax, false);
+    WriteGrd(plainDigits(ATL), lngRow, BillGrid::colAmountTax, false);
     const double currTax = MP::StrToDbl(txt::Format(AT, strCurDec)) - MP::StrToDbl(txt::Format(A, strCurDec));
-    WriteGrd(plain(currTax), lngRow, BillGrid::colCurrTax, false);
-    WriteGrd(plain(roundTo(ATL, amountDigits) - roundTo(AL, amountDigits)), lngRow, BillGrid::colTax, false);
+    WriteGrd(plainDigits(currTax), lngRow, BillGrid::colCurrTax, false);
+    WriteGrd(plainDigits(roundTo(ATL, amountDigits) - roundTo(AL, amountDigits)), lngRow, BillGrid::colTax, false);
   } else {
-    WriteGrd(plain(A), lngRow, BillGrid::colCurrAmountTax, false);
-    WriteGrd(plain(AL), lngRow, BillGrid::colAmountTax, false);
+    WriteGrd(plainDigits(A), lngRow, BillGrid::colCurrAmountTax, false);
+    WriteGrd(plainDigits(AL), lngRow, BillGrid::colAmountTax, false);
     WriteGrd("0", lngRow, BillGrid::colCurrTax, false);
     WriteGrd("0", lngRow, BillGrid::colTax, false);
   }

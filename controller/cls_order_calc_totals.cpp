@@ -10,6 +10,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/business_rules.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr std::array<int, 12> kTotalColumns{23, 25, 31, 37, 38, 24, 26, 32, 39, 40, 44, 43};
 constexpr std::array<int, 4> kQuantityColumns{BillGrid::colQuantity, BillGrid::colAuxQuantity, BillGrid::colStrReserve1,
                                               BillGrid::colStrReserve2};
-constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 }  // namespace
 
 // A cell's value as strGrdCell gives it (the sign of a number cell is its colour), read without making the

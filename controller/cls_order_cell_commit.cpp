@@ -10,6 +10,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/controls.h"
@@ -26,17 +27,8 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kExclamation = 8240, kInformation = 8256, kExclamationBox = 48;
+constexpr Long kExclamationBox = 48;
 
-bool between(Long c, Long from, Long to) { return c >= from && c <= to; }
-
-// A number as plain text for a cell (WriteGrd applies a number column's own format).
-std::string plain(double value) { return txt::NumberText(value); }
-
-std::string withoutCommas(std::string text) {
-  std::erase(text, ',');
-  return hostsvc::Trim(text);
-}
 
 }  // namespace
 

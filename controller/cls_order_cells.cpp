@@ -11,6 +11,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "host/environment.h"
 #include "platform/text/convert.h"
@@ -22,7 +23,6 @@ using host::Long;
 
 namespace {
 
-constexpr ui::COLORREF kRed = ui::RGB(255, 0, 0);
 constexpr ui::COLORREF kBlack = ui::RGB(0, 0, 0);
 constexpr ui::COLORREF kGrey = ui::RGB(192, 192, 192);
 constexpr ui::COLORREF kWhite = ui::RGB(255, 255, 255);
@@ -63,7 +63,7 @@ bool outside(const ui::FlexGrid& grid, Long row, Long col) {
   return row < 0 || col < 0 || row >= grid.Rows() || col >= grid.Cols();
 }
 
-std::string withoutCommas(std::string text) {
+std::string commasOut(std::string text) {
   std::erase(text, ',');
   return text;
 }
@@ -95,11 +95,11 @@ std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   if (shown.empty() || ModulePublic::StrToDbl(shown) == 0) return {};
   // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
   // stands; one that does not ends on the cell, as reading through the current cell leaves it.
-  if (blnBackRowCol) return withoutCommas(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
+  if (blnBackRowCol) return commasOut(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
   FlagGuard painting(blnRefresh, false);
   makeCurrent(grid, lngRow, lngCol);
   std::string text = grid.CellForeColor() == kRed ? "-" + grid.Text() : grid.Text();
-  return withoutCommas(std::move(text));
+  return commasOut(std::move(text));
 }
 
 void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bool blnBackRowCol) {

@@ -8,6 +8,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
 
@@ -17,8 +18,6 @@ using host::Long;
 namespace G = BillGrid;
 
 namespace {
-
-bool between(Long c, Long from, Long to) { return c >= from && c <= to; }
 
 // Items whose nature keeps no stock (category other than '1' and '5') have no stock position; an
 // item not found is not refused here.

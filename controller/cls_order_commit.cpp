@@ -9,6 +9,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "host/record_class.h"
 #include "platform/text/date.h"
@@ -20,7 +21,6 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
-constexpr Long kYesNo = 8228, kExclamation = 8240;
 constexpr Long kYes = 6;
 
 bool oppositeSigns(double a, double b) { return a * b < 0; }

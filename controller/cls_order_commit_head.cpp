@@ -11,6 +11,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/controls.h"
@@ -29,7 +30,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kExclamation = 8240, kRetryCancel = 8229;
 constexpr Long kRetry = 4;
 
 std::string codeName(Long listType, Long id) {

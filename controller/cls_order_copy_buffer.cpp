@@ -8,6 +8,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 
 namespace brennick {
 
@@ -17,7 +18,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kApproved = 2;
 
 // Columns that are never in the buffer: what stock documents executed, and the close mark.
 bool NotCopied(long col) {

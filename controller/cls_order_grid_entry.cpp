@@ -10,6 +10,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/controls.h"
@@ -26,24 +27,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kInformation = 8256;
-
-// A control call that fails is skipped; the next statement runs.
-template <class F>
-void quietly(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
-bool between(Long c, Long from, Long to) { return c >= from && c <= to; }
-
-void addEditEntries(host::ListText& input) {
-  input.AddRefer("<新增>");
-  input.AddRefer("<修改>");
-  input.AddRefer("<删除>");
-}
 
 // The custom-item list type of custom item k (0 to 5).
 constexpr std::array<Long, 6> kCustomListTypes{20, 12, 13, 14, 15, 16};

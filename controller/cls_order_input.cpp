@@ -9,6 +9,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/quantity_editor.h"
@@ -23,29 +24,13 @@ namespace MP = ModulePublic;
 
 namespace {
 
-constexpr int kRightButton = 2;
 constexpr int kAddedEntries = 3;  // "<新增>", "<修改>", "<删除>" stand before the list's own rows
-
-void addEditEntries(host::ListText& input) {
-  input.AddRefer("<新增>");
-  input.AddRefer("<修改>");
-  input.AddRefer("<删除>");
-}
 
 // A caption that is a date shows as "yyyy-mm-dd"; any other text stays as it is.
 std::string dateText(const std::string& caption) {
   const std::string trimmed = hostsvc::Trim(caption);
   if (const auto d = txt::TryParseDate(trimmed)) return txt::Format(*d);
   return trimmed;
-}
-
-// Controls without a property simply skip it; a statement that fails is not worth stopping the open.
-template <class F>
-void quietly(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
 }
 
 bool approved(BillWindow& w) { return MP::StrToLng(w.lblMemo(5).Tag()) == 2; }

@@ -11,6 +11,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/business_rules.h"
 #include "host/controls.h"
 #include "host/public_forms.h"
@@ -24,13 +25,6 @@ using host::Byte;
 using host::Long;
 namespace MP = ModulePublic;
 namespace G = BillGrid;
-
-namespace {
-
-// A number as plain text for a cell (WriteGrd applies a number column's own format).
-std::string plain(double value) { return txt::NumberText(value); }
-
-}  // namespace
 
 bool clsOrder::PickItem(Long row, double rate) {
   BillWindow& w = Window();

@@ -3,6 +3,7 @@
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 #include "platform/ui/controls.h"
@@ -15,7 +16,6 @@ using host::Long;
 
 namespace {
 constexpr int kKeyC = 67, kKeyD = 68, kKeyM = 77;
-constexpr int kRightButton = 2;
 }  // namespace
 
 void clsOrder::Form_KeyDown(int& KeyCode, int Shift) {

@@ -12,6 +12,7 @@
 #include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/screen.h"
@@ -27,7 +28,6 @@ constexpr double kButtonColumn = 1215;  // kept free at the window's right for t
 constexpr double kOffScreenLeft = 300;
 constexpr double kHeadGap = 50;
 constexpr double kHeadGaps = 150;
-constexpr ui::COLORREF kRed = 255;
 
 double Right(const ui::Window& c) { return c.Left() + c.Width(); }
 double Bottom(const ui::Window& c) { return c.Top() + c.Height(); }

@@ -22,7 +22,7 @@ constexpr Long kSpecialGap = 15;     // left of fields 16 and 17
 constexpr Long kButtonColumn = 1215;
 constexpr Long kTitleHeight = 270;
 constexpr double kParked = -32000;
-enum Pos { kLeft = 0, kTop = 1, kUse = 2, kFull = 3 };
+enum Pos { kLeftCorner = 0, kTopCorner = 1, kUse = 2, kFull = 3 };
 }  // namespace
 
 std::array<Long, 4> clsOrder::FieldPos(int index) const {
@@ -83,20 +83,20 @@ bool clsOrder::LayoutHeadFields() {
   for (host::Integer line = 1; line <= 4; ++line) SpreadFieldLine(line);
 
   const double sheetTop = w.LblBack.Top();
-  pos(0)[kLeft] = Nearest(8.0 * px);
-  pos(0)[kTop] = Nearest(sheetTop + 3.0 * py + kLinePitch);
-  pos(1)[kLeft] = Nearest(11.0 * px + pos(0)[kUse]);
-  pos(1)[kTop] = pos(0)[kTop];
-  pos(2)[kLeft] = Snap(Nearest(w.ScaleWidth() - kButtonColumn - 19.0 * px - pos(2)[kUse]), px);
-  pos(2)[kTop] = Nearest(sheetTop + 3.0 * py);
+  pos(0)[kLeftCorner] = Nearest(8.0 * px);
+  pos(0)[kTopCorner] = Nearest(sheetTop + 3.0 * py + kLinePitch);
+  pos(1)[kLeftCorner] = Nearest(11.0 * px + pos(0)[kUse]);
+  pos(1)[kTopCorner] = pos(0)[kTopCorner];
+  pos(2)[kLeftCorner] = Snap(Nearest(w.ScaleWidth() - kButtonColumn - 19.0 * px - pos(2)[kUse]), px);
+  pos(2)[kTopCorner] = Nearest(sheetTop + 3.0 * py);
   for (int i = 3; i < count; ++i) {
     if (field(i).bytLine == field(i - 1).bytLine) {
-      pos(i)[kTop] = pos(i - 1)[kTop];
-      pos(i)[kLeft] = field(i - 1).blnVisible ? pos(i - 1)[kLeft] - pos(i)[kUse] - kFieldGap
-                                              : pos(i - 1)[kLeft] + pos(i - 1)[kUse] - pos(i)[kUse];
+      pos(i)[kTopCorner] = pos(i - 1)[kTopCorner];
+      pos(i)[kLeftCorner] = field(i - 1).blnVisible ? pos(i - 1)[kLeftCorner] - pos(i)[kUse] - kFieldGap
+                                              : pos(i - 1)[kLeftCorner] + pos(i - 1)[kUse] - pos(i)[kUse];
     } else {
-      pos(i)[kTop] = pos(i - 1)[kTop] + kLinePitch;
-      pos(i)[kLeft] = pos(2)[kLeft] + pos(2)[kUse] - pos(i)[kUse];
+      pos(i)[kTopCorner] = pos(i - 1)[kTopCorner] + kLinePitch;
+      pos(i)[kLeftCorner] = pos(2)[kLeftCorner] + pos(2)[kUse] - pos(i)[kUse];
     }
   }
   for (int i = 3; i < count; ++i)
@@ -109,11 +109,11 @@ void clsOrder::PlaceHeadFields() {
   const int count = std::min(HeadFieldCount(), static_cast<int>(lngFieldPos_.size()));
   for (int i = 0; i < count; ++i) {
     const auto& p = lngFieldPos_[static_cast<std::size_t>(i)];
-    Step([&] { w.lblFieldCaption(i).Move(p[kLeft], p[kTop], p[kUse]); });
+    Step([&] { w.lblFieldCaption(i).Move(p[kLeftCorner], p[kTopCorner], p[kUse]); });
     Step([&] {
       ui::Label& value = w.lblField(i);
       const double height = i <= 1 ? static_cast<double>(kLinePitch) : value.Height();
-      value.Move(p[kLeft], p[kTop] + kFieldBelowCaption, p[kUse], height);
+      value.Move(p[kLeftCorner], p[kTopCorner] + kFieldBelowCaption, p[kUse], height);
     });
   }
   // The organization source stands on the first line, left of the bill date.

@@ -23,7 +23,7 @@ namespace {
 
 constexpr Long kShadowGrey = gdi::RGB(128, 128, 128);
 constexpr Long kCurrentRowBlue = gdi::RGB(0, 0, 255);
-constexpr Long kReadOnlyGrey = gdi::RGB(192, 192, 192);
+constexpr Long kReadOnlyShade = gdi::RGB(192, 192, 192);
 constexpr Long kAccessKeyBlack = gdi::RGB(0, 0, 0);
 constexpr Long kVoidStamp = 1024;
 constexpr double kResizeBand = 50;       // a header press this near a column edge starts a resize
@@ -296,7 +296,7 @@ void clsOrder::DrawReadOnlyCol() {
       for (int n = 0; n < kMostGreyRows && y2 + H <= grid.Height(); ++n) y2 += H;
       if (y2 <= y1) continue;
       ModulePublic::DrawFlatBar(dc.handle(), tw(grid.ColPos(c)), tw(y1), tw(grid.ColPos(c) + grid.ColWidth(c) - 2 * px),
-                                tw(y2), kReadOnlyGrey, -1);
+                                tw(y2), kReadOnlyShade, -1);
     }
   }
   if (w.chkPrint(1).Value() == 1) drawStamp(grid.hWnd(), rightOf(w.lblCaption), H);

@@ -7,6 +7,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -19,12 +20,6 @@ namespace brennick {
 using host::Long;
 
 namespace {
-
-void addEditEntries(host::ListText& input) {
-  input.AddRefer("<新增>");
-  input.AddRefer("<修改>");
-  input.AddRefer("<删除>");
-}
 
 bool blank(const std::string& text) { return hostsvc::Trim(text).empty(); }
 

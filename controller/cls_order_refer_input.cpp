@@ -7,6 +7,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/record_class.h"
@@ -17,24 +18,6 @@ namespace brennick {
 using host::Integer;
 using host::Long;
 namespace MP = ModulePublic;
-
-namespace {
-
-void addEditEntries(host::ListText& input) {
-  input.AddRefer("<新增>");
-  input.AddRefer("<修改>");
-  input.AddRefer("<删除>");
-}
-
-template <class F>
-void quietly(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
-
-}  // namespace
 
 // ---- Address titles ------------------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/text/date.h"
 
@@ -16,7 +17,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr int kApproved = 2;
 
 // What a pasted row does not take over. Executed quantities and the close mark belong to the target
 // line's use by stock documents; the stored quantities, stored item and loaded marks describe what is

@@ -10,6 +10,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/base_class.h"
 #include "host/business_rules.h"
@@ -30,12 +31,6 @@ namespace G = BillGrid;
 namespace {
 
 constexpr std::array<Long, 6> kCustomListTypes{20, 12, 13, 14, 15, 16};
-
-std::string textOf(const db::Value& v) { return v.isNull() ? std::string() : v.toText(); }
-Long idOf(const db::Value& v) { return v.isNull() ? 0 : static_cast<Long>(v.toLong()); }
-double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-// A number as plain text for a cell (WriteGrd applies a number column's own format).
-std::string plain(double value) { return txt::NumberText(value); }
 
 // The sale-order line as a purchase line takes it over.
 constexpr const char* kSaleLineSQL =

@@ -12,6 +12,7 @@
 #include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/quantity_editor.h"
@@ -30,7 +31,6 @@ constexpr host::Byte kDefaultFieldMinWidth = 1;
 constexpr int kFieldBillNo = 2, kFieldRate = 8, kFieldCurrency = 9;
 
 bool nonZero(const db::Value& v) { return !v.isNull() && v.toLong() != 0; }
-std::string textOf(const db::Value& v) { return v.isNull() ? std::string() : v.toText(); }
 
 // Whatever way the application ends, the window paints, binds and redraws again afterwards: a
 // template row the controller cannot apply must not leave the sheet frozen.

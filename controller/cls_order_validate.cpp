@@ -13,6 +13,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/rights.h"
@@ -28,7 +29,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kWarn = 8240;
 constexpr Long kAsk = 8228;
 constexpr const char* kSave = "保存单据";
 

@@ -8,6 +8,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
@@ -23,7 +24,6 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
-constexpr Long kExclamation = 8240, kInformation = 8256;
 
 std::string trimLeft(const std::string& text) {
   const auto first = text.find_first_not_of(' ');

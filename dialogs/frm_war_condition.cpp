@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kAmountPattern = "##,##0.00";
 constexpr long kMostDays = 999;
-constexpr const char* kCaption = "采购订单报警设置";
+constexpr const char* kAlarmCaption = "采购订单报警设置";
 
 // A text that is a number as the platform reads one ("1,000.00" included); an empty text is none.
 std::optional<double> NumberOf(const std::string& text) {
@@ -54,7 +54,7 @@ frmWarCondition::frmWarCondition()
       Label3(this, "Label3"),
       txtNote(this, "txtNote"),
       cmdOK(this, "cmdOK") {
-  Caption(kCaption);
+  Caption(kAlarmCaption);
   BorderStyle(3);
   ShowInTaskbar(false);
   StartUpPosition(2);
@@ -203,7 +203,7 @@ std::optional<double> frmWarCondition::AmountValue() const {
 }
 
 bool frmWarCondition::Complain(const std::string& text) {
-  ModulePublic::ShowMsg(hWnd(), text, 8240, kCaption);
+  ModulePublic::ShowMsg(hWnd(), text, 8240, kAlarmCaption);
   return false;
 }
 

@@ -15,7 +15,7 @@ namespace mp = ModulePublic;
 using namespace gridutil;
 
 namespace {
-constexpr int kEnter = 13, kTab = 9, kEsc = 27, kUp = 38, kDown = 40, kSpace = 32;
+constexpr int kEnter = 13, kTab = 9, kEsc = 27, kUpKey = 38, kDownKey = 40, kSpace = 32;
 const char* const kSaved = "Saved";
 
 std::string Trim(std::string_view t) {
@@ -255,7 +255,7 @@ void Grid::OnEditorHook(unsigned msg, std::uintptr_t wParam, std::int32_t& bCanc
   if (msg != ui::WM_KEYDOWN || !s.EditText) return;
   const int key = static_cast<int>(wParam);
   const bool arrowsOwn = s.EditText.Kind() == 3 || s.EditText.Kind() == 4;
-  if (key == kTab || ((key == kUp || key == kDown) && !arrowsOwn)) {
+  if (key == kTab || ((key == kUpKey || key == kDownKey) && !arrowsOwn)) {
     bCancel = 1;
     int code = kEnter;
     try {
@@ -309,15 +309,15 @@ void Grid::EditKeyCode(const GridEditor& Edt, int& KeyCode, int) {
       Edt.Visible(false);
       if (f) f->TrySetFocus();
       break;
-    case kUp:
-    case kDown:
+    case kUpKey:
+    case kDownKey:
       if (ValidateOpenEdit()) {
         SaveText();
         if (!f) break;
         f->TrySetFocus();
         ui::DoEvents();
-        if (KeyCode == kUp && f->Row() > f->FixedRows()) f->Row(f->Row() - 1);
-        if (KeyCode == kDown && f->Row() < f->Rows() - 1) f->Row(f->Row() + 1);
+        if (KeyCode == kUpKey && f->Row() > f->FixedRows()) f->Row(f->Row() - 1);
+        if (KeyCode == kDownKey && f->Row() < f->Rows() - 1) f->Row(f->Row() + 1);
       } else {
         KeyCode = 0;
       }

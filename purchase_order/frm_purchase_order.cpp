@@ -15,7 +15,7 @@ namespace brennick {
 
 namespace {
 
-constexpr host::Long kReceiptType = 1;
+constexpr host::Long kPurchaseReceipt = 1;
 
 std::unique_ptr<FrmPurchaseOrder>& DefaultSlot() {
   static std::unique_ptr<FrmPurchaseOrder> instance;
@@ -51,7 +51,7 @@ void FrmPurchaseOrder::LoadBeforeController() {
   picNoRight.BorderStyle(0);
   // Without the edit right a user of a bottom-level organization may not propose orders; elsewhere
   // nobody edits bills anyway and the button keeps its state.
-  const host::Long editRight = ModulePublic::GetReceiptRightID(kReceiptType, -1, 0);
+  const host::Long editRight = ModulePublic::GetReceiptRightID(kPurchaseReceipt, -1, 0);
   if (!ModulePublic::HasRight(editRight) && hostsvc::Organization()->IsDetail())
     cmdButton(kProposalButton).Enabled(false);
 }
@@ -142,7 +142,7 @@ void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::By
     enable({kExecutionButton, kProposalButton, kSourceOrdersButton, approval}, false);
     return;
   }
-  if (ownBill && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kReceiptType, -1, 0), 0)) {
+  if (ownBill && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kPurchaseReceipt, -1, 0), 0)) {
     enable({kExecutionButton, kSourceOrdersButton, approval}, true);
     cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
   } else {

@@ -24,7 +24,7 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kReceiptType = 1;
+constexpr Long kPurchaseReceiptType = 1;
 
 // ",ID,ID" as bound values and their places, each ID once.
 std::vector<Long> IDsOf(const std::string& list) {
@@ -162,12 +162,12 @@ void FrmPurchaseOrder::AfterLinesKind(BillWriteContext& ctx) {
 
   const SaveRefused refused{"单据未通过保存检查，不能存盘！"};
   bool passed = false;
-  hostsvc::Business().CheckSavedBillCommon(hwnd, kReceiptType, ctx.billID, -1, passed);
+  hostsvc::Business().CheckSavedBillCommon(hwnd, kPurchaseReceiptType, ctx.billID, -1, passed);
   if (!passed) throw refused;
-  if (!ModulePublic::CheckSavedPurchaseBill(hwnd, kReceiptType, ctx.billID, -1)) throw refused;
+  if (!ModulePublic::CheckSavedPurchaseBill(hwnd, kPurchaseReceiptType, ctx.billID, -1)) throw refused;
   for (const char* rule : {"证照有效期", "首营审批"}) {
     passed = false;
-    hostsvc::Business().CheckSavedBillRule(hwnd, kReceiptType, ctx.billID, -1, rule, passed);
+    hostsvc::Business().CheckSavedBillRule(hwnd, kPurchaseReceiptType, ctx.billID, -1, rule, passed);
     if (!passed) throw refused;
   }
 }

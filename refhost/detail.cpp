@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/db/db.h"
+#include "platform/ui/responder.h"
 #include "platform/text/date.h"
 
 namespace refhost::detail {
@@ -80,6 +81,10 @@ bool TableExists(db::Connection& db, std::string_view table) {
   return !db.Scalar("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
                     {std::string(table)})
               .isNull();
+}
+
+std::optional<std::string> Ask(const std::string& kind, const std::string& detail) {
+  return ui::Responder::current().dialog(kind, detail);
 }
 
 }  // namespace refhost::detail

@@ -46,6 +46,10 @@ struct HostListQuery {
 };
 HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* member);
 
+// The person's answer to a dialog of the host, kind and detail as the responder takes them; nothing
+// when it was cancelled.
+std::optional<std::string> Ask(const std::string& kind, const std::string& detail);
+
 // True when the table exists in the database (so optional business tables can be skipped).
 bool TableExists(db::Connection& db, std::string_view table);
 

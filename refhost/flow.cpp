@@ -14,12 +14,12 @@ using host::Long;
 
 constexpr Long kApprovalChanged = 71;  // HostMessageCode: the approval state changed
 
-struct BillTable {
+struct FlowTable {
   const char* table;
   const char* key;
 };
 
-BillTable billTable(Long billType, const char* member) {
+FlowTable billTable(Long billType, const char* member) {
   if (billType == 12) return {"SaleOrder", "lngSaleOrderID"};
   if (billType == 1) return {"PurchaseOrder", "lngPurchaseOrderID"};
   throw host::Error(std::string(member) + ": no bills of the type " + std::to_string(billType));

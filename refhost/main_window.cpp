@@ -22,10 +22,6 @@ using host::Long;
 
 namespace {
 
-std::optional<std::string> ask(const std::string& kind, const std::string& detail) {
-  return ui::Responder::current().dialog(kind, detail);
-}
-
 const char* vbText(bool b) { return b ? "True" : "False"; }
 
 // The host's menu bar as designed. A pop-up is a top-level menu hidden in the bar; its item arrays
@@ -227,7 +223,7 @@ void MainWindow::CallBillList(Integer intReceiptTypeID, bool blnFilter) {
   // The filter first: which bills to list (printing.h).
   std::string status;
   if (blnFilter) {
-    const auto chosen = ask("BillFilter", detail);
+    const auto chosen = refhost::detail::Ask("BillFilter", detail);
     if (!chosen) return;
     status = detail::Trim(*chosen);
     if (status == "全部") status.clear();
@@ -238,7 +234,7 @@ void MainWindow::CallBillList(Integer intReceiptTypeID, bool blnFilter) {
     shown += "\n" + line;
     listed.push_back(static_cast<Long>(std::stol(line.substr(0, line.find(' ')))));
   }
-  const auto reply = ask("BillList", shown);
+  const auto reply = refhost::detail::Ask("BillList", shown);
   if (!reply || !openBill_) return;
   const std::string id = detail::Trim(*reply);
   if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) return;
@@ -251,7 +247,7 @@ void MainWindow::ShowRelationList() {
   const ui::Form* child = ActiveForm();
   const std::string detail = "window=" + (child ? child->Name() : std::string());
   record("ShowRelationList", detail);
-  ask("RelationList", detail);
+  refhost::detail::Ask("RelationList", detail);
 }
 
 void MainWindow::ShowBill(Long lngReceiptTypeID, Long lngActivityID, Integer intModule) {
@@ -263,7 +259,7 @@ void MainWindow::ShowBill(Long lngReceiptTypeID, Long lngActivityID, Integer int
   if (IsStockDocumentType(lngReceiptTypeID))
     detail += " " + DescribeStockDocument(*session_, lngReceiptTypeID, lngActivityID);
   record("ShowBill", detail);
-  ask("Bill", detail);
+  refhost::detail::Ask("Bill", detail);
 }
 
 void MainWindow::InitRecordClass(com::ComPtr<host::RecordClass>& record) {
@@ -283,7 +279,7 @@ bool MainWindow::frmCalcDiscDetailShowMe(ui::Form*& form, host::DiscountRows& ro
   for (Long r : rows) list += (list.empty() ? "" : ",") + std::to_string(r);
   const std::string detail = "window=" + form->Name() + " rows=" + list + " mouse=" + vbText(flag);
   record("frmCalcDiscDetailShowMe", detail);
-  return ask("CalcDiscDetail", detail).has_value();
+  return refhost::detail::Ask("CalcDiscDetail", detail).has_value();
 }
 
 com::ComPtr<host::HostDllInterface> MainWindow::mclsDllInterface() { return dll_; }
@@ -298,12 +294,12 @@ void DllInterface::CallCustomerBIM(Long lngHwnd, Long lngPartnerID) {
   const std::string detail = "partner=" + std::to_string(lngPartnerID);
   calls_->push_back({"CallCustomerBIM", "hwnd=" + std::to_string(lngHwnd) + " " + detail});
   // Without a partner there is no one to link to.
-  if (lngPartnerID > 0) ask("CustomerBIM", detail);
+  if (lngPartnerID > 0) refhost::detail::Ask("CustomerBIM", detail);
 }
 
 void DllInterface::ShowBOMList() {
   calls_->push_back({"ShowBOMList", ""});
-  ask("BOMList", "");
+  refhost::detail::Ask("BOMList", "");
 }
 
 ui::Picture DllInterface::loadPictureRes(Long pictureID, Long kind) {

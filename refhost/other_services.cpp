@@ -25,10 +25,6 @@ using host::Long;
 
 namespace {
 
-std::optional<std::string> ask(const std::string& kind, const std::string& detail) {
-  return ui::Responder::current().dialog(kind, detail);
-}
-
 // A whole number the answer of a dialog names; nothing when it is not one.
 std::optional<Long> numberIn(const std::string& text) {
   const std::string t = detail::Trim(text);
@@ -63,7 +59,7 @@ PublicForms::PublicForms(std::shared_ptr<Session> session) : session_(std::move(
 bool PublicForms::answers(com::REFIID riid) const { return riid == com::iidOf<host::PublicFormsService>(); }
 
 Long PublicForms::ShowBillLocator(Long billType, Long currentBillID, Long, Long, Long, Long, Long, Long, Long) {
-  const auto reply = ask("BillLocator", "billType=" + std::to_string(billType) +
+  const auto reply = refhost::detail::Ask("BillLocator", "billType=" + std::to_string(billType) +
                                             " currentBillID=" + std::to_string(currentBillID));
   if (!reply) return 0;
   const auto id = numberIn(*reply);
@@ -81,19 +77,19 @@ Long PublicForms::ShowBillLocator(Long billType, Long currentBillID, Long, Long,
 }
 
 void PublicForms::ShowReceiptNoQuery(Long billTypeID, Long) {
-  ask("ReceiptNoQuery", "billType=" + std::to_string(billTypeID));
+  refhost::detail::Ask("ReceiptNoQuery", "billType=" + std::to_string(billTypeID));
 }
 
 void PublicForms::ShowBatchPrint(Long& batchCode, Long&, bool&, Long) { BatchPrint(*session_, batchCode); }
 
-void PublicForms::ShowNotebook(Long partnerID) { ask("Notebook", "partner=" + std::to_string(partnerID)); }
+void PublicForms::ShowNotebook(Long partnerID) { refhost::detail::Ask("Notebook", "partner=" + std::to_string(partnerID)); }
 
 // ExpandKitItem: kit_expansion.cpp.
 
 void PublicForms::ShowDiscountWorksheet(ui::Form*&, host::DiscountRows& rows) {
   std::string list;
   for (Long r : rows) list += (list.empty() ? "" : ",") + std::to_string(r);
-  ask("DiscountWorksheet", "rows=" + list);
+  refhost::detail::Ask("DiscountWorksheet", "rows=" + list);
 }
 
 // ---- Account service ----------------------------------------------------------------------------------------------
@@ -184,7 +180,7 @@ void ReportBook::showLedger(const std::string& report, Long itemID) {
   std::string detail = report + " item=" + detail::Trim((*item)[0].toText()) + " " + detail::Trim((*item)[1].toText());
   item->Close();
   for (const std::string& line : StockLedger(*session_, itemID)) detail += "\n" + line;
-  ask("StockLedger", detail);
+  refhost::detail::Ask("StockLedger", detail);
 }
 
 void ReportBook::OpenItemReport(Long kind, Long, Long itemID) {
@@ -202,7 +198,7 @@ bool Filter::answers(com::REFIID riid) const { return riid == com::iidOf<host::F
 
 void Filter::ShowFilter(Long listSetID, Long&, std::string&, Long&, std::string&, std::string&, bool& confirmed,
                         std::string&, std::string& title, Long&, std::string&, bool&, std::string&, std::string&) {
-  const auto reply = ask("Filter", "list=" + std::to_string(listSetID) + " title=" + title);
+  const auto reply = refhost::detail::Ask("Filter", "list=" + std::to_string(listSetID) + " title=" + title);
   confirmed = reply.has_value();
   if (!confirmed) return;
   if (session_)
@@ -310,7 +306,7 @@ Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::
                                        Long& lngLines, std::vector<Long>& lineIDs) {
   lngLines = 0;
   lineIDs.clear();
-  const auto reply = ask("ContractChoice", "receiptType=" + std::to_string(receiptTypeID) + " partner=" +
+  const auto reply = refhost::detail::Ask("ContractChoice", "receiptType=" + std::to_string(receiptTypeID) + " partner=" +
                                                std::to_string(partnerID) + " code=" + std::string(contractCode));
   if (!reply || detail::Trim(*reply).empty()) return 0;
   const std::string text = detail::Trim(*reply);

@@ -65,10 +65,6 @@ std::string NumberText(const std::string& prefix, long long serial) {
   return detail::Trim(prefix) + txt::Format(static_cast<double>(serial), "0000");
 }
 
-std::optional<std::string> ask(const std::string& kind, const std::string& detail) {
-  return ui::Responder::current().dialog(kind, detail);
-}
-
 struct Field {
   const char* name;
   const char* caption;
@@ -231,7 +227,7 @@ bool PrintStoredBill(Session& session, Long receiptType, Long billID, Long print
   picture::WritePdf(doc, file);
 
   bool printed = true;
-  if (preview) printed = ask("PrintPreview", "file=" + file).has_value();
+  if (preview) printed = refhost::detail::Ask("PrintPreview", "file=" + file).has_value();
   if (printed)
     db.Execute(std::string("UPDATE ") + kind.head + " SET blnIsPrinted = 1, blnIsPrint = 0 WHERE " + kind.key + " = ?1",
                {billID});
@@ -270,7 +266,7 @@ void PrintEngineObject::PrintReceiptSpecial(db::Connection&, Integer&, Long& rec
 void BatchPrint(Session& session, Long code) {
   const Long receiptType = code == 24 ? 12 : code == 23 ? 1 : 0;
   if (receiptType == 0) {
-    ask("BatchPrint", "code=" + std::to_string(code));
+    refhost::detail::Ask("BatchPrint", "code=" + std::to_string(code));
     return;
   }
   const Kind& kind = KindOf(receiptType, "PublicForms.ShowBatchPrint");
@@ -291,7 +287,7 @@ void BatchPrint(Session& session, Long code) {
             NumberText(Text((*rs)[1]), (*rs)[2].toLong());
   }
   rs->Close();
-  const auto reply = ask("BatchPrint", "code=" + std::to_string(code) + " bills=" + list);
+  const auto reply = refhost::detail::Ask("BatchPrint", "code=" + std::to_string(code) + " bills=" + list);
   if (!reply) return;
   std::set<Long> chosen;
   const std::string answer = detail::Trim(*reply);

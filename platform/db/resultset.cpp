@@ -14,7 +14,8 @@
 
 namespace db {
 
-namespace {
+// Named, not anonymous: the result set's own state holds these types.
+namespace resultset_parts {
 
 // Rows are kept in chunks of about 32 KB: small enough for the allocator to reuse freed chunks
 // rather than map fresh pages for every set, large enough to keep allocations rare.
@@ -52,7 +53,8 @@ struct CaseInsensitiveEqual {
 
 enum class EditMode { None, Add, Edit };
 
-}  // namespace
+}  // namespace resultset_parts
+using namespace resultset_parts;
 
 struct Resultset::Impl final : detail::OpenSet {
   std::shared_ptr<detail::ConnState> conn;

@@ -26,7 +26,7 @@ struct Pattern {
               std::string(pattern));
 }
 
-Pattern Parse(std::string_view pattern) {
+Pattern ParsePattern(std::string_view pattern) {
   enum class At { Prefix, Integer, Fraction, Suffix } at = At::Prefix;
   Pattern p;
   int pendingCommas = 0;  // commas seen since the last integer digit place
@@ -133,7 +133,7 @@ void RequireFinite(double value) {
 std::string Format(double value, std::string_view pattern) {
   RequireFinite(value);
   if (pattern.empty()) return NumberText(value);
-  const Pattern p = Parse(pattern);
+  const Pattern p = ParsePattern(pattern);
 
   detail::Decimal d = detail::FromDouble(value);
   if (!d.isZero()) d.point += (p.percent ? 2 : 0) - 3 * p.thousandsScale;

@@ -1,0 +1,34 @@
+#include "controller/shared.h"
+
+#include <algorithm>
+
+#include "controller/host_access.h"
+#include "host/controls.h"
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+
+namespace brennick {
+
+std::string LTrim(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
+}
+
+std::string plain(double value) { return txt::NumberText(value); }
+
+std::string withoutCommas(std::string text) {
+  std::erase(text, ',');
+  return hostsvc::Trim(text);
+}
+
+std::string textOf(const db::Value& v) { return v.isNull() ? std::string() : v.toText(); }
+host::Long idOf(const db::Value& v) { return v.isNull() ? 0 : static_cast<host::Long>(v.toLong()); }
+double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+void addEditEntries(host::ListText& input) {
+  input.AddRefer("<新增>");
+  input.AddRefer("<修改>");
+  input.AddRefer("<删除>");
+}
+
+}  // namespace brennick

@@ -1,0 +1,59 @@
+// What many of the controller's files need alike: the message-box styles they show, the approval state
+// they test, and small text helpers over cells and database values.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/types.h"
+
+namespace db {
+class Value;
+}
+namespace host {
+class ListText;
+}
+
+namespace brennick {
+
+// Message-box styles (buttons, icon and default button, as the host's boxes take them).
+constexpr host::Long kWarn = 8240;          // OK, exclamation
+constexpr host::Long kExclamation = kWarn;
+constexpr host::Long kInformation = 8256;   // OK, information
+constexpr host::Long kAskYesDefault = 8228; // Yes/No, Yes the default
+constexpr host::Long kYesNo = kAskYesDefault;
+constexpr host::Long kAskNoDefault = 8484;  // Yes/No, No the default
+constexpr host::Long kRetryCancel = 8229;
+
+// A bill's approval state that allows no change (lblMemo(5).Tag).
+constexpr host::Long kApproved = 2;
+// The right mouse button in mouse events.
+constexpr int kRightButton = 2;
+// The colour a negative amount is drawn in.
+constexpr std::uint32_t kRed = 255;
+
+// Runs f and swallows what it throws: a step whose failure must not stop the ones after it.
+template <class F>
+void quietly(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+inline bool between(host::Long c, host::Long from, host::Long to) { return c >= from && c <= to; }
+
+// The text without its leading blanks.
+std::string LTrim(std::string_view s);
+// A number as plain text for a cell (WriteGrd applies a number column's own format).
+std::string plain(double value);
+// A typed number without its thousands separators, trimmed.
+std::string withoutCommas(std::string text);
+// A database value read as the cells take it: a null text is empty, a null ID or number 0.
+std::string textOf(const db::Value& v);
+host::Long idOf(const db::Value& v);
+double numberOf(const db::Value& v);
+// The list's entries that open the host's add, edit and delete dialogs.
+void addEditEntries(host::ListText& input);
+
+}  // namespace brennick
