@@ -269,7 +269,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
     if (!ctx.isNew && voided)
       order.DeleteOrderDetail(ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID)), false, true);
     lines->Update();
-    if (before.itemID != 0 && before.itemID != ModulePublic::StrToLng(order.strGrdCell(r, G::colItemID, true)))
+    if (before.itemID != 0 && before.itemID != order.lngGrdCell(r, G::colItemID))
       order.setMaxItemPropertyEx(before.itemID);
     order.setMaxItemProperty(r, ctx.lastPrice * ctx.rate, ctx.lastPriceTax * ctx.rate);
   }

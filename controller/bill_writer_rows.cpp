@@ -100,15 +100,8 @@ void BillWindow::WriteHead(db::Resultset& rs, BillWriteContext& ctx) {
 void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) {
   clsOrder& order = *controller_;
   auto cell = [&](int c) { return order.strGrdCell(row, c, true); };
-  // An empty cell reads 0 (the host's conversions say so); only texts go to the host.
-  auto num = [&](int c) {
-    const std::string t = cell(c);
-    return t.empty() ? 0.0 : ModulePublic::StrToDbl(t);
-  };
-  auto lng = [&](int c) {
-    const std::string t = cell(c);
-    return t.empty() ? 0 : ModulePublic::StrToLng(t);
-  };
+  auto num = [&](int c) { return order.dblGrdCell(row, c); };
+  auto lng = [&](int c) { return order.lngGrdCell(row, c); };
   auto text = [&](int c) { return OrBlank(hostsvc::Trim(GrdCol.TextMatrix(row, c))); };
   auto baseOf = [&](int qtyCol, int factorCol, int digitsCol) {
     double factor = num(factorCol);

@@ -146,6 +146,10 @@ class clsOrder {
   void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol, bool blnBackRowCol);
   // A cell as plain text: numbers with their sign and without thousands separators, "" for zero.
   std::string strGrdCell(host::Long lngRow, host::Long lngCol, bool blnBackRowCol);
+  // ModulePublic::StrToDbl and StrToLng of strGrdCell (row, col, True), without copying the text and
+  // without converting again what the zero test already converted.
+  double dblGrdCell(host::Long lngRow, host::Long lngCol);
+  host::Long lngGrdCell(host::Long lngRow, host::Long lngCol);
   void InsertARow(bool blnBeforeOrAppend, bool blnSetItem);
   // Greys (or whitens) the column's cell in every bill line; the current cell stays current.
   void ColIsGray(host::Integer intColNo, bool blnReadOnly);

@@ -102,6 +102,29 @@ std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   return commasOut(std::move(text));
 }
 
+double clsOrder::dblGrdCell(Long lngRow, Long lngCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (outside(grid, lngRow, lngCol)) return 0;
+  const std::string& shown = grid.TextMatrix(lngRow, lngCol);
+  if (shown.empty()) return 0;  // the host's conversion of an empty text
+  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToDbl(shown);
+  const double value = ModulePublic::StrToDbl(shown);
+  if (value == 0) return 0;
+  // The host reads thousands separators, so the shown text converts as its plain form does; only
+  // the sign from the colour is left to the host.
+  if (grid.CellForeColorAt(lngRow, lngCol) != kRed) return value;
+  return ModulePublic::StrToDbl(withoutCommas("-" + shown));
+}
+
+Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (outside(grid, lngRow, lngCol)) return 0;
+  const std::string& shown = grid.TextMatrix(lngRow, lngCol);
+  if (shown.empty()) return 0;  // the host's conversion of an empty text
+  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToLng(shown);
+  return ModulePublic::StrToLng(strGrdCell(lngRow, lngCol, true));
+}
+
 void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bool blnBackRowCol) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (outside(grid, lngRow, lngCol)) return;

@@ -135,9 +135,9 @@ bool clsOrder::DataValid() {
     std::string collected;
     auto require = [&](std::initializer_list<int> columns, const char* missing) {
       for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-        if (ModulePublic::StrToLng(strGrdCell(r, G::colItemID, true)) <= 0) continue;
+        if (lngGrdCell(r, G::colItemID) <= 0) continue;
         bool has = false;
-        for (int c : columns) has = has || ModulePublic::StrToLng(strGrdCell(r, c, true)) != 0;
+        for (int c : columns) has = has || lngGrdCell(r, c) != 0;
         if (!has) collected += "第" + std::to_string(r) + missing;
       }
     };
@@ -168,8 +168,8 @@ bool clsOrder::DataValid() {
       const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblLowestSalePrice;
       if (lowest == 0) continue;
       const double minimum = ModulePublic::StrToDbl(
-          txt::Format(lowest * factor * ModulePublic::StrToDbl(strGrdCell(r, G::colUnitFactor, true)), priceFormat));
-      if (minimum <= ModulePublic::StrToDbl(strGrdCell(r, G::colPrice, true))) continue;
+          txt::Format(lowest * factor * dblGrdCell(r, G::colUnitFactor), priceFormat));
+      if (minimum <= dblGrdCell(r, G::colPrice)) continue;
       ShowMsgOther(hwnd, "第" + std::to_string(r) + "行的不含税单价不能小于" + txt::NumberText(minimum) + "！", kWarn,
                    kSave);
       if (w.GrdCol.ColWidth(G::colPrice) != 0)
@@ -228,8 +228,8 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     std::string currencyHint;
     if (i == 9 && w.GrdCol.Rows() > 1) {
       const double rate = ModulePublic::StrToDbl(w.lblField(8).Caption());
-      const double local = ModulePublic::StrToDbl(strGrdCell(1, G::colAmount, true));
-      const double curr = ModulePublic::StrToDbl(strGrdCell(1, G::colCurrAmount, true));
+      const double local = dblGrdCell(1, G::colAmount);
+      const double curr = dblGrdCell(1, G::colCurrAmount);
       if ((rate > 1 && local > curr) || (rate < 1 && curr > local))
         currencyHint = "折算方式0";
       else if (rate != 1 && local != curr)
@@ -251,8 +251,8 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
   const int itemIDColumn = GridColumn(G::colItem).bytIDColumn;
   for (long j = 1; j <= lastRow; ++j) {
     const std::size_t k = static_cast<std::size_t>(j);
-    lineItems[k] = ModulePublic::StrToLng(strGrdCell(j, itemIDColumn, true));
-    if (lineItems[k] > 0) lineDiscounts[k] = ModulePublic::StrToDbl(strGrdCell(j, G::colDiscountRate, true));
+    lineItems[k] = lngGrdCell(j, itemIDColumn);
+    if (lineItems[k] > 0) lineDiscounts[k] = dblGrdCell(j, G::colDiscountRate);
   }
   // The list columns are checked a column at a time; their entries and texts are read a line at a time,
   // once. Only the bill-of-materials check writes (its type and ID columns): a column that shows or
@@ -275,7 +275,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
       auto& cells = listCells[static_cast<std::size_t>(i)];
       if (cells.empty()) continue;
       ListCell& cell = cells[static_cast<std::size_t>(j)];
-      cell.id = ModulePublic::StrToLng(strGrdCell(j, GridColumn(static_cast<int>(i)).bytIDColumn, true));
+      cell.id = lngGrdCell(j, GridColumn(static_cast<int>(i)).bytIDColumn);
       cell.text = grid.TextMatrix(j, i);
     }
   }
@@ -297,7 +297,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     auto check = [&](long j, const std::string& withHint) {
       bool refused = false;
       if (cells.empty()) {
-        const Long id = ModulePublic::StrToLng(strGrdCell(j, col.bytIDColumn, true));
+        const Long id = lngGrdCell(j, col.bytIDColumn);
         refused = invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint);
       } else {
         const ListCell& cell = cells[static_cast<std::size_t>(j)];
@@ -320,7 +320,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
       if (sale && i == G::colBom) {
         const std::size_t k = static_cast<std::size_t>(j);
         const host::Byte bomKind = k < mItemInfo_.size() ? mItemInfo_[k].bytBomKind : 0;
-        if ((bomKind == 1 || bomKind == 2) && ModulePublic::StrToLng(strGrdCell(j, G::colBomID, true)) == 0) {
+        if ((bomKind == 1 || bomKind == 2) && lngGrdCell(j, G::colBomID) == 0) {
           if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAsk, kSave) != 6) {
             GotoGrdCell(j, G::colBom);
             return false;
@@ -334,7 +334,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
             grid.TextMatrix(j, G::colBomID, "");
           }
         }
-        const Long bom = ModulePublic::StrToLng(strGrdCell(j, G::colBomID, true));
+        const Long bom = lngGrdCell(j, G::colBomID);
         if (bom != 0 && !BomValidOn(billDate, bom) &&
             ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？", kAsk,
                          kSave) != 6) {
@@ -369,8 +369,8 @@ bool clsOrder::ValidateLines() {
   std::set<std::pair<Long, Long>> granted;
   for (long k = 1; k < grid.Rows(); ++k) {
     host::CustomIDs customs{};
-    for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = ModulePublic::StrToLng(strGrdCell(k, G::colCustomID0 + n, true));
-    const Long item = ModulePublic::StrToLng(strGrdCell(k, G::colItemID, true));
+    for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = lngGrdCell(k, G::colCustomID0 + n);
+    const Long item = lngGrdCell(k, G::colItemID);
     items.push_back(item);
     lngItemListPartnerID_ = partner;
     lngItemListDepartmentID_ = department;
@@ -379,18 +379,18 @@ bool clsOrder::ValidateLines() {
     // The host may rewrite the custom IDs it is handed; the rights below are those the line names.
     const host::CustomIDs lineCustoms = customs;
     const std::string quantityText = strGrdCell(k, G::colQuantity, true);
-    const double amount = std::abs(ModulePublic::StrToDbl(strGrdCell(k, G::colAmount, true)));
+    const double amount = std::abs(dblGrdCell(k, G::colAmount));
     const double quantity = std::abs(ModulePublic::StrToDbl(quantityText));
     if (amount >= 1e12 || quantity >= 1e12) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行" + "”的金额或数量值太大（不能超过千亿）！", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
       return false;
     }
-    double factor = ModulePublic::StrToDbl(strGrdCell(k, G::colUnitFactor, true));
+    double factor = dblGrdCell(k, G::colUnitFactor);
     if (factor == 0) factor = 1;
     const double base = std::abs(ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(
         quantityText, factor,
-        static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(k, G::colUnitDigits, true))), -1)));
+        static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)), -1)));
     if (base >= 1e16) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
@@ -416,9 +416,9 @@ bool clsOrder::ValidateLines() {
       const char* text;
     };
     const RightCheck rights[] = {
-        {10, ModulePublic::StrToLng(strGrdCell(k, G::colPositionID, true)), -1, "货位权限错误!"},
+        {10, lngGrdCell(k, G::colPositionID), -1, "货位权限错误!"},
         {8, item, -1, "物资权限错误!"},
-        {9, ModulePublic::StrToLng(strGrdCell(k, G::colJobID, true)), -1, "工程权限错误!"},
+        {9, lngGrdCell(k, G::colJobID), -1, "工程权限错误!"},
         {20, lineCustoms[0], 0, nullptr},
         {12, lineCustoms[1], 1, nullptr},
         {13, lineCustoms[2], 2, nullptr},

@@ -89,6 +89,12 @@ TEST_F(CellsTest, WritesAndReadsRoundTripThroughEveryKindOfColumn) {
     EXPECT_EQ(w->GrdCol.TextMatrix(1, c.col), c.shown);
     EXPECT_EQ(order->strGrdCell(1, c.col, true), c.read);
     EXPECT_EQ(ForeColor(1, c.col) == kRed, c.red);
+    // The number readers give what the host makes of the plain text, and leave the current cell alone.
+    const long row = w->GrdCol.Row(), col = w->GrdCol.Col();
+    EXPECT_EQ(order->dblGrdCell(1, c.col), brennick::ModulePublic::StrToDbl(c.read));
+    EXPECT_EQ(order->lngGrdCell(1, c.col), brennick::ModulePublic::StrToLng(c.read));
+    EXPECT_EQ(w->GrdCol.Row(), row);
+    EXPECT_EQ(w->GrdCol.Col(), col);
   }
 }
 
@@ -120,6 +126,8 @@ TEST_F(CellsTest, OutsideTheGridNothingIsReadOrWritten) {
   order->WriteGrd("x", 1, G::colPartnerOrderNo, true);
   for (auto [row, col] : {std::pair<long, long>{-1, 11}, {2, 11}, {1, -1}, {1, G::ColumnCount}}) {
     EXPECT_EQ(order->strGrdCell(row, col, true), "");
+    EXPECT_EQ(order->dblGrdCell(row, col), 0);
+    EXPECT_EQ(order->lngGrdCell(row, col), 0);
     order->WriteGrd("y", row, col, true);
   }
   EXPECT_EQ(w->GrdCol.TextMatrix(1, G::colPartnerOrderNo), "x");
