@@ -105,6 +105,16 @@ int Register(bool on) {
   return 0;
 }
 
+// The library's one class, made through its class factory as a host makes it.
+com::ComPtr<_OrerBillInterface> CreateInterface(com::Server& server) {
+  com::ComPtr<com::IClassFactory> factory;
+  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
+        "DllGetClassObject");
+  com::ComPtr<_OrerBillInterface> bill;
+  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
+  return bill;
+}
+
 void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
   com::Bstr version("1");
   Check(bill.put_mgVersionType(version.get()), "mgVersionType");
@@ -227,12 +237,7 @@ int RunPictures(const fs::path& dir) {
   PrepareDatabase(*connection, ":memory:");
   refhost::ReferenceHost host(connection);
   com::Server server = com::LoadServer(library);
-  com::ComPtr<com::IClassFactory> factory;
-  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
-        "DllGetClassObject");
-  com::ComPtr<_OrerBillInterface> bill;
-  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
-  factory.reset();
+  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
   ui::TestResponder& responder = ui::TestResponder::install();
   HandOver(*bill, host);
   com::LONG sale = 0;
@@ -313,12 +318,7 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   PrepareDatabase(*connection, path);
   refhost::ReferenceHost host(connection);
   com::Server server = com::LoadServer(library);
-  com::ComPtr<com::IClassFactory> factory;
-  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
-        "DllGetClassObject");
-  com::ComPtr<_OrerBillInterface> bill;
-  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
-  factory.reset();
+  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
   // Nobody sits at the demo: every box answers its default, and each is told on the way out. A
   // script's responder tells each box as it comes, and answers them from the script once it runs.
   ui::TestResponder* plain = nullptr;
@@ -402,12 +402,7 @@ int RunReceipts(const std::string& file, const std::string& path) {
   PrepareDatabase(*connection, path);
   refhost::ReferenceHost host(connection);
   com::Server server = com::LoadServer(LibraryPath());
-  com::ComPtr<com::IClassFactory> factory;
-  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
-        "DllGetClassObject");
-  com::ComPtr<_OrerBillInterface> bill;
-  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
-  factory.reset();
+  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
   ui::TestResponder::install();  // nobody sits at the demo: a box takes its default answer
   HandOver(*bill, host);
   const bool all = brennick::demo::ImportReceipts(
@@ -428,12 +423,7 @@ int Run(const std::string& path) {
 
   com::Server server = com::LoadServer(library);
   std::printf("Loaded %s\n", library.c_str());
-  com::ComPtr<com::IClassFactory> factory;
-  Check(server.getClassObject(brennick::CLSID_OrerBillInterface, com::IID_IClassFactory, factory.putVoid()),
-        "DllGetClassObject");
-  com::ComPtr<_OrerBillInterface> bill;
-  Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
-  factory.reset();
+  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
   std::printf("Created %s\n", brennick::kProgID_OrerBillInterface);
 
   Session(*bill, host);

@@ -86,13 +86,7 @@ bool BillWindow::CheckBillNoAndDate() {
   host::Integer result = 0;
   const host::Integer check = hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(), 0, result);
   const std::string caption = hostsvc::Trim(lblFieldCaption(3).Caption());
-  std::string text;
-  if (check == 1)
-    text = "“" + caption + "”不能小于账套启用日期！";
-  else if (check == 2)
-    text = "“" + caption + "”不能大于账套结束日期！";
-  else
-    text = "“" + caption + "”非法或已结账，不能存盘！";
+  const std::string text = CalendarRefusal(check, caption, "“" + caption + "”非法或已结账，不能存盘！");
   if (controller_) controller_->ShowMsgOther(hWnd(), text, kWarn, kSaveTitle);
   PutInputOnField(3);
   return false;

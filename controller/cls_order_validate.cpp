@@ -64,13 +64,8 @@ bool clsOrder::DataValid() {
     const host::Integer check = hostsvc::Calendar()->CheckBillDate(w.lblField(3).Caption(), mode, result);
     if (blnMayChange && check != 0) {
       const std::string caption = hostsvc::Trim(w.lblFieldCaption(3).Caption());
-      std::string text;
-      if (check == 1)
-        text = "“" + caption + "”不能小于账套启用日期！";
-      else if (check == 2)
-        text = "“" + caption + "”不能大于账套结束日期！";
-      else
-        text = "制单日期已结账或账套、模块未启用或已停用，不能录入、修改单据！";
+      const std::string text =
+          CalendarRefusal(check, caption, "制单日期已结账或账套、模块未启用或已停用，不能录入、修改单据！");
       ShowMsgOther(hwnd, text, kWarn, kSave);
       OpenField(3);
       return false;

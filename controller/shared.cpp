@@ -25,6 +25,12 @@ std::string textOf(const db::Value& v) { return v.isNull() ? std::string() : v.t
 host::Long idOf(const db::Value& v) { return v.isNull() ? 0 : static_cast<host::Long>(v.toLong()); }
 double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise) {
+  if (check == 1) return "“" + caption + "”不能小于账套启用日期！";
+  if (check == 2) return "“" + caption + "”不能大于账套结束日期！";
+  return std::string(otherwise);
+}
+
 void addEditEntries(host::ListText& input) {
   input.AddRefer("<新增>");
   input.AddRefer("<修改>");

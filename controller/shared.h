@@ -53,6 +53,8 @@ std::string withoutCommas(std::string text);
 std::string textOf(const db::Value& v);
 host::Long idOf(const db::Value& v);
 double numberOf(const db::Value& v);
+// Why the calendar refused a bill date (its check's answer 1 or 2), else `otherwise`.
+std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise);
 // The list's entries that open the host's add, edit and delete dialogs.
 void addEditEntries(host::ListText& input);
 
