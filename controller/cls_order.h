@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -449,6 +450,14 @@ class clsOrder {
   // The position of the line's field found first from the last index down (field 0 not looked at); 1 when
   // the line has none.
   host::Integer LastPositionInLine(host::Integer line);
+  // Single moves of the navigation: whether check box `box` can take the focus; the focus to a button,
+  // or to the grid without input; head label `index` opened as a click opens it; the first visible head
+  // label of `order` opened.
+  bool BoxUsable(int box);
+  void FocusButton(host::Long button);
+  void FocusGridWithoutInput();
+  void OpenHeadLabel(host::Integer index);
+  void OpenFirstHeadLabel(std::initializer_list<host::Integer> order);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp) =
   // Opens the input that suits the grid's current cell over it, or leaves the grid without input when the

@@ -119,6 +119,32 @@ void clsOrder::PrevVisibleField() {
 
 // ---- Tab, Enter and Shift+Tab ------------------------------------------------------------------------------------
 
+bool clsOrder::BoxUsable(int box) {
+  BillWindow& w = Window();
+  return w.chkPrint(box).Enabled() && w.chkPrint(box).Visible();
+}
+
+void clsOrder::FocusButton(Long button) {
+  bytRegion = InputRegion::CommandButton;
+  bytIndex = static_cast<host::Byte>(button);
+  Window().cmdButton(static_cast<int>(button)).SetFocus();
+}
+
+void clsOrder::FocusGridWithoutInput() {
+  bytRegion = InputRegion::GridNoInput;
+  Window().GrdCol.SetFocus();
+}
+
+void clsOrder::OpenHeadLabel(Integer index) {
+  bool dropDown = false;
+  Head_Click(index, dropDown);
+}
+
+void clsOrder::OpenFirstHeadLabel(std::initializer_list<Integer> order) {
+  for (Integer i : order)
+    if (Window().lblHead(i).Visible()) return OpenHeadLabel(i);
+}
+
 void clsOrder::TabOrder(Integer KeyCode) {
   try {
     BillWindow& w = Window();
@@ -127,28 +153,10 @@ void clsOrder::TabOrder(Integer KeyCode) {
     const bool readOnly = !mblnEdit_ || w.chkPrint(2).Value() == 1;
     const bool partnerSet = MP::StrToLng(w.lblHead(0).Tag()) != 0;
     const bool ownAddress = w.Policy().showOwnAddress;
-    const auto usable = [&](int box) { return w.chkPrint(box).Enabled() && w.chkPrint(box).Visible(); };
     const auto focusBox = [&](int box) {
       bytRegion = InputRegion::CheckBox;
       bytIndex = static_cast<host::Byte>(box);
       w.chkPrint(box).SetFocus();
-    };
-    const auto focusButton = [&](Long button) {
-      bytRegion = InputRegion::CommandButton;
-      bytIndex = static_cast<host::Byte>(button);
-      w.cmdButton(static_cast<int>(button)).SetFocus();
-    };
-    const auto focusGrid = [&] {
-      bytRegion = InputRegion::GridNoInput;
-      grid.SetFocus();
-    };
-    const auto head = [&](Integer index) {
-      bool dropDown = false;
-      Head_Click(index, dropDown);
-    };
-    const auto firstHeadLabel = [&](std::initializer_list<Integer> order) {
-      for (Integer i : order)
-        if (w.lblHead(i).Visible()) return head(i);
     };
     const auto box = [&](Integer index) { CHK_CLICK(index); };
     const bool inputOpen = ctlCurInput_ != nullptr;
@@ -157,22 +165,22 @@ void clsOrder::TabOrder(Integer KeyCode) {
       if (readOnly && bytRegion == InputRegion::GridNoInput) {
         if (w.chkPrint(1).Enabled()) focusBox(1);
         else if (w.chkPrint(0).Enabled()) focusBox(0);
-        else focusButton(LastUsableButton());
+        else FocusButton(LastUsableButton());
         return;
       }
       if (InputListOpen(false)) return;
       switch (bytRegion) {
         case InputRegion::HeadLabel:
           if (!inputOpen) return;
-          if (bytIndex == 5 && w.lblHead(3).Visible()) return head(3);
-          if (bytIndex >= 3 && w.lblHead(1).Visible()) return head(1);
-          return box(usable(1) ? 1 : 0);
+          if (bytIndex == 5 && w.lblHead(3).Visible()) return OpenHeadLabel(3);
+          if (bytIndex >= 3 && w.lblHead(1).Visible()) return OpenHeadLabel(1);
+          return box(BoxUsable(1) ? 1 : 0);
         case InputRegion::HeadField:
           if (inputOpen) PrevVisibleField();
           return;
         case InputRegion::Title:
           if (bytIndex == 1 && partnerSet) return lblTitle_Click(1, false);
-          return head(5);
+          return OpenHeadLabel(5);
         case InputRegion::GridCell: {
           const long row = grid.Row(), col = grid.Col();
           if (row == 1 && col == 1) {
@@ -197,20 +205,20 @@ void clsOrder::TabOrder(Integer KeyCode) {
         }
         case InputRegion::CommandButton: {
           const Long previous = PrevUsableButton(bytIndex);
-          if (previous >= 0) return focusButton(previous);
-          if (usable(2)) return box(2);
-          if (readOnly) return focusGrid();
-          return firstHeadLabel({5, 3, 1});
+          if (previous >= 0) return FocusButton(previous);
+          if (BoxUsable(2)) return box(2);
+          if (readOnly) return FocusGridWithoutInput();
+          return OpenFirstHeadLabel({5, 3, 1});
         }
         case InputRegion::Memo:
           grid.Row(grid.Rows() - 1);
           grid.Col(1);
           return grdCol_EnterCell();
         case InputRegion::CheckBox:
-          if (bytIndex == 0) return focusButton(LastUsableButton());
+          if (bytIndex == 0) return FocusButton(LastUsableButton());
           if (bytIndex == 1) return box(0);
-          if (readOnly) return focusGrid();
-          return head(5);
+          if (readOnly) return FocusGridWithoutInput();
+          return OpenHeadLabel(5);
         case InputRegion::Note: {
           if (!inputOpen) return;
           if (bytIndex == 3) return Field_Click(0, false);
@@ -224,7 +232,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
     if (KeyCode >= kLeft && KeyCode <= kDown) return MoveCtr(KeyCode);
 
     if (InputListOpen(true)) return;
-    if (readOnly && bytRegion == InputRegion::GridNoInput) return focusButton(0);
+    if (readOnly && bytRegion == InputRegion::GridNoInput) return FocusButton(0);
     switch (bytRegion) {
       case InputRegion::HeadLabel:
         if (!inputOpen) return;
@@ -233,7 +241,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
           if (ownAddress) return lblTitle_Click(3, false);
           return Field_Click(3, false);
         }
-        return head(5);
+        return OpenHeadLabel(5);
       case InputRegion::HeadField:
         if (inputOpen) NextVisibleField();
         return;
@@ -267,9 +275,9 @@ void clsOrder::TabOrder(Integer KeyCode) {
       }
       case InputRegion::CommandButton: {
         const Long next = NextUsableButton(bytIndex);
-        if (next >= 0) return focusButton(next);
+        if (next >= 0) return FocusButton(next);
         if (w.chkPrint(0).Enabled()) return box(0);
-        if (readOnly) return focusGrid();
+        if (readOnly) return FocusGridWithoutInput();
         return;
       }
       case InputRegion::Memo: {
@@ -279,13 +287,13 @@ void clsOrder::TabOrder(Integer KeyCode) {
       }
       case InputRegion::CheckBox:
         if (bytIndex == 0) {
-          if (usable(1)) return box(1);
-          if (readOnly) return focusGrid();
-          return firstHeadLabel({1, 3, 5});
+          if (BoxUsable(1)) return box(1);
+          if (readOnly) return FocusGridWithoutInput();
+          return OpenFirstHeadLabel({1, 3, 5});
         }
         if (bytIndex == 1) {
-          if (readOnly) return focusGrid();
-          return firstHeadLabel({1, 3, 5});
+          if (readOnly) return FocusGridWithoutInput();
+          return OpenFirstHeadLabel({1, 3, 5});
         }
         {
           Integer first = 0;
@@ -320,24 +328,6 @@ void clsOrder::MoveCtr(Integer KeyCode) {
     const long textLength = InputTextLength();
     const bool atStart = caret < 1;
     const bool atEnd = caret >= textLength - 1;
-    const auto usable = [&](int box) { return w.chkPrint(box).Enabled() && w.chkPrint(box).Visible(); };
-    const auto focusButton = [&](Long button) {
-      bytRegion = InputRegion::CommandButton;
-      bytIndex = static_cast<host::Byte>(button);
-      w.cmdButton(static_cast<int>(button)).SetFocus();
-    };
-    const auto focusGrid = [&] {
-      bytRegion = InputRegion::GridNoInput;
-      grid.SetFocus();
-    };
-    const auto head = [&](Integer index) {
-      bool dropDown = false;
-      Head_Click(index, dropDown);
-    };
-    const auto firstHeadLabel = [&](std::initializer_list<Integer> order) {
-      for (Integer i : order)
-        if (w.lblHead(i).Visible()) return head(i);
-    };
     const auto box = [&](Integer index) { CHK_CLICK(index); };
     const auto memo = [&] {
       bool dropDown = false;
@@ -347,13 +337,13 @@ void clsOrder::MoveCtr(Integer KeyCode) {
 
     if (readOnly && bytRegion == InputRegion::GridNoInput) {
       if ((KeyCode == kLeft && grid.Col() == grid.FixedCols()) || (KeyCode == kUp && grid.Row() == 1))
-        return focusButton(0);
+        return FocusButton(0);
       bool columnAfter = false;
       for (long c = grid.Col() + 1; c < grid.Cols(); ++c) columnAfter = columnAfter || grid.ColWidth(c) > 0;
       if ((KeyCode == kRight && !columnAfter) || (KeyCode == kDown && grid.Row() == grid.Rows() - 1)) {
         if (w.chkPrint(1).Enabled()) return box(1);
         if (w.chkPrint(0).Enabled()) return box(0);
-        return focusButton(LastUsableButton());
+        return FocusButton(LastUsableButton());
       }
       return;
     }
@@ -374,7 +364,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
             cmdButton_Click(first);
             return;
           }
-          if (bytIndex <= 1) return head(5);
+          if (bytIndex <= 1) return OpenHeadLabel(5);
           return;
         }
         if (KeyCode == kDown) {
@@ -383,12 +373,12 @@ void clsOrder::MoveCtr(Integer KeyCode) {
         }
         if ((KeyCode == kLeft && atStart) || KeyCode == kUp) {
           if (bytIndex == 5) {
-            if (w.lblHead(3).Visible()) return head(3);
-            if (w.lblHead(1).Visible()) return head(1);
+            if (w.lblHead(3).Visible()) return OpenHeadLabel(3);
+            if (w.lblHead(1).Visible()) return OpenHeadLabel(1);
             return Field_Click(FirstVisibleField(), false);
           }
           if (bytIndex == 3) {
-            if (KeyCode == kLeft && w.lblHead(1).Visible()) head(1);
+            if (KeyCode == kLeft && w.lblHead(1).Visible()) OpenHeadLabel(1);
             return;
           }
           return downFromPartner();
@@ -402,7 +392,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
           return;
         }
         if (KeyCode == kUp) {
-          if (bytIndex == 2 || bytIndex == 3) return head(5);
+          if (bytIndex == 2 || bytIndex == 3) return OpenHeadLabel(5);
           return PrevVisibleField();
         }
         if (KeyCode == kRight) {
@@ -414,9 +404,9 @@ void clsOrder::MoveCtr(Integer KeyCode) {
         if (w.refInput(0).ReferVisible()) return;
         if (KeyCode == kLeft) {
           if (bytIndex == 1 && partnerSet) return lblTitle_Click(1, false);
-          return head(5);
+          return OpenHeadLabel(5);
         }
-        if (KeyCode == kUp) return head(1);
+        if (KeyCode == kUp) return OpenHeadLabel(1);
         if (bytIndex == 0 && ownAddress) return lblTitle_Click(3, false);
         return Field_Click(3, false);
       case InputRegion::GridCell: {
@@ -464,21 +454,21 @@ void clsOrder::MoveCtr(Integer KeyCode) {
             bytIndex = static_cast<host::Byte>(next);
             return;
           }
-          if (usable(0)) return box(0);
-          if (readOnly) return focusGrid();
-          return firstHeadLabel({1, 3, 5});
+          if (BoxUsable(0)) return box(0);
+          if (readOnly) return FocusGridWithoutInput();
+          return OpenFirstHeadLabel({1, 3, 5});
         }
         const Long previous = PrevUsableButton(bytIndex);
         if (previous >= 0) {
           bytIndex = static_cast<host::Byte>(previous);
           return;
         }
-        if (usable(2)) return box(2);
-        if (readOnly) return focusGrid();
-        return head(5);
+        if (BoxUsable(2)) return box(2);
+        if (readOnly) return FocusGridWithoutInput();
+        return OpenHeadLabel(5);
       }
       case InputRegion::Memo:
-        if ((KeyCode == kRight && atEnd) || KeyCode == kDown) return box(usable(1) ? 1 : 0);
+        if ((KeyCode == kRight && atEnd) || KeyCode == kDown) return box(BoxUsable(1) ? 1 : 0);
         if ((KeyCode == kLeft && atStart) || KeyCode == kUp) {
           if (grid.Rows() <= 1) InsertARow(false, true);
           grid.Row(grid.Rows() - 1);
@@ -489,28 +479,28 @@ void clsOrder::MoveCtr(Integer KeyCode) {
       case InputRegion::CheckBox:
         if (KeyCode == kRight || KeyCode == kDown) {
           if (bytIndex == 0) {
-            if (usable(1)) return box(1);
-            if (readOnly) return focusGrid();
-            return firstHeadLabel({1, 3, 5});
+            if (BoxUsable(1)) return box(1);
+            if (readOnly) return FocusGridWithoutInput();
+            return OpenFirstHeadLabel({1, 3, 5});
           }
           if (bytIndex == 1) {
-            if (readOnly) return focusGrid();
-            return firstHeadLabel({1, 3, 5});
+            if (readOnly) return FocusGridWithoutInput();
+            return OpenFirstHeadLabel({1, 3, 5});
           }
           Integer first = 0;
           cmdButton_Click(first);
           return;
         }
         if (bytIndex == 2) {
-          if (readOnly) return focusGrid();
-          return head(5);
+          if (readOnly) return FocusGridWithoutInput();
+          return OpenHeadLabel(5);
         }
         if (bytIndex == 1) {
           if (KeyCode == kLeft) return memo();
-          if (usable(0)) return box(0);
-          return focusButton(LastUsableButton());
+          if (BoxUsable(0)) return box(0);
+          return FocusButton(LastUsableButton());
         }
-        return focusButton(w.cmdButton.UBound());
+        return FocusButton(w.cmdButton.UBound());
       case InputRegion::Note: {
         if (w.refInput(0).ReferVisible() || dateOpen()) return;
         bool dropDown = false;
