@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -153,13 +154,17 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     const Long item = record.LongID(30);
     GrdCol.TextMatrix(line, G::colItemID, std::to_string(item));
     order.setAllItemproperty();
-    const Long unit = record.LongID(33);
-    GrdCol.TextMatrix(line, G::colUnitID, std::to_string(unit));
-    double factor = ModulePublic::GetUnitFactorEx(unit, item);
-    if (factor == 0) factor = 1;
-    const Long digits = ModulePublic::GetUnitDigits(unit);
-    GrdCol.TextMatrix(line, G::colUnitFactor, txt::NumberText(factor));
-    GrdCol.TextMatrix(line, G::colUnitDigits, std::to_string(digits));
+    // A unit of the line with its factor (1 when the unit has none) and digits, into their columns.
+    const auto writeUnit = [&](Long unit, int idColumn, int factorColumn, int digitsColumn) {
+      GrdCol.TextMatrix(line, idColumn, std::to_string(unit));
+      double factor = ModulePublic::GetUnitFactorEx(unit, item);
+      if (factor == 0) factor = 1;
+      const Long digits = ModulePublic::GetUnitDigits(unit);
+      GrdCol.TextMatrix(line, factorColumn, txt::NumberText(factor));
+      GrdCol.TextMatrix(line, digitsColumn, std::to_string(digits));
+      return std::pair<double, Long>{factor, digits};
+    };
+    auto [factor, digits] = writeUnit(record.LongID(33), G::colUnitID, G::colUnitFactor, G::colUnitDigits);
     const std::string baseQuantity = record.NumberText(34);
     GrdCol.TextMatrix(line, G::colBaseQuantity, baseQuantity);
     order.WriteGrd(ModulePublic::ConvertQuantity(baseQuantity, factor, static_cast<host::Byte>(digits), 0), line,
@@ -185,13 +190,8 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     GrdCol.TextMatrix(line, G::colDblReserve1, record.NumberText(68));
     GrdCol.TextMatrix(line, G::colLngReserve1, record.ID(69));
     GrdCol.TextMatrix(line, G::colDateReserve, record.Date(70, true));
-    const Long auxUnit = record.LongID(71);
-    GrdCol.TextMatrix(line, G::colAuxUnitID, std::to_string(auxUnit));
-    double auxFactor = ModulePublic::GetUnitFactorEx(auxUnit, item);
-    if (auxFactor == 0) auxFactor = 1;
-    const Long auxDigits = ModulePublic::GetUnitDigits(auxUnit);
-    GrdCol.TextMatrix(line, G::colAuxFactor, txt::NumberText(auxFactor));
-    GrdCol.TextMatrix(line, G::colAuxDigits, std::to_string(auxDigits));
+    auto [auxFactor, auxDigits] =
+        writeUnit(record.LongID(71), G::colAuxUnitID, G::colAuxFactor, G::colAuxDigits);
     order.WriteGrd(ModulePublic::ConvertQuantity(record.NumberText(72), auxFactor, static_cast<host::Byte>(auxDigits), 0),
                    line, G::colAuxQuantity, false);
     GrdCol.TextMatrix(line, G::colGroupFactor, record.NumberText(73));
