@@ -180,11 +180,14 @@ void Session(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
   std::printf("ShowANewBill and FrmPurchaseOrder_ShowANewBill returned\n");
   Flags(bill);
 
+  // A receipt record that lacks most fields: the fill refuses it and nothing is saved (--receipts
+  // fills whole ones).
   com::SHORT written = 0, saved = 0;
   com::Bstr record("12\t\t\t\tSO0001\t1");
   Check(bill.FrmSaleOrder_WriteForm(record.get(), &written), "FrmSaleOrder_WriteForm");
   Check(bill.FrmSaleOrder_SaveAddBill(&saved), "FrmSaleOrder_SaveAddBill");
-  std::printf("FrmSaleOrder_WriteForm gave %d, FrmSaleOrder_SaveAddBill gave %d\n", written, saved);
+  std::printf("FrmSaleOrder_WriteForm of an incomplete record gave %d, FrmSaleOrder_SaveAddBill gave %d\n",
+              written, saved);
 
   com::ComPtr<com::IDispatch> window, nothing;
   Check(bill.NewBillFrom(12, window.put()), "NewBillFrom(12)");
