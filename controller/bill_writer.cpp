@@ -333,12 +333,23 @@ void BillWindow::BookNumber(BillWriteContext& ctx) {
 void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   clsOrder& order = *controller_;
   // The rows now describe what is stored, so that saving the shown bill again counts nothing twice.
-  for (const auto& s : ctx.written) {
-    GrdCol.TextMatrix(s.row, G::colStoredItemID, std::to_string(s.itemID));
-    GrdCol.TextMatrix(s.row, G::colStoredQuantity, txt::NumberText(s.quantity));
-    GrdCol.TextMatrix(s.row, G::colStoredQuantityAux, txt::NumberText(s.quantityAux));
-    GrdCol.TextMatrix(s.row, G::colPlanID, s.planID ? std::to_string(s.planID) : std::string());
-    GrdCol.TextMatrix(s.row, G::colLoadedSourceMark, s.sourceMark);
+  // These are hidden columns: the grid is repainted once afterwards, not after each of them.
+  {
+    struct RedrawOff {
+      ui::FlexGrid& grid;
+      bool saved;
+      explicit RedrawOff(ui::FlexGrid& g) : grid(g), saved(g.Redraw()) { grid.Redraw(false); }
+      ~RedrawOff() { grid.Redraw(saved); }
+      RedrawOff(const RedrawOff&) = delete;
+      RedrawOff& operator=(const RedrawOff&) = delete;
+    } redrawOff(GrdCol);
+    for (const auto& s : ctx.written) {
+      GrdCol.TextMatrix(s.row, G::colStoredItemID, std::to_string(s.itemID));
+      GrdCol.TextMatrix(s.row, G::colStoredQuantity, txt::NumberText(s.quantity));
+      GrdCol.TextMatrix(s.row, G::colStoredQuantityAux, txt::NumberText(s.quantityAux));
+      GrdCol.TextMatrix(s.row, G::colPlanID, s.planID ? std::to_string(s.planID) : std::string());
+      GrdCol.TextMatrix(s.row, G::colLoadedSourceMark, s.sourceMark);
+    }
   }
   // The number is now the bill's own: a later save moves it only when the user changes it.
   strNewReceiptNO = ctx.numberShown;

@@ -103,11 +103,11 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   auto num = [&](int c) { return order.dblGrdCell(row, c); };
   auto lng = [&](int c) { return order.lngGrdCell(row, c); };
   auto text = [&](int c) { return OrBlank(hostsvc::Trim(GrdCol.TextMatrix(row, c))); };
-  auto baseOf = [&](int qtyCol, int factorCol, int digitsCol) {
+  auto baseOf = [&](const std::string& quantity, int factorCol, int digitsCol) {
     double factor = num(factorCol);
     if (factor == 0) factor = 1;  // a row never given a unit counts in the base unit
     return ModulePublic::StrToDbl(
-        ModulePublic::ConvertQuantity(cell(qtyCol), factor, static_cast<Byte>(lng(digitsCol)), -1));
+        ModulePublic::ConvertQuantity(quantity, factor, static_cast<Byte>(lng(digitsCol)), -1));
   };
 
   rs.Set("lngRowID", static_cast<Long>(row));
@@ -115,7 +115,7 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   rs.Set("lngItemID", item);
 
   // The on-order quantity moves by the difference to what the line stored before this save.
-  const double baseQuantity = baseOf(G::colQuantity, G::colUnitFactor, G::colUnitDigits);
+  const double baseQuantity = baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
   const bool moved = item != before.itemID
                          ? AddItemOrderQuantity(before.itemID, -before.quantity) && AddItemOrderQuantity(item, baseQuantity)
                          : AddItemOrderQuantity(item, baseQuantity - before.quantity);
@@ -126,7 +126,9 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   rs.Set("dblQuantity", baseQuantity);
   rs.Set("dblFactor", num(G::colGroupFactor));
   rs.Set("lngUnitIDAux", lng(G::colAuxUnitID));
-  const double auxQuantity = cell(G::colAuxQuantity).empty() ? 0.0 : baseOf(G::colAuxQuantity, G::colAuxFactor, G::colAuxDigits);
+  // The auxiliary quantity's text is read once: reading a number cell converts it through the host.
+  const std::string auxText = cell(G::colAuxQuantity);
+  const double auxQuantity = auxText.empty() ? 0.0 : baseOf(auxText, G::colAuxFactor, G::colAuxDigits);
   rs.Set("dblQuantityAux", auxQuantity);
   if (chkPrint(1).Value()) rs.Set(policy_.doneQuantityColumn, 0.0);
   rs.Set("dblDiscountRate", num(G::colDiscountRate));

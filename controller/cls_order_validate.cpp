@@ -2,6 +2,7 @@
 // locked partner and currency, every reference, the source-document options, prices, magnitudes, the
 // host's row checks and data rights, required custom items and the partner's items.
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -187,14 +188,14 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
   // A bill names the same few entries on many lines: an entry the host accepted is not asked about
   // again with the same words within this check (nothing is written meanwhile). A refusal is always
   // the host's own answer, told by the host.
-  std::set<std::tuple<Long, Long, std::string, std::string, std::string>> accepted;
+  // Looked up by reference: the texts are copied only for an entry newly accepted.
+  std::set<std::tuple<Long, Long, std::string, std::string, std::string>, std::less<>> accepted;
   auto invalid = [&](Long listType, Long id, const std::string& text, const std::string& title,
                      const std::string& withHint) {
-    auto key = std::make_tuple(listType, id, text, title, withHint);
-    if (accepted.count(key)) return false;
+    if (accepted.find(std::tie(listType, id, text, title, withHint)) != accepted.end()) return false;
     hint = withHint;
     if (ModulePublic::CheckReferenceValid(hwnd, listType, id, text, title, "", hint) == -1) return true;
-    accepted.insert(std::move(key));
+    accepted.emplace(listType, id, text, title, withHint);
     return false;
   };
   auto tagOf = [](ui::Control& c) { return ModulePublic::StrToLng(c.Tag()); };
