@@ -458,6 +458,9 @@ class clsOrder {
   void FocusGridWithoutInput();
   void OpenHeadLabel(host::Integer index);
   void OpenFirstHeadLabel(std::initializer_list<host::Integer> order);
+  // Forwards from check box bytIndex: the next usable box, else the head's first label (the grid on a
+  // read-only bill); from the last box, the first button.
+  void LeaveCheckBoxForward(bool readOnly);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp) =
   // Opens the input that suits the grid's current cell over it, or leaves the grid without input when the

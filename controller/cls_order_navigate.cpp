@@ -145,6 +145,23 @@ void clsOrder::OpenFirstHeadLabel(std::initializer_list<Integer> order) {
     if (Window().lblHead(i).Visible()) return OpenHeadLabel(i);
 }
 
+void clsOrder::LeaveCheckBoxForward(bool readOnly) {
+  if (bytIndex == 0) {
+    if (BoxUsable(1)) {
+      CHK_CLICK(1);
+      return;
+    }
+    if (readOnly) return FocusGridWithoutInput();
+    return OpenFirstHeadLabel({1, 3, 5});
+  }
+  if (bytIndex == 1) {
+    if (readOnly) return FocusGridWithoutInput();
+    return OpenFirstHeadLabel({1, 3, 5});
+  }
+  Integer first = 0;
+  cmdButton_Click(first);
+}
+
 void clsOrder::TabOrder(Integer KeyCode) {
   try {
     BillWindow& w = Window();
@@ -286,20 +303,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
         return;
       }
       case InputRegion::CheckBox:
-        if (bytIndex == 0) {
-          if (BoxUsable(1)) return box(1);
-          if (readOnly) return FocusGridWithoutInput();
-          return OpenFirstHeadLabel({1, 3, 5});
-        }
-        if (bytIndex == 1) {
-          if (readOnly) return FocusGridWithoutInput();
-          return OpenFirstHeadLabel({1, 3, 5});
-        }
-        {
-          Integer first = 0;
-          cmdButton_Click(first);
-        }
-        return;
+        return LeaveCheckBoxForward(readOnly);
       case InputRegion::Note: {
         if (!inputOpen) return;
         if (bytIndex == 5) return Field_Click(static_cast<Integer>(FindFieldByOrder(1)), false);
@@ -478,18 +482,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
         return;
       case InputRegion::CheckBox:
         if (KeyCode == kRight || KeyCode == kDown) {
-          if (bytIndex == 0) {
-            if (BoxUsable(1)) return box(1);
-            if (readOnly) return FocusGridWithoutInput();
-            return OpenFirstHeadLabel({1, 3, 5});
-          }
-          if (bytIndex == 1) {
-            if (readOnly) return FocusGridWithoutInput();
-            return OpenFirstHeadLabel({1, 3, 5});
-          }
-          Integer first = 0;
-          cmdButton_Click(first);
-          return;
+          return LeaveCheckBoxForward(readOnly);
         }
         if (bytIndex == 2) {
           if (readOnly) return FocusGridWithoutInput();

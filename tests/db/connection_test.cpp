@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "db/error_of.h"
 #include "platform/db/db.h"
 
 namespace {
+
+using db_test::errorOf;
 
 using db::CursorType;
 using db::ErrorKind;
@@ -33,16 +36,6 @@ class Connections : public ::testing::Test {
 
   db::Value count(const char* table) { return c->Scalar(std::string("SELECT COUNT(*) FROM ") + table); }
 
-  template <typename F>
-  static db::Error errorOf(F&& f) {
-    try {
-      f();
-    } catch (const db::Error& e) {
-      return e;
-    }
-    ADD_FAILURE() << "no error";
-    return db::Error(ErrorKind::Other, "none");
-  }
 };
 
 TEST_F(Connections, AddNewInsideATransactionIsKeptByCommitAndGoneAfterRollback) {

@@ -6,10 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "db/error_of.h"
 #include "platform/db/db.h"
 #include "platform/db/fault.h"
 
 namespace {
+
+using db_test::errorOf;
 
 using db::CursorType;
 using db::ErrorKind;
@@ -56,16 +59,6 @@ class Faults : public ::testing::Test {
     t.Commit();  // 8
   }
 
-  template <typename F>
-  static db::Error errorOf(F&& f) {
-    try {
-      f();
-    } catch (const db::Error& e) {
-      return e;
-    }
-    ADD_FAILURE() << "no error";
-    return db::Error(ErrorKind::Other, "none");
-  }
 };
 
 TEST_F(Faults, EveryKindOfStatementCountsAndFailsWithoutTouchingTheDatabase) {

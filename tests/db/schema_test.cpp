@@ -7,10 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "db/error_of.h"
 #include "platform/db/db.h"
 #include "refhost/schema_loader.h"
 
 namespace {
+
+using db_test::errorOf;
 
 using db::CursorType;
 using db::ErrorKind;
@@ -39,16 +42,6 @@ class Schema : public ::testing::Test {
     rs->Update();
   }
 
-  template <typename F>
-  static db::Error errorOf(F&& f) {
-    try {
-      f();
-    } catch (const db::Error& e) {
-      return e;
-    }
-    ADD_FAILURE() << "no error";
-    return db::Error(ErrorKind::Other, "none");
-  }
 };
 
 TEST_F(Schema, LoadsWithTheDemoCompanyAndConsistentReferences) {
