@@ -114,11 +114,13 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   const Long item = lng(G::colItemID);
   rs.Set("lngItemID", item);
 
-  // The on-order quantity moves by the difference to what the line stored before this save.
+  // The on-order quantity moves by the difference to what the line stored before this save. Moving an
+  // item by nothing changes nothing (a new line has no stored item, an unchanged line no difference):
+  // no statement is run for it.
   const double baseQuantity = baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
-  const bool moved = item != before.itemID
-                         ? AddItemOrderQuantity(before.itemID, -before.quantity) && AddItemOrderQuantity(item, baseQuantity)
-                         : AddItemOrderQuantity(item, baseQuantity - before.quantity);
+  auto move = [&](Long itemID, double quantity) { return quantity == 0 || AddItemOrderQuantity(itemID, quantity); };
+  const bool moved = item != before.itemID ? move(before.itemID, -before.quantity) && move(item, baseQuantity)
+                                           : move(item, baseQuantity - before.quantity);
   if (!moved) throw SaveRefused{"单据保存失败！ ", "保存单据"};
 
   const Long unit = lng(G::colUnitID);

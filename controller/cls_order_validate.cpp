@@ -250,31 +250,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     lineItems[k] = lngGrdCell(j, itemIDColumn);
     if (lineItems[k] > 0) lineDiscounts[k] = dblGrdCell(j, G::colDiscountRate);
   }
-  // The list columns are checked a column at a time; their entries and texts are read a line at a time,
-  // once. Only the bill-of-materials check writes (its type and ID columns): a column that shows or
-  // names those is read as it stands when it is checked.
-  auto readLive = [&](long i) {
-    const int idColumn = GridColumn(static_cast<int>(i)).bytIDColumn;
-    return i >= G::colBom && (i == G::colBom || i == G::colBomType || i == G::colBomID ||
-                              idColumn == G::colBomType || idColumn == G::colBomID);
-  };
-  struct ListCell {
-    Long id = 0;
-    std::string text;
-  };
-  std::vector<std::vector<ListCell>> listCells(static_cast<std::size_t>(G::ColumnCount));
-  for (long i = 1; i < G::ColumnCount && i < grid.Cols(); ++i)
-    if (GridColumn(static_cast<int>(i)).lngKind == FieldKind::List && !readLive(i))
-      listCells[static_cast<std::size_t>(i)].resize(static_cast<std::size_t>(lastRow + 1));
-  for (long j = 1; j <= lastRow; ++j) {
-    for (long i = 1; i < G::ColumnCount; ++i) {
-      auto& cells = listCells[static_cast<std::size_t>(i)];
-      if (cells.empty()) continue;
-      ListCell& cell = cells[static_cast<std::size_t>(j)];
-      cell.id = lngGrdCell(j, GridColumn(static_cast<int>(i)).bytIDColumn);
-      cell.text = grid.TextMatrix(j, i);
-    }
-  }
+  std::set<std::tuple<Long, std::string, std::string, std::string, std::string>, std::less<>> acceptedByText;
   for (long i = 1; i <= last; ++i) {
     if (i <= lastRow) {
       const std::string promise = hostsvc::Trim(grid.TextMatrix(i, G::colPromiseDate));
@@ -289,15 +265,32 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     const GridColumnDescriptor& col = GridColumn(static_cast<int>(i));
     std::string title = hostsvc::Trim(grid.TextMatrix(0, i));
     if (title == "标题") title.clear();
-    const auto& cells = listCells[static_cast<std::size_t>(i)];
+    // A cell's entry is compared as the text of its ID cell: the same few entries fill most lines, and
+    // an ID text already accepted with the same words needs no conversion to pass again. Most lines
+    // repeat the line before, so the last cell accepted in this column is compared first. A number
+    // column's ID carries its sign in the cell's colour: it is converted each time.
+    const bool byText = col.bytIDColumn < grid.Cols() && !IsNumberColumn(col.bytIDColumn);
+    bool haveLast = false;
+    std::string lastIDText, lastText, lastHint;
     auto check = [&](long j, const std::string& withHint) {
       bool refused = false;
-      if (cells.empty()) {
-        const Long id = lngGrdCell(j, col.bytIDColumn);
-        refused = invalid(col.lngListType, id, grid.TextMatrix(j, i), title, withHint);
+      const std::string& text = grid.TextMatrix(j, i);
+      if (!byText) {
+        refused = invalid(col.lngListType, lngGrdCell(j, col.bytIDColumn), text, title, withHint);
       } else {
-        const ListCell& cell = cells[static_cast<std::size_t>(j)];
-        refused = invalid(col.lngListType, cell.id, cell.text, title, withHint);
+        const std::string& idText = grid.TextMatrix(j, col.bytIDColumn);
+        if (haveLast && lastIDText == idText && lastText == text && lastHint == withHint) return true;
+        const auto key = std::tie(col.lngListType, idText, text, title, withHint);
+        if (acceptedByText.find(key) == acceptedByText.end()) {
+          refused = invalid(col.lngListType, lngGrdCell(j, col.bytIDColumn), text, title, withHint);
+          if (!refused) acceptedByText.emplace(key);
+        }
+        if (!refused) {
+          haveLast = true;
+          lastIDText = idText;
+          lastText = text;
+          lastHint = withHint;
+        }
       }
       if (!refused) return true;
       GotoGrdCell(j, i);

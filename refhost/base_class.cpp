@@ -287,7 +287,10 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
 
   double StrToDbl(std::string_view text) override {
     try {
-      return text.find(',') == std::string_view::npos ? txt::Val(text) : txt::Val(withoutCommas(text));
+      // Grid texts are short: a plain scan finds a separator sooner than a library search is set up.
+      bool commas = false;
+      for (const char c : text) commas |= c == ',';
+      return commas ? txt::Val(withoutCommas(text)) : txt::Val(text);
     } catch (const txt::Error&) {
       return 0;
     }

@@ -1,7 +1,6 @@
 // The component runtime's core: GUIDs, status codes, IUnknown and a smart pointer.
 // Host service objects derive from IUnknown so the library can hold them by reference count.
 #pragma once
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -195,6 +194,8 @@ ComPtr<T> make(A&&... args) {
 
 // Reference counting for plain C++ implementations of an interface. QueryInterface answers
 // IUnknown and the interface identifiers the class lists through answers().
+// The objects are apartment-threaded (servers register ThreadingModel "Apartment"): only the thread
+// that made an object calls it, so its count is a plain one, moved without interlocked operations.
 template <class Base>
 class RefCounted : public Base {
  public:
@@ -221,7 +222,7 @@ class RefCounted : public Base {
   virtual bool answers(REFIID) const { return false; }
 
  private:
-  std::atomic<ULONG> refs_{0};
+  ULONG refs_ = 0;
 };
 
 }  // namespace com

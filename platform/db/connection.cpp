@@ -349,6 +349,8 @@ sqlite3_stmt* ConnState::acquire(std::string_view sql) {
     sqlite3_stmt* stmt = it->second.back();
     it->second.pop_back();
     --idleCount;
+    lastTaken = stmt;
+    lastTakenFrom = &it->second;
     return stmt;
   }
   sqlite3_stmt* stmt = nullptr;
@@ -373,8 +375,18 @@ void ConnState::release(sqlite3_stmt* stmt) noexcept {
   if (!stmt) return;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
+  std::vector<sqlite3_stmt*>* home = nullptr;
+  if (stmt == lastTaken) {
+    home = lastTakenFrom;
+    lastTaken = nullptr;
+  }
   if (!db || idleCount >= kMaxIdleStatements) {
     sqlite3_finalize(stmt);
+    return;
+  }
+  if (home) {
+    home->push_back(stmt);
+    ++idleCount;
     return;
   }
   // The text is copied only the first time a statement of that text goes idle.
@@ -390,6 +402,8 @@ void ConnState::finalizeIdle() noexcept {
     for (sqlite3_stmt* s : list) sqlite3_finalize(s);
   idle.clear();
   idleCount = 0;
+  lastTaken = nullptr;
+  lastTakenFrom = nullptr;
 }
 
 void ConnState::drainSets(const OpenSet* self) {

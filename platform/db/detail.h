@@ -52,6 +52,10 @@ struct ConnState {
   // over and over, and preparing is a large share of a short statement's cost.
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TransparentHash, std::equal_to<>> idle;
   std::size_t idleCount = 0;
+  // The statement taken last from the idle lists and the list it came from: most statements go back
+  // as soon as they have run, and find their list again without hashing their text.
+  sqlite3_stmt* lastTaken = nullptr;
+  std::vector<sqlite3_stmt*>* lastTakenFrom = nullptr;
 
   // A transaction opened by BeginTrans is open (as far as the caller knows).
   bool transactionOpen = false;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -97,11 +98,20 @@ bool PlainNumber(std::string_view text, double& out) {
   const std::size_t start = i;
   bool anyDigit = false;
   while (i < n && IsDigit(text[i])) ++i, anyDigit = true;
-  if (i < n && text[i] == '.') {
+  const bool point = i < n && text[i] == '.';
+  if (point) {
     ++i;
     while (i < n && IsDigit(text[i])) ++i, anyDigit = true;
   }
   if (!anyDigit || i != n) return false;
+  // Whole numbers of up to 15 digits are exact in a double: they are summed up directly.
+  if (!point && n - start <= 15) {
+    std::uint64_t whole = 0;
+    for (std::size_t k = start; k < n; ++k) whole = whole * 10 + static_cast<std::uint64_t>(text[k] - '0');
+    const double value = static_cast<double>(whole);
+    out = value == 0.0 ? 0.0 : (negative ? -value : value);
+    return true;
+  }
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data() + start, text.data() + n, value);
   if (ec != std::errc() || end != text.data() + n) return false;
