@@ -15,20 +15,6 @@ using host::Byte;
 using host::Integer;
 using host::Long;
 
-namespace {
-
-std::string digitsPattern(long digits) { return digits > 0 ? "0." + std::string(static_cast<std::size_t>(digits), '0') : "0"; }
-
-// A quantity text as the user or the grid has it ("1,234.5", "" for nothing).
-double quantityOf(std::string_view text) {
-  std::string plain;
-  for (char c : text)
-    if (c != ',') plain += c;
-  return txt::Val(detail::Trim(plain));
-}
-
-}  // namespace
-
 // ---- Units ------------------------------------------------------------------------------------------------
 
 double BusinessRules::GetUnitFactor(Long unitID, double& factor) {
@@ -82,23 +68,23 @@ bool BusinessRules::GetItemUnitInfo(Byte side, Long itemID, double& groupFactor,
 
 std::string BusinessRules::ConvertQuantity(std::string_view quantityText, double& factor, Byte digits,
                                            Integer direction) {
-  const double quantity = quantityOf(quantityText);
+  const double quantity = detail::NumberOf(quantityText);
   // A unit without a factor counts as the base unit itself.
   const double f = factor == 0 ? 1.0 : factor;
   const double converted = direction != 0 ? quantity * f : quantity / f;
-  return txt::Format(converted, digitsPattern(direction != 0 ? std::max<long>(digits, 6) : digits));
+  return txt::Format(converted, detail::DigitsPattern(direction != 0 ? std::max<long>(digits, 6) : digits));
 }
 
 std::string BusinessRules::ConvertQuantityText(std::string_view baseQuantityText, double& factor, Byte digits,
                                                Integer) {
   const double f = factor == 0 ? 1.0 : factor;
-  return txt::Format(quantityOf(baseQuantityText) / f, digitsPattern(digits));
+  return txt::Format(detail::NumberOf(baseQuantityText) / f, detail::DigitsPattern(digits));
 }
 
 std::string BusinessRules::FormatAuxQuantity(Long, std::string_view quantityText, Long, Long auxDigits) {
-  const double quantity = quantityOf(quantityText);
+  const double quantity = detail::NumberOf(quantityText);
   if (quantity == 0) return {};
-  return txt::Format(quantity, digitsPattern(auxDigits));
+  return txt::Format(quantity, detail::DigitsPattern(auxDigits));
 }
 
 std::string BusinessRules::GetAuxQuantityText(double quantity, double unitFactor, double groupFactor, double& auxFactor,

@@ -1,9 +1,11 @@
 #include "refhost/detail.h"
 
+#include <array>
 #include <cctype>
 
 #include "platform/db/db.h"
 #include "platform/ui/responder.h"
+#include "platform/text/convert.h"
 #include "platform/text/date.h"
 
 namespace refhost::detail {
@@ -13,6 +15,32 @@ std::string Trim(std::string_view text) {
   if (b == std::string_view::npos) return {};
   const auto e = text.find_last_not_of(' ');
   return std::string(text.substr(b, e - b + 1));
+}
+
+double NumberOf(std::string_view text) {
+  // Blanks anywhere are passed over by the reading itself; only the separators need taking out.
+  bool commas = false;
+  for (const char c : text) commas |= c == ',';
+  if (!commas) return txt::Val(text);
+  std::string plain;
+  for (const char c : text)
+    if (c != ',') plain += c;
+  return txt::Val(plain);
+}
+
+std::string_view DigitsPattern(long digits) {
+  // Run for every quantity converted: the usual patterns are made once.
+  static const std::array<std::string, 16> made = [] {
+    std::array<std::string, 16> p;
+    p[0] = "0";
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = "0." + std::string(k, '0');
+    return p;
+  }();
+  if (digits <= 0) return made[0];
+  if (digits < static_cast<long>(made.size())) return made[static_cast<std::size_t>(digits)];
+  thread_local std::string longer;
+  longer = "0." + std::string(static_cast<std::size_t>(digits), '0');
+  return longer;
 }
 
 std::string Upper(std::string_view text) {

@@ -15,6 +15,10 @@ namespace refhost::detail {
 // Blanks cut at both ends (blanks only: tabs and line ends are text).
 std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);
+// A number as grids and users write it, thousands separators included ("1,234.5"); "" reads 0.
+double NumberOf(std::string_view text);
+// The format pattern for that many decimals: "0", "0.0", "0.00" and so on.
+std::string_view DigitsPattern(long digits);
 // A plain SQL identifier (letters, digits, "_", not starting with a digit); names read from the host's
 // own configuration tables are checked with it before they stand in a statement.
 bool IsIdentifier(std::string_view name);

@@ -38,16 +38,7 @@ enum Column : long {
   colUnitID = 61,
 };
 
-std::string digitsPattern(long digits) {
-  return digits > 0 ? "0." + std::string(static_cast<std::size_t>(digits), '0') : "0";
-}
-
-double cellNumber(const ui::FlexGrid& grid, long row, long col) {
-  std::string plain;
-  for (char c : grid.TextMatrix(row, col))
-    if (c != ',') plain += c;
-  return txt::Val(detail::Trim(plain));
-}
+double cellNumber(const ui::FlexGrid& grid, long row, long col) { return detail::NumberOf(grid.TextMatrix(row, col)); }
 
 }  // namespace
 
@@ -119,9 +110,9 @@ Long PublicForms::ExpandKitItem(ui::Form* form, Long itemID, Long& rowCount) {
     grid->TextMatrix(row, colUnitID, std::to_string(k.unit));
     grid->TextMatrix(row, colUnitFactor, txt::NumberText(k.factor));
     grid->TextMatrix(row, colUnitDigits, std::to_string(k.digits));
-    grid->TextMatrix(row, colQuantity, txt::Format(base / k.factor, digitsPattern(k.digits)));
+    grid->TextMatrix(row, colQuantity, txt::Format(base / k.factor, detail::DigitsPattern(k.digits)));
     grid->TextMatrix(row, colBaseQuantity, txt::NumberText(base));
-    grid->TextMatrix(row, colDiscountRate, txt::Format(100.0, digitsPattern(discountDigits)));
+    grid->TextMatrix(row, colDiscountRate, txt::Format(100.0, detail::DigitsPattern(discountDigits)));
   }
   rowCount = static_cast<Long>(count);
   return rowCount;

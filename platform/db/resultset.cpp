@@ -232,8 +232,10 @@ struct Resultset::Impl final : detail::OpenSet {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 56);
   }
   bool holds(const NameHit& hit, std::string_view name) const {
-    return hit.at == name.data() && hit.ordinal >= 0 &&
-           CaseInsensitiveEqual{}(names[static_cast<std::size_t>(hit.ordinal)], name);
+    if (hit.at != name.data() || hit.ordinal < 0) return false;
+    const std::string& own = names[static_cast<std::size_t>(hit.ordinal)];
+    // Callers mostly spell the name as the table does: a byte comparison settles those.
+    return own == name || CaseInsensitiveEqual{}(own, name);
   }
   int ordinalOf(std::string_view name) {
     const std::size_t slot = slotOf(name.data());
