@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/bill_baseline.h"
+#include "bench/paired.h"
 #include "platform/db/db.h"
 
 namespace {
@@ -133,49 +134,89 @@ void RemoveAdded(db::Connection& c) {
   c.Execute("DELETE FROM SaleOrderDetail WHERE lngSaleOrderDetailID >= ?", {kFirstAddedID});
 }
 
+// Adds the rows by raw prepared statements in one transaction; false when a statement failed.
+bool AddRaw(db::Connection& c) {
+  sqlite3* h = c.Handle();
+  bool ok = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(h,
+                     "INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID, "
+                     "lngUnitID, dblQuantity, dblFactor, lngUnitIDAux, dblQuantityAux, dblDiscountRate, "
+                     "dblCurrAmount, dblAmount, lngTaxID, dblCurrTaxAmount, dblTaxAmount, dblPrice, dblPriceTax, "
+                     "STRPROMISEDATE, strReserve1, lngPositionID) "
+                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                     -1, &s, nullptr);
+  for (int i = 0; ok && i < kAddRows; ++i) {
+    const AddedLine l{i};
+    const double q = l.quantity();
+    const std::string note = l.note();
+    int k = 1;
+    sqlite3_bind_int(s, k++, kFirstAddedID + i);
+    sqlite3_bind_int(s, k++, 1);
+    sqlite3_bind_int(s, k++, i + 3);
+    sqlite3_bind_int(s, k++, 1);
+    sqlite3_bind_int(s, k++, 1);
+    sqlite3_bind_double(s, k++, q);
+    sqlite3_bind_double(s, k++, 12);
+    sqlite3_bind_int(s, k++, 2);
+    sqlite3_bind_double(s, k++, q / 12);
+    sqlite3_bind_double(s, k++, 100);
+    sqlite3_bind_double(s, k++, q * 300);
+    sqlite3_bind_double(s, k++, q * 300);
+    sqlite3_bind_int(s, k++, 1);
+    sqlite3_bind_double(s, k++, q * 39);
+    sqlite3_bind_double(s, k++, q * 39);
+    sqlite3_bind_double(s, k++, 300);
+    sqlite3_bind_double(s, k++, 339);
+    sqlite3_bind_text(s, k++, "2026-03-20", -1, SQLITE_STATIC);
+    sqlite3_bind_text(s, k++, note.c_str(), static_cast<int>(note.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, k++, 2);
+    ok = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+  }
+  sqlite3_finalize(s);
+  sqlite3_exec(h, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+// Adds the same rows through a result set's AddNew, Set and Update in one transaction.
+void AddThroughSet(db::Connection& c) {
+  db::Transaction t(c);
+  auto rs = c.OpenResultset("SELECT * FROM SaleOrderDetail LIMIT 0", db::CursorType::Dynamic, db::LockType::Values);
+  for (int i = 0; i < kAddRows; ++i) {
+    const AddedLine l{i};
+    const double q = l.quantity();
+    rs->AddNew();
+    rs->Set("lngSaleOrderDetailID", kFirstAddedID + i);
+    rs->Set("lngSaleOrderID", 1);
+    rs->Set("lngRowID", i + 3);
+    rs->Set("lngItemID", 1);
+    rs->Set("lngUnitID", 1);
+    rs->Set("dblQuantity", q);
+    rs->Set("dblFactor", 12.0);
+    rs->Set("lngUnitIDAux", 2);
+    rs->Set("dblQuantityAux", q / 12);
+    rs->Set("dblDiscountRate", 100.0);
+    rs->Set("dblCurrAmount", q * 300);
+    rs->Set("dblAmount", q * 300);
+    rs->Set("lngTaxID", 1);
+    rs->Set("dblCurrTaxAmount", q * 39);
+    rs->Set("dblTaxAmount", q * 39);
+    rs->Set("dblPrice", 300.0);
+    rs->Set("dblPriceTax", 339.0);
+    rs->Set("STRPROMISEDATE", "2026-03-20");
+    rs->Set("strReserve1", l.note());
+    rs->Set("lngPositionID", 2);
+    rs->Update();
+  }
+  rs->Close();
+  t.Commit();
+}
+
 void BM_AddRaw(benchmark::State& state) {
   auto c = bench::OpenCompany();
   for (auto _ : state) {
-    sqlite3* h = c->Handle();
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(h,
-                       "INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID, "
-                       "lngUnitID, dblQuantity, dblFactor, lngUnitIDAux, dblQuantityAux, dblDiscountRate, "
-                       "dblCurrAmount, dblAmount, lngTaxID, dblCurrTaxAmount, dblTaxAmount, dblPrice, dblPriceTax, "
-                       "STRPROMISEDATE, strReserve1, lngPositionID) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &s, nullptr);
-    for (int i = 0; i < kAddRows; ++i) {
-      const AddedLine l{i};
-      const double q = l.quantity();
-      const std::string note = l.note();
-      int k = 1;
-      sqlite3_bind_int(s, k++, kFirstAddedID + i);
-      sqlite3_bind_int(s, k++, 1);
-      sqlite3_bind_int(s, k++, i + 3);
-      sqlite3_bind_int(s, k++, 1);
-      sqlite3_bind_int(s, k++, 1);
-      sqlite3_bind_double(s, k++, q);
-      sqlite3_bind_double(s, k++, 12);
-      sqlite3_bind_int(s, k++, 2);
-      sqlite3_bind_double(s, k++, q / 12);
-      sqlite3_bind_double(s, k++, 100);
-      sqlite3_bind_double(s, k++, q * 300);
-      sqlite3_bind_double(s, k++, q * 300);
-      sqlite3_bind_int(s, k++, 1);
-      sqlite3_bind_double(s, k++, q * 39);
-      sqlite3_bind_double(s, k++, q * 39);
-      sqlite3_bind_double(s, k++, 300);
-      sqlite3_bind_double(s, k++, 339);
-      sqlite3_bind_text(s, k++, "2026-03-20", -1, SQLITE_STATIC);
-      sqlite3_bind_text(s, k++, note.c_str(), static_cast<int>(note.size()), SQLITE_STATIC);
-      sqlite3_bind_int(s, k++, 2);
-      if (sqlite3_step(s) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(h));
-      sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    if (!AddRaw(*c)) state.SkipWithError("a raw insert failed");
     state.PauseTiming();
     RemoveAdded(*c);
     state.ResumeTiming();
@@ -186,42 +227,28 @@ void BM_AddRaw(benchmark::State& state) {
 void BM_AddThroughSet(benchmark::State& state) {
   auto c = bench::OpenCompany();
   for (auto _ : state) {
-    c->BeginTrans();
-    auto rs = c->OpenResultset("SELECT * FROM SaleOrderDetail LIMIT 0", db::CursorType::Dynamic,
-                               db::LockType::Values);
-    for (int i = 0; i < kAddRows; ++i) {
-      const AddedLine l{i};
-      const double q = l.quantity();
-      rs->AddNew();
-      rs->Set("lngSaleOrderDetailID", kFirstAddedID + i);
-      rs->Set("lngSaleOrderID", 1);
-      rs->Set("lngRowID", i + 3);
-      rs->Set("lngItemID", 1);
-      rs->Set("lngUnitID", 1);
-      rs->Set("dblQuantity", q);
-      rs->Set("dblFactor", 12.0);
-      rs->Set("lngUnitIDAux", 2);
-      rs->Set("dblQuantityAux", q / 12);
-      rs->Set("dblDiscountRate", 100.0);
-      rs->Set("dblCurrAmount", q * 300);
-      rs->Set("dblAmount", q * 300);
-      rs->Set("lngTaxID", 1);
-      rs->Set("dblCurrTaxAmount", q * 39);
-      rs->Set("dblTaxAmount", q * 39);
-      rs->Set("dblPrice", 300.0);
-      rs->Set("dblPriceTax", 339.0);
-      rs->Set("STRPROMISEDATE", "2026-03-20");
-      rs->Set("strReserve1", l.note());
-      rs->Set("lngPositionID", 2);
-      rs->Update();
-    }
-    rs->Close();
-    c->CommitTrans();
+    AddThroughSet(*c);
     state.PauseTiming();
     RemoveAdded(*c);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kAddRows);
+}
+
+// The two by turns in one run; "ratio" is the result set's time over the raw time.
+void BM_AddThroughSetBesideRaw(benchmark::State& state) {
+  auto c = bench::OpenCompany();
+  bench::Paired paired;
+  for (auto _ : state) {
+    bool ok = true;
+    const double raw = paired.First([&] { ok = AddRaw(*c); });
+    RemoveAdded(*c);
+    const double set = paired.Second([&] { AddThroughSet(*c); });
+    RemoveAdded(*c);
+    if (!ok) state.SkipWithError("a raw insert failed");
+    state.SetIterationTime(raw + set);
+  }
+  paired.Report(state, "raw", "set");
 }
 
 }  // namespace
@@ -231,3 +258,4 @@ BENCHMARK(BM_ReadStaticSetByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStaticSetByOrdinal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddRaw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddThroughSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddThroughSetBesideRaw)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/bill_baseline.h"
+#include "bench/paired.h"
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
@@ -38,9 +39,9 @@ struct Company {
 };
 
 // A receipt record of a line of cabinets (item 2) of a sale order to customer 1.
-std::string Record(int line, int quantity) {
+std::string Record(int line, int quantity, const char* number = "BM0001") {
   std::string fields[91];
-  fields[1] = "12", fields[5] = "BM0001", fields[6] = "1", fields[7] = "1", fields[8] = "2026-03-20", fields[9] = "1";
+  fields[1] = "12", fields[5] = number, fields[6] = "1", fields[7] = "1", fields[8] = "2026-03-20", fields[9] = "1";
   fields[10] = "1", fields[11] = "1", fields[13] = "1", fields[14] = "1", fields[15] = "0", fields[16] = "0";
   fields[19] = "2", fields[23] = "1", fields[25] = "0", fields[27] = "基准单据", fields[77] = "0", fields[74] = "1";
   fields[29] = std::to_string(line), fields[30] = "2", fields[33] = "1", fields[34] = std::to_string(quantity);
@@ -54,10 +55,10 @@ std::string Record(int line, int quantity) {
 }
 
 // A hidden sale window holding a new bill of that many lines.
-std::unique_ptr<brennick::FrmSaleOrder> FilledWindow(int lines) {
+std::unique_ptr<brennick::FrmSaleOrder> FilledWindow(int lines, const char* number = "BM0001") {
   auto w = std::make_unique<brennick::FrmSaleOrder>();
   ui::Load(*w);
-  for (int i = 1; i <= lines; ++i) w->WriteForm(Record(i, i % 40 + 1));
+  for (int i = 1; i <= lines; ++i) w->WriteForm(Record(i, i % 40 + 1, number));
   w->blnEdit = true;
   w->Controller()->mblnEdit(true);
   w->mblnViewOthers = true;
@@ -103,10 +104,65 @@ void BM_SaleOrderSaveAgain(benchmark::State& state) {
   ui::Unload(*w);
 }
 
+// The raw writes of a new bill and the library's save of one, by turns in one run: "ratio" is the
+// save's time over the raw time. Which goes first changes each time.
+void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
+  constexpr long long kRawBill = 900000;
+  Company company;
+  auto raw = bench::OpenCompany();
+  const int lines = static_cast<int>(state.range(0));
+  auto w = FilledWindow(lines);
+  bench::Paired paired;
+  bool saveFirst = false;
+  for (auto _ : state) {
+    bool rawOk = true, saved = true;
+    auto rawTurn = [&] {
+      const double t = paired.First([&] { rawOk = bench::WriteSaleOrderRaw(raw->Handle(), kRawBill, lines); });
+      bench::RemoveSaleOrder(*raw, kRawBill);
+      return t;
+    };
+    auto saveTurn = [&] {
+      const double t = paired.Second([&] { saved = w->WriteBill(); });
+      Unstore(*w, *company.connection);
+      return t;
+    };
+    const double t = saveFirst ? saveTurn() + rawTurn() : rawTurn() + saveTurn();
+    saveFirst = !saveFirst;
+    if (!rawOk || !saved) state.SkipWithError(rawOk ? "the save failed" : "the raw writes failed");
+    state.SetIterationTime(t);
+  }
+  paired.Report(state, "raw", "save");
+  w->Controller()->blnIsChanged = false;
+  ui::Unload(*w);
+}
+
+// Saving again a stored bill of 500 lines and one of 2,000, by turns in one run: "ratio" is the larger
+// bill's time over the smaller's, four times the lines.
+void BM_SaleOrderSaveAgainGrowth(benchmark::State& state) {
+  Company company;
+  auto small = FilledWindow(500);
+  auto large = FilledWindow(2000, "BM0002");
+  if (!small->WriteBill() || !large->WriteBill()) state.SkipWithError("the first save failed");
+  bench::Paired paired;
+  for (auto _ : state) {
+    bool ok = true;
+    const double t = paired.First([&] { ok = small->WriteBill(); }) + paired.Second([&] { ok = large->WriteBill() && ok; });
+    if (!ok) state.SkipWithError("the save failed");
+    state.SetIterationTime(t);
+  }
+  paired.Report(state, "lines500", "lines2000");
+  for (auto* w : {small.get(), large.get()}) {
+    w->Controller()->blnIsChanged = false;
+    ui::Unload(*w);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaleOrderSaveNew)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaleOrderSaveAgain)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_SaleOrderSaveNewBesideRaw)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaleOrderSaveAgainGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 namespace {
 void BM_SaleOrderDataValid(benchmark::State& state) {
