@@ -343,12 +343,16 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
       RedrawOff(const RedrawOff&) = delete;
       RedrawOff& operator=(const RedrawOff&) = delete;
     } redrawOff(GrdCol);
+    // A cell that already says it is left alone.
+    auto put = [&](long row, int col, std::string text) {
+      if (GrdCol.TextMatrix(row, col) != text) GrdCol.TextMatrix(row, col, std::move(text));
+    };
     for (const auto& s : ctx.written) {
-      GrdCol.TextMatrix(s.row, G::colStoredItemID, std::to_string(s.itemID));
-      GrdCol.TextMatrix(s.row, G::colStoredQuantity, txt::NumberText(s.quantity));
-      GrdCol.TextMatrix(s.row, G::colStoredQuantityAux, txt::NumberText(s.quantityAux));
-      GrdCol.TextMatrix(s.row, G::colPlanID, s.planID ? std::to_string(s.planID) : std::string());
-      GrdCol.TextMatrix(s.row, G::colLoadedSourceMark, s.sourceMark);
+      put(s.row, G::colStoredItemID, std::to_string(s.itemID));
+      put(s.row, G::colStoredQuantity, txt::NumberText(s.quantity));
+      put(s.row, G::colStoredQuantityAux, txt::NumberText(s.quantityAux));
+      put(s.row, G::colPlanID, s.planID ? std::to_string(s.planID) : std::string());
+      put(s.row, G::colLoadedSourceMark, s.sourceMark);
     }
   }
   // The number is now the bill's own: a later save moves it only when the user changes it.

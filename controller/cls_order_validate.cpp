@@ -2,6 +2,7 @@
 // locked partner and currency, every reference, the source-document options, prices, magnitudes, the
 // host's row checks and data rights, required custom items and the partner's items.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -356,6 +357,7 @@ bool clsOrder::ValidateLines() {
   std::vector<Long> items;
   // The data rights granted so far in this check: most lines name the same entries.
   std::set<std::pair<Long, Long>> granted;
+  std::array<std::pair<bool, Long>, 9> lastGranted{};
   for (long k = 1; k < grid.Rows(); ++k) {
     host::CustomIDs customs{};
     for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = lngGrdCell(k, G::colCustomID0 + n);
@@ -414,11 +416,14 @@ bool clsOrder::ValidateLines() {
         {14, lineCustoms[3], 3, nullptr},
         {15, lineCustoms[4], 4, nullptr},
         {16, lineCustoms[5], 5, nullptr}};
-    for (const auto& r : rights) {
+    for (std::size_t n = 0; n < std::size(rights); ++n) {
+      const RightCheck& r = rights[n];
+      // Mostly the entry the line before named under this right.
+      if (lastGranted[n].first && lastGranted[n].second == r.entry) continue;
       const std::pair<Long, Long> right{r.kind, r.entry};
-      if (granted.count(right)) continue;
-      if (ModulePublic::HasDataRight(right.first, right.second)) {
+      if (granted.count(right) || ModulePublic::HasDataRight(right.first, right.second)) {
         granted.insert(right);
+        lastGranted[n] = {true, r.entry};
         continue;
       }
       const std::string text = r.text ? std::string(r.text)

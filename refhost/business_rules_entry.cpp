@@ -58,16 +58,16 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
   db::Connection& db = session_->Db();
   // Run for every line of a bill: a line that passes costs one lookup of its state per entry; the
   // names are read only for the message of one that does not.
-  const std::string line = "第" + std::to_string(row) + "行";
+  auto line = [row] { return "第" + std::to_string(row) + "行"; };
   const db::Value itemInactive = db.Scalar("SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1", {itemID});
   if (itemInactive.isNull()) {
-    message = line + "的物资不存在！";
+    message = line() + "的物资不存在！";
     return 0;
   }
   if (itemInactive.toLong() != 0) {
     auto item = db.OpenResultset("SELECT strItemCode, strItemName FROM Item WHERE lngItemID = ?1",
                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
-    message = line + "的物资“" + detail::Trim((*item)[0].toText()) + " " + (*item)[1].toText() + "”已停用！";
+    message = line() + "的物资“" + detail::Trim((*item)[0].toText()) + " " + (*item)[1].toText() + "”已停用！";
     return 0;
   }
   for (Integer k = 0; k < 6; ++k) {
@@ -75,15 +75,15 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
     if (value <= 0) continue;
     const std::string table = customTable(k);
     const db::Value inactive = db.Scalar("SELECT COALESCE(BLNISINACTIVE, 0) FROM " + table + " WHERE lngCustomID = ?1", {value});
-    const std::string custom = line + "的自定义项目" + std::to_string(k);
+    auto custom = [&] { return line() + "的自定义项目" + std::to_string(k); };
     if (inactive.isNull()) {
-      message = custom + "的值不存在！";
+      message = custom() + "的值不存在！";
       return 0;
     }
     if (inactive.toLong() != 0) {
       auto rs = db.OpenResultset("SELECT strCustomCode, strCustomName FROM " + table + " WHERE lngCustomID = ?1",
                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {value});
-      message = custom + "“" + detail::Trim((*rs)[0].toText()) + " " + (*rs)[1].toText() + "”已停用！";
+      message = custom() + "“" + detail::Trim((*rs)[0].toText()) + " " + (*rs)[1].toText() + "”已停用！";
       return 0;
     }
   }
