@@ -11,14 +11,16 @@ namespace bench {
 
 namespace {
 
-// The columns the sale writer fills, head and line, with values of a plausible bill.
+// The columns the sale writer fills, head and line, every value bound as a writer of any bill binds it
+// (the values of this plausible bill happen to repeat; a writer of real bills could not spell them into
+// its statements).
 constexpr const char* kHeadSql =
     "INSERT INTO SaleOrder (lngSaleOrderID, lngOrganizationID, blnIsPrinted, intYear, bytPeriod, strReceiptNo, "
     "lngReceiptNo, lngClassID2, lngClassID1, lngTemplateID, lngCustomerID, lngCustomerAddressID, lngDepartmentID, "
     "lngEmployeeID, lngTermID, strReceiptDate, strDueDate, strDate, lngOperatorID, lngCurrencyID, strFlexibleID, "
     "bytStatus, strErrorMsg, dblRate, strPrepare1, strPrepare2, strNote, blnIsPrint, blnIsVoid, strContractNo) "
-    "VALUES (?1, 1, 0, 2026, 3, 'BM', ?2, 0, 0, 1, 1, 1, 1, 1, 2, ' ', '2026-04-09', '2026-03-10', 1, 1, ' ', 0, "
-    "' ', 1, ' ', ' ', ?3, 1, 0, ' ')";
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, "
+    "?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30)";
 
 constexpr const char* kLineSql =
     "INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID, lngUnitID, dblQuantity, "
@@ -27,8 +29,8 @@ constexpr const char* kLineSql =
     "lngCustomID2, lngCustomID3, lngCustomID4, lngCustomID5, blnIsClose, strReserve1, strReserve2, dblReserve1, "
     "lngReserve1, dateReserve, LngBomID, lngPositionID, StrBomType, strCustomerPurchaseOrderNum, "
     "strCutomerItemCode, strCutomerItemName, lngQuotationDetailID) "
-    "VALUES (?1, ?2, ?3, ?4, 1, ?5, 1, 0, 0, 100, ?6, ?6, 1, ?7, ?7, 300, 339, '2026-03-20', 0, 0, 0, 0, 0, 0, 0, "
-    "0, ?8, ' ', 0, 0, ' ', 0, 2, ' ', ' ', ' ', ' ', 0)";
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, "
+    "?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30, ?31, ?32, ?33, ?34, ?35, ?36, ?37, ?38)";
 
 constexpr const char* kItemSql = "UPDATE Item SET dblSOQuantity = dblSOQuantity + ? WHERE lngItemID = ?";
 
@@ -80,9 +82,16 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
   bool ok = true;
   {
     Statement head(db, kHeadSql), line(db, kLineSql), item(db, kItemSql), key(db, kKeySql);
-    sqlite3_bind_int64(head.s, 1, billID);
-    sqlite3_bind_int64(head.s, 2, billID % 9999 + 1);
-    sqlite3_bind_text(head.s, 3, "基准单据", -1, SQLITE_STATIC);
+    {
+      int k = 1;
+      auto integer = [&](long long v) { sqlite3_bind_int64(head.s, k++, v); };
+      auto real = [&](double v) { sqlite3_bind_double(head.s, k++, v); };
+      auto text = [&](const char* v) { sqlite3_bind_text(head.s, k++, v, -1, SQLITE_STATIC); };
+      integer(billID), integer(1), integer(0), integer(2026), integer(3), text("BM"), integer(billID % 9999 + 1);
+      integer(0), integer(0), integer(1), integer(1), integer(1), integer(1), integer(1), integer(2), text(" ");
+      text("2026-04-09"), text("2026-03-10"), integer(1), integer(1), text(" "), integer(0), text(" "), real(1);
+      text(" "), text(" "), text("基准单据"), integer(1), integer(0), text(" ");
+    }
     ok = head.run();
     Statement number(db, kNumberSql), prefix(db, kPrefixSql);
     sqlite3_bind_int64(number.s, 1, billID % 9999 + 1);
@@ -93,14 +102,16 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
       const double quantity = i % 40 + 1;
       note.assign("行 ").append(std::to_string(i));
       const long long lineID = key.value();
-      sqlite3_bind_int64(line.s, 1, lineID);
-      sqlite3_bind_int64(line.s, 2, billID);
-      sqlite3_bind_int(line.s, 3, i);
-      sqlite3_bind_int64(line.s, 4, itemID);
-      sqlite3_bind_double(line.s, 5, quantity);
-      sqlite3_bind_double(line.s, 6, quantity * 300);
-      sqlite3_bind_double(line.s, 7, quantity * 39);
-      sqlite3_bind_text(line.s, 8, note.data(), static_cast<int>(note.size()), SQLITE_STATIC);
+      int k = 1;
+      auto integer = [&](long long v) { sqlite3_bind_int64(line.s, k++, v); };
+      auto real = [&](double v) { sqlite3_bind_double(line.s, k++, v); };
+      auto text = [&](const char* v, int n = -1) { sqlite3_bind_text(line.s, k++, v, n, SQLITE_STATIC); };
+      integer(lineID), integer(billID), integer(i), integer(itemID), integer(1), real(quantity), real(1), integer(0);
+      real(0), real(100), real(quantity * 300), real(quantity * 300), integer(1), real(quantity * 39);
+      real(quantity * 39), real(300), real(339), text("2026-03-20");
+      for (int custom = 0; custom < 7; ++custom) integer(0);  // the job and the six custom items
+      integer(0), text(note.data(), static_cast<int>(note.size())), text(" "), real(0), integer(0), text(" ");
+      integer(0), integer(2), text(" "), text(" "), text(" "), text(" "), integer(0);
       sqlite3_bind_double(item.s, 1, quantity);
       sqlite3_bind_int64(item.s, 2, itemID);
       ok = lineID > 0 && line.run() && item.run();
