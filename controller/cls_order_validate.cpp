@@ -23,6 +23,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/number.h"
+#include "platform/text/same.h"
 
 namespace brennick {
 
@@ -280,7 +281,9 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
         refused = invalid(col.lngListType, lngGrdCell(j, col.bytIDColumn), text, title, withHint);
       } else {
         const std::string& idText = grid.TextMatrix(j, col.bytIDColumn);
-        if (haveLast && lastIDText == idText && lastText == text && lastHint == withHint) return true;
+        if (haveLast && txt::SameBytes(lastIDText, idText) && txt::SameBytes(lastText, text) &&
+            txt::SameBytes(lastHint, withHint))
+          return true;
         const auto key = std::tie(col.lngListType, idText, text, title, withHint);
         if (acceptedByText.find(key) == acceptedByText.end()) {
           refused = invalid(col.lngListType, lngGrdCell(j, col.bytIDColumn), text, title, withHint);

@@ -11,6 +11,7 @@
 
 #include "platform/db/db.h"
 #include "platform/db/detail.h"
+#include "platform/text/same.h"
 
 namespace db {
 
@@ -235,7 +236,7 @@ struct Resultset::Impl final : detail::OpenSet {
     if (hit.at != name.data() || hit.ordinal < 0) return false;
     const std::string& own = names[static_cast<std::size_t>(hit.ordinal)];
     // Callers mostly spell the name as the table does: a byte comparison settles those.
-    return own == name || CaseInsensitiveEqual{}(own, name);
+    return txt::SameBytes(own, name) || CaseInsensitiveEqual{}(own, name);
   }
   int ordinalOf(std::string_view name) {
     const std::size_t slot = slotOf(name.data());

@@ -70,6 +70,12 @@ void FlexGrid::checkRow(long r) const {
     throw Error(err::InvalidRowValue, "Invalid Row value: " + std::to_string(r) + " in " + FullName());
 }
 
+void FlexGrid::badCell(long r, long c) const {
+  checkRow(r);
+  checkCol(c);
+  throw Error(err::InvalidColValue, "Invalid cell in " + FullName());  // not reached: one of the two throws
+}
+
 void FlexGrid::checkCol(long c) const {
   if (c < 0 || c >= Cols())
     throw Error(err::InvalidColValue, "Invalid Col value: " + std::to_string(c) + " in " + FullName());
@@ -290,12 +296,6 @@ void FlexGrid::Text(const std::string& t) {
   applyToCells([&](Cell& c) { c.text = t; });
 }
 
-const std::string& FlexGrid::TextMatrix(long row, long col) const {
-  checkRow(row);
-  checkCol(col);
-  return cell(row, col).text;
-}
-
 void FlexGrid::TextMatrix(long row, long col, std::string text) {
   checkRow(row);
   checkCol(col);
@@ -459,11 +459,6 @@ long FlexGrid::ColAt(double x) const {
   return -1;
 }
 
-int FlexGrid::ColAlignment(long col) const {
-  checkCol(col);
-  return colAlign_[static_cast<std::size_t>(col)];
-}
-
 void FlexGrid::ColAlignment(long col, int alignment) {
   if (alignment < 0 || alignment > 10)
     throw Error(err::InvalidPropertyValue, "Invalid property value: ColAlignment " + std::to_string(alignment));
@@ -548,11 +543,6 @@ long FlexGrid::CellWidth() const { return Cols() ? ColWidth(col_) : 0; }
 long FlexGrid::CellHeight() const { return Rows() ? RowHeight(row_) : 0; }
 
 COLORREF FlexGrid::CellForeColor() const { return Rows() && Cols() ? cell(row_, col_).fore : 0; }
-COLORREF FlexGrid::CellForeColorAt(long r, long c) const {
-  checkRow(r);
-  checkCol(c);
-  return cell(r, c).fore;
-}
 void FlexGrid::CellForeColor(COLORREF c) {
   applyToCells([c](Cell& x) { x.fore = c; });
 }

@@ -95,7 +95,8 @@ class FlexGrid : public Control {
   // Text of the current cell (with FillStyle repeat, setting it fills the selection).
   std::string Text() const;
   void Text(const std::string& t);
-  const std::string& TextMatrix(long row, long col) const;
+  // Read for every cell a bill's checks and writer look at: the reading getters are inline.
+  const std::string& TextMatrix(long row, long col) const { return at(row, col).text; }
   void TextMatrix(long row, long col, std::string text);
   // Cell number row * Cols + col.
   const std::string& TextArray(long index) const;
@@ -112,7 +113,11 @@ class FlexGrid : public Control {
   long RowPos(long row) const;
   bool ColIsVisible(long col) const;
   bool RowIsVisible(long row) const;
-  int ColAlignment(long col) const;
+  int ColAlignment(long col) const {
+    if (col < 0 || col >= Cols()) [[unlikely]]
+      checkCol(col);
+    return colAlign_[static_cast<size_t>(col)];
+  }
   void ColAlignment(long col, int alignment);
   int FixedAlignment(long col) const;
   void FixedAlignment(long col, int alignment);
@@ -132,7 +137,7 @@ class FlexGrid : public Control {
   COLORREF CellForeColor() const;
   void CellForeColor(COLORREF c);
   // The fore colour of cell (r, c) without making it current: no cell events, nothing moves.
-  COLORREF CellForeColorAt(long r, long c) const;
+  COLORREF CellForeColorAt(long r, long c) const { return at(r, c).fore; }
   COLORREF CellBackColor() const;
   void CellBackColor(COLORREF c);
   // -1 (or 9) follows the column's alignment.
@@ -277,6 +282,13 @@ class FlexGrid : public Control {
   bool scrollBars(bool& v, bool& h) const;
   Cell& cell(long r, long c) { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
   const Cell& cell(long r, long c) const { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
+  // A cell by row and column, both checked.
+  const Cell& at(long r, long c) const {
+    if (r < 0 || r >= Rows() || c < 0 || c >= Cols()) [[unlikely]]
+      badCell(r, c);
+    return cell(r, c);
+  }
+  [[noreturn]] void badCell(long r, long c) const;
 
   std::vector<std::vector<Cell>> cells_;
   std::vector<long> rowHeight_;  // -1: default
