@@ -234,6 +234,8 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
                                       " = ?1 ORDER BY " + kind.detailKey,
                                   db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
   if (ctx.isNew && !lines->IsEOF()) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+  // The stored lines were read inside this transaction: a line is rewritten only where it changed.
+  lines->WriteOnlyChanges(true);
   const bool hasPlan = lines->HasColumn("lngPlanID");
 
   std::set<Long> kept;

@@ -205,6 +205,10 @@ class Resultset {
   void Edit();
   // Assigns a column between AddNew/Edit and Update.
   void Set(std::string_view column, Value value);
+  // From now on an Update after Edit writes only the columns assigned a value other than the one the
+  // row holds, and a row given only the values it holds is not written at all (so neither is it found
+  // missing). For a writer that assigns every column of rows it read in its own transaction.
+  void WriteOnlyChanges(bool on);
   void Update();
   void CancelUpdate();
   void Close();

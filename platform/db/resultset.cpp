@@ -372,6 +372,9 @@ struct Resultset::Impl final : detail::OpenSet {
     bool known = false;
   };
   WriteColumns addColumns, editColumns;
+  // In an edit, only the columns whose value changes are written (see WriteOnlyChanges).
+  bool onlyChanges = false;
+  std::vector<int> changedColumns;
   std::vector<int> chosen;  // per first column of a table column: the result column to write; -1 between writes
   std::vector<int> firsts;
   const std::vector<int>& dirtyColumns(WriteColumns& w) {
@@ -458,8 +461,18 @@ struct Resultset::Impl final : detail::OpenSet {
   }
 
   void updateEdit() {
-    const std::vector<int>& cols = dirtyColumns(editColumns);
-    if (cols.empty()) return;
+    const std::vector<int>* assignedCols = &dirtyColumns(editColumns);
+    if (assignedCols->empty()) return;
+    conn->drainSets();  // first: it may move this set's rows into keeping
+    Value* row = currentRow();
+    if (onlyChanges) {
+      changedColumns.clear();
+      for (int c : *assignedCols)
+        if (!(pendingValues[static_cast<std::size_t>(c)] == row[c])) changedColumns.push_back(c);
+      if (changedColumns.empty()) return;
+      assignedCols = &changedColumns;
+    }
+    const std::vector<int>& cols = *assignedCols;
     std::vector<int> where = keyColumns;
     if (where.empty())
       for (int c = 0; c < ncols; ++c)
@@ -486,8 +499,6 @@ struct Resultset::Impl final : detail::OpenSet {
       updateColumns = cols;
     }
     watchWrite(updateStmt);
-    conn->drainSets();  // first: it may move this set's rows into keeping
-    Value* row = currentRow();
     int i = 1;
     for (int c : cols) detail::bindValue(updateStmt, i++, pendingValues[static_cast<std::size_t>(c)]);
     for (int c : where) detail::bindValue(updateStmt, i++, row[c]);
@@ -631,6 +642,8 @@ void Resultset::Set(std::string_view column, Value value) {
     m.assigned.push_back(c);
   }
 }
+
+void Resultset::WriteOnlyChanges(bool on) { impl_->onlyChanges = on; }
 
 void Resultset::Update() {
   auto& m = *impl_;

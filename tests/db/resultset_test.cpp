@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/db/db.h"
 
@@ -151,6 +152,44 @@ TEST_F(Resultsets, EditChangesTheCurrentRowOnly) {
   EXPECT_EQ(rs->operator[]("dblFactor").toDouble(), 24.0);  // the set shows what was written
   EXPECT_EQ(c->Scalar("SELECT SUM(dblFactor) FROM Unit"), db::Value(25.0));
   EXPECT_EQ(c->Scalar("SELECT dblFactor FROM Unit WHERE lngUnitID = 3"), db::Value());
+}
+
+// A writer that assigns every column of the rows it read writes only what differs: the log of
+// updates shows one column changed on the first row and nothing run for the second.
+TEST_F(Resultsets, WritingOnlyChangesLeavesUnchangedColumnsAndRowsAlone) {
+  c->ExecuteScript(R"(
+    CREATE TABLE Written (lngLineID INTEGER, strWhat TEXT);
+    CREATE TRIGGER LineWritten AFTER UPDATE ON Line BEGIN
+      INSERT INTO Written VALUES (new.lngLineID, (CASE WHEN old.lngUnitID IS NOT new.lngUnitID THEN 'unit ' ELSE '' END)
+        || (CASE WHEN old.dblQuantity IS NOT new.dblQuantity THEN 'quantity' ELSE '' END));
+    END;
+  )");
+  db::Transaction t(*c);
+  auto rs = c->OpenResultset("SELECT * FROM Line ORDER BY lngLineID", CursorType::Dynamic, LockType::Values);
+  rs->WriteOnlyChanges(true);
+  rs->Edit();
+  rs->Set("lngUnitID", 1);           // as stored
+  rs->Set("strNote", "first");       // as stored
+  rs->Set("dblQuantity", 6.0);       // changed
+  rs->Update();
+  EXPECT_EQ(rs->operator[]("dblQuantity").toDouble(), 6.0);
+  rs->MoveNext();
+  rs->Edit();
+  rs->Set("lngUnitID", 2);
+  rs->Set("strNote", db::Value());   // NULL as stored
+  rs->Set("dblQuantity", 0.0);
+  rs->Update();
+  rs->MoveNext();
+  rs->Edit();
+  rs->Set("dblQuantity", 2);  // changed, given as a whole number
+  rs->Update();
+  t.Commit();
+  auto log = c->OpenResultset("SELECT lngLineID || ':' || strWhat FROM Written ORDER BY rowid", CursorType::Static,
+                              LockType::ReadOnly);
+  std::vector<std::string> written;
+  for (; !log->IsEOF(); log->MoveNext()) written.push_back((*log)[0].toText());
+  EXPECT_EQ(written, (std::vector<std::string>{"10:quantity", "12:quantity"}));
+  EXPECT_EQ(c->Scalar("SELECT dblQuantity FROM Line WHERE lngLineID = 12"), db::Value(2.0));
 }
 
 TEST_F(Resultsets, AColumnReadTwiceIsWrittenOnceAndShownInBothPlaces) {
