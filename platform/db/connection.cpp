@@ -468,6 +468,7 @@ void ConnState::close() noexcept {
   for (OpenSet* s : copy) s->invalidate();
   sets.clear();
   finalizeIdle();
+  spareChunks.clear();
   sqlite3_close_v2(db);
   db = nullptr;
 }

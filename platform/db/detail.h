@@ -57,6 +57,24 @@ struct ConnState {
   sqlite3_stmt* lastTaken = nullptr;
   std::vector<sqlite3_stmt*>* lastTakenFrom = nullptr;
 
+  // Storage of the rows that closed sets kept, for the next set that keeps rows: a bill's lines are
+  // read again at each save, and memory the allocator handed back to the system costs a page fault a
+  // page when it is taken again. Only chunks of the usual size are kept, up to a bound.
+  static constexpr std::size_t kChunkValues = 32 * 1024 / sizeof(Value);
+  static constexpr std::size_t kSpareChunksKept = 256;
+  std::vector<std::unique_ptr<Value[]>> spareChunks;
+  std::unique_ptr<Value[]> takeChunk(std::size_t values) {
+    if (values == kChunkValues && !spareChunks.empty()) {
+      auto chunk = std::move(spareChunks.back());
+      spareChunks.pop_back();
+      return chunk;
+    }
+    return std::make_unique<Value[]>(values);
+  }
+  void giveBack(std::unique_ptr<Value[]> chunk, std::size_t values) noexcept {
+    if (values == kChunkValues && spareChunks.size() < kSpareChunksKept && db) spareChunks.push_back(std::move(chunk));
+  }
+
   // A transaction opened by BeginTrans is open (as far as the caller knows).
   bool transactionOpen = false;
   // The engine ended that transaction by itself after an error: every statement is refused until

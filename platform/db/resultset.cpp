@@ -18,9 +18,9 @@ namespace db {
 // Named, not anonymous: the result set's own state holds these types.
 namespace resultset_parts {
 
-// Rows are kept in chunks of about 32 KB: small enough for the allocator to reuse freed chunks
-// rather than map fresh pages for every set, large enough to keep allocations rare.
-constexpr std::size_t kChunkBytes = 32 * 1024;
+// Rows are kept in chunks of about 32 KB (as many whole rows as fit, at least one): small enough for
+// the allocator to reuse freed chunks rather than map fresh pages for every set, large enough to keep
+// allocations rare. A closed set's chunks go back to its connection for the next set.
 
 // Column names fold ASCII letters only: Chinese aliases compare as they are. Lookups by name run
 // for every column of every row, so this stays clear of the locale-aware tolower.
@@ -78,6 +78,7 @@ struct Resultset::Impl final : detail::OpenSet {
   bool keeping = false;
   std::vector<Value> current;
   std::deque<std::unique_ptr<Value[]>> chunks;  // chunks never move: references into them hold
+  std::size_t chunkValues = 1;                  // the size of each chunk
   long base = 0;     // row number of the first kept row (forward-only sets drop what they passed)
   long fetched = 0;  // rows the statement has yielded in this run
   long pos = 0;      // -1 before the first row; fetched (once done) after the last
@@ -124,7 +125,7 @@ struct Resultset::Impl final : detail::OpenSet {
       if (keeping) {
         const long rel = fetched - base;
         if (rel % chunkRows == 0 && static_cast<std::size_t>(rel / chunkRows) == chunks.size())
-          chunks.push_back(std::make_unique<Value[]>(static_cast<std::size_t>(chunkRows * std::max(ncols, 1))));
+          chunks.push_back(conn->takeChunk(chunkValues));
         dst = chunks[static_cast<std::size_t>(rel / chunkRows)].get() + (rel % chunkRows) * ncols;
       }
       for (int c = 0; c < ncols; ++c) detail::readColumn(stmt, c, dst[c]);
@@ -144,7 +145,7 @@ struct Resultset::Impl final : detail::OpenSet {
       // Nothing or one row, all read: keep what is there without running the statement again.
       base = 0;
       if (fetched == 1) {
-        chunks.push_back(std::make_unique<Value[]>(static_cast<std::size_t>(chunkRows * std::max(ncols, 1))));
+        chunks.push_back(conn->takeChunk(chunkValues));
         std::move(current.begin(), current.end(), chunks.back().get());
       }
       keeping = true;
@@ -154,12 +155,12 @@ struct Resultset::Impl final : detail::OpenSet {
       // The first row to keep is the one just read, and the statement still reads on: keep it and go on
       // rather than read everything again (a count right after the first row, or a move to the last one).
       base = from;
-      chunks.push_back(std::make_unique<Value[]>(static_cast<std::size_t>(chunkRows * std::max(ncols, 1))));
+      chunks.push_back(conn->takeChunk(chunkValues));
       std::copy(current.begin(), current.end(), chunks.back().get());
       keeping = true;
       return;
     }
-    chunks.clear();
+    releaseChunks();
     fetched = 0;
     done = false;
     sqlite3_reset(stmt);
@@ -185,9 +186,15 @@ struct Resultset::Impl final : detail::OpenSet {
     fetchAll();
   }
 
+  void releaseChunks() noexcept {
+    for (auto& chunk : chunks) conn->giveBack(std::move(chunk), chunkValues);
+    chunks.clear();
+  }
+
   void dropPassed() {
     if (type != CursorType::ForwardOnly || !keeping) return;
     while (chunks.size() > 1 && base + chunkRows <= pos) {
+      conn->giveBack(std::move(chunks.front()), chunkValues);
       chunks.pop_front();
       base += chunkRows;
     }
@@ -287,7 +294,7 @@ struct Resultset::Impl final : detail::OpenSet {
     conn->release(updateStmt);
     stmt = insertStmt = updateStmt = nullptr;
     done = true;
-    chunks.clear();
+    releaseChunks();
     auto& sets = conn->sets;
     sets.erase(std::remove(sets.begin(), sets.end(), static_cast<detail::OpenSet*>(this)), sets.end());
   }
@@ -682,7 +689,10 @@ std::unique_ptr<Resultset> Connection::OpenResultset(std::string_view sql, Curso
   detail::bindAll(m->stmt, m->params, sql);
   if (!sqlite3_stmt_readonly(m->stmt)) state->drainSets(m.get());
   m->ncols = sqlite3_column_count(m->stmt);
-  m->chunkRows = static_cast<long>(std::max<std::size_t>(1, kChunkBytes / (sizeof(Value) * std::max(m->ncols, 1))));
+  const auto width = static_cast<std::size_t>(std::max(m->ncols, 1));
+  m->chunkRows = static_cast<long>(std::max<std::size_t>(1, detail::ConnState::kChunkValues / width));
+  // Every chunk of a set narrow enough has the usual size, whatever part of it its rows fill.
+  m->chunkValues = std::max(detail::ConnState::kChunkValues, width);
   m->names.reserve(static_cast<std::size_t>(m->ncols));
   for (int c = 0; c < m->ncols; ++c) {
     const char* n = sqlite3_column_name(m->stmt, c);

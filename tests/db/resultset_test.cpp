@@ -257,6 +257,36 @@ TEST_F(Resultsets, WritingNeedsAWritableSetOnOneTable) {
   computed->MoveNext();
 }
 
+// A closed set's row storage serves the next set: nothing of the old rows shows through, whatever the
+// new set's width, and NULLs stay NULL where texts stood before.
+TEST_F(Resultsets, RowStorageOfAClosedSetServesTheNextOneClean) {
+  c->Execute("CREATE TABLE Wide (a TEXT, b TEXT, c TEXT, d TEXT, e REAL)");
+  c->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO Wide "
+             "SELECT 'a text longer than a short one ' || i, 'b' || i, 'c' || i, 'd' || i, i FROM n");
+  {
+    auto wide = c->OpenResultset("SELECT * FROM Wide ORDER BY e", CursorType::Static);
+    EXPECT_EQ(wide->RowCount(), 3000);
+    wide->MoveLast();
+    EXPECT_EQ(wide->operator[]("a").toText(), "a text longer than a short one 3000");
+  }
+  for (int round = 0; round < 2; ++round) {
+    auto narrow = c->OpenResultset(
+        "SELECT CASE WHEN e % 2 = 0 THEN NULL ELSE e END AS x, CASE WHEN e % 3 = 0 THEN NULL ELSE d END AS y "
+        "FROM Wide ORDER BY e DESC",
+        CursorType::Static);
+    EXPECT_EQ(narrow->RowCount(), 3000);
+    long nulls = 0, texts = 0;
+    for (long k = 3000; !narrow->IsEOF(); narrow->MoveNext(), --k) {
+      const db::Value& x = (*narrow)["x"];
+      const db::Value& y = (*narrow)["y"];
+      if (k % 2 == 0) nulls += x.isNull(); else EXPECT_EQ(x, db::Value(static_cast<double>(k)));
+      if (k % 3 == 0) nulls += y.isNull(); else texts += y == db::Value("d" + std::to_string(k));
+    }
+    EXPECT_EQ(nulls, 1500 + 1000);
+    EXPECT_EQ(texts, 2000);
+  }
+}
+
 TEST_F(Resultsets, AStaticSetKeepsTheRowsItWasOpenedOn) {
   auto rs = c->OpenResultset("SELECT lngUnitID FROM Unit ORDER BY lngUnitID", CursorType::Static);
   c->Execute("DELETE FROM Unit WHERE lngUnitID = 2");
