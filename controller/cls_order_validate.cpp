@@ -252,7 +252,6 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     lineItems[k] = lngGrdCell(j, itemIDColumn);
     if (lineItems[k] > 0) lineDiscounts[k] = dblGrdCell(j, G::colDiscountRate);
   }
-  std::set<std::tuple<Long, std::string, std::string, std::string, std::string>, std::less<>> acceptedByText;
   for (long i = 1; i <= last; ++i) {
     if (i <= lastRow) {
       const std::string promise = hostsvc::Trim(grid.TextMatrix(i, G::colPromiseDate));
@@ -267,10 +266,9 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     const GridColumnDescriptor& col = GridColumn(static_cast<int>(i));
     std::string title = hostsvc::Trim(grid.TextMatrix(0, i));
     if (title == "标题") title.clear();
-    // A cell's entry is compared as the text of its ID cell: the same few entries fill most lines, and
-    // an ID text already accepted with the same words needs no conversion to pass again. Most lines
-    // repeat the line before, so the last cell accepted in this column is compared first. A number
-    // column's ID carries its sign in the cell's colour: it is converted each time.
+    // Most lines repeat the line before: a cell whose ID text and words are those of the last cell
+    // accepted in this column passes without its ID being converted. A number column's ID carries its
+    // sign in the cell's colour, so it is always converted.
     const bool byText = col.bytIDColumn < grid.Cols() && !IsNumberColumn(col.bytIDColumn);
     bool haveLast = false;
     std::string lastIDText, lastText, lastHint;
@@ -284,11 +282,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
         if (haveLast && txt::SameBytes(lastIDText, idText) && txt::SameBytes(lastText, text) &&
             txt::SameBytes(lastHint, withHint))
           return true;
-        const auto key = std::tie(col.lngListType, idText, text, title, withHint);
-        if (acceptedByText.find(key) == acceptedByText.end()) {
-          refused = invalid(col.lngListType, lngGrdCell(j, col.bytIDColumn), text, title, withHint);
-          if (!refused) acceptedByText.emplace(key);
-        }
+        refused = invalid(col.lngListType, lngGrdCell(j, col.bytIDColumn), text, title, withHint);
         if (!refused) {
           haveLast = true;
           lastIDText = idText;

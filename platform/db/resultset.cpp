@@ -18,10 +18,6 @@ namespace db {
 // Named, not anonymous: the result set's own state holds these types.
 namespace resultset_parts {
 
-// Rows are kept in chunks of about 32 KB (as many whole rows as fit, at least one): small enough for
-// the allocator to reuse freed chunks rather than map fresh pages for every set, large enough to keep
-// allocations rare. A closed set's chunks go back to its connection for the next set.
-
 // Column names fold ASCII letters only: Chinese aliases compare as they are. Lookups by name run
 // for every column of every row, so this stays clear of the locale-aware tolower.
 constexpr unsigned char fold(unsigned char c) noexcept { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
@@ -77,8 +73,10 @@ struct Resultset::Impl final : detail::OpenSet {
   // must not change what the set shows. Keeping starts by running the statement again.
   bool keeping = false;
   std::vector<Value> current;
-  std::deque<std::unique_ptr<Value[]>> chunks;  // chunks never move: references into them hold
-  std::size_t chunkValues = 1;                  // the size of each chunk
+  // Kept rows, in chunks of about 32 KB (as many whole rows as fit, at least one) taken from and given
+  // back to the connection's spare storage. Chunks never move: references into them hold.
+  std::deque<std::unique_ptr<Value[]>> chunks;
+  std::size_t chunkValues = 1;  // the size of each chunk
   long base = 0;     // row number of the first kept row (forward-only sets drop what they passed)
   long fetched = 0;  // rows the statement has yielded in this run
   long pos = 0;      // -1 before the first row; fetched (once done) after the last
