@@ -82,16 +82,6 @@ class CommandsTest : public show_test::ShowTest {
     EXPECT_EQ(responder->popups().size(), before + 1);
     return responder->popups().empty() ? ui::PopupRecord{} : responder->popups().back();
   }
-  // The line menu, opened with the right button on the grid's current line.
-  ui::PopupRecord LineMenu(BillWindow& w, const std::string& choose = "") {
-    if (!choose.empty()) responder->choose(choose);
-    const std::size_t before = responder->popups().size();
-    const long row = w.GrdCol.Row();
-    in::mouseUp(w.GrdCol, 300, w.GrdCol.RowPos(row) + w.GrdCol.RowHeight(row) / 2, ui::RightButton);
-    Pump();
-    EXPECT_EQ(responder->popups().size(), before + 1);
-    return responder->popups().empty() ? ui::PopupRecord{} : responder->popups().back();
-  }
   // Whether the menu showed the item enabled (-1 when it did not show it).
   static int Enabled(const ui::PopupRecord& menu, const std::string& caption) {
     for (std::size_t i = 0; i < menu.items.size(); ++i)

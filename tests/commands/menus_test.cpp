@@ -12,7 +12,7 @@ namespace {
 struct State {
   const char* name;
   bool sale;
-  std::function<void(CommandsTest&)> show;
+  std::function<void()> show;
   // Expected: bill menu delete, copy, paste; line menu insert, delete, paste; print button; approval
   // button caption and enabled; void box enabled; the host's delete item.
   int billDelete, billCopy, billPaste, lineInsert, lineDelete, linePaste, print;
@@ -20,56 +20,43 @@ struct State {
   int approvalEnabled, voidBox, hostDelete;
 };
 
-class MenuStates : public CommandsTest {
- public:
-  void ShowSaleBill(host::Long id, ModuleType m = ModuleType::Normal) { ShowSale(id, m); }
-  void ShowPurchaseBill(host::Long id) { ShowPurchase(id); }
-  void NewSaleBill() { NewSale(); }
-  void As(host::Long op) { Login(op); }
-  db::Connection& Db() { return *connection; }
-};
-
-TEST_F(MenuStates, EveryStateEnablesWhatItAllows) {
+TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
   const State states[] = {
       // A window that never loaded a stored bill has not decided that its bill may be seen in full.
-      {"new", true, [](CommandsTest& t) { static_cast<MenuStates&>(t).NewSaleBill(); },
+      {"new", true, [this] { NewSale(); },
        0, 0, 0, 1, 1, 1, 1, "申请审批(&S)", 1, 0, 0},
-      {"stored, own", false, [](CommandsTest& t) { static_cast<MenuStates&>(t).ShowPurchaseBill(1); },
+      {"stored, own", false, [this] { ShowPurchase(1); },
        1, 1, 1, 1, 1, 1, 1, "申请审批(&S)", 1, 1, 1},
-      {"another maker's", true, [](CommandsTest& t) { static_cast<MenuStates&>(t).ShowSaleBill(2); },
+      {"another maker's", true, [this] { ShowSale(2); },
        0, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 1, 0, 0},
       {"in approval", false,
-       [](CommandsTest& t) {
-         auto& m = static_cast<MenuStates&>(t);
-         m.Db().Execute("UPDATE PurchaseOrder SET bytStatus = 1 WHERE lngPurchaseOrderID = 1");
-         m.ShowPurchaseBill(1);
+       [this] {
+         connection->Execute("UPDATE PurchaseOrder SET bytStatus = 1 WHERE lngPurchaseOrderID = 1");
+         ShowPurchase(1);
        },
        1, 1, 1, 0, 0, 1, 1, "取消申请", 1, 1, 0},
-      {"approved", true, [](CommandsTest& t) { static_cast<MenuStates&>(t).ShowSaleBill(1); },
+      {"approved", true, [this] { ShowSale(1); },
        0, 1, 0, 0, 0, 0, 1, "取消审批", 1, 0, 0},
       {"void", false,
-       [](CommandsTest& t) {
-         auto& m = static_cast<MenuStates&>(t);
-         m.Db().Execute("UPDATE PurchaseOrder SET blnIsVoid = 1 WHERE lngPurchaseOrderID = 1");
-         m.ShowPurchaseBill(1);
+       [this] {
+         connection->Execute("UPDATE PurchaseOrder SET blnIsVoid = 1 WHERE lngPurchaseOrderID = 1");
+         ShowPurchase(1);
        },
        1, 1, 0, 0, 0, 1, 1, "申请审批(&S)", 0, 0, 1},
       {"printed, no reprint right", false,
-       [](CommandsTest& t) {
-         auto& m = static_cast<MenuStates&>(t);
-         m.Db().Execute("INSERT INTO OperatorRight VALUES (2, 5101), (2, 5102), (2, 1200)");
-         m.Db().Execute("UPDATE PurchaseOrder SET blnIsPrinted = 1, lngOperatorID = 2 WHERE lngPurchaseOrderID = 1");
-         m.As(2);
-         m.ShowPurchaseBill(1);
+       [this] {
+         connection->Execute("INSERT INTO OperatorRight VALUES (2, 5101), (2, 5102), (2, 1200)");
+         connection->Execute("UPDATE PurchaseOrder SET blnIsPrinted = 1, lngOperatorID = 2 WHERE lngPurchaseOrderID = 1");
+         Login(2);
+         ShowPurchase(1);
        },
        1, 1, 1, 0, 0, 1, 0, "申请审批(&S)", 1, 0, 1},
       {"no edit right", false,
-       [](CommandsTest& t) {
-         auto& m = static_cast<MenuStates&>(t);
-         m.Db().Execute("INSERT INTO OperatorRight VALUES (2, 5102), (2, 1200)");
-         m.Db().Execute("INSERT INTO OperatorDataRight VALUES (2, 2, 2)");
-         m.As(2);
-         m.ShowPurchaseBill(1);
+       [this] {
+         connection->Execute("INSERT INTO OperatorRight VALUES (2, 5102), (2, 1200)");
+         connection->Execute("INSERT INTO OperatorDataRight VALUES (2, 2, 2)");
+         Login(2);
+         ShowPurchase(1);
        },
        0, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 0},
   };
@@ -82,7 +69,7 @@ TEST_F(MenuStates, EveryStateEnablesWhatItAllows) {
       SetUp();
     }
     first = false;
-    s.show(*this);
+    s.show();
     BillWindow& w = s.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
     ASSERT_TRUE(w.Visible());
     if (Enabled(BillMenu(w), "复制单据(&C)") == 1) BillMenu(w, "复制单据(&C)");

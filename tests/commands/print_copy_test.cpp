@@ -68,12 +68,14 @@ TEST_F(CommandsTest, ReprintWithoutTheRightIsRefusedAndTheCommandGoesGrey) {
 
 TEST_F(CommandsTest, PrintRefusalsAndThePreview) {
   NewSale();
-  Raise(Sale(), refhost::MainCommand::FilePrint);
+  EXPECT_TRUE(HostMenu("mnuFilePrint"));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"打印单据: 单据为空，无可打印信息！"}));
 
   // Operator 2 without right 1214 prints no unapproved sale order.
   Login(2);
   ShowSale(2);
+  // The host's item stands grey for the bill; its command reaches the window all the same.
+  EXPECT_FALSE(HostMenuEnabled("mnuFilePrint"));
   Raise(Sale(), refhost::MainCommand::FilePrint);
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"打印单据: 无打印未审批销售订单权限！"}));
 
@@ -81,14 +83,14 @@ TEST_F(CommandsTest, PrintRefusalsAndThePreview) {
   Login(1);
   connection->Execute("UPDATE AccountOption SET strValue = 'True' WHERE strName = 'PrintMode'");
   ShowPurchase(1);
-  Raise(Purchase(), refhost::MainCommand::FilePrint);
+  EXPECT_TRUE(HostMenu("mnuFilePrint"));
   ASSERT_EQ(host->Printed().size(), 1u);
   EXPECT_FALSE(host->Printed()[0].printed);
   EXPECT_TRUE(std::filesystem::exists(host->Printed()[0].file));
   EXPECT_EQ(responder->dialogs().back().detail, "file=" + host->Printed()[0].file);
   EXPECT_EQ(Count("SELECT blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0);
   responder->reply("PrintPreview", "打印");
-  Raise(Purchase(), refhost::MainCommand::FilePrint);
+  EXPECT_TRUE(HostMenu("mnuFilePrint"));
   EXPECT_TRUE(host->Printed().back().printed);
   EXPECT_EQ(Count("SELECT blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "boundary/module_public.h"
 #include "grid/grid.h"
 #include "host/list_settings.h"
 #include "host/main_window.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/screen.h"
+#include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 
@@ -39,13 +39,7 @@ class DialogForm : public ui::Form {
   ui::ControlArray<ui::Label> hlb{this, "hlb"};
 };
 
-inline void HandOver(refhost::ReferenceHost* host) {
-  namespace mp = brennick::ModulePublic;
-  mp::mgclsBase = host ? host->AccountBase() : nullptr;
-  mp::mgclsBaseClass = host ? host->BaseClass() : nullptr;
-  mp::mgclsEniv = host ? host->Environment() : nullptr;
-  mp::mfrmMain = host ? host->MainWindow() : nullptr;
-}
+using refhost::HandOver;
 
 class GridTest : public ::testing::Test {
  protected:

@@ -17,6 +17,12 @@ struct FieldCase {
   const char* box;      // the message shown, "" for none
 };
 
+// Where the input stands on the case's place: the partner label or its head field.
+std::string PlaceOf(const FieldCase& c) { return c.field < 0 ? "1/1" : "2/" + std::to_string(c.field); }
+
+// Each case's test is named by the case.
+std::string CaseName(const ::testing::TestParamInfo<FieldCase>& info) { return info.param.name; }
+
 class FieldTableTest : public HeadTest, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FieldTableTest, TypedThenTab) {
@@ -25,7 +31,7 @@ TEST_P(FieldTableTest, TypedThenTab) {
   FrmSaleOrder& w = Sale();
   clsOrder& order = Order(w);
   if (c.field >= 0) ClickField(w, c.field);
-  ASSERT_EQ(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field));
+  ASSERT_EQ(Place(w), PlaceOf(c));
   ASSERT_TRUE(InputHasFocus(w));
   const std::string before = c.field < 0 ? w.lblHead(1).Caption() : w.lblField(c.field).Caption();
   // An unknown code is not added: the question is answered No.
@@ -37,7 +43,7 @@ TEST_P(FieldTableTest, TypedThenTab) {
   if (!c.caption) {
     // Refused: the place is as it was, the input stays on it with the focus.
     EXPECT_EQ(c.field < 0 ? w.lblHead(1).Caption() : w.lblField(c.field).Caption(), before);
-    EXPECT_EQ(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field));
+    EXPECT_EQ(Place(w), PlaceOf(c));
     EXPECT_TRUE(InputHasFocus(w));
     EXPECT_FALSE(order.blnIsChanged);
     return;
@@ -50,7 +56,7 @@ TEST_P(FieldTableTest, TypedThenTab) {
     EXPECT_EQ(order.getFieldID(c.field), c.id);
   }
   EXPECT_EQ(order.blnIsChanged, std::string(c.caption) != before);
-  EXPECT_NE(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field)) << "Tab moved on";
+  EXPECT_NE(Place(w), PlaceOf(c)) << "Tab moved on";
 }
 
 const FieldCase kCases[] = {
@@ -78,8 +84,7 @@ const FieldCase kCases[] = {
     {"DueDateBeforeInvoice", 10, "2026-03-01", "2026-03-20", 0, "到期日不能小于开票日！"},
 };
 
-INSTANTIATE_TEST_SUITE_P(SaleHead, FieldTableTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SaleHead, FieldTableTest, ::testing::ValuesIn(kCases), CaseName);
 
 class PurchaseFieldTableTest : public HeadTest, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -88,14 +93,14 @@ TEST_P(PurchaseFieldTableTest, TypedThenTab) {
   NewPurchase();
   FrmPurchaseOrder& w = Purchase();
   if (c.field >= 0) ClickField(w, c.field);
-  ASSERT_EQ(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field));
+  ASSERT_EQ(Place(w), PlaceOf(c));
   if (std::string(c.box).find("是否新增") != std::string::npos) responder->answer(ui::vbNo);
   Type(c.typed);
   Tab();
   EXPECT_EQ(LastBox(), c.box);
   ui::Label& place = c.field < 0 ? w.lblHead(1) : w.lblField(c.field);
   if (!c.caption) {
-    EXPECT_EQ(Place(w), c.field < 0 ? "1/1" : "2/" + std::to_string(c.field));
+    EXPECT_EQ(Place(w), PlaceOf(c));
     EXPECT_TRUE(InputHasFocus(w));
     return;
   }
@@ -115,8 +120,7 @@ const FieldCase kPurchaseCases[] = {
     {"ContractText", 13, "CG-HT-1", "CG-HT-1", 0, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(PurchaseHead, PurchaseFieldTableTest, ::testing::ValuesIn(kPurchaseCases),
-                         [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PurchaseHead, PurchaseFieldTableTest, ::testing::ValuesIn(kPurchaseCases), CaseName);
 
 class ReadOnlyFieldTest : public HeadTest, public ::testing::WithParamInterface<int> {};
 

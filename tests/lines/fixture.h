@@ -65,14 +65,6 @@ class LinesTest : public head_test::HeadTest {
       return std::to_string(o.lngOldRow) + "," + std::to_string(o.lngOldCol);
     return Place(w);
   }
-  // The grid's line menu, opened with a right click on the current row; the item with that caption is
-  // chosen.
-  void LineMenu(BillWindow& w, const std::string& choose) {
-    responder->choose(choose);
-    const long row = w.GrdCol.Row();
-    input::mouseUp(w.GrdCol, 300, w.GrdCol.RowPos(row) + w.GrdCol.RowHeight(row) / 2, ui::RightButton);
-    Pump();
-  }
   // The cells of a row, joined by "|", for the columns named.
   static std::string RowText(BillWindow& w, long row, std::initializer_list<int> cols) {
     std::string out;

@@ -132,7 +132,9 @@ TEST_F(ChecksTest, AShownBillsReferencesAreCheckedColumnByColumnAndTheFirstRefus
     ShowSale(1);
     FrmSaleOrder& w = Sale();
     ASSERT_TRUE(w.Visible());
-    w.Controller()->blnIsChanged = true;
+    ui::input::click(w.chkPrint(0));  // the to-print box changes the bill
+    Pump();
+    ASSERT_TRUE(w.Controller()->blnIsChanged);
     responder->clearRecords();
     EXPECT_FALSE(w.SaveBill());
     ASSERT_FALSE(responder->boxes().empty());

@@ -1,6 +1,5 @@
 // The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
-// each. A script whose first lines say "# needs: ..." waits for those parts of the windows to be built
-// and is skipped with that reason; deleting the line switches it on.
+// each.
 #include "fixture.h"
 
 namespace script_test {
@@ -8,27 +7,15 @@ namespace {
 
 fs::path ScriptFile(const std::string& name) { return fs::path(BRENNICK_TEST_DATA) / "scripts" / name; }
 
-// What the script waits for: the text after "# needs:" among its leading comment lines.
-std::string Needs(const fs::path& file) {
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line) && line.starts_with("#");)
-    if (line.starts_with("# needs:")) return line.substr(8);
-  return {};
-}
-
 class ScriptFileTest : public ScriptTest {
  protected:
-  // Runs the file on the bill KIND:ID, or skips the test while the script waits for something.
+  // Runs the file on the bill KIND:ID.
   DemoRun RunFile(const std::string& name, const std::string& show, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{database, "--show", show, "--script", ScriptFile(name).string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunDemo(args);
   }
 };
-
-#define SKIP_WHILE_IT_WAITS(name)                                                                              \
-  if (const std::string needs = Needs(ScriptFile(name)); !needs.empty())                                    \
-  GTEST_SKIP() << name << " needs" << needs << ", not built yet; delete its \"# needs:\" line to run it"
 
 TEST_F(ScriptFileTest, EveryScriptKeptCanBeRead) {
   for (const auto& entry : fs::directory_iterator(ScriptFile("").parent_path())) {
@@ -42,7 +29,6 @@ TEST_F(ScriptFileTest, EveryScriptKeptCanBeRead) {
 }
 
 TEST_F(ScriptFileTest, LookingAroundAStoredSaleOrderChangesNothing) {
-  SKIP_WHILE_IT_WAITS("look_around.script");
   const DemoRun run = RunFile("look_around.script", "sale:1", {"--pictures", (folder / "pictures").string()});
   EXPECT_EQ(run.status, 0) << Said(run);
   EXPECT_TRUE(Has(run.out, "host dialog CustomerBIM: partner=1\n    -> answered \"OK\"")) << Said(run);
@@ -53,7 +39,6 @@ TEST_F(ScriptFileTest, LookingAroundAStoredSaleOrderChangesNothing) {
 }
 
 TEST_F(ScriptFileTest, ANewSaleOrderIsTypedAndSaved) {
-  SKIP_WHILE_IT_WAITS("new_sale_order.script");
   const DemoRun run = RunFile("new_sale_order.script", "sale:new");
   EXPECT_EQ(run.status, 0) << Said(run);
   EXPECT_TRUE(Has(run.out, "The window was closed by the script.")) << Said(run);
@@ -67,7 +52,6 @@ TEST_F(ScriptFileTest, ANewSaleOrderIsTypedAndSaved) {
 }
 
 TEST_F(ScriptFileTest, ANewPurchaseOrderIsTypedAndSaved) {
-  SKIP_WHILE_IT_WAITS("new_purchase_order.script");
   const DemoRun run = RunFile("new_purchase_order.script", "purchase:new");
   EXPECT_EQ(run.status, 0) << Said(run);
   ASSERT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 4) << Said(run);
@@ -82,7 +66,6 @@ TEST_F(ScriptFileTest, ANewPurchaseOrderIsTypedAndSaved) {
 }
 
 TEST_F(ScriptFileTest, AStoredPurchaseOrderIsChangedAndSaved) {
-  SKIP_WHILE_IT_WAITS("change_purchase_order.script");
   const DemoRun run = RunFile("change_purchase_order.script", "purchase:1");
   EXPECT_EQ(run.status, 0) << Said(run);
   EXPECT_EQ(Text("SELECT strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), "为销售订单XS0001备货（已确认）");
@@ -94,7 +77,6 @@ TEST_F(ScriptFileTest, AStoredPurchaseOrderIsChangedAndSaved) {
 }
 
 TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
-  SKIP_WHILE_IT_WAITS("sale_order_refusals.script");
   const DemoRun run = RunFile("sale_order_refusals.script", "sale:new");
   EXPECT_EQ(run.status, 0) << Said(run);
   for (const char* refusal : {

@@ -3,6 +3,7 @@
 
 #include "dialogs/frm_ps_order_info.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
 #include "purchase_order/frm_purchase_order.h"
 
 namespace show_test {
@@ -41,7 +42,10 @@ TEST_F(ShowTest, ANewBillHasNoExecutionToShowAndAVoidBillOpensNothing) {
   EXPECT_FALSE(Sale().cmdButton(6).Enabled());
 
   ShowPurchase(1);
-  Purchase().chkPrint(1).Value(1);
+  responder->answer(ui::vbYes);  // yes, void it
+  in::click(Purchase().chkPrint(1));
+  Pump();
+  ASSERT_EQ(Purchase().chkPrint(1).Value(), 1);
   bool opened = false;
   responder->onModal("frmPSOderInfo", [&](ui::Form&) { opened = true; });
   in::click(Purchase().cmdButton(6));

@@ -14,6 +14,7 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/exports.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/input.h"
 #include "platform/ui/messages.h"
 
 namespace show_test {
@@ -104,6 +105,18 @@ class ShowTest : public boundary_test::BoundaryTest {
   }
   static FrmSaleOrder& Sale() { return *FrmSaleOrder::DefaultIfCreated(); }
   static FrmPurchaseOrder& Purchase() { return *FrmPurchaseOrder::DefaultIfCreated(); }
+
+  // The grid's line menu, opened with the right button on the current line; the item with that caption
+  // is chosen when one is named. The record of the menu as it showed.
+  ui::PopupRecord LineMenu(brennick::BillWindow& w, const std::string& choose = "") {
+    if (!choose.empty()) responder->choose(choose);
+    const std::size_t before = responder->popups().size();
+    const long row = w.GrdCol.Row();
+    ui::input::mouseUp(w.GrdCol, 300, w.GrdCol.RowPos(row) + w.GrdCol.RowHeight(row) / 2, ui::RightButton);
+    Pump();
+    EXPECT_EQ(responder->popups().size(), before + 1);
+    return responder->popups().empty() ? ui::PopupRecord{} : responder->popups().back();
+  }
 
   // The reserved and booked numbers of the host's numbering, one text per row.
   std::string Numbering() {

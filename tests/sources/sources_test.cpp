@@ -188,19 +188,28 @@ TEST_F(SourcesTest, ACancelledChoiceAClosedBillAndAnApprovedBillKeepTheGrid) {
   EXPECT_EQ(GridText(w), grid);
   EXPECT_FALSE(Order(w).blnIsChanged);
 
-  w.chkPrint(2).Value(1);  // closed: the dialog is still asked, with the closed flag
-  Order(w).blnIsChanged = false;
-  const std::vector<Line> lines = Lines(w);  // the box marked each line closed
+  // Closed: the dialog is still asked, with the closed flag.
+  connection->Execute("UPDATE PurchaseOrderDetail SET blnIsClose = 1 WHERE lngPurchaseOrderID = 1");
+  ShowPurchase(1);
+  FrmPurchaseOrder& closed = Purchase();
+  ASSERT_EQ(closed.chkPrint(2).Value(), 1);
+  const std::vector<Line> lines = Lines(closed);
   ChooseSaleLines("");
   EXPECT_NE(LastDialog().find("closed=True"), std::string::npos) << LastDialog();
-  EXPECT_EQ(Lines(w), lines);
+  EXPECT_EQ(Lines(closed), lines);
 
+  // Approved through the host's flow, with its lines open again.
   const std::size_t asked = responder->dialogs().size();
-  w.chkPrint(2).Value(0);
-  w.lblMemo(5).Tag("2");  // approved
-  input::click(w.cmdButton(FrmPurchaseOrder::kSourceOrdersButton));
+  connection->Execute("UPDATE PurchaseOrderDetail SET blnIsClose = 0 WHERE lngPurchaseOrderID = 1");
+  ASSERT_TRUE(host->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, 1, 1, 0));
+  ASSERT_TRUE(host->FlowObject().Approve(1, 1));
+  ShowPurchase(1);
+  FrmPurchaseOrder& approved = Purchase();
+  ASSERT_EQ(approved.chkPrint(2).Value(), 0);
+  ASSERT_EQ(approved.lblMemo(5).Tag(), "2");
+  input::click(approved.cmdButton(FrmPurchaseOrder::kSourceOrdersButton));
   EXPECT_EQ(responder->dialogs().size(), asked) << "an approved bill asks nothing";
-  EXPECT_EQ(Lines(w), lines);
+  EXPECT_EQ(Lines(approved), lines);
 }
 
 TEST_F(SourcesTest, TheContractButtonsFillLinesFromTheChosenContract) {
