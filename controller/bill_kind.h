@@ -60,6 +60,8 @@ struct BillKindPolicy {
   const char* detailKey;
   const char* doneQuantityColumn;  // executed quantity of a stored line
   const char* executingReceiptTypes;  // stock documents that execute a line, as an SQL list
+  bool isPurchase;                // what the controller and the execution dialog take as their purchase
+                                  // switch (they read the purchase tables and texts)
 
   // ---- Showing a bill ----
   bool* billIsNothing;           // the module flag the host reads after a show call
@@ -105,6 +107,9 @@ struct BillKindPolicy {
   host::Long deletePrintedRight;   // deleting a printed bill
   bool deleteChecksPrintFirst;     // the printed test comes before the approval test
   bool deleteAsksInApproval;       // a bill in approval is deleted only after a question
+  bool deleteLeavesFlowWhenVoid;   // a stored void bill in approval also leaves the flow when deleted
+  // The host's refresh of an item's figures after a stored line of the kind left it.
+  bool (*refreshItemData)(host::Long itemID, host::Long& billID);
   const char* executedLineRefusal; // deleting an executed line
   host::Long batchPrintCode;       // the host's batch print dialog of this kind of bill
   const char* noPrintRightText;    // printing a bill that is not approved without printRight
@@ -135,6 +140,9 @@ struct BillKindPolicy {
 
   // ---- Lines from source documents ----
   bool contractPickNeedsMaker;    // only the bill's maker picks contract lines into it
+
+  // The position of an entry in the bill menu; -1 when the kind's menu has none.
+  int MenuIndex(BillMenuEntry entry) const;
 };
 
 const BillKindPolicy& SaleOrderPolicy();

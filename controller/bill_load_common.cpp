@@ -42,22 +42,13 @@ const char* StatusWords(const std::string& tag) {
   return nullptr;
 }
 
+const char* ApprovalCaption(Long status) {
+  static constexpr const char* kCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
+  return status >= 0 && status <= 3 ? kCaptions[status] : nullptr;
+}
+
 void ShowApprovalStatus(ui::CommandButton& button, host::Byte status) {
-  const char* caption = nullptr;
-  switch (status) {
-    case 0:
-    case 3:
-      caption = "申请审批(&S)";
-      break;
-    case 1:
-      caption = "取消申请";
-      break;
-    case 2:
-      caption = "取消审批";
-      break;
-    default:
-      break;
-  }
+  const char* caption = ApprovalCaption(status);
   button.Enabled(true);
   if (caption) button.Caption(caption);
 }
@@ -322,3 +313,20 @@ void AbandonLoad(BillWindow& w) {
 }
 
 }  // namespace brennick::billload
+
+namespace brennick {
+
+void BillWindow::FillLoadedLines(db::Resultset& rs, std::span<const billload::LinePlacement> placements) {
+  GrdCol.Rows(rs.RowCount() + 1);
+  const billload::LineFormats formats = billload::FormatsOfAccount();
+  for (long row = 1; row < GrdCol.Rows(); ++row) {
+    for (const billload::LinePlacement& p : placements)
+      GrdCol.TextMatrix(row, p.column,
+                        p.nullAsZero ? billload::TextOrZero(rs[p.result]) : billload::TextOf(rs[p.result]));
+    billload::WriteCommonLineCells(*this, rs, row, formats);
+    WriteLoadedLineKind(rs, row);
+    rs.MoveNext();
+  }
+}
+
+}  // namespace brennick

@@ -34,7 +34,10 @@ std::string TextOrZero(const db::Value& v);  // NULL as "0"
 std::string BillNumber(const db::Value& prefix, const db::Value& serial);
 // The approval state's words for the status Tag "0" to "3"; nullptr for anything else.
 const char* StatusWords(const std::string& tag);
-// Caption of the approval button for a status: "申请审批(&S)", "取消申请", "取消审批" (kept for others).
+// The approval button's caption for an approval state 0 to 3 (what pressing it will do); nullptr for
+// another state.
+const char* ApprovalCaption(host::Long status);
+// Enables the approval button and captions it for the state (a caption for another state is kept).
 void ShowApprovalStatus(ui::CommandButton& button, host::Byte status);
 // The stored head row of a bill (`table` keyed by `idColumn`), with its organization's "code name" as
 // Strorganizationname and the names of its flexible fields (bill type `flexType`) as strFlexibleName.
@@ -62,6 +65,13 @@ void WriteDiscountedPrices(ui::FlexGrid& grid, long row, double rate, const std:
 // reads. LineFrom is the FROM clause with those joins; a line whose item is gone drops out of it.
 std::string LineSelectList(const std::string& detail, const char* done, const char* doneAux);
 std::string LineFrom(const std::string& detail);
+// One column of a kind's line query and the grid column a loaded line shows it in (NULL as "0" when
+// nullAsZero, else as "").
+struct LinePlacement {
+  int column;
+  const char* result;
+  bool nullAsZero;
+};
 // Writes the cells every loaded line fills alike from a row of that query: item, custom items, units,
 // quantities, prices, discount rate, amounts, tax, dates, reserves, factors and IDs, the stored
 // quantity and item, the discounted prices and the undiscounted amounts.

@@ -1,6 +1,7 @@
 #include "controller/bill_window.h"
 
 #include "boundary/module_public.h"
+#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
@@ -15,7 +16,6 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
-#include "platform/text/dbcs.h"
 #include "platform/ui/screen.h"
 
 namespace brennick {
@@ -33,13 +33,9 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
  public:
   explicit MainControlSink(BillWindow& window) : window_(window) {}
   void ChildActive() override { window_.OnChildActive(); }
-  void EditNew() override { window_.ListEditMenuChoice(0); }
-  void EditDel() override { window_.ListEditMenuChoice(1); }
-  void EditFilter() override {
-    const auto& menu = window_.policy_.billMenu;
-    for (std::size_t i = 0; i < menu.size(); ++i)
-      if (menu[i] == BillMenuEntry::Filter) window_.ListEditMenuChoice(static_cast<host::Integer>(i));
-  }
+  void EditNew() override { choose(BillMenuEntry::NewBill); }
+  void EditDel() override { choose(BillMenuEntry::DeleteBill); }
+  void EditFilter() override { choose(BillMenuEntry::Filter); }
   void EditInsLine() override { window_.ListActivityMenuChoice(0); }
   void EditDelLine() override { window_.ListActivityMenuChoice(1); }
   void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
@@ -61,6 +57,8 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
   void ReceiptPosition() override { window_.LocateBill(); }
 
  private:
+  // The bill menu's entry, as if chosen there (an entry the kind's menu lacks does nothing).
+  void choose(BillMenuEntry entry) { window_.ListEditMenuChoice(window_.policy_.MenuIndex(entry)); }
   void toggle(int box) {
     ui::CheckBox& check = window_.chkPrint(box);
     check.Value(check.Value() == 1 ? 0 : 1);
@@ -86,7 +84,8 @@ BillWindow::BillWindow(const BillKindPolicy& policy)
       picNoRight(this, "picNoRight"),
       QuanInput(this, "QuanInput"),
       cmbInput(this, "cmbInput"),
-      policy_(policy) {
+      policy_(policy),
+      onOrderMoveSql_(OnOrderMoveSql(policy.onOrderColumn)) {
   BorderStyle(0);
   ControlBox(false);
   MinButton(false);
@@ -312,14 +311,13 @@ void BillWindow::OnActivate() {
   ui::App::HelpFile("Hollin.chm");
   ActivateFirstSteps();
   if (!mainControl_ || !controller_) return;
-  static constexpr const char* kApproval[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
   const std::string status = hostsvc::Trim(lblMemo(5).Tag());
   if (status.size() == 1 && status[0] >= '0' && status[0] <= '3' && cmdButton.Exists(policy_.approvalButton)) {
     ui::CommandButton& approval = cmdButton(policy_.approvalButton);
     // Activation refreshes the caption; it never opens the button to a bill the showing closed it to
     // (one the operator may not see in full, another maker's approved bill).
     approval.Enabled(approvalAllowed_ && !picNoRight.Visible());
-    approval.Caption(kApproval[status[0] - '0']);
+    approval.Caption(billload::ApprovalCaption(status[0] - '0'));
   }
   hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
   ResponseMessage();
@@ -456,6 +454,22 @@ bool BillWindow::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {
 
 bool BillWindow::blnDeleteARow(Long lngRow) { return controller_ && controller_->blnDeleteARow(lngRow); }
 
+// ---- The shown bill and the operator ---------------------------------------------------------------------
+
+bool BillWindow::IsOwnBill() const {
+  return ModulePublic::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID();
+}
+
+bool BillWindow::HasEditRight() const {
+  return ModulePublic::HasRight(ModulePublic::GetReceiptRightID(ModulePublic::StrToLng(lblHead(2).Tag()), -1, 0), 0);
+}
+
+bool BillWindow::AnyLineExecuted() const {
+  for (long r = 1; r < GrdCol.Rows(); ++r)
+    if (controller_->rowIsDone(r)) return true;
+  return false;
+}
+
 // ---- The auto-price switch -------------------------------------------------------------------------------------
 
 bool BillWindow::ReadAutoQueryPriceSetting() {
@@ -475,16 +489,9 @@ void BillWindow::StoreAutoQueryPriceSetting(bool setting, int menuEntry) {
 
 void BillWindow::GiveBackReservedNumber() {
   if (!controller_ || controller_->lngNowID != 0) return;
-  std::string number = strNewReceiptNO;
-  number.erase(0, number.find_first_not_of(' ') == std::string::npos ? number.size() : number.find_first_not_of(' '));
-  const Long serial = ModulePublic::StrToLng(ModulePublic::GetReceiptNoSerial(number));
-  if (serial == 0) return;
-  host::Integer year = 0;
-  host::Byte period = 0;
-  hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
-  ModulePublic::ReleaseReceiptNo(year, period, ModulePublic::StrToLng(lblHead(2).Tag()),
-                                 txt::SubStr(ModulePublic::GetReceiptNoPrefix(number), 1, 6), serial, 0,
-                                 hostsvc::Organization()->OrganizationID());
+  if (ReceiptNoSerial(strNewReceiptNO) == 0) return;
+  ReleaseNumber(strNewReceiptNO, NewReceiptDate, ModulePublic::StrToLng(lblHead(2).Tag()),
+                hostsvc::Organization()->OrganizationID());
   // Given back once: the host may hand the number to another window from now on.
   strNewReceiptNO.clear();
 }

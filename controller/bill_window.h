@@ -5,6 +5,7 @@
 // controller reaches the controls below by name through its Form property.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ struct MainControl;
 namespace db {
 class Resultset;
 }
+
+namespace brennick::billload {
+struct LinePlacement;
+struct LineFormats;
+}  // namespace brennick::billload
 
 namespace brennick {
 
@@ -272,6 +278,20 @@ class BillWindow : public ui::Form {
   virtual void LimitForOtherOrganization() {}
   // After the void box changed (voided or not) and the flow agreed: the kind's command buttons follow.
   virtual void VoidButtonsFollow(bool voided);
+  // The shown bill is the login operator's own; the operator may enter bills of the shown bill type; a
+  // line of the shown bill has been executed by a stock document.
+  bool IsOwnBill() const;
+  bool HasEditRight() const;
+  bool AnyLineExecuted() const;
+  // ---- Loading (bill_load_common.cpp): one grid row per line of the kind's line query, in its order;
+  // each row takes the kind's own columns (placements), the cells every line fills alike, then
+  // WriteLoadedLineKind.
+  void FillLoadedLines(db::Resultset& rs, std::span<const billload::LinePlacement> placements);
+  virtual void WriteLoadedLineKind(db::Resultset& rs, long row) { (void)rs, (void)row; }
+  // ---- Deleting a stored bill: what one kind of window adds, inside the delete's transaction, around
+  // its lines leaving (voided: the stored bill is void, so its save gave its links back already).
+  virtual void BeforeDeletingLinesKind(bool voided) { (void)voided; }
+  virtual void AfterDeletingLinesKind(bool voided) { (void)voided; }
   // The stored lines' on-order quantities given back to their items before they are deleted.
   void GiveBackOnOrderQuantities(host::Long billID);
   // The items' on-order quantity of the kind, moved by a signed quantity, and the stored quantities of
@@ -329,6 +349,8 @@ class BillWindow : public ui::Form {
   void WriteHead(db::Resultset& rs, BillWriteContext& ctx);
   void WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
   void BookNumber(BillWriteContext& ctx);
+  // The statement that moves the on-order quantity of the named column of an item.
+  static std::string OnOrderMoveSql(std::string_view column);
   void AfterCommit(const BillWriteContext& ctx);
   std::string StoredStamp(host::Long billID);
   std::string mstrStoredStamp;  // the stored bill as last read or written
@@ -364,8 +386,15 @@ class BillWindow : public ui::Form {
   host::Long BrowseBill(host::Byte direction);
   bool DeleteStoredBill();
   void DeleteStoredBillIn(host::Byte status);
-  void DeletePurchaseLinks(bool voided, host::Byte status);
-  void GiveBackNumber(const std::string& number, const std::string& date);
+  // The number the window holds for the shown bill (strNewReceiptNO) given back; a refusal throws.
+  void GiveBackNumber();
+  // The host's numbering: a bill number as shown (leading blanks allowed) of the period of the date,
+  // under a bill type and an organization. Giving back answers False when the host refused; a number
+  // without a serial has nothing to give back or register (True).
+  bool ReleaseNumber(std::string_view number, std::string_view date, host::Long billTypeID,
+                     host::Long organizationID);
+  bool RegisterNumber(std::string_view number, std::string_view date, host::Long billTypeID,
+                      host::Long organizationID);
   void RunEditMenuChoice(BillMenuEntry entry);
   void RepaintAround(const ui::Control& control, int pixels);
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
@@ -391,6 +420,7 @@ class BillWindow : public ui::Form {
 
   class MainControlSink;
   const BillKindPolicy& policy_;
+  const std::string onOrderMoveSql_;  // moves the kind's on-order quantity of an item
   std::unique_ptr<clsOrder> controller_;
   com::ComPtr<host::MainControl> mainControl_;
   std::unique_ptr<MainControlSink> sink_;

@@ -6,6 +6,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_load_common.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -23,7 +24,6 @@ namespace MP = ModulePublic;
 
 namespace {
 
-constexpr const char* kApprovalCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
 constexpr Long kVoidStamp = 1024;
 constexpr int kStampWidth = 151;   // pixels
 constexpr int kStampHeight = 70;
@@ -48,7 +48,7 @@ void BillWindow::ChangeApprovalState() {
   if (policy_.approvalEditRight) order.mblnEdit(MP::HasRight(policy_.approvalEditRight, 0));
   if (chkPrint(1).Value() == 1) return;
   const Long type = policy_.receiptType;
-  const bool maker = MP::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID();
+  const bool maker = IsOwnBill();
   const Long status = MP::StrToLng(lblMemo(5).Tag());
   ui::CommandButton& approval = cmdButton(policy_.approvalButton);
   bool saved = false;
@@ -96,13 +96,13 @@ void BillWindow::ChangeApprovalState() {
   clsOrder& shown = *controller_;
   Long now = 0;
   std::string text;
-  if (shown.lngNowID != 0) shown.RefConfCondition(shown.lngNowID, now, text, type == 1);
+  if (shown.lngNowID != 0) shown.RefConfCondition(shown.lngNowID, now, text, policy_.isPurchase);
   mbytLoadedStatus = static_cast<host::Byte>(now);
   lblMemo(5).Tag(std::to_string(now));
   lblMemo(5).Caption(text);
   lblMemo(5).ForeColor(ui::RGB(255, 0, 0));
   if (now >= 0 && now <= 3) {
-    approval.Caption(kApprovalCaptions[now]);
+    approval.Caption(billload::ApprovalCaption(now));
     if (policy_.approvalButtonFollowsStatus && (now != 2 || !(maker && shown.mblnEdit()))) approval.Enabled(true);
   }
   ui::CheckBox& voidBox = chkPrint(1);
@@ -152,8 +152,7 @@ void BillWindow::VoidBill() {
   }
   if (voidBox.Value() == 1) {
     setVoid(0);
-    bool executed = false;
-    for (long r = 1; r < GrdCol.Rows() && !executed; ++r) executed = order.rowIsDone(r);
+    const bool executed = AnyLineExecuted();
     const std::string title = lblCaption.Caption();
     const Long answer =
         executed ? order.ShowMsgOther(hWnd(), "本张" + title + "已经执行，您确实要作废吗？", kAskYesDefault, "作废单据")
@@ -187,8 +186,7 @@ void BillWindow::VoidBill() {
     Long bottom = top + kStampHeight * ty;
     MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
   });
-  const Long billType = MP::StrToLng(lblHead(2).Tag());
-  if (MP::HasRight(MP::GetReceiptRightID(billType, -1, 0), 0) && hostsvc::Organization()->IsDetail() &&
+  if (HasEditRight() && hostsvc::Organization()->IsDetail() &&
       !picNoRight.Visible()) {
     blnEdit = true;
     order.mblnEdit(true);

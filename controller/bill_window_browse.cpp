@@ -29,8 +29,7 @@ void BillWindow::ShowNextBill() {
       return;
     }
     const bool bottomLevel = hostsvc::Organization()->IsDetail();
-    const Long billType = MP::StrToLng(lblHead(2).Tag());
-    const bool editRight = MP::HasRight(MP::GetReceiptRightID(billType, -1, 0), 0);
+    const bool editRight = HasEditRight();
     const bool newBillRight = policy_.nextNewBillRight ? MP::HasRight(policy_.nextNewBillRight, 0) : editRight;
     // Past the last bill the window offers a new one, to those who may enter one.
     if (!newBillRight && bottomLevel) return;

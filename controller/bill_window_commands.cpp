@@ -4,14 +4,20 @@
 #include "boundary/module_public.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/guards.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
+#include "controller/shared.h"
 #include "host/main_window.h"
 #include "platform/ui/menu.h"
 
 namespace brennick {
 
 namespace MP = ModulePublic;
+
+TotalsOnExit::~TotalsOnExit() {
+  if (clsOrder* order = window_.Controller()) quietly([&] { order->WriteTotal(); });
+}
 
 void BillWindow::SetMenuVisible(bool blnVisible) {
   if (controller_) controller_->MenuVisible(blnVisible);

@@ -1,7 +1,8 @@
 // Deleting the shown bill and the current line. A stored bill leaves the database in one transaction on
 // the host's connection together with everything its save moved: the items' on-order quantities, the
-// stock documents' links to its lines and, for a purchase order, the sale-order lines, request lines,
-// purchase-plan lines and material plans it took quantities from. Any failure rolls all of it back.
+// stock documents' links to its lines and what the kind's own links took (a purchase order's
+// sale-order lines, request lines, purchase-plan lines and material plans). Any failure rolls all of
+// it back.
 #include <string>
 
 #include "boundary/module_public.h"
@@ -15,7 +16,6 @@
 #include "host/controls.h"
 #include "host/system.h"
 #include "platform/db/db.h"
-#include "platform/text/dbcs.h"
 #include "platform/ui/message_box.h"
 
 namespace brennick {
@@ -28,15 +28,9 @@ namespace G = BillGrid;
 namespace {
 
 constexpr Long kInApproval = 1;
-constexpr Long kWarnOk = 8496;        // exclamation, OK, second button default
-constexpr Long kFailed = 8240;
 
 // The delete stopped without deleting anything, for a reason the user has been told or needs not be.
 struct Refused {};
-
-// The delete's statements run on the host's connection itself, so that a failure arrives with its kind
-// and reason and ends the delete (a busy database is told apart).
-void Run(const std::string& sql, const db::Params& params) { hostsvc::Connection().Execute(sql, params); }
 
 }  // namespace
 
@@ -49,12 +43,7 @@ void BillWindow::DeleteBill() {
       MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
     return;
   if (order.lngNowID == 0 && !order.blnIsChanged) return;
-  struct Totals {
-    BillWindow& w;
-    ~Totals() {
-      if (w.controller_) quietly([&] { w.controller_->WriteTotal(); });
-    }
-  } totals{*this};
+  const TotalsOnExit totals(*this);
 
   const Long status = MP::StrToLng(lblMemo(5).Tag());
   const std::string title = lblCaption.Caption();
@@ -94,18 +83,11 @@ void BillWindow::DeleteBill() {
     if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return;
     // The reserved number goes back, and the number now shown is reserved for the login date, so that
     // the new bill shown next keeps it.
-    GiveBackNumber(strNewReceiptNO, NewReceiptDate);
+    GiveBackNumber();
     strNewReceiptNO = lblField(2).Caption();
     NewReceiptDate = hostsvc::Calendar()->LoginDate();
-    const std::string number = LTrim(strNewReceiptNO);
-    host::Integer year = 0;
-    Byte period = 0;
-    hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
-    const Long serial = MP::StrToLng(MP::GetReceiptNoSerial(number));
-    if (serial > 0)
-      MP::RegisterReceiptNo(year, period, MP::StrToLng(lblHead(2).Tag()),
-                            txt::SubStr(MP::GetReceiptNoPrefix(number), 1, 6), serial,
-                            hostsvc::Organization()->OrganizationID());
+    RegisterNumber(strNewReceiptNO, NewReceiptDate, MP::StrToLng(lblHead(2).Tag()),
+                   hostsvc::Organization()->OrganizationID());
     order.lngNowID = 0;
     order.blnIsChanged = false;
     // The number just registered belongs to the new bill shown next, which takes it from the number
@@ -115,8 +97,7 @@ void BillWindow::DeleteBill() {
     return;
   }
 
-  bool executed = false;
-  for (long r = 1; r < GrdCol.Rows() && !executed; ++r) executed = order.rowIsDone(r);
+  const bool executed = AnyLineExecuted();
   const std::string question = executed ? "本张" + std::string(policy_.billCaption) + "已经执行，您确实要删除吗？"
                                         : allLines;
   if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
@@ -128,16 +109,30 @@ void BillWindow::DeleteBill() {
   ShowNextBill();
 }
 
-void BillWindow::GiveBackNumber(const std::string& number, const std::string& date) {
-  const std::string text = LTrim(number);
-  const Long serial = MP::StrToLng(MP::GetReceiptNoSerial(text));
-  if (serial == 0) return;
+void BillWindow::GiveBackNumber() {
+  if (!ReleaseNumber(strNewReceiptNO, NewReceiptDate, MP::StrToLng(lblHead(2).Tag()),
+                     hostsvc::Organization()->OrganizationID()))
+    throw db::Error(db::ErrorKind::Other, "the bill number " + LTrim(strNewReceiptNO) + " could not be given back");
+}
+
+bool BillWindow::ReleaseNumber(std::string_view number, std::string_view date, Long billTypeID,
+                               Long organizationID) {
+  const Long serial = ReceiptNoSerial(number);
+  if (serial == 0) return true;
   host::Integer year = 0;
   Byte period = 0;
   hostsvc::YearAndPeriodOf(date, year, period);
-  if (!MP::ReleaseReceiptNo(year, period, MP::StrToLng(lblHead(2).Tag()), txt::SubStr(MP::GetReceiptNoPrefix(text), 1, 6),
-                            serial, 0, hostsvc::Organization()->OrganizationID()))
-    throw db::Error(db::ErrorKind::Other, "the bill number " + text + " could not be given back");
+  return MP::ReleaseReceiptNo(year, period, billTypeID, ReceiptNoPrefix(number), serial, 0, organizationID);
+}
+
+bool BillWindow::RegisterNumber(std::string_view number, std::string_view date, Long billTypeID,
+                                Long organizationID) {
+  host::Integer year = 0;
+  Byte period = 0;
+  hostsvc::YearAndPeriodOf(date, year, period);
+  const Long serial = ReceiptNoSerial(number);
+  if (serial <= 0) return true;
+  return MP::RegisterReceiptNo(year, period, billTypeID, ReceiptNoPrefix(number), serial, organizationID);
 }
 
 bool BillWindow::DeleteStoredBill() {
@@ -162,7 +157,7 @@ bool BillWindow::DeleteStoredBill() {
   }
   order.blnOnlyOnce = onlyOnce;
   // Nothing of the bill was deleted; the user learns why.
-  quietly([&] { order.ShowMsgOther(hWnd(), message, kFailed, "删除单据"); });
+  quietly([&] { order.ShowMsgOther(hWnd(), message, kWarn, "删除单据"); });
   return false;
 }
 
@@ -179,83 +174,45 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
   const bool approved = !(*head)[1].isNull() && (*head)[1].toLong() == kApproved;
   head->Close();
   if (approved) throw db::Error(db::ErrorKind::Other, "该单据已经审批，不能删除！");
-  if (policy_.receiptType == 1) {
-    DeletePurchaseLinks(voided, status);
-  } else if (!voided) {
-    if (status == kInApproval && !MP::ClearApprovalFlow(id, policy_.receiptType, 0)) throw Refused{};
-    auto rs = hostsvc::Connection().OpenResultset(
-        "SELECT SaleOrderDetail.lngSaleOrderDetailID AS lngDetailID,SaleOrderDetail.lngItemID FROM "
-        "SaleOrder,SaleOrderDetail WHERE SaleOrder.lngSaleOrderID = SaleOrderDetail.lngSaleOrderID AND "
-        "SaleOrder.lngSaleOrderID=?1",
-        db::CursorType::Static, db::LockType::ReadOnly, {id});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-      order.DeleteOrderDetail(static_cast<Long>((*rs)["lngDetailID"].toLong()), true, false);
-      Long bill = id;
-      MP::RefreshItemSaleData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
-    }
-    rs->Close();
-  }
-  GiveBackOnOrderQuantities(id);
-  Run(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
-  Run(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
-  GiveBackNumber(strNewReceiptNO, NewReceiptDate);
-}
-
-void BillWindow::DeletePurchaseLinks(bool voided, Byte status) {
-  clsOrder& order = *controller_;
-  db::Connection& conn = hostsvc::Connection();
-  const Long id = order.lngNowID;
-  if (status == kInApproval && !MP::ClearApprovalFlow(id, policy_.receiptType, 0)) throw Refused{};
-  conn.Execute(
-      "update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid in (select "
-      "t.lngorderdetailid from purchaseorderdetail t where t.lngpurchaseorderid =?1)",
-      {id});
-  // Saving the bill void gave its request and plan-line quantities back already.
-  if (!voided) order.DelAskPurchaseDetail(true, 0);
+  // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
+  // took it out of the flow already).
+  if ((!voided || policy_.deleteLeavesFlowWhenVoid) && status == kInApproval &&
+      !MP::ClearApprovalFlow(id, policy_.receiptType, 0))
+    throw Refused{};
+  BeforeDeletingLinesKind(voided);
+  // Saving a bill void unlinked its lines already.
   if (!voided) {
-    auto rs = conn.OpenResultset(
-        "SELECT PurchaseOrderDetail.lngPurchaseOrderDetailID AS lngDetailID,PurchaseOrderDetail.lngItemID FROM "
-        "PurchaseOrder,PurchaseOrderDetail WHERE PurchaseOrder.lngPurchaseOrderID = "
-        "PurchaseOrderDetail.lngPurchaseOrderID AND PurchaseOrder.lngPurchaseOrderID=?1",
+    const std::string headTable = policy_.headTable, detail = policy_.detailTable, key = policy_.headKey;
+    auto rs = hostsvc::Connection().OpenResultset(
+        "SELECT " + detail + "." + policy_.detailKey + " AS lngDetailID," + detail + ".lngItemID FROM " + headTable +
+            "," + detail + " WHERE " + headTable + "." + key + " = " + detail + "." + key + " AND " + headTable + "." +
+            key + "=?1",
         db::CursorType::Static, db::LockType::ReadOnly, {id});
     for (; !rs->IsEOF(); rs->MoveNext()) {
       order.DeleteOrderDetail(static_cast<Long>((*rs)["lngDetailID"].toLong()), true, false);
       Long bill = id;
-      MP::RefreshItemPurchaseData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
+      policy_.refreshItemData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
     }
     rs->Close();
   }
-  auto plans = conn.OpenResultset(
-      "select t.lngpurchaseplandetailid,sum(t.dblquantity) as dblquantity from purchaseorderdetail t  where "
-      "t.lngpurchaseplandetailid>0 and   t.lngPurchaseOrderID IN (?1) group by t.lngpurchaseplandetailid ",
-      db::CursorType::Static, db::LockType::ReadOnly, {id});
-  for (; !voided && !plans->IsEOF(); plans->MoveNext()) {
-    const db::Value line = (*plans)[0];
-    const db::Value quantity = (*plans)["dblquantity"];
-    Run("UPDATE purchaseplandetail SET dblexecquantity=dblexecquantity-(?1) WHERE lngpurchaseplandetailid=?2",
-        {quantity.isNull() ? 0.0 : quantity.toDouble(), line.isNull() ? 0LL : line.toLong()});
-  }
-  plans->Close();
-  Run(" update purchaseplandetail set blnisclose=decode(sign(dblquantity-(dblexecquantity)),1,0,1)  where "
-      "lngpurchaseplandetailid in (select t2.lngpurchaseplandetailid from purchaseorderdetail t2 where "
-      "t2.lngpurchaseplandetailid >0 and t2.lngpurchaseorderid=?1 )",
-      {id});
-  const Long storedItem = MP::StrToLng(order.strGrdCell(GrdCol.Row(), G::colStoredItemID, true));
-  Long bill = id;
-  order.ClearPlanAllPutQty(bill, 0, storedItem, 0);
-  order.blnOnlyOnce = true;
+  AfterDeletingLinesKind(voided);
+  GiveBackOnOrderQuantities(id);
+  ExecuteOnHost(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
+  ExecuteOnHost(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
+  GiveBackNumber();
 }
 
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {
   // Every stored line's quantity was added to its item's on-order quantity when it was saved (a void
   // bill's too); the bill going takes it back, read from the stored lines themselves.
-  std::vector<Long> lines;
   auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT ") + policy_.detailKey + " FROM " + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
+      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
       db::CursorType::Static, db::LockType::ReadOnly, {billID});
-  for (; !rs->IsEOF(); rs->MoveNext()) lines.push_back(static_cast<Long>((*rs)[0].toLong()));
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const double quantity = (*rs)[1].toDouble();
+    if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
+  }
   rs->Close();
-  TakeBackItemOrderQuantities(lines);
 }
 
 // ---- The current line ------------------------------------------------------------------------------------------------
@@ -282,12 +239,7 @@ void BillWindow::DeleteCurrentLine() {
     quietly([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
     if (!cleared) return;
   }
-  struct Totals {
-    BillWindow& w;
-    ~Totals() {
-      if (w.controller_) quietly([&] { w.controller_->WriteTotal(); });
-    }
-  } totals{*this};
+  const TotalsOnExit totals(*this);
   const std::string bill = policy_.billCaption;
   std::string question = "您确实要删除该条" + bill + "的分录吗？";
   if (chkPrint(1).Value() == 1)
@@ -306,19 +258,19 @@ void BillWindow::DeleteCurrentLine() {
       GrdCol.Col(G::colItem);
     }
   };
-  if (row > 0 && GrdCol.Rows() >= 3) {
+  if (GrdCol.Rows() >= 3) {
     if (policy_.lineDeleteWritesAtOnce && detailID > 0) {
       // The stored line leaves the database now, together with what it took: all of it or nothing. A
       // line that stays stored leaves the grid all the same; saving the bill then removes it.
       std::string failure;
       try {
         db::Transaction tx(hostsvc::Connection());
-        Run("update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid= ?1",
+        ExecuteOnHost("update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid= ?1",
             {MP::StrToLng(GrdCol.TextMatrix(row, G::colSourceMark))});
         order.ClearPlanAllPutQty(0, detailID, 0, row);
         order.DelAskPurchaseDetail(false, MP::StrToLng(GrdCol.TextMatrix(row, G::colAskPurchaseDetailID)));
         TakeBackItemOrderQuantities({detailID});
-        Run(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
+        ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
         tx.Commit();
       } catch (const db::Error& e) {
         failure = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，分录没有删除，请稍后再试！")
@@ -328,7 +280,7 @@ void BillWindow::DeleteCurrentLine() {
       }
       if (!failure.empty()) {
         detailID = 0;
-        quietly([&] { order.ShowMsgOther(hWnd(), failure, kFailed, "删除分录"); });
+        quietly([&] { order.ShowMsgOther(hWnd(), failure, kWarn, "删除分录"); });
       }
     }
     quietly([&] { order.blnDeleteARow(row); });

@@ -292,7 +292,7 @@ void BillWindow::OnCheckBoxClick(int index) {
       return;
   }
   if (index == 1 || index == 2) {
-    const bool editRight = MP::HasRight(MP::GetReceiptRightID(MP::StrToLng(lblHead(2).Tag()), -1, 0), 0);
+    const bool editRight = HasEditRight();
     if (!editRight && (!followOrganization || hostsvc::Organization()->IsDetail())) return;
   }
   if (!order.blnChangeEvent) return;

@@ -16,7 +16,7 @@ void BillWindow::ShowExecutionInfo() {
   // A dialog of its own for each showing; it is modal and gone when the call returns.
   frmPSOderInfo dialog;
   dialog.PSOrder(order->lngNowID, txt::Format(order->dblTotalOfCol(25), order->strCurDec),
-                 policy_.receiptType == 1, *this);
+                 policy_.isPurchase, *this);
 }
 
 }  // namespace brennick

@@ -8,6 +8,7 @@
 #include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/guards.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
 #include "controller/shared.h"
@@ -58,12 +59,6 @@ std::string SwitchCaption(bool on, const std::string& what) { return std::string
 
 host::PublicFormsService& Forms() { return detail::Service(MP::mgclsPublicForm, "mgclsPublicForm"); }
 
-int EntryIndex(const BillKindPolicy& policy, BillMenuEntry entry) {
-  for (std::size_t i = 0; i < policy.billMenu.size(); ++i)
-    if (policy.billMenu[i] == entry) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace
 
 // ---- The bill menu ------------------------------------------------------------------------------------------------
@@ -87,7 +82,7 @@ void BillWindow::BuildEditMenu() {
   Long status = 0;
   bool maker = false, voided = false;
   quietly([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
-  quietly([&] { maker = MP::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID(); });
+  quietly([&] { maker = IsOwnBill(); });
   quietly([&] { voided = chkPrint(1).Value() == 1; });
   quietly([&] {
     // Opening the menu decides what the operator may do to the bill from here on.
@@ -200,12 +195,7 @@ void BillWindow::ListEditMenuChoice(host::Integer intIndex) {
     DeleteBill();
     return;
   }
-  struct Totals {
-    BillWindow& w;
-    ~Totals() {
-      if (w.controller_) quietly([&] { w.controller_->WriteTotal(); });
-    }
-  } totals{*this};
+  const TotalsOnExit totals(*this);
   try {
     RunEditMenuChoice(entry);
   } catch (...) {
@@ -261,7 +251,7 @@ void BillWindow::RunEditMenuChoice(BillMenuEntry entry) {
       break;
     case BillMenuEntry::AutoPrice:
       mblnAutoQuerryPrice = !mblnAutoQuerryPrice;
-      StoreAutoQueryPriceSetting(mblnAutoQuerryPrice, EntryIndex(policy_, BillMenuEntry::AutoPrice));
+      StoreAutoQueryPriceSetting(mblnAutoQuerryPrice, policy_.MenuIndex(BillMenuEntry::AutoPrice));
       break;
     case BillMenuEntry::AutoAlarm:
     case BillMenuEntry::CreditAlarm:

@@ -20,12 +20,6 @@ namespace brennick {
 using host::Long;
 namespace MP = ModulePublic;
 
-namespace {
-
-constexpr Long kWarnOk = 8496;
-
-}  // namespace
-
 void BillWindow::PrintBill() {
   if (!controller_) return;
   clsOrder& order = *controller_;

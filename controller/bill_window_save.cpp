@@ -138,7 +138,7 @@ bool BillWindow::RunSaveChecks(bool& written) {
   // 3.
   if (!policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
   // 4. Someone other than the maker saving from a shown window writes nothing.
-  if (!blnIsLoading && ModulePublic::StrToLng(lblMemo(3).Tag()) != hostsvc::Operator()->OperatorID()) return true;
+  if (!blnIsLoading && !IsOwnBill()) return true;
   // 5.
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
   // 6. A bill in approval leaves its flow when it is changed.

@@ -24,13 +24,11 @@ namespace MP = ModulePublic;
 
 namespace {
 
-constexpr const char* kApprovalCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
 // The void stamp stands right of the bill's title, under the grid's header row (pixels).
 constexpr int kStampWidth = 151;
 constexpr int kStampHeight = 70;
 
 bool IsBottomLevel() { return hostsvc::Organization()->IsDetail(); }
-Long LoginOperator() { return hostsvc::Operator()->OperatorID(); }
 
 }  // namespace
 
@@ -127,7 +125,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   if (order) order->blnIsLoadBill = false;
   const Long billType = MP::StrToLng(lblHead(2).Tag());
   steps([&] {
-    blnEdit = MP::HasRight(MP::GetReceiptRightID(billType, -1, 0)) && IsBottomLevel() && !picNoRight.Visible();
+    blnEdit = HasEditRight() && IsBottomLevel() && !picNoRight.Visible();
     if (order) order->mblnEdit(blnEdit);
   });
   steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
@@ -188,8 +186,8 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     ui::CommandButton& approval = cmdButton(policy_.approvalButton);
     approval.Enabled(true);
     const Long status = MP::StrToLng(lblMemo(5).Tag());
-    if (status >= 0 && status <= 3) approval.Caption(kApprovalCaptions[status]);
-    cmdConfirmInfo.Enabled(MP::StrToLng(lblMemo(3).Tag()) == LoginOperator() && order->mblnEdit());
+    if (const char* caption = billload::ApprovalCaption(status)) approval.Caption(caption);
+    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
   });
   approvalAllowed_ = true;
   steps([&] {
@@ -240,7 +238,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   const Long billType = MP::StrToLng(lblHead(2).Tag());
   bool editRight = false;
   steps([&] {
-    editRight = MP::HasRight(MP::GetReceiptRightID(billType, -1, 0));
+    editRight = HasEditRight();
     blnEdit = editRight && IsBottomLevel() && !picNoRight.Visible();
     order->mblnEdit(blnEdit);
   });
@@ -269,7 +267,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] {
     cmdButton(policy_.printButton).Enabled(true);
     cmdButton(cmdButton.Count() - 2).Enabled(true);
-    cmdConfirmInfo.Enabled(MP::StrToLng(lblMemo(3).Tag()) == LoginOperator() && order->mblnEdit());
+    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
     if (!IsBottomLevel())
       for (ui::CheckBox& box : chkPrint) box.Enabled(false);
   });
@@ -307,7 +305,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     return;
   }
 
-  const bool ownBill = MP::StrToLng(lblMemo(3).Tag()) == LoginOperator();
+  const bool ownBill = IsOwnBill();
   if (!ownBill && !mblnViewOthers) {
     CloseWaitBox();
     MousePointer(ui::vbDefault);

@@ -23,7 +23,7 @@ using host::Long;
 void BillWindow::PickContractLines() {
   clsOrder* order = Controller();
   if (!order) return;
-  if (policy_.contractPickNeedsMaker && MP::StrToLng(lblMemo(3).Tag()) != hostsvc::Operator()->OperatorID()) return;
+  if (policy_.contractPickNeedsMaker && !IsOwnBill()) return;
   if (MP::StrToLng(lblMemo(5).Tag()) == kApproved) return;
   const std::string shown = hostsvc::Trim(lblField(13).Caption());
   const std::string code = shown.empty() ? std::string(" ") : txt::SubStr(shown, 1, 30);

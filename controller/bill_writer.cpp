@@ -11,6 +11,7 @@
 #include "controller/bill_window.h"
 #include "controller/bill_writer.h"
 #include "controller/cls_order.h"
+#include "controller/cls_order_layout_math.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
@@ -32,14 +33,6 @@ namespace {
 // How often a new bill takes the next free number after the database refused its own.
 constexpr int kRenumberTries = 20;
 
-std::string PrefixOf(std::string_view receiptNo) {
-  return txt::SubStr(ModulePublic::GetReceiptNoPrefix(LTrim(receiptNo)), 1, 6);
-}
-
-Long SerialOf(std::string_view receiptNo) {
-  return ModulePublic::StrToLng(ModulePublic::GetReceiptNoSerial(LTrim(receiptNo)));
-}
-
 // The word for the reference that named a row that is not there.
 std::string MissingWord(const std::string& table) {
   const std::string t = hostsvc::Upper(table);
@@ -49,12 +42,6 @@ std::string MissingWord(const std::string& table) {
   if (t.find("CURRENCY") != std::string::npos) return "币种";
   if (t.find("CUSTOMER") != std::string::npos) return "往来单位";
   return "";
-}
-
-std::string ItemOrderQuantitySql(std::string_view column) {
-  std::string sql("UPDATE Item SET ");
-  sql.append(column).append(" = ").append(column).append(" + ?1 WHERE lngItemID = ?2");
-  return sql;
 }
 
 void PassToHost() {
@@ -219,8 +206,9 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
     Byte oldPeriod = 0, newPeriod = 0;
     hostsvc::YearAndPeriodOf(oldDate, oldYear, oldPeriod);
     hostsvc::YearAndPeriodOf(NewReceiptDate, newYear, newPeriod);
-    const bool numberMoved = hostsvc::Trim(oldPrefix) != hostsvc::Trim(PrefixOf(strNewReceiptNO)) ||
-                             oldSerial != SerialOf(strNewReceiptNO) || oldYear != newYear || oldPeriod != newPeriod;
+    const bool numberMoved = hostsvc::Trim(oldPrefix) != hostsvc::Trim(ReceiptNoPrefix(strNewReceiptNO)) ||
+                             oldSerial != ReceiptNoSerial(strNewReceiptNO) || oldYear != newYear ||
+                             oldPeriod != newPeriod;
     head->Edit();
     WriteHead(*head, ctx);
     head->Update();
@@ -316,18 +304,11 @@ void BillWindow::BookNumber(BillWriteContext& ctx) {
   const std::string shownNo = lblField(2).Caption();
   const std::string shownDate = ctx.dateShown;
   const Long organization = ctx.organizationID;
-  if (shownNo != strNewReceiptNO || NewReceiptDate != shownDate) {
-    if (SerialOf(strNewReceiptNO) != 0) {
-      Integer year = 0;
-      Byte period = 0;
-      hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
-      ModulePublic::ReleaseReceiptNo(year, period, ctx.billTypeID, PrefixOf(strNewReceiptNO), SerialOf(strNewReceiptNO),
-                                     0, organization);
-    }
-  }
+  if (shownNo != strNewReceiptNO || NewReceiptDate != shownDate)
+    ReleaseNumber(strNewReceiptNO, NewReceiptDate, ctx.billTypeID, organization);
   ModulePublic::RegisterReceiptNo(ctx.year, ctx.period, ctx.billTypeID, ctx.prefixWritten, ctx.serialWritten,
                                   organization);
-  ModulePublic::SaveTemplatePrefix(policy_.receiptType, ModulePublic::StrToLng(lblHead(4).Tag()), PrefixOf(shownNo), 0,
+  ModulePublic::SaveTemplatePrefix(policy_.receiptType, ModulePublic::StrToLng(lblHead(4).Tag()), ReceiptNoPrefix(shownNo), 0,
                                    1);
   ctx.numberShown = shownNo;
 }
@@ -337,14 +318,7 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   // The rows now describe what is stored, so that saving the shown bill again counts nothing twice.
   // These are hidden columns: the grid is repainted once afterwards, not after each of them.
   {
-    struct RedrawOff {
-      ui::FlexGrid& grid;
-      bool saved;
-      explicit RedrawOff(ui::FlexGrid& g) : grid(g), saved(g.Redraw()) { grid.Redraw(false); }
-      ~RedrawOff() { grid.Redraw(saved); }
-      RedrawOff(const RedrawOff&) = delete;
-      RedrawOff& operator=(const RedrawOff&) = delete;
-    } redrawOff(GrdCol);
+    const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
     // A cell that already says it is left alone.
     auto put = [&](long row, int col, std::string text) {
       if (GrdCol.TextMatrix(row, col) != text) GrdCol.TextMatrix(row, col, std::move(text));
@@ -372,17 +346,15 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   mstrStoredStamp = StoredStamp(ctx.billID);
 }
 
+std::string BillWindow::OnOrderMoveSql(std::string_view column) {
+  std::string sql("UPDATE Item SET ");
+  sql.append(column).append(" = ").append(column).append(" + ?1 WHERE lngItemID = ?2");
+  return sql;
+}
+
 void BillWindow::MoveItemOrderQuantity(Long lngItemID, double dblQuantity) {
-  // Run once per line of a save: the text is made once per kind of bill.
-  static const std::string sale = ItemOrderQuantitySql("dblSOQuantity");
-  static const std::string purchase = ItemOrderQuantitySql("dblPOQuantity");
-  const std::string_view column = policy_.onOrderColumn;
-  if (column == "dblSOQuantity")
-    hostsvc::Connection().Execute(sale, {dblQuantity, lngItemID});
-  else if (column == "dblPOQuantity")
-    hostsvc::Connection().Execute(purchase, {dblQuantity, lngItemID});
-  else
-    hostsvc::Connection().Execute(ItemOrderQuantitySql(column), {dblQuantity, lngItemID});
+  // Run once per line of a save: the text was made with the window.
+  hostsvc::Connection().Execute(onOrderMoveSql_, {dblQuantity, lngItemID});
 }
 
 void BillWindow::TakeBackItemOrderQuantities(const std::vector<Long>& detailIDs) {

@@ -27,13 +27,19 @@ void Step(F&& f) {
   }
 }
 
-// Keeps the grid from redrawing while its geometry changes; redrawing comes back on every exit.
+// Keeps the grid from redrawing while its geometry or cells change. On every exit redrawing comes
+// back on (the arrangement's way: the grid is drawn afterwards whatever it was before), or goes back
+// to what it was found (a writer working inside another's redraw pause).
 class RedrawOff {
  public:
-  explicit RedrawOff(ui::FlexGrid& grid) : grid_(grid) { grid_.Redraw(false); }
+  enum class AtExit { On, AsFound };
+  explicit RedrawOff(ui::FlexGrid& grid, AtExit atExit = AtExit::On)
+      : grid_(grid), end_(atExit == AtExit::On || grid.Redraw()) {
+    grid_.Redraw(false);
+  }
   ~RedrawOff() {
     try {
-      if (!grid_.Redraw()) grid_.Redraw(true);
+      if (grid_.Redraw() != end_) grid_.Redraw(end_);
     } catch (...) {
     }
   }
@@ -42,6 +48,7 @@ class RedrawOff {
 
  private:
   ui::FlexGrid& grid_;
+  bool end_;  // the redraw state the scope leaves
 };
 
 }  // namespace brennick::layout

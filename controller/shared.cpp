@@ -2,16 +2,30 @@
 
 #include <algorithm>
 
+#include "boundary/module_public.h"
 #include "controller/host_access.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
+#include "platform/text/dbcs.h"
 
 namespace brennick {
 
 std::string LTrim(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
+}
+
+std::string ReceiptNoPrefix(std::string_view receiptNo) {
+  return txt::SubStr(ModulePublic::GetReceiptNoPrefix(LTrim(receiptNo)), 1, 6);
+}
+
+host::Long ReceiptNoSerial(std::string_view receiptNo) {
+  return ModulePublic::StrToLng(ModulePublic::GetReceiptNoSerial(LTrim(receiptNo)));
+}
+
+void ExecuteOnHost(const std::string& sql, const std::vector<db::Value>& params) {
+  hostsvc::Connection().Execute(sql, params);
 }
 
 std::string plain(double value) { return txt::NumberText(value); }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/types.h"
 
@@ -18,6 +19,7 @@ namespace brennick {
 
 // Message-box styles (buttons, icon and default button, as the host's boxes take them).
 constexpr host::Long kWarn = 8240;          // OK, exclamation
+constexpr host::Long kWarnOk = 8496;        // OK, exclamation, second button the default
 constexpr host::Long kExclamation = kWarn;
 constexpr host::Long kInformation = 8256;   // OK, information
 constexpr host::Long kAskYesDefault = 8228; // Yes/No, Yes the default
@@ -45,6 +47,13 @@ inline bool between(host::Long c, host::Long from, host::Long to) { return c >= 
 
 // The text without its leading blanks.
 std::string LTrim(std::string_view s);
+// A bill number's prefix as the numbering keeps it (at most six bytes) and its serial (0: none);
+// leading blanks of the number are no part of it.
+std::string ReceiptNoPrefix(std::string_view receiptNo);
+host::Long ReceiptNoSerial(std::string_view receiptNo);
+// Runs a statement on the host's connection; a failure raises the database's own error, kind and
+// reason, so that the caller's transaction is rolled back and the user learns why.
+void ExecuteOnHost(const std::string& sql, const std::vector<db::Value>& params);
 // A number as plain text for a cell (WriteGrd applies a number column's own format).
 std::string plain(double value);
 // A typed number without its thousands separators, trimmed.

@@ -60,18 +60,7 @@ void frmMakeOrder::OkCommand() {
     // A refused value was shown to the buyer: no order is written from the cell's old value.
     if (mblnEditRefused) return;
   }
-  // The checks read the calendar and the grid's records before anything is written: a failing read
-  // there is told like a failing write, and the dialog stays open with its rows.
-  bool close = false;
-  try {
-    close = GenerateOrders();
-  } catch (const db::Error& e) {
-    mlngFirstOrderID = 0;
-    ShowPrompt("采购订单没有生成：" + ReasonOf(e), kPrompt);
-  } catch (const std::exception& e) {
-    mlngFirstOrderID = 0;
-    ShowPrompt(std::string("采购订单没有生成：") + e.what(), kPrompt);
-  }
+  const bool close = GenerateOrders();
   MousePointer(ui::vbDefault);
   if (close) ui::Unload(*this);
 }
@@ -118,17 +107,19 @@ bool frmMakeOrder::ValidateChosenRows() {
 }
 
 bool frmMakeOrder::GenerateOrders() {
-  MapColumnPositions();
-  long firstChosen = 0;
-  for (long r = GrdCol.FixedRows(); r < GrdCol.Rows() && !firstChosen; ++r)
-    if (IsRowChosen(r)) firstChosen = r;
-  if (!firstChosen) return true;
-  if (!ValidateChosenRows()) return false;
-
-  MousePointer(ui::vbHourglass);
-  mstrFailure.clear();
   std::string lastPrefix, lastSerial;
+  // The checks read the calendar and the grid's records before anything is written: a failing read
+  // there is told like a failing write, and the dialog stays open with its rows.
   try {
+    MapColumnPositions();
+    long firstChosen = 0;
+    for (long r = GrdCol.FixedRows(); r < GrdCol.Rows() && !firstChosen; ++r)
+      if (IsRowChosen(r)) firstChosen = r;
+    if (!firstChosen) return true;
+    if (!ValidateChosenRows()) return false;
+
+    MousePointer(ui::vbHourglass);
+    mstrFailure.clear();
     std::string prefix;
     mlngTemplateID = 0;
     mp::GetDefaultTemplateAndPrefix(kPurchaseOrder, mlngTemplateID, prefix, 1);

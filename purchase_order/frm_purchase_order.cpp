@@ -15,8 +15,6 @@ namespace brennick {
 
 namespace {
 
-constexpr host::Long kPurchaseReceipt = 1;
-
 std::unique_ptr<FrmPurchaseOrder>& DefaultSlot() {
   static std::unique_ptr<FrmPurchaseOrder> instance;
   return instance;
@@ -51,7 +49,7 @@ void FrmPurchaseOrder::LoadBeforeController() {
   picNoRight.BorderStyle(0);
   // Without the edit right a user of a bottom-level organization may not propose orders; elsewhere
   // nobody edits bills anyway and the button keeps its state.
-  const host::Long editRight = ModulePublic::GetReceiptRightID(kPurchaseReceipt, -1, 0);
+  const host::Long editRight = ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0);
   if (!ModulePublic::HasRight(editRight) && hostsvc::Organization()->IsDetail())
     cmdButton(kProposalButton).Enabled(false);
 }
@@ -142,7 +140,7 @@ void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::By
     enable({kExecutionButton, kProposalButton, kSourceOrdersButton, approval}, false);
     return;
   }
-  if (ownBill && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kPurchaseReceipt, -1, 0), 0)) {
+  if (ownBill && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0), 0)) {
     enable({kExecutionButton, kSourceOrdersButton, approval}, true);
     cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
   } else {
@@ -154,9 +152,8 @@ void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::By
 void FrmPurchaseOrder::VoidButtonsFollow(bool voided) {
   chkPrint(2).Enabled(!voided);
   // Only the maker who may enter purchase orders works on with a bill that is not void.
-  const bool maker = ModulePublic::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID();
-  const host::Long billType = ModulePublic::StrToLng(lblHead(2).Tag());
-  const bool on = !voided && maker && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(billType, -1, 0), 0);
+  const bool maker = IsOwnBill();
+  const bool on = !voided && maker && HasEditRight();
   for (int index : {kExecutionButton, kSourceOrdersButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
   cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
   if (Controller()) Controller()->UpdateMainEditMenu();

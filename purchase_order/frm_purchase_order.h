@@ -16,10 +16,6 @@ class Resultset;
 
 namespace brennick {
 
-namespace billload {
-struct LineFormats;
-}
-
 class FrmPurchaseOrder : public BillWindow {
  public:
   // Command buttons that only the purchase window's code names.
@@ -102,6 +98,12 @@ class FrmPurchaseOrder : public BillWindow {
   void BeforeRemovingLinesKind(BillWriteContext& ctx) override;
   void AfterLinesKind(BillWriteContext& ctx) override;
   void AfterCommitKind(const BillWriteContext& ctx) override;
+  // A loaded line's source sale-order mark and the numbers of the documents it came from.
+  void WriteLoadedLineKind(db::Resultset& rs, long row) override;
+  // Deleting the stored bill gives back what its lines took: the sale-order lines, request lines and
+  // purchase-plan lines, and the material plans (frm_purchase_order_delete.cpp).
+  void BeforeDeletingLinesKind(bool voided) override;
+  void AfterDeletingLinesKind(bool voided) override;
 
  private:
   void DisableForOtherOrganization();
@@ -111,8 +113,6 @@ class FrmPurchaseOrder : public BillWindow {
   void ShowAddresses(host::Long customerAddressID, host::Long organizationAddressID);
   void DecideCommandButtons();
   void LoadDetailRows(host::Long lngPurchaseOrderID);
-  void FillGridRows(db::Resultset& rs);
-  void WriteDetailRow(db::Resultset& rs, host::Long lngRow, const billload::LineFormats& formats);
   void LookUpDocumentNumbers(host::Long lngRow);
   void ConvertDetailRows();
   void FinishLoad();

@@ -29,7 +29,6 @@ using billload::BillNumber;
 using billload::StatusWords;
 using billload::TrimmedOrEmpty;
 
-constexpr Long kBillType = 1;
 constexpr int kApprovalButton = 10;
 
 const db::Value& Required(db::Resultset& rs, const char* column) {
@@ -114,7 +113,7 @@ void FrmPurchaseOrder::LoadOldBill(Long lngPurchaseOrderID) {
 
     for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
     bool right = false;
-    hostsvc::Business().HasBillViewRight(kBillType, lngPurchaseOrderID, right);
+    hostsvc::Business().HasBillViewRight(Policy().receiptType, lngPurchaseOrderID, right);
     mblnHaveViewRight = right;
     if (right) {
       full = true;
@@ -232,8 +231,7 @@ void FrmPurchaseOrder::DecideCommandButtons() {
   };
   if (chkPrint(1).Value() == 1) {
     enable({kExecutionButton, kProposalButton, kSourceOrdersButton, kApprovalButton, 14}, false);
-  } else if (ModulePublic::StrToLng(lblMemo(3).Tag()) == hostsvc::Operator()->OperatorID() &&
-             ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kBillType, -1, 0), 0)) {
+  } else if (IsOwnBill() && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0), 0)) {
     enable({kExecutionButton, kSourceOrdersButton, kApprovalButton}, true);
     cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
   } else {

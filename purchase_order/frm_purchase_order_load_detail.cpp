@@ -88,12 +88,7 @@ const std::string& PurchasePlanQuery() {
 }
 
 // What only a purchase line carries; the rest is written as on every bill.
-struct Placement {
-  int column;
-  const char* result;
-  bool nullAsZero;
-};
-constexpr Placement kPlacements[] = {
+constexpr billload::LinePlacement kPlacements[] = {
     {G::colDetailID, "lngPurchaseOrderDetailID", false},
     {G::colSourceBillNo, "strDetailNum", false},
     {G::colPartnerOrderNo, "strCustomerSaleOrderNum1", false},
@@ -159,7 +154,7 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
       rs->MoveFirst();
       billload::RequireEveryLine(connection, "PurchaseOrderDetail", "lngPurchaseOrderID", lngPurchaseOrderID,
                                  rs->RowCount());
-      FillGridRows(*rs);
+      FillLoadedLines(*rs, kPlacements);
     }
     rs->Close();
   }
@@ -175,19 +170,7 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
   for (int column : kReadOnlyAfterLoad) order.ColIsGray(column, true);
 }
 
-void FrmPurchaseOrder::FillGridRows(db::Resultset& rs) {
-  GrdCol.Rows(rs.RowCount() + 1);
-  const billload::LineFormats formats = billload::FormatsOfAccount();
-  for (long row = 1; row < GrdCol.Rows(); ++row) {
-    WriteDetailRow(rs, row, formats);
-    rs.MoveNext();
-  }
-}
-
-void FrmPurchaseOrder::WriteDetailRow(db::Resultset& rs, Long lngRow, const billload::LineFormats& formats) {
-  for (const Placement& p : kPlacements)
-    GrdCol.TextMatrix(lngRow, p.column, p.nullAsZero ? TextOrZero(rs[p.result]) : TextOf(rs[p.result]));
-  billload::WriteCommonLineCells(*this, rs, lngRow, formats);
+void FrmPurchaseOrder::WriteLoadedLineKind(db::Resultset& rs, long lngRow) {
   // A source sale line that purchase orders have taken is remembered, so the save can tell whether
   // this bill still takes it.
   const db::Value& taken = rs["blnisclose2"];

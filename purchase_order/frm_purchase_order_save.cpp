@@ -24,8 +24,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kPurchaseReceiptType = 1;
-
 // ",ID,ID" as bound values and their places, each ID once.
 std::vector<Long> IDsOf(const std::string& list) {
   std::vector<Long> ids;
@@ -162,12 +160,12 @@ void FrmPurchaseOrder::AfterLinesKind(BillWriteContext& ctx) {
 
   const SaveRefused refused{"单据未通过保存检查，不能存盘！"};
   bool passed = false;
-  hostsvc::Business().CheckSavedBillCommon(hwnd, kPurchaseReceiptType, ctx.billID, -1, passed);
+  hostsvc::Business().CheckSavedBillCommon(hwnd, Policy().receiptType, ctx.billID, -1, passed);
   if (!passed) throw refused;
-  if (!ModulePublic::CheckSavedPurchaseBill(hwnd, kPurchaseReceiptType, ctx.billID, -1)) throw refused;
+  if (!ModulePublic::CheckSavedPurchaseBill(hwnd, Policy().receiptType, ctx.billID, -1)) throw refused;
   for (const char* rule : {"证照有效期", "首营审批"}) {
     passed = false;
-    hostsvc::Business().CheckSavedBillRule(hwnd, kPurchaseReceiptType, ctx.billID, -1, rule, passed);
+    hostsvc::Business().CheckSavedBillRule(hwnd, Policy().receiptType, ctx.billID, -1, rule, passed);
     if (!passed) throw refused;
   }
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "boundary/module_public.h"
+#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -69,10 +70,9 @@ void FrmSaleOrder::ActivateLateSteps() {
 
 void FrmSaleOrder::ShowStoredBillButtons(bool, bool ownBill, host::Byte status) {
   // An approved bill's approval may be taken back only by its maker in a window that edits.
-  static constexpr const char* kCaptions[] = {"申请审批(&S)", "取消申请", "取消审批", "申请审批(&S)"};
   if (status > 3) return;
   ui::CommandButton& approval = cmdButton(Policy().approvalButton);
-  approval.Caption(kCaptions[status]);
+  approval.Caption(billload::ApprovalCaption(status));
   approval.Enabled(status != 2 || (ownBill && Controller()->mblnEdit()));
 }
 

@@ -15,10 +15,6 @@ class Resultset;
 
 namespace brennick {
 
-namespace billload {
-struct LineFormats;
-}
-
 class FrmSaleOrder : public BillWindow {
  public:
   FrmSaleOrder();
@@ -98,8 +94,6 @@ class FrmSaleOrder : public BillWindow {
   void LoadFullHead(db::Resultset& rs);
   void LoadReducedHead(db::Resultset& rs);
   void LoadDetailRows(host::Long lngSaleOrderID);
-  void FillGridRows(db::Resultset& rs);
-  void WriteDetailRow(db::Resultset& rs, host::Long lngRow, const billload::LineFormats& formats);
   void ConvertDetailRows();
   void ShowAddress(host::Long addressID);
   void ShowApprovalStatus(host::Byte status);

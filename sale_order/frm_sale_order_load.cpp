@@ -24,7 +24,6 @@ namespace {
 using host::Byte;
 using host::Long;
 
-constexpr Long kBillType = 12;
 constexpr int kApprovalButton = 11;
 constexpr int kNoRightPicture = 11517;
 
@@ -72,7 +71,7 @@ void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
       return;
     }
     bool right = false;
-    hostsvc::Business().HasBillViewRight(kBillType, lngSaleOrderID, right);
+    hostsvc::Business().HasBillViewRight(Policy().receiptType, lngSaleOrderID, right);
     mblnHaveViewRight = right;
     if (right) {
       full = true;
@@ -97,7 +96,7 @@ void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
   MousePointer(savedPointer);
 
   // Only the maker may void a bill, and only in a window that edits.
-  if (ModulePublic::StrToLng(lblMemo(3).Tag()) != hostsvc::Operator()->OperatorID() || !order.mblnEdit())
+  if (!IsOwnBill() || !order.mblnEdit())
     chkPrint(1).Enabled(false);
 }
 
@@ -168,7 +167,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
   const bool mayWork = chkPrint(1).Value() != 1 && ownBill &&
-                       ModulePublic::HasRight(ModulePublic::GetReceiptRightID(kBillType, -1, 0), 0);
+                       ModulePublic::HasRight(ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0), 0);
   for (int i : {6, 7, kApprovalButton}) cmdButton(i).Enabled(mayWork);
 
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);

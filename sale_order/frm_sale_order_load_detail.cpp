@@ -22,8 +22,6 @@ namespace {
 using host::Long;
 namespace G = BillGrid;
 using billload::PriceFormatOfAccount;
-using billload::TextOf;
-using billload::TextOrZero;
 using billload::WriteDiscountedPrices;
 
 // The lines with the names of what they refer to (and their BOM). Names that are joined from a
@@ -46,15 +44,8 @@ const std::string& DetailQuery() {
   return query;
 }
 
-// One column of a stored line and the grid column it goes to.
-struct Placement {
-  int column;
-  const char* result;
-  bool nullAsZero;
-};
-
 // What only a sale line carries; the rest is written as on every bill.
-constexpr Placement kPlacements[] = {
+constexpr billload::LinePlacement kPlacements[] = {
     {G::colDetailID, "lngSaleOrderDetailID", false},
     {G::colBomType, "strBomType1", false},
     {G::colBom, "BOM编号", false},
@@ -96,7 +87,7 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
       rs->MoveLast();
       rs->MoveFirst();
       billload::RequireEveryLine(connection, "SaleOrderDetail", "lngSaleOrderID", lngSaleOrderID, rs->RowCount());
-      FillGridRows(*rs);
+      FillLoadedLines(*rs, kPlacements);
     }
     rs->Close();
   }
@@ -105,21 +96,6 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
   order.strDiscountRate = "100.00";
   ConvertDetailRows();
   for (int column : kReadOnlyAfterLoad) order.ColIsGray(column, true);
-}
-
-void FrmSaleOrder::FillGridRows(db::Resultset& rs) {
-  GrdCol.Rows(rs.RowCount() + 1);
-  const billload::LineFormats formats = billload::FormatsOfAccount();
-  for (long row = 1; row < GrdCol.Rows(); ++row) {
-    WriteDetailRow(rs, row, formats);
-    rs.MoveNext();
-  }
-}
-
-void FrmSaleOrder::WriteDetailRow(db::Resultset& rs, Long lngRow, const billload::LineFormats& formats) {
-  for (const Placement& p : kPlacements)
-    GrdCol.TextMatrix(lngRow, p.column, p.nullAsZero ? TextOrZero(rs[p.result]) : TextOf(rs[p.result]));
-  billload::WriteCommonLineCells(*this, rs, lngRow, formats);
 }
 
 void FrmSaleOrder::ConvertDetailRows() {
