@@ -10,6 +10,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -20,10 +21,6 @@ using host::Long;
 namespace G = BillGrid;
 
 namespace {
-
-// A statement that fails raises the database's own error, kind and reason, so that the caller's
-// transaction is rolled back and the user learns why (a busy database told apart).
-void Run(const std::string& sql, const db::Params& params) { hostsvc::Connection().Execute(sql, params); }
 
 constexpr const char* kRecountPlan =
     "UPDATE MMPlan SET dblNowQuantity = DECODE(SIGN(dblQuantity - dblAllPutQty), -1, 0, dblQuantity - dblAllPutQty), "
@@ -88,10 +85,10 @@ void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg
       blnOnlyOnce = false;
       return;
     }
-    Run("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty + ?1, dblAllPutQtyAux = dblAllPutQtyAux + ?2 "
+    ExecuteOnHost("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty + ?1, dblAllPutQtyAux = dblAllPutQtyAux + ?2 "
         "WHERE lngPlanID = ?3",
         {delta, deltaAux, loadedPlan});
-    Run(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {loadedPlan});
+    ExecuteOnHost(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {loadedPlan});
   }
 }
 
@@ -104,11 +101,11 @@ void clsOrder::ClearPlanAllPutQty(Long lngPurchaseOrderID, Long lngPurchaseOrder
     if (lngRowNum < 1 || lngRowNum >= w.GrdCol.Rows()) return;
     const Long plan = ModulePublic::StrToLng(w.GrdCol.TextMatrix(lngRowNum, G::colPlanID));
     if (plan == 0) return;
-    Run("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
+    ExecuteOnHost("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
         "WHERE lngPlanID = ?3",
         {ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantity, true)),
          ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantityAux, true)), plan});
-    Run(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {plan});
+    ExecuteOnHost(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {plan});
     return;
   }
   auto rs = hostsvc::Connection().OpenResultset(
@@ -116,10 +113,10 @@ void clsOrder::ClearPlanAllPutQty(Long lngPurchaseOrderID, Long lngPurchaseOrder
       db::CursorType::Static, db::LockType::ReadOnly, {lngPurchaseOrderID});
   for (; !rs->IsEOF(); rs->MoveNext()) {
     const db::Value plan = (*rs)[0].toLong(), item = (*rs)[1].toLong();
-    Run("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
+    ExecuteOnHost("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
         "WHERE lngPlanID = ?3 AND lngItemID = ?4",
         {(*rs)[2].toDouble(), (*rs)[3].toDouble(), plan, item});
-    Run(std::string(kRecountPlan) + "WHERE lngPlanID = ?1 AND lngItemID = ?2", {plan, item});
+    ExecuteOnHost(std::string(kRecountPlan) + "WHERE lngPlanID = ?1 AND lngItemID = ?2", {plan, item});
   }
   rs->Close();
 }
@@ -154,7 +151,7 @@ void clsOrder::DelAskPurchaseDetail(bool blnIsAll, Long lngAskPurchaseDetailID) 
         db::CursorType::Static, db::LockType::ReadOnly, {lngNowID});
     // Every request line gives its quantity back, or the save or delete that asked fails whole.
     for (; !rs->IsEOF(); rs->MoveNext())
-      Run("UPDATE AskPurchaseDetail SET dblOrderQuantity = dblOrderQuantity - ?1 WHERE lngAskPurchaseDetailID = ?2",
+      ExecuteOnHost("UPDATE AskPurchaseDetail SET dblOrderQuantity = dblOrderQuantity - ?1 WHERE lngAskPurchaseDetailID = ?2",
           {(*rs)[1].toDouble(), (*rs)[0].toLong()});
     rs->Close();
     return;
@@ -166,14 +163,14 @@ void clsOrder::DelAskPurchaseDetail(bool blnIsAll, Long lngAskPurchaseDetailID) 
                "AND t.lngPurchaseOrderID = ?2 ORDER BY t.lngRowID LIMIT 1",
                {lngAskPurchaseDetailID, lngNowID});
   if (quantity.isNull()) return;
-  Run("UPDATE AskPurchaseDetail SET dblOrderQuantity = dblOrderQuantity - ?1 WHERE lngAskPurchaseDetailID = ?2",
+  ExecuteOnHost("UPDATE AskPurchaseDetail SET dblOrderQuantity = dblOrderQuantity - ?1 WHERE lngAskPurchaseDetailID = ?2",
       {quantity.toDouble(), lngAskPurchaseDetailID});
 }
 
 void clsOrder::DeleteOrderDetail(Long lngOrderDetailID, bool blnDeleteOrVoid, bool blnDoTrans) {
   (void)blnDeleteOrVoid;
   (void)blnDoTrans;
-  Run(std::string("UPDATE ItemActivityDetail SET lngOrderDetailID = 0 WHERE lngOrderDetailID = ?1 AND EXISTS (SELECT "
+  ExecuteOnHost(std::string("UPDATE ItemActivityDetail SET lngOrderDetailID = 0 WHERE lngOrderDetailID = ?1 AND EXISTS (SELECT "
                   "ItemActivity.lngActivityID FROM ItemActivity WHERE ItemActivity.lngActivityID = "
                   "ItemActivityDetail.lngActivityID AND ItemActivity.lngReceiptTypeID IN (") +
           Window().Policy().executingReceiptTypes + "))",
