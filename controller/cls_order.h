@@ -548,6 +548,9 @@ class clsOrder {
   void FocusInput(host::HostControl& input);
   // The list input put on the entry the place holds; a place that holds none shows what it shows.
   void SeekHeld(host::ListText& input, host::Long id, const std::string& shown);
+  // The list input's rows: list listType of the record object with its keys key1 and key6.
+  void LoadListRows(host::ListText& input, host::RecordClass& record, host::Long listType, host::Long key1,
+                    host::Long key6 = 0);
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);
