@@ -461,6 +461,9 @@ class clsOrder {
   // Forwards from check box bytIndex: the next usable box, else the head's first label (the grid on a
   // read-only bill); from the last box, the first button.
   void LeaveCheckBoxForward(bool readOnly);
+  // Grid column col wants a right of the bill's kind that the operator lacks (prices and local amounts,
+  // the discount).
+  bool LacksRightForColumn(host::Long col);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp) =
   // Opens the input that suits the grid's current cell over it, or leaves the grid without input when the
