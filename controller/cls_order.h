@@ -557,16 +557,16 @@ class clsOrder {
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);
-  void CommitCurrency();
-  bool CommitRate();
-  bool StoreRate(double rate);
+  // rateBefore: the effective rate before the commit, what a currency or rate change rescales from.
+  void CommitCurrency(double rateBefore);
+  bool CommitRate(double rateBefore);
+  void StoreRate(double rate);
   void MoveBillNumberToDate(const std::string& dateText);
   void RequeryRowPrices();
   void MarkChangedIf(host::Long id, const std::string& text);
   bool blnEmployeeMayHandle(host::Long lngEmployeeID);
   bool blnDepartmentValid(host::Long lngDepartmentID);
   bool RefuseCell(const std::string& text, const std::string& value);
-  double rateBeforeCommit_ = 1;  // the effective rate when a rate or currency commit began
   void DrawGridLines();
   void DrawDropButtons();
   void DrawGridBorder(host::Long hdc, const host::Rect& rcUpdate, host::Long colour);
@@ -703,7 +703,6 @@ class clsOrder {
   bool blnEscClosedList_ = false;
   bool blnGridPainting_ = false;
   bool blnColResizing_ = false;
-  bool blnGridScrolled_ = false;
   bool blnTotalQuantities_ = false;
   bool blnPastingBill_ = false;
 
