@@ -461,6 +461,9 @@ class clsOrder {
   // Forwards from check box bytIndex: the next usable box, else the head's first label (the grid on a
   // read-only bill); from the last box, the first button.
   void LeaveCheckBoxForward(bool readOnly);
+  // Grid column col wants a right of the bill's kind that the operator lacks (prices and local amounts,
+  // the discount).
+  bool LacksRightForColumn(host::Long col);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp) =
   // Opens the input that suits the grid's current cell over it, or leaves the grid without input when the
@@ -548,19 +551,22 @@ class clsOrder {
   void FocusInput(host::HostControl& input);
   // The list input put on the entry the place holds; a place that holds none shows what it shows.
   void SeekHeld(host::ListText& input, host::Long id, const std::string& shown);
+  // The list input's rows: list listType of the record object with its keys key1 and key6.
+  void LoadListRows(host::ListText& input, host::RecordClass& record, host::Long listType, host::Long key1,
+                    host::Long key6 = 0);
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);
-  void CommitCurrency();
-  bool CommitRate();
-  bool StoreRate(double rate);
+  // rateBefore: the effective rate before the commit, what a currency or rate change rescales from.
+  void CommitCurrency(double rateBefore);
+  bool CommitRate(double rateBefore);
+  void StoreRate(double rate);
   void MoveBillNumberToDate(const std::string& dateText);
   void RequeryRowPrices();
   void MarkChangedIf(host::Long id, const std::string& text);
   bool blnEmployeeMayHandle(host::Long lngEmployeeID);
   bool blnDepartmentValid(host::Long lngDepartmentID);
   bool RefuseCell(const std::string& text, const std::string& value);
-  double rateBeforeCommit_ = 1;  // the effective rate when a rate or currency commit began
   void DrawGridLines();
   void DrawDropButtons();
   void DrawGridBorder(host::Long hdc, const host::Rect& rcUpdate, host::Long colour);
@@ -697,7 +703,6 @@ class clsOrder {
   bool blnEscClosedList_ = false;
   bool blnGridPainting_ = false;
   bool blnColResizing_ = false;
-  bool blnGridScrolled_ = false;
   bool blnTotalQuantities_ = false;
   bool blnPastingBill_ = false;
 

@@ -13,6 +13,7 @@
 #include "host/controls.h"
 #include "host/record_class.h"
 #include "platform/text/date.h"
+#include "platform/ui/message_box.h"
 
 namespace brennick {
 
@@ -21,8 +22,6 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
-constexpr Long kYes = 6;
-
 bool oppositeSigns(double a, double b) { return a * b < 0; }
 }  // namespace
 
@@ -39,15 +38,6 @@ bool clsOrder::SaveInput2Form(bool) {
       !DataValid_LostFocus())
     return false;
 
-  if (bytRegion == InputRegion::HeadField && (bytIndex == 8 || bytIndex == 9)) {
-    // The rate in effect before this commit: what a currency or rate change rescales from.
-    blnIndirectRate_ = MP::IsIndirectRate(getFieldID(9));
-    double shown = MP::StrToDbl(MP::GetLabelValue(&w.lblField(8)));
-    if (shown == 0) shown = 1;
-    rateBeforeCommit_ = blnIndirectRate_ ? 1.0 / shown : shown;
-  }
-  if (!blnGridScrolled_ && InputIsParked()) return false;
-
   host::HostControl& input = *ctlCurInput_;
   if (auto* list = dynamic_cast<host::ListText*>(&input)) {
     if (list->ReferVisible()) list->PopRefer(false);
@@ -62,7 +52,7 @@ bool clsOrder::SaveInput2Form(bool) {
     if (id == 0 && !typed.empty() && !blnIsBomTypeCol && !bomKindCell) {
       const Long answer = ShowMsgOther(static_cast<Long>(w.hWnd()), "“" + typed + "”不存在或不可用，是否新增？",
                                        kYesNo, "修改单据");
-      if (answer != kYes) {
+      if (answer != ui::vbYes) {
         list->Text("");
         return false;
       }
@@ -123,11 +113,11 @@ bool clsOrder::SaveInput2Form(bool) {
       if (dynamic_cast<host::CalEdit*>(&input) && input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
         return true;
       const auto idColumn = [&] { return GridColumn(static_cast<int>(lngOldCol)).bytIDColumn; };
-      lngInputOldID_ = idColumn() ? MP::StrToLng(strGrdCell(lngOldRow, idColumn(), true)) : 0;
+      lngInputOldID_ = idColumn() ? lngGrdCell(lngOldRow, idColumn()) : 0;
       strInputOldText_ = hostsvc::Trim(strGrdCell(lngOldRow, lngOldCol, true));
       if (grid.Col() >= 0 && grid.Col() <= grid.Cols() - 1 && grid.Row() >= 1 && grid.Row() <= grid.Rows() - 1) {
         const double value = MP::StrToDbl(input.Text());
-        const auto cell = [&](long col) { return MP::StrToDbl(strGrdCell(lngOldRow, col, true)); };
+        const auto cell = [&](long col) { return dblGrdCell(lngOldRow, col); };
         bool write = true;
         switch (lngOldCol) {
           case G::colGroupFactor:
@@ -155,7 +145,7 @@ bool clsOrder::SaveInput2Form(bool) {
         }
       }
       const long idCol = idColumn();
-      MarkChangedIf(idCol ? MP::StrToLng(strGrdCell(lngOldRow, idCol, true)) : 0,
+      MarkChangedIf(idCol ? lngGrdCell(lngOldRow, idCol) : 0,
                     strGrdCell(lngOldRow, lngOldCol, true));
       break;
     }

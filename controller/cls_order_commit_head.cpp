@@ -20,6 +20,7 @@
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
+#include "platform/ui/message_box.h"
 
 namespace brennick {
 
@@ -30,26 +31,23 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kRetry = 4;
-
 std::string codeName(Long listType, Long id) {
   std::string code, name;
   MP::GetListItemCodeName(listType, id, code, name);
   return code + " " + name;
 }
 
-std::string trimLeft(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
+// The due date: the term's days (a Term row's intDueDay) after the given date.
+std::string dueDate(const db::Value& days, const std::string& from) {
+  return txt::Format(txt::DateAdd("d", static_cast<long>(days.toLong()), txt::ParseDate(from)));
 }
 
-// The due date: the day the term's days after the given date, or nothing when there is no such term.
+// The due date of term termID after the given date, or nothing when there is no such term.
 std::optional<std::string> dueAfter(Long termID, const std::string& from) {
   auto rs = hostsvc::Connection().OpenResultset("SELECT intDueDay FROM Term WHERE lngTermID = ?1",
                                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {termID});
   if (rs->IsEOF()) return std::nullopt;
-  const long days = static_cast<long>((*rs)[0].toLong());
-  return txt::Format(txt::DateAdd("d", days, txt::ParseDate(from)));
+  return dueDate((*rs)[0], from);
 }
 
 }  // namespace
@@ -140,14 +138,15 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
         }
       }
     }
-    auto term = db.OpenResultset("SELECT strTermCode, strTermName FROM Term WHERE lngTermID = ?1",
+    auto term = db.OpenResultset("SELECT strTermCode, strTermName, intDueDay FROM Term WHERE lngTermID = ?1",
                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {getFieldID(12)});
     if (!term->IsEOF()) {
       w.lblField(12).Caption(hostsvc::Trim((*term)[0].toText()) + " " + hostsvc::Trim((*term)[1].toText()));
+      const db::Value days = (*term)[2];
       term->Close();
       const std::string invoice = hostsvc::Trim(w.lblField(11).Caption());
       const std::string from = txt::IsDate(invoice) ? invoice : hostsvc::Calendar()->LoginDate();
-      if (const auto due = dueAfter(getFieldID(12), from)) w.lblField(10).Caption(*due);
+      w.lblField(10).Caption(dueDate(days, from));
     }
   }
 
@@ -156,14 +155,14 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
   ui::FlexGrid& grid = w.GrdCol;
   if (rate != 100 && rate != 0) {
     for (long r = 1; r < grid.Rows(); ++r) {
-      if (MP::StrToDbl(strGrdCell(r, G::colDiscountRate, true)) != 100) continue;
+      if (dblGrdCell(r, G::colDiscountRate) != 100) continue;
       const double own = static_cast<std::size_t>(r) < mItemInfo_.size()
                              ? mItemInfo_[static_cast<std::size_t>(r)].dblDefaultDiscountRate
                              : 0;
       const double lineRate = own != 0 ? own : rate;
       WriteGrd(txt::Format(lineRate, MP::DiscountFormat()), r, G::colDiscountRate, true);
       for (int col : {G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colCurrTax, G::colTax})
-        WriteGrd(txt::NumberText(MP::StrToDbl(strGrdCell(r, col, true)) * lineRate / 100), r, col, true);
+        WriteGrd(txt::NumberText(dblGrdCell(r, col) * lineRate / 100), r, col, true);
     }
   }
 
@@ -171,19 +170,17 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
     RequeryRowPrices();
   } else if (policy.quotedPrices && !MP::HasRight(policy.priceRight)) {
     // Without the right to price lines, each line takes the host's price for the partner and quantity.
-    double fx = MP::StrToDbl(w.lblField(8).Caption());
-    if (fx == 0) fx = 1;
-    if (MP::IsIndirectRate(getFieldID(9))) fx = 1 / fx;
+    double fx = EffectiveRate();
     for (long r = 1; r < grid.Rows(); ++r) {
-      Long itemID = MP::StrToLng(strGrdCell(r, G::colItemID, true));
+      Long itemID = lngGrdCell(r, G::colItemID);
       if (itemID <= 0 || blnPriceBaseIs5(itemID)) continue;
-      double factor = MP::StrToDbl(strGrdCell(r, G::colUnitFactor, true));
-      const auto digits = static_cast<host::Byte>(MP::StrToLng(strGrdCell(r, G::colUnitDigits, true)));
+      double factor = dblGrdCell(r, G::colUnitFactor);
+      const auto digits = static_cast<host::Byte>(lngGrdCell(r, G::colUnitDigits));
       const double base = MP::StrToDbl(MP::ConvertQuantity(strGrdCell(r, G::colQuantity, true), factor, digits, -1));
       Integer kind = 0;
       std::string price;
-      hostsvc::Business().GetSaleQuantityPrice(12, partnerID, itemID, MP::StrToLng(strGrdCell(r, G::colUnitID, true)),
-                                               base, 0, kind, price, false, fx);
+      hostsvc::Business().GetSaleQuantityPrice(12, partnerID, itemID, lngGrdCell(r, G::colUnitID), base, 0, kind,
+                                               price, false, fx);
       if (hostsvc::Trim(price).empty()) continue;
       WriteGrd(price, r, G::colPrice, true);
       Calculate(r, G::colPrice, false);
@@ -199,6 +196,8 @@ bool clsOrder::CommitHeadField() {
   const int index = bytIndex;
   ui::Label& label = w.lblField(index);
   const Long hwnd = static_cast<Long>(w.hWnd());
+  // The rate in effect before this commit: what a currency or rate change rescales from.
+  const double rateBefore = index == 8 || index == 9 ? EffectiveRate() : 1;
 
   if (index == 10) {
     const auto due = txt::TryParseDate(hostsvc::Trim(input.Text()));
@@ -216,7 +215,6 @@ bool clsOrder::CommitHeadField() {
   }
   label.Caption(input.Text());
   if (field.lngKind == FieldKind::SmartAccounting) {
-    label.Caption(input.Text());
     if (auto* flexible = dynamic_cast<host::FlexibleIn*>(&input)) label.Tag(flexible->strID());
   }
   if (index == 11 || index == 12) {
@@ -229,8 +227,8 @@ bool clsOrder::CommitHeadField() {
     }
   }
   if (index == 12) RequeryRowPrices();
-  if (index == 9) CommitCurrency();
-  if (index == 8 && !CommitRate()) return false;
+  if (index == 9) CommitCurrency(rateBefore);
+  if (index == 8 && !CommitRate(rateBefore)) return false;
   MarkChangedIf(HeadField(index).lngID, label.Caption());
   return true;
 }
@@ -243,7 +241,7 @@ void clsOrder::MoveBillNumberToDate(const std::string& dateText) {
   if (year == intAccountYear && period == bytAccountPeriod) return;
   BillWindow& w = Window();
   const Long billType = MP::StrToLng(w.lblHead(2).Tag());
-  const std::string number = trimLeft(w.strNewReceiptNO);
+  const std::string number = LTrim(w.strNewReceiptNO);
   const std::string prefix = txt::SubStr(MP::GetReceiptNoPrefix(number), 1, 6);
   const Long serial = MP::StrToLng(MP::GetReceiptNoSerial(number));
   Integer oldYear = 0;
@@ -273,7 +271,7 @@ void clsOrder::MoveBillNumberToDate(const std::string& dateText) {
   intAccountYear = year;
 }
 
-void clsOrder::CommitCurrency() {
+void clsOrder::CommitCurrency(double rateBefore) {
   BillWindow& w = Window();
   const Long local = hostsvc::Base().LocalCurrencyID();
   const Long currency = getFieldID(9);
@@ -303,14 +301,13 @@ void clsOrder::CommitCurrency() {
                           : "SELECT dblRate FROM Rate WHERE lngCurrencyID = ?1 AND strDate = ?2 LIMIT 1";
     const db::Value rate = db.Scalar(sql, {currency, date});
     w.lblField(8).Caption(txt::NumberText(rate.isNull() ? 1.0 : rate.toDouble()));
-    takeDecimals(currency);
   }
-  RescaleForRate(rateBeforeCommit_);
+  RescaleForRate(rateBefore);
   w.lblField(8).Caption(txt::Format(MP::StrToDbl(w.lblField(8).Caption()), strRateDec));
   RequeryRowPrices();
 }
 
-bool clsOrder::CommitRate() {
+bool clsOrder::CommitRate(double rateBefore) {
   BillWindow& w = Window();
   host::HostControl& input = *ctlCurInput_;
   if (MP::StrToDbl(MP::GetLabelValue(&w.lblField(8))) <= 0) w.lblField(8).Caption("1");
@@ -322,7 +319,7 @@ bool clsOrder::CommitRate() {
     return false;
   }
   const double effective = blnIndirectRate_ ? 1 / typed : typed;
-  if (effective != rateBeforeCommit_) {
+  if (effective != rateBefore) {
     for (long r = 1; r < w.GrdCol.Rows(); ++r) Calculate(r, G::colPriceTax, false);
     WriteTotal();
   }
@@ -338,7 +335,7 @@ bool clsOrder::CommitRate() {
       }
     }();
     if (failure.empty()) break;
-    if (ShowMsgOther(static_cast<Long>(w.hWnd()), failure, kRetryCancel, "错误信息") != kRetry) {
+    if (ShowMsgOther(static_cast<Long>(w.hWnd()), failure, kRetryCancel, "错误信息") != ui::vbRetry) {
       w.lblField(8).Caption(strInputOldText_);
       break;
     }
@@ -346,7 +343,7 @@ bool clsOrder::CommitRate() {
   return true;
 }
 
-bool clsOrder::StoreRate(double rate) {
+void clsOrder::StoreRate(double rate) {
   BillWindow& w = Window();
   db::Connection& db = hostsvc::Connection();
   const std::string shown = hostsvc::Trim(w.lblField(3).Caption());
@@ -367,7 +364,6 @@ bool clsOrder::StoreRate(double rate) {
   rs->Close();
   w.lblField(8).Caption(txt::Format(rate, strRateDec));
   transaction.Commit();
-  return true;
 }
 
 // ---- Re-pricing the lines -----------------------------------------------------------------------------------
@@ -381,7 +377,7 @@ void clsOrder::RequeryRowPrices() {
   Long term = getFieldID(12);
   ui::FlexGrid& grid = w.GrdCol;
   for (long r = 1; r < grid.Rows(); ++r) {
-    Long item = MP::StrToLng(strGrdCell(r, G::colItemID, true));
+    Long item = lngGrdCell(r, G::colItemID);
     if (item <= 0) continue;
     Long tax = 0;
     const double price = w.Policy().quotedPrices ? GetQuotationPrice(item, partner, currency, term, tax)
@@ -390,7 +386,7 @@ void clsOrder::RequeryRowPrices() {
       if (static_cast<std::size_t>(r) < mItemInfo_.size()) mItemInfo_[static_cast<std::size_t>(r)].lngTaxID = tax;
       SetRowTax(tax, r);
     }
-    const double factor = MP::StrToDbl(strGrdCell(r, G::colUnitFactor, true));
+    const double factor = dblGrdCell(r, G::colUnitFactor);
     WriteGrd(txt::NumberText(price * factor), r, G::colPrice, true);
     Calculate(r, G::colPrice, false);
   }

@@ -5,12 +5,14 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
+#include "platform/ui/basics.h"
 
 namespace brennick {
 
@@ -20,7 +22,6 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
-constexpr int kLeftButton = 1;
 constexpr Long kPark = -32000;
 }  // namespace
 
@@ -30,17 +31,12 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
   if (w.picNoRight.Visible()) return;
   BuildNoteMsg(false);
   const Long col = grid.Col();
-  if (!IsSaleWindow()) {
-    const bool priced = col == G::colPrice || col == G::colPriceTax || col == G::colAmount || col == G::colAmountTax ||
-                        col == G::colDiscPrice || col == G::colDiscPriceTax;
-    if (priced && !MP::HasRight(570, 0)) return;
-    if (col == G::colDiscountRate && !MP::HasRight(571, 0)) return;
-  }
-  if (col == G::colPosition && blnItemWithoutPosition(MP::StrToLng(strGrdCell(grid.Row(), G::colItemID, true)))) return;
-  if (Button != kLeftButton) return;
+  if (!IsSaleWindow() && LacksRightForColumn(col)) return;
+  if (col == G::colPosition && blnItemWithoutPosition(lngGrdCell(grid.Row(), G::colItemID))) return;
+  if (Button != ui::LeftButton) return;
   if (ctlCurInput_) {
     if (!SaveInput2Form(true) || !ctlCurInput_) return;
-    ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
   }
 
   if (Y < grid.RowHeight(0) && ctlCurInput_) {
@@ -86,14 +82,15 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
     Integer result = 0;
     const std::string dateText = w.lblField(3).Caption();
     hostsvc::Calendar()->CheckBillDate(dateText, MP::GetPeriodCheckMode(lngReceiptTypeID_), result);
-    const Long detailID = MP::StrToLng(strGrdCell(row, G::colDetailID, true));
+    const Long detailID = lngGrdCell(row, G::colDetailID);
     if (result == -1 && lngNowID >= 1) {
-      // A closed period takes no saved bill: the line's mark is stored at once, alone.
-      const std::string kind = lngReceiptTypeID_ == 1 || !IsSaleWindow() ? "Purchase" : "Sale";
+      // A closed period takes no saved bill: the line's mark is stored at once, alone (in the purchase
+      // lines when the bill's type is the purchase one).
+      const BillKindPolicy& kind = lngReceiptTypeID_ == 1 ? PurchaseOrderPolicy() : w.Policy();
       try {
-        hostsvc::Connection().Execute("UPDATE " + kind + "OrderDetail SET blnIsClose=?1 WHERE lng" + kind +
-                                          "OrderDetailID=?2",
-                                      {mark ? 1 : 0, detailID});
+        hostsvc::Connection().Execute(
+            std::string("UPDATE ") + kind.detailTable + " SET blnIsClose=?1 WHERE " + kind.detailKey + "=?2",
+            {mark ? 1 : 0, detailID});
       } catch (...) {
         // The mark stays in the grid; the person sees it and may set it again.
       }
@@ -110,14 +107,12 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
 void clsOrder::grdCol_Scroll() {
   BillWindow& w = Window();
   if (blnSelfScroll_) {
-    blnGridScrolled_ = true;
-    if (bytRegion == InputRegion::GridCell && ctlCurInput_)
-      ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+    if (bytRegion == InputRegion::GridCell && ctlCurInput_) ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
     w.GrdCol.Refresh();
     return;
   }
   if (bytRegion == InputRegion::GridCell && ctlCurInput_ && ctlCurInput_->Visible() && ctlCurInput_->Left() > 0)
-    ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
   {
     FlagGuard painting(blnRefresh, false);
     if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {

@@ -24,8 +24,6 @@ namespace MP = ModulePublic;
 
 namespace {
 
-constexpr int kAddedEntries = 3;  // "<新增>", "<修改>", "<删除>" stand before the list's own rows
-
 // A caption that is a date shows as "yyyy-mm-dd"; any other text stays as it is.
 std::string dateText(const std::string& caption) {
   const std::string trimmed = hostsvc::Trim(caption);
@@ -33,7 +31,7 @@ std::string dateText(const std::string& caption) {
   return trimmed;
 }
 
-bool approved(BillWindow& w) { return MP::StrToLng(w.lblMemo(5).Tag()) == 2; }
+bool approved(BillWindow& w) { return MP::StrToLng(w.lblMemo(5).Tag()) == kApproved; }
 bool boxTicked(BillWindow& w, int index) { return w.chkPrint.Exists(index) && w.chkPrint(index).Value() == 1; }
 
 }  // namespace
@@ -52,6 +50,14 @@ void clsOrder::SeekHeld(host::ListText& input, Long id, const std::string& shown
   if (input.Id() != id) input.SeekId(id);
   // The input may still show the entry of the place it stood on before (another bill, another field).
   if (id <= 0 && input.Id() > 0) input.Text(shown);
+}
+
+void clsOrder::LoadListRows(host::ListText& input, host::RecordClass& record, Long listType, Long key1, Long key6) {
+  // The record object may move the key it is handed; each call starts from 0.
+  Long key = 0;
+  input.sql(record.GetListSQL(listType, key1, key, 0, 0, 0, key6, ""));
+  key = 0;
+  input.Recordset(record.GetListResultset(listType, key1, key, 0, 0, 0, key6, ""));
 }
 
 void clsOrder::FocusInput(host::HostControl& input) {
@@ -86,11 +92,7 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
   blnChangeEvent = false;
   host::ListText& input = w.refInput(partner ? 1 : 0);
   if (!partner) {
-    Long key = 0;
-    const Long billType = MP::StrToLng(w.lblHead(2).Tag());
-    input.sql(clsRecord->GetListSQL(21, billType, key, 0, 0, 0, 0, ""));
-    key = 0;
-    input.Recordset(clsRecord->GetListResultset(21, billType, key, 0, 0, 0, 0, ""));
+    LoadListRows(input, *clsRecord, 21, MP::StrToLng(w.lblHead(2).Tag()));
     input.ListTag(MP::GetListRefTag(21));
     addEditEntries(input);
   }
@@ -173,20 +175,12 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
         const HeadFieldDescriptor d = HeadField(Index);
         quietly([&] { ref.Move(ref.Left(), ref.Top(), static_cast<Long>(label.Width()), ref.Height()); });
         quietly([&] { ref.SeekCol("1,2,3"); });
-        Long key = 0;
         if (Index == 4) {
           quietly([&] { ref.SeekCol("1,2,3,4,5"); });
-          const Long department = getFieldID(5);
-          const Long selector = w.Policy().employeeSelector;
-          ref.sql(clsRecord->GetListSQL(d.lngListType, department, key, 0, 0, 0, selector, ""));
-          key = 0;
-          ref.Recordset(clsRecord->GetListResultset(d.lngListType, department, key, 0, 0, 0, selector, ""));
+          LoadListRows(ref, *clsRecord, d.lngListType, getFieldID(5), w.Policy().employeeSelector);
         } else {
-          const Long id = Index == 9 ? -1 : 0;
           if (Index == 9) blnIndirectRate_ = MP::IsIndirectRate(getFieldID(9));
-          ref.sql(clsRecord->GetListSQL(d.lngListType, id, key, 0, 0, 0, 0, ""));
-          key = 0;
-          ref.Recordset(clsRecord->GetListResultset(d.lngListType, id, key, 0, 0, 0, 0, ""));
+          LoadListRows(ref, *clsRecord, d.lngListType, Index == 9 ? -1 : 0);
         }
         ref.ListTag(MP::GetListRefTag(d.lngListType));
         if (d.blnAllowAdd) addEditEntries(ref);

@@ -43,7 +43,7 @@ void clsOrder::Form_MouseUp(int Button) {
   if (Button != kRightButton) return;
   if (ctlCurInput_) {
     if (!DataValid_LostFocus() || !SaveInput2Form(true)) return;
-    if (ctlCurInput_) ctlCurInput_->Move(-5000, -1000, 500, ctlCurInput_->Height());
+    ParkCurrentInput(-5000, -1000, 500);
   }
   host::Integer first = 0;
   cmdButton_Click(first);
@@ -143,7 +143,7 @@ void clsOrder::HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_
     case ui::key::Down:
       // Ctrl+Enter belongs to the window's command.
       if (key == ui::key::Return && ui::GetKeyState(ui::key::Control) < 0) return;
-      if (!blnNavigating_) {
+      {
         ValueGuard<bool> navigating(blnNavigating_, true);
         TabOrder(static_cast<host::Integer>(key));
       }

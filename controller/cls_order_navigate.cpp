@@ -24,6 +24,25 @@ namespace G = BillGrid;
 namespace {
 constexpr Integer kTab = ui::key::Tab, kEnter = ui::key::Return;
 constexpr Integer kLeft = ui::key::Left, kUp = ui::key::Up, kRight = ui::key::Right, kDown = ui::key::Down;
+
+// What the keyboard's moves go by: a bill the keys only look at, a partner chosen, the bill's own address
+// taking part.
+struct NavFlags {
+  bool readOnly;
+  bool partnerSet;
+  bool ownAddress;
+};
+
+NavFlags navFlags(BillWindow& w, bool editing) {
+  return {!editing || w.chkPrint(2).Value() == 1, MP::StrToLng(w.lblHead(0).Tag()) != 0, w.Policy().showOwnAddress};
+}
+
+// Below the head labels: the partner's address, else the bill's own address, else the bill date.
+void openBelowPartner(clsOrder& order, const NavFlags& flags) {
+  if (flags.partnerSet) return order.lblTitle_Click(1, false);
+  if (flags.ownAddress) return order.lblTitle_Click(3, false);
+  order.Field_Click(3, false);
+}
 }  // namespace
 
 // ---- Head-field lookups ----------------------------------------------------------------------------------------
@@ -94,8 +113,7 @@ void clsOrder::PrevVisibleField() {
     } else if (MP::StrToLng(w.lblHead(0).Tag()) != 0) {
       lblTitle_Click(1, false);
     } else {
-      bool dropDown = false;
-      Head_Click(5, dropDown);
+      OpenHeadLabel(5);
     }
     return;
   }
@@ -146,15 +164,11 @@ void clsOrder::OpenFirstHeadLabel(std::initializer_list<Integer> order) {
 }
 
 void clsOrder::LeaveCheckBoxForward(bool readOnly) {
-  if (bytIndex == 0) {
-    if (BoxUsable(1)) {
-      CHK_CLICK(1);
-      return;
-    }
-    if (readOnly) return FocusGridWithoutInput();
-    return OpenFirstHeadLabel({1, 3, 5});
+  if (bytIndex == 0 && BoxUsable(1)) {
+    CHK_CLICK(1);
+    return;
   }
-  if (bytIndex == 1) {
+  if (bytIndex == 0 || bytIndex == 1) {
     if (readOnly) return FocusGridWithoutInput();
     return OpenFirstHeadLabel({1, 3, 5});
   }
@@ -162,14 +176,21 @@ void clsOrder::LeaveCheckBoxForward(bool readOnly) {
   cmdButton_Click(first);
 }
 
+bool clsOrder::LacksRightForColumn(Long col) {
+  const BillKindPolicy& p = Window().Policy();
+  const bool priced = col == G::colPrice || col == G::colPriceTax || col == G::colDiscPrice ||
+                      col == G::colDiscPriceTax || col == G::colAmount || col == G::colAmountTax;
+  if (priced) return !MP::HasRight(p.priceRight);
+  return col == G::colDiscountRate && !MP::HasRight(p.discountRight);
+}
+
 void clsOrder::TabOrder(Integer KeyCode) {
   try {
     BillWindow& w = Window();
     ui::FlexGrid& grid = w.GrdCol;
     SetButtonTabOrder();
-    const bool readOnly = !mblnEdit_ || w.chkPrint(2).Value() == 1;
-    const bool partnerSet = MP::StrToLng(w.lblHead(0).Tag()) != 0;
-    const bool ownAddress = w.Policy().showOwnAddress;
+    const NavFlags flags = navFlags(w, mblnEdit_);
+    const auto [readOnly, partnerSet, ownAddress] = flags;
     const auto focusBox = [&](int box) {
       bytRegion = InputRegion::CheckBox;
       bytIndex = static_cast<host::Byte>(box);
@@ -206,16 +227,14 @@ void clsOrder::TabOrder(Integer KeyCode) {
             return PrevVisibleField();
           }
           const Long previous = PrevUsableCol();
-          if (col == 1 || previous == 1) {
-            if (col == 1 && row > 1) {
-              grid.Row(row - 1);
-              for (long c = G::colDoneQuantity; c >= 1; --c)
-                if (GridColumn(static_cast<int>(c)).blnVisible && grid.ColWidth(c) > 0) {
-                  grid.Col(c);
-                  break;
-                }
-              return grdCol_EnterCell();
-            }
+          if (col == 1 && row > 1) {
+            grid.Row(row - 1);
+            for (long c = G::colDoneQuantity; c >= 1; --c)
+              if (GridColumn(static_cast<int>(c)).blnVisible && grid.ColWidth(c) > 0) {
+                grid.Col(c);
+                break;
+              }
+            return grdCol_EnterCell();
           }
           grid.Col(previous);
           return grdCol_EnterCell();
@@ -253,11 +272,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
     switch (bytRegion) {
       case InputRegion::HeadLabel:
         if (!inputOpen) return;
-        if (bytIndex >= 3) {
-          if (partnerSet) return lblTitle_Click(1, false);
-          if (ownAddress) return lblTitle_Click(3, false);
-          return Field_Click(3, false);
-        }
+        if (bytIndex >= 3) return openBelowPartner(*this, flags);
         return OpenHeadLabel(5);
       case InputRegion::HeadField:
         if (inputOpen) NextVisibleField();
@@ -281,12 +296,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
         } else {
           grid.Col(next);
         }
-        const long col = grid.Col();
-        const BillKindPolicy& p = w.Policy();
-        const bool priced = col == G::colPrice || col == G::colPriceTax || col == G::colDiscPrice ||
-                            col == G::colDiscPriceTax || col == G::colAmount || col == G::colAmountTax;
-        if (priced && !MP::HasRight(p.priceRight)) return;
-        if (col == G::colDiscountRate && !MP::HasRight(p.discountRight)) return;
+        if (LacksRightForColumn(grid.Col())) return;
         grdCol_EnterCell();
         return grdCol_Scroll();
       }
@@ -326,9 +336,8 @@ void clsOrder::MoveCtr(Integer KeyCode) {
     BillWindow& w = Window();
     ui::FlexGrid& grid = w.GrdCol;
     const Long caret = CaretOfInput();
-    const bool readOnly = !mblnEdit_ || w.chkPrint(2).Value() == 1;
-    const bool partnerSet = MP::StrToLng(w.lblHead(0).Tag()) != 0;
-    const bool ownAddress = w.Policy().showOwnAddress;
+    const NavFlags flags = navFlags(w, mblnEdit_);
+    const auto [readOnly, partnerSet, ownAddress] = flags;
     const long textLength = InputTextLength();
     const bool atStart = caret < 1;
     const bool atEnd = caret >= textLength - 1;
@@ -354,11 +363,6 @@ void clsOrder::MoveCtr(Integer KeyCode) {
     switch (bytRegion) {
       case InputRegion::HeadLabel: {
         if (w.refInput(0).ReferVisible() || w.refInput(1).ReferVisible() || dateOpen()) return;
-        const auto downFromPartner = [&] {
-          if (partnerSet) return lblTitle_Click(1, false);
-          if (ownAddress) return lblTitle_Click(3, false);
-          return Field_Click(3, false);
-        };
         if (KeyCode == kRight) {
           if (!atEnd) return;
           if (!SaveInput2Form(true)) return;
@@ -373,7 +377,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
         }
         if (KeyCode == kDown) {
           if (bytIndex == 5) return Field_Click(3, false);
-          return downFromPartner();
+          return openBelowPartner(*this, flags);
         }
         if ((KeyCode == kLeft && atStart) || KeyCode == kUp) {
           if (bytIndex == 5) {
@@ -385,7 +389,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
             if (KeyCode == kLeft && w.lblHead(1).Visible()) OpenHeadLabel(1);
             return;
           }
-          return downFromPartner();
+          return openBelowPartner(*this, flags);
         }
         return;
       }

@@ -34,16 +34,13 @@ void clsOrder::setRefer(host::Integer Index) {
   host::ListText& input = w.refInput(Index);
   const Long oldID = input.Id();
   const std::string oldText = hostsvc::Trim(input.Text());
-  const auto rowCell = [&](int col) { return ModulePublic::StrToLng(strGrdCell(grid.Row(), col, true)); };
+  const auto rowCell = [&](int col) { return lngGrdCell(grid.Row(), col); };
 
   switch (Index) {
     case 1: {
       const Long kind = strOrderName == "Sale" ? -1 : 1;
       input.SeekCol("1,2,3");
-      Long key = 0;
-      input.sql(clsRecord2_->GetListSQL(1, kind, key, 0, 0, 0, 0, ""));
-      key = 0;
-      input.Recordset(clsRecord2_->GetListResultset(1, kind, key, 0, 0, 0, 0, ""));
+      LoadListRows(input, *clsRecord2_, 1, kind);
       input.ListTag(ModulePublic::GetListRefTag(1));
       addEditEntries(input);
       break;

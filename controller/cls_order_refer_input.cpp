@@ -24,7 +24,7 @@ namespace MP = ModulePublic;
 void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
   BillWindow& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit()) return;
-  if (MP::StrToLng(w.lblMemo(5).Tag()) == 2 || w.chkPrint(1).Value() == 1) {
+  if (MP::StrToLng(w.lblMemo(5).Tag()) == kApproved || w.chkPrint(1).Value() == 1) {
     ReSetFocus();
     return;
   }
@@ -53,10 +53,7 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
   const Long list = n == 0 ? 24 : 26;
   const Long key = n == 0 ? partner : 0;
   quietly([&] { input.SeekCol("1,2,3"); });
-  Long unused = 0;
-  input.sql(clsRecord->GetListSQL(list, key, unused, 0, 0, 0, 0, ""));
-  unused = 0;
-  input.Recordset(clsRecord->GetListResultset(list, key, unused, 0, 0, 0, 0, ""));
+  LoadListRows(input, *clsRecord, list, key);
   addEditEntries(input);
   input.ListTag(MP::GetListRefTag(list));
   ctlCurInput_ = &input;
@@ -83,7 +80,7 @@ void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
   if (w.picNoRight.Visible() || !mblnEdit() || w.chkPrint(2).Value() == 1) return;
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) return;
-    ctlCurInput_->Move(-5000, -5000, 500, ctlCurInput_->Height());
+    ParkCurrentInput(-5000, -5000, 500);
   }
   if (Index < 2) return;
   if (Index == 2) Index = 3;
@@ -94,10 +91,7 @@ void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
   if (Index == 3 || Index == 5) {
     const Long list = Index == 3 ? 24 : 25;
     quietly([&] { input.SeekCol("1,2,3"); });
-    Long unused = 0;
-    input.sql(clsRecord->GetListSQL(list, 0, unused, 0, 0, 0, 0, ""));
-    unused = 0;
-    input.Recordset(clsRecord->GetListResultset(list, 0, unused, 0, 0, 0, 0, ""));
+    LoadListRows(input, *clsRecord, list, 0);
     input.ListTag(list);
     addEditEntries(input);
   }
@@ -131,7 +125,7 @@ void clsOrder::refInput_Choose(Integer Index) {
   if (bytRegion == InputRegion::HeadField && bytIndex == 9)
     HeadField(8).blnReadOnly = input.Id() == hostsvc::Base().LocalCurrencyID();
   // A partner or template chosen from the list takes effect at once; the added entries do not count.
-  if (bytRegion == InputRegion::HeadLabel && input.ReferRow() > 2 && bytIndex >= 1 &&
+  if (bytRegion == InputRegion::HeadLabel && input.ReferRow() >= kAddedEntries && bytIndex >= 1 &&
       input.Id() != MP::StrToLng(w.lblHead(bytIndex - 1).Tag()))
     SaveInput2Form(true);
 }

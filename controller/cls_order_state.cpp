@@ -61,8 +61,8 @@ void clsOrder::SetdblOldQuantity(Long lngRowno) {
   if (lngRowno <= 0) return;
   const auto i = rowIndex(lngRowno, oldQuantity_.size());
   const std::string quantity = strGrdCell(lngRowno, BillGrid::colQuantity, true);
-  double factor = ModulePublic::StrToDbl(strGrdCell(lngRowno, BillGrid::colUnitFactor, true));
-  const auto digits = static_cast<host::Byte>(ModulePublic::StrToLng(strGrdCell(lngRowno, BillGrid::colUnitDigits, true)));
+  double factor = dblGrdCell(lngRowno, BillGrid::colUnitFactor);
+  const auto digits = static_cast<host::Byte>(lngGrdCell(lngRowno, BillGrid::colUnitDigits));
   oldQuantity_[i] = ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(quantity, factor, digits, -1));
 }
 
@@ -71,7 +71,7 @@ double clsOrder::GetdblOldQuantity(Long lngRowno) const { return oldQuantity_[ro
 void clsOrder::SetdblOldQuantityAux(Long lngRowno) {
   if (lngRowno <= 0) return;
   const auto i = rowIndex(lngRowno, oldQuantityAux_.size());
-  const Long auxUnit = ModulePublic::StrToLng(strGrdCell(lngRowno, BillGrid::colAuxUnitID, true));
+  const Long auxUnit = lngGrdCell(lngRowno, BillGrid::colAuxUnitID);
   double factor = ModulePublic::GetUnitFactor(auxUnit);
   const auto digits = static_cast<host::Byte>(ModulePublic::GetUnitDigits(auxUnit));
   const std::string quantity = strGrdCell(lngRowno, BillGrid::colAuxQuantity, true);

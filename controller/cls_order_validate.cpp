@@ -24,6 +24,7 @@
 #include "platform/text/date.h"
 #include "platform/text/number.h"
 #include "platform/text/same.h"
+#include "platform/ui/message_box.h"
 
 namespace brennick {
 
@@ -32,7 +33,6 @@ namespace G = BillGrid;
 
 namespace {
 
-constexpr Long kAsk = 8228;
 constexpr const char* kSave = "保存单据";
 
 std::string DateText(std::string_view text) {
@@ -113,8 +113,7 @@ bool clsOrder::DataValid() {
     if (ModulePublic::StrToLng(w.lblHead(0).Tag()) != lngLoadedPartnerID_) {
       ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kWarn, kSave);
       w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
-      bool dropDown = false;
-      Head_Click(1, dropDown);
+      OpenHeadLabel(1);
       return false;
     }
     if (getFieldID(9) != lngLoadedCurrencyID_) {
@@ -308,13 +307,15 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
         const std::size_t k = static_cast<std::size_t>(j);
         const host::Byte bomKind = k < mItemInfo_.size() ? mItemInfo_[k].bytBomKind : 0;
         if ((bomKind == 1 || bomKind == 2) && lngGrdCell(j, G::colBomID) == 0) {
-          if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAsk, kSave) != 6) {
+          if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAskYesDefault, kSave) !=
+              ui::vbYes) {
             GotoGrdCell(j, G::colBom);
             return false;
           }
           grid.TextMatrix(j, G::colBomType, "");
           if (hostsvc::Trim(grid.TextMatrix(j, G::colBomType)).empty()) {
-            if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的类型为空, 是否继续？", kAsk, kSave) != 6) {
+            if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的类型为空, 是否继续？", kAskYesDefault,
+                             kSave) != ui::vbYes) {
               GotoGrdCell(j, G::colBomType);
               return false;
             }
@@ -323,8 +324,8 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
         }
         const Long bom = lngGrdCell(j, G::colBomID);
         if (bom != 0 && !BomValidOn(billDate, bom) &&
-            ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？", kAsk,
-                         kSave) != 6) {
+            ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？",
+                         kAskYesDefault, kSave) != ui::vbYes) {
           GotoGrdCell(j, G::colBom);
           return false;
         }

@@ -23,14 +23,6 @@ using host::Long;
 namespace MP = ModulePublic;
 namespace G = BillGrid;
 
-namespace {
-
-std::string trimLeft(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-}  // namespace
-
 bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
   BillWindow& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
@@ -39,7 +31,7 @@ bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
   grid.Col(lngOldCol);
   if (ctlCurInput_) {
     ctlCurInput_->Text(value);
-    ctlCurInput_->Move(-32000, -32000, ctlCurInput_->Width(), ctlCurInput_->Height());
+    ParkCurrentInput(-32000, -32000, ctlCurInput_->Width());
   }
   grdCol_EnterCell();
   try {
@@ -50,7 +42,6 @@ bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
 }
 
 bool clsOrder::DataValid_LostFocus() {
-  blnGridScrolled_ = false;
   if (!ctlCurInput_ || ctlCurInput_->Left() < 0) return true;
   BillWindow& w = Window();
   host::HostControl& input = *ctlCurInput_;
@@ -63,8 +54,7 @@ bool clsOrder::DataValid_LostFocus() {
       ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kExclamation, "修改单据");
       w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
       if (list->Id() != lngLoadedPartnerID_) list->SeekId(lngLoadedPartnerID_);
-      bool dropDown = false;
-      Head_Click(1, dropDown);
+      OpenHeadLabel(1);
       return false;
     }
     if (bytRegion == InputRegion::HeadField && bytIndex == 9 && list && list->Id() != lngLoadedCurrencyID_) {
@@ -78,14 +68,14 @@ bool clsOrder::DataValid_LostFocus() {
 
   if (bytRegion == InputRegion::HeadField) {
     if (bytIndex == 2 && !hostsvc::Options()->AutoReceiptNo()) {
-      const Long receiptType = strOrderName == "Sale" ? 12 : 1;
+      const Long receiptType = w.Policy().receiptType;
       const std::string date = w.lblField(3).Caption();
       std::string number = input.Text();
       Long own = lngNowID;
       if (MP::ReceiptNoExists(date, receiptType, number, own, 0)) {
         ShowMsgOther(hwnd, "单据号重复！", kExclamation, "修改单据");
       } else {
-        const std::string typed = trimLeft(input.Text());
+        const std::string typed = LTrim(input.Text());
         MP::CheckReceiptNoOnSave(&w, date, receiptType, txt::SubStr(MP::GetReceiptNoPrefix(typed), 1, 6),
                                  MP::StrToLng(MP::GetReceiptNoSerial(typed)), lngNowID, -1, 0);
       }
@@ -108,7 +98,7 @@ bool clsOrder::DataValid_LostFocus() {
 
   if (bytRegion != InputRegion::GridCell) return true;
   const long row = lngOldRow;
-  const auto cell = [&](long col) { return MP::StrToDbl(strGrdCell(row, col, true)); };
+  const auto cell = [&](long col) { return dblGrdCell(row, col); };
   const host::ItemInfoRecord item = row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size()
                                         ? mItemInfo_[static_cast<std::size_t>(row)]
                                         : host::ItemInfoRecord{};
@@ -163,7 +153,7 @@ bool clsOrder::DataValid_LostFocus() {
   }
   const double lowest = item.dblMinAllowedSalePrice;
   if (lowest == 0) return true;
-  const double t = MP::GetTaxRate(MP::StrToLng(strGrdCell(row, G::colTaxID, true)), 0) / 100;
+  const double t = MP::GetTaxRate(lngGrdCell(row, G::colTaxID), 0) / 100;
   const double taxFactor = item.bytCalcTax == 1 ? 1 / (1 - t) : 1 + t;
   const double minimum = rounded(withoutTax ? lowest * r * f : lowest * r * taxFactor * f);
   if (minimum <= entered) return true;

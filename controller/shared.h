@@ -66,5 +66,7 @@ double numberOf(const db::Value& v);
 std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise);
 // The list's entries that open the host's add, edit and delete dialogs.
 void addEditEntries(host::ListText& input);
+// How many of those entries stand before the list's own rows.
+constexpr int kAddedEntries = 3;
 
 }  // namespace brennick
