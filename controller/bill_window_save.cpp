@@ -198,7 +198,7 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     place = 2;
     return false;
   }
-  const Long serial = ModulePublic::StrToLng(ModulePublic::GetReceiptNoSerial(LTrim(number)));
+  const Long serial = ReceiptNoSerial(number);
   if (serial == 0) {
     text = "单据号为0";
     place = 2;
@@ -213,7 +213,7 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
       place = 2;
       return false;
     }
-    const std::string prefix = txt::SubStr(ModulePublic::GetReceiptNoPrefix(LTrim(number)), 1, 6);
+    const std::string prefix = ReceiptNoPrefix(number);
     if (ModulePublic::CheckReceiptNoOnSave(this, dateText, policy_.receiptType, prefix, serial, order.lngNowID, -1, 0) !=
         0) {
       place = 2;

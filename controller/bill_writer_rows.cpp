@@ -51,9 +51,8 @@ void BillWindow::WriteHead(db::Resultset& rs, BillWriteContext& ctx) {
   hostsvc::YearAndPeriodOf(ctx.dateShown, ctx.year, ctx.period);
   rs.Set("intYear", ctx.year);
   rs.Set("bytPeriod", static_cast<int>(ctx.period));
-  const std::string number = LTrim(lblField(2).Caption());
-  ctx.prefixWritten = OrBlank(txt::SubStr(ModulePublic::GetReceiptNoPrefix(number), 1, 6));
-  ctx.serialWritten = ModulePublic::StrToLng(ModulePublic::GetReceiptNoSerial(number));
+  ctx.prefixWritten = OrBlank(ReceiptNoPrefix(lblField(2).Caption()));
+  ctx.serialWritten = ReceiptNoSerial(lblField(2).Caption());
   rs.Set("strReceiptNo", ctx.prefixWritten);
   rs.Set("lngReceiptNo", ctx.serialWritten);
   rs.Set("lngClassID2", id(6));

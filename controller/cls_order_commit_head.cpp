@@ -241,9 +241,8 @@ void clsOrder::MoveBillNumberToDate(const std::string& dateText) {
   if (year == intAccountYear && period == bytAccountPeriod) return;
   BillWindow& w = Window();
   const Long billType = MP::StrToLng(w.lblHead(2).Tag());
-  const std::string number = LTrim(w.strNewReceiptNO);
-  const std::string prefix = txt::SubStr(MP::GetReceiptNoPrefix(number), 1, 6);
-  const Long serial = MP::StrToLng(MP::GetReceiptNoSerial(number));
+  const std::string prefix = ReceiptNoPrefix(w.strNewReceiptNO);
+  const Long serial = ReceiptNoSerial(w.strNewReceiptNO);
   Integer oldYear = 0;
   host::Byte oldPeriod = 0;
   hostsvc::YearAndPeriodOf(w.NewReceiptDate, oldYear, oldPeriod);

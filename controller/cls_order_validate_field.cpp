@@ -75,9 +75,8 @@ bool clsOrder::DataValid_LostFocus() {
       if (MP::ReceiptNoExists(date, receiptType, number, own, 0)) {
         ShowMsgOther(hwnd, "单据号重复！", kExclamation, "修改单据");
       } else {
-        const std::string typed = LTrim(input.Text());
-        MP::CheckReceiptNoOnSave(&w, date, receiptType, txt::SubStr(MP::GetReceiptNoPrefix(typed), 1, 6),
-                                 MP::StrToLng(MP::GetReceiptNoSerial(typed)), lngNowID, -1, 0);
+        MP::CheckReceiptNoOnSave(&w, date, receiptType, ReceiptNoPrefix(input.Text()), ReceiptNoSerial(input.Text()),
+                                 lngNowID, -1, 0);
       }
       // The save checks the number again; here it is only told.
     }
