@@ -57,5 +57,10 @@ double numberOf(const db::Value& v);
 std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise);
 // The list's entries that open the host's add, edit and delete dialogs.
 void addEditEntries(host::ListText& input);
+// A grid column that a pasted line (a copied row or a copied bill's line) leaves as the target line has
+// it: executed quantities and the close mark belong to the target line's use by stock documents; the
+// stored quantities, stored item and loaded marks describe what is stored under the target line's own
+// ID (which stays), so that saving counts nothing twice.
+bool keptOnPaste(long col);
 
 }  // namespace brennick
