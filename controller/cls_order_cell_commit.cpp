@@ -29,7 +29,6 @@ namespace {
 
 constexpr Long kExclamationBox = 48;
 
-
 }  // namespace
 
 bool clsOrder::RefuseBadNumber(const std::string& text) {
@@ -49,9 +48,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   host::HostControl& input = *ctlCurInput_;
   const bool sale = IsSaleWindow();
   const auto hwnd = static_cast<Long>(w.hWnd());
-  const host::ItemInfoRecord rec = static_cast<std::size_t>(row) < mItemInfo_.size()
-                                       ? mItemInfo_[static_cast<std::size_t>(row)]
-                                       : host::ItemInfoRecord{};
+  const host::ItemInfoRecord rec = RowItemInfo(row);
   const GridColumnDescriptor column = GridColumn(static_cast<int>(col));
   auto* list = dynamic_cast<host::ListText*>(&input);
   const auto cellNumber = [&](int c) { return MP::StrToDbl(strGrdCell(row, c, true)); };
@@ -63,14 +60,11 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   }
   if (input.Left() < 0) return true;
   const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
-  const double t = MP::GetTaxRate(taxID, host::ToVb(strOrderName == "Purchase")) / 100.0;
-  const double T = rec.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t;
+  const double T = TaxFactor(taxID, rec.bytCalcTax);
   const double rate = EffectiveRate();
 
   // 4 to 6: an unchanged tax, the purchase line's source, the item.
-  if (col == G::colTaxName && list && list->Id() == taxID &&
-      MP::GetTaxRate(list->Id(), host::ToVb(strOrderName == "Purchase")) / 100.0 == t)
-    return true;
+  if (col == G::colTaxName && list && list->Id() == taxID) return true;
   if (!sale && column.lngKind == FieldKind::SourceLines) {
     auto* receipts = dynamic_cast<host::ReceiptList*>(&input);
     if (!receipts || hostsvc::Trim(input.Text()).empty() || receipts->SubId() <= 0) {
