@@ -80,6 +80,12 @@ constexpr int colLoadedSourceMark = 79;
 constexpr int colSourceMark = 80;
 
 constexpr int ColumnCount = 82;
+
+// The links to source documents that a pasted line drops, in the order they are cleared: a pasted line
+// is a line of its own.
+constexpr std::array<int, 11> sourceLinks{colPurchasePlanDetailID, colQuoteDetailID, colAskPurchaseDetailID,
+                                          colBomID, colSourceDetailID, colSourceBillNo, colAskPriceNo,
+                                          colAskPurchaseNo, colPlanNo, colPurchasePlanNo, colSourceMark};
 }  // namespace BillGrid
 
 // Kinds of head fields and grid columns (HeadFieldKind and the column kinds share the numbers).

@@ -119,6 +119,8 @@ class clsOrder {
   int HeadFieldCount() const { return static_cast<int>(headFields_.size()); }
   int GridColumnCount() const { return static_cast<int>(gridColumns_.size()); }
   const std::vector<host::ItemInfoRecord>& ItemInfo() const { return mItemInfo_; }
+  // The row's record; an empty record for a row that has none.
+  const host::ItemInfoRecord& RowItemInfo(host::Long row) const;
   // The sale rows waiting for the calculated discount (the host's collection).
   host::DiscountRows& colDiscountRows() { return colDiscountRows_; }
   // The input control now placed over a field or cell (null when none).
@@ -203,6 +205,9 @@ class clsOrder {
   bool blnPriceBaseIs5(host::Long& lngItemID);
   std::string GetUnitName(host::Long lngUnitID);
   bool blnItemWithoutPosition(host::Long lngItemID);
+  // The position as the row's default: its ID and "code name" when the host lets the item use it, else 0
+  // and nothing. trimCode trims the code before the blank joins it to the name.
+  void SetRowPosition(host::Long lngRow, host::Long lngItemID, host::Long lngPositionID, bool trimCode);
   // Fills and locks the six custom cells of the row from the item's defaults; locks[k] True = the
   // cell may not be edited.
   void SetRowCustomDefaults(host::Long lngRow, host::Long lngItemID, std::array<bool, 6>& locks, bool blnReplace);
@@ -212,6 +217,8 @@ class clsOrder {
   double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);
   // Head field 8's rate, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
   double EffectiveRate();
+  // The row's quantity (column 16) in base units, by its unit factor and digits.
+  double RowBaseQuantity(host::Long lngRow);
 
   // ===== Line calculation, discounts and totals (cls_order_calc.cpp, cls_order_calc_totals.cpp) =====
   // Recalculates the line after a change of the column; the totals are the caller's.
@@ -605,8 +612,6 @@ class clsOrder {
   bool PickItem(host::Long row, double rate);
   // Writes a number cell only when the text is a finite number; the refusal is shown.
   bool RefuseBadNumber(const std::string& text);
-  // The stored line of the row is used by a valid stock document.
-  bool LineExecuted(host::Long row);
   bool InputOnSheet() const;
   host::Long lngOpenCellID_ = 0;  // the ID column's value of the cell when its input opened
   bool blnMouseEntry_ = false;    // the cell is being entered with the mouse

@@ -71,7 +71,7 @@ clsOrder::RowTotals clsOrder::ReadRowTotals(long r) {
   if (!t.unit.empty())
     for (std::size_t k = 0; k < kQuantityColumns.size(); ++k)
       t.quantities[k] = exact(CellValue(r, kQuantityColumns[k], IsNumberColumn(kQuantityColumns[k])));
-  t.filled = MP::StrToLng(grid.TextMatrix(r, GridColumn(BillGrid::colItem).bytIDColumn)) != 0;
+  t.filled = blnNotNullRow(r);
   t.closed = !hostsvc::Trim(grid.TextMatrix(r, BillGrid::colClosed)).empty();
   return t;
 }
@@ -210,8 +210,7 @@ bool clsOrder::blnCustomerIsPay(Long& lngPartnerID) {
 
 bool clsOrder::GetDiscPrice(bool& blnByMouse) {
   ctlCurInput_ = nullptr;
-  const auto row = static_cast<std::size_t>(std::max<Long>(lngOldRow, 0));
-  const bool calculatedDiscount = row < mItemInfo_.size() && (mItemInfo_[row].bytDiscountKind & 2) != 0;
+  const bool calculatedDiscount = (RowItemInfo(std::max<Long>(lngOldRow, 0)).bytDiscountKind & 2) != 0;
   if (!calculatedDiscount || !customerIsPay_) return false;
   ui::Form* form = form_;
   const bool confirmed = hostsvc::MainWindow().frmCalcDiscDetailShowMe(form, colDiscountRows_, blnByMouse);

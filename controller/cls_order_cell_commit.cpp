@@ -29,7 +29,6 @@ namespace {
 
 constexpr Long kExclamationBox = 48;
 
-
 }  // namespace
 
 bool clsOrder::RefuseBadNumber(const std::string& text) {
@@ -49,9 +48,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   host::HostControl& input = *ctlCurInput_;
   const bool sale = IsSaleWindow();
   const auto hwnd = static_cast<Long>(w.hWnd());
-  const host::ItemInfoRecord rec = static_cast<std::size_t>(row) < mItemInfo_.size()
-                                       ? mItemInfo_[static_cast<std::size_t>(row)]
-                                       : host::ItemInfoRecord{};
+  const host::ItemInfoRecord rec = RowItemInfo(row);
   const GridColumnDescriptor column = GridColumn(static_cast<int>(col));
   auto* list = dynamic_cast<host::ListText*>(&input);
   const auto cellNumber = [&](int c) { return MP::StrToDbl(strGrdCell(row, c, true)); };
@@ -63,14 +60,11 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   }
   if (input.Left() < 0) return true;
   const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
-  const double t = MP::GetTaxRate(taxID, host::ToVb(strOrderName == "Purchase")) / 100.0;
-  const double T = rec.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t;
+  const double T = TaxFactor(taxID, rec.bytCalcTax);
   const double rate = EffectiveRate();
 
   // 4 to 6: an unchanged tax, the purchase line's source, the item.
-  if (col == G::colTaxName && list && list->Id() == taxID &&
-      MP::GetTaxRate(list->Id(), host::ToVb(strOrderName == "Purchase")) / 100.0 == t)
-    return true;
+  if (col == G::colTaxName && list && list->Id() == taxID) return true;
   if (!sale && column.lngKind == FieldKind::SourceLines) {
     auto* receipts = dynamic_cast<host::ReceiptList*>(&input);
     if (!receipts || hostsvc::Trim(input.Text()).empty() || receipts->SubId() <= 0) {
@@ -186,33 +180,13 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   const auto warn = [&](const std::string& message) { ShowMsgOther(hwnd, message, kExclamation, "警告信息"); };
   const auto shownLimit = [&](double value) { return txt::Format(value, priceFormat); };
   const double loadedBase = cellNumber(G::colLoadedBaseQuantity);
-  if (sale) {
-    if (col == G::colQuantity) {
-      if (rec.blnCheckStock && f != 0) {
-        const double increase = base(entered) - loadedBase;
+  if (col == G::colQuantity) {
+    if (rec.blnCheckStock && f != 0) {
+      const double increase = base(entered) - loadedBase;
+      if (sale) {
         if (rec.dblStockQuantity < increase)
           warn("本次新增销售订货数量（" + Q(increase) + "）高于其库存量（" + Q(rec.dblStockQuantity) + "）！");
-      }
-      WriteGrd(plain(base(entered)), row, G::colBaseQuantity, true);
-    }
-    if ((col == G::colPrice || col == G::colPriceTax) && f != 0) {
-      const double k = col == G::colPrice ? 1.0 : T;
-      const double highest = limit(rec.dblMaxSalePrice * f / rate * k);
-      const double lowest = limit(rec.dblLowestSalePrice * f / rate * k);
-      const char* tax = col == G::colPrice ? "" : "含税";
-      if (rec.dblMaxSalePrice != 0 && entered > highest)
-        warn(std::string("本次销售价大于其最高") + tax + "销售单价（" + shownLimit(highest) + "）！");
-      else if (rec.dblLowestSalePrice != 0 && entered < lowest && (col == G::colPrice || rec.dblMinAllowedSalePrice == 0))
-        warn(std::string("本次销售价小于其最低") + tax + "销售单价（" + shownLimit(lowest) + "）！");
-      if (col == G::colPrice)
-        WriteGrd(plain(entered * T), row, G::colPriceTax, true);
-      else
-        WriteGrd(plain(entered / T), row, G::colPrice, true);
-    }
-  } else {
-    if (col == G::colQuantity) {
-      if (rec.blnCheckStock && f != 0) {
-        const double increase = base(entered) - loadedBase;
+      } else {
         const double stock = rec.dblStockQuantity, onOrder = rec.dblPurchaseOnOrder;
         const auto tail = [&] { return "）减在订量（" + Q(onOrder) + "）减当前库存量（" + Q(stock) + "）！"; };
         if (rec.dblMaxStock != 0 && rec.dblMaxStock < increase + onOrder + stock)
@@ -220,22 +194,28 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
         if (rec.dblMinStock != 0 && rec.dblMinStock > increase + onOrder + stock)
           warn("本次新增采购订货数量（" + Q(increase) + "）低于其最低库存量（" + Q(rec.dblMinStock) + tail());
       }
-      WriteGrd(plain(base(entered)), row, G::colBaseQuantity, true);
     }
-    if ((col == G::colPrice || col == G::colPriceTax) && f != 0) {
-      const double k = col == G::colPrice ? 1.0 : T;
-      const double highest = limit(rec.dblMaxPurchasePrice * f / rate * k);
-      const double lowest = limit(rec.dblMinPurchasePrice * f / rate * k);
-      const char* tax = col == G::colPrice ? "" : "含税";
-      if (rec.dblMaxPurchasePrice != 0 && entered > highest)
-        warn(std::string("本次采购价大于其最高") + tax + "采购单价（" + shownLimit(highest) + "）！");
-      else if (rec.dblMinPurchasePrice != 0 && entered < lowest)
-        warn(std::string("本次采购价小于其最低") + tax + "采购单价（" + shownLimit(lowest) + "）！");
-      if (col == G::colPrice)
-        WriteGrd(plain(entered * T), row, G::colPriceTax, true);
-      else
-        WriteGrd(plain(entered / T), row, G::colPrice, true);
-    }
+    WriteGrd(plain(base(entered)), row, G::colBaseQuantity, true);
+  }
+  if ((col == G::colPrice || col == G::colPriceTax) && f != 0) {
+    const double maxPrice = sale ? rec.dblMaxSalePrice : rec.dblMaxPurchasePrice;
+    const double minPrice = sale ? rec.dblLowestSalePrice : rec.dblMinPurchasePrice;
+    // A sale price with tax of an item with a lowest allowed price is not warned about here: that limit
+    // is checked when the price is left.
+    const bool minHolds = !sale || col == G::colPrice || rec.dblMinAllowedSalePrice == 0;
+    const std::string side = sale ? "销售" : "采购";
+    const double k = col == G::colPrice ? 1.0 : T;
+    const double highest = limit(maxPrice * f / rate * k);
+    const double lowest = limit(minPrice * f / rate * k);
+    const char* tax = col == G::colPrice ? "" : "含税";
+    if (maxPrice != 0 && entered > highest)
+      warn("本次" + side + "价大于其最高" + tax + side + "单价（" + shownLimit(highest) + "）！");
+    else if (minPrice != 0 && entered < lowest && minHolds)
+      warn("本次" + side + "价小于其最低" + tax + side + "单价（" + shownLimit(lowest) + "）！");
+    if (col == G::colPrice)
+      WriteGrd(plain(entered * T), row, G::colPriceTax, true);
+    else
+      WriteGrd(plain(entered / T), row, G::colPrice, true);
   }
   if (col == G::colClosed && !hostsvc::Trim(text).empty()) {
     text = "√";
@@ -273,14 +253,11 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   if (col == G::colGroupFactor) {
     WriteGrd(text, row, G::colGroupFactor, true);
     const double x = cellNumber(G::colGroupFactor) * cellNumber(G::colQuantity);
-    std::string auxText;
-    if (x > 0 && x < 1)
-      auxText = "0" + txt::NumberText(x);
-    else if (x < 0 && x > -1)
-      auxText = "-0" + txt::NumberText(-x);
-    else
-      auxText = txt::NumberText(x);
-    if (auxText.rfind("00.", 0) == 0 || auxText.rfind("-00.", 0) == 0) auxText.erase(auxText.find("00."), 1);
+    std::string auxText = txt::NumberText(x);
+    // A fraction's text leads with a zero: where the number's own text has none (the exponent form
+    // "1.5E-05", or "1" for one that rounds up), one goes before it, so "01.5E-05" and "01".
+    const std::size_t sign = x < 0 ? 1 : 0;
+    if (x != 0 && std::abs(x) < 1 && auxText.compare(sign, 2, "0.") != 0) auxText.insert(sign, "0");
     WriteGrd(MP::FormatAuxQuantity(hwnd, auxText, MP::StrToLng(grid.TextMatrix(row, G::colAuxFactor)), da), row,
              G::colAuxQuantity, true);
   }

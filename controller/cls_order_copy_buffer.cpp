@@ -18,32 +18,10 @@ namespace G = BillGrid;
 
 namespace {
 
-
 // Columns that are never in the buffer: what stock documents executed, and the close mark.
 bool NotCopied(long col) {
   return col == G::colDoneQuantity || col == G::colClosed || col == G::colLoadedBaseQuantity;
 }
-
-// Columns a pasted line does not take over: they describe what is stored under the target line's own
-// ID (which stays), so that saving counts nothing twice; and links to source documents, so that the
-// pasted line is a line of its own.
-bool KeptFromTarget(long col) {
-  switch (col) {
-    case G::colDoneQuantityAux:
-    case G::colStoredQuantity:
-    case G::colStoredQuantityAux:
-    case G::colPlanID:
-    case G::colStoredItemID:
-    case G::colLoadedSourceMark:
-      return true;
-    default:
-      return false;
-  }
-}
-
-constexpr int kClearedAfterPaste[] = {G::colPurchasePlanDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID,
-                                      G::colBomID,  G::colSourceDetailID, G::colSourceBillNo, G::colAskPriceNo,
-                                      G::colAskPurchaseNo, G::colPlanNo, G::colPurchasePlanNo, G::colSourceMark};
 
 std::string Flag(bool b) { return b ? "True" : "False"; }
 
@@ -178,12 +156,12 @@ void clsOrder::LoadBillFromCollection() {
       if (NotCopied(c)) continue;
       const std::string& value = in.next();
       if (c == G::colQuantity) quantity = value;
-      if (KeptFromTarget(c)) continue;
+      if (keptOnPaste(c)) continue;
       WriteGrd(value, r, c, false);
     }
     // Written again once the unit's decimals stand, which format it.
     WriteGrd(quantity, r, G::colQuantity, false);
-    for (int c : kClearedAfterPaste) WriteGrd("", r, c, false);
+    for (int c : G::sourceLinks) WriteGrd("", r, c, false);
   }
   ColIsGray(G::colDoneQuantity, true);
   ColIsGray(G::colDoneQuantityAux, true);

@@ -25,27 +25,7 @@ using host::Long;
 namespace MP = ModulePublic;
 namespace G = BillGrid;
 
-namespace {
-
-
-// The custom-item list type of custom item k (0 to 5).
-constexpr std::array<Long, 6> kCustomListTypes{20, 12, 13, 14, 15, 16};
-
-}  // namespace
-
 bool clsOrder::InputOnSheet() const { return ctlCurInput_ && ctlCurInput_->Left() >= 0; }
-
-bool clsOrder::LineExecuted(Long row) {
-  const Long detailID = MP::StrToLng(strGrdCell(row, G::colDetailID, true));
-  if (detailID == 0) return false;
-  const char* types = IsSaleWindow() ? "(13,15,18)" : "(2,3,4)";
-  auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT 1 FROM ItemActivityDetail JOIN ItemActivity ON ItemActivity.lngActivityID = "
-                  "ItemActivityDetail.lngActivityID WHERE ItemActivity.blnIsVoid = 0 AND ItemActivity.lngReceiptTypeID IN ") +
-          types + " AND ItemActivityDetail.lngOrderDetailID = ?1 LIMIT 1",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {detailID});
-  return !rs->IsEOF();
-}
 
 void clsOrder::grdCol_EnterCell() {
   BillWindow& w = Window();
@@ -57,12 +37,11 @@ void clsOrder::grdCol_EnterCell() {
 
   const bool sale = IsSaleWindow();
   const Long item = MP::StrToLng(strGrdCell(R, G::colItemID, true));
-  const auto record = [&]() -> host::ItemInfoRecord {
-    return R >= 0 && static_cast<std::size_t>(R) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(R)]
-                                                                      : host::ItemInfoRecord{};
-  };
   if (between(C, G::colGroupFactor, G::colAuxQuantity) && !blnHasAuxUnitGroup(item)) return;
-  if (sale && (C == G::colBomType || C == G::colBom) && record().bytBomKind != 1 && record().bytBomKind != 2) return;
+  if (sale && (C == G::colBomType || C == G::colBom)) {
+    const host::Byte bomKind = RowItemInfo(R).bytBomKind;
+    if (bomKind != 1 && bomKind != 2) return;
+  }
   if (between(C, G::colCustom0, G::colCustom5) && item != 0) {
     std::array<bool, 6> locks{};
     SetRowCustomDefaults(R, item, locks, false);
@@ -91,7 +70,7 @@ void clsOrder::grdCol_EnterCell() {
     const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
     if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return;
   }
-  if (col == G::colItem && LineExecuted(row)) return;
+  if (col == G::colItem && rowIsDone(row)) return;
 
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool toItem = sale ? col != G::colItem && rowItem == 0
@@ -114,11 +93,7 @@ void clsOrder::grdCol_EnterCell() {
   lngOldRow = row;
   bytRegion = InputRegion::GridCell;
 
-  const host::ItemInfoRecord rec = [&] {
-    return row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(row)]
-                                                                          : host::ItemInfoRecord{};
-  }();
-  if (sale && (rec.bytDiscountKind & 2) != 0) {
+  if (sale && (RowItemInfo(row).bytDiscountKind & 2) != 0) {
     if ((col == G::colPrice || col == G::colPriceTax) && blnMouseEntry_ &&
         MP::StrToDbl(strGrdCell(row, G::colQuantity, true)) > 0) {
       bool byMouse = true;
@@ -212,12 +187,8 @@ host::HostControl* clsOrder::ChooseCellInput(Long R, Long C) {
           if (!sale) return &amount;
           Long item = MP::StrToLng(strGrdCell(R, G::colItemID, true));
           if (blnPriceBaseIs5(item) || !w.refPrice()) return &amount;
-          double f = MP::StrToDbl(w.GrdCol.TextMatrix(R, G::colUnitFactor));
-          const auto digits = static_cast<host::Byte>(MP::StrToLng(w.GrdCol.TextMatrix(R, G::colUnitDigits)));
-          const double base = MP::StrToDbl(MP::ConvertQuantity(strGrdCell(R, G::colQuantity, true), f, digits, -1));
-          double rate = MP::StrToDbl(w.lblField(8).Caption());
-          if (rate == 0) rate = 1;
-          if (MP::IsIndirectRate(getFieldID(9))) rate = 1 / rate;
+          const double base = RowBaseQuantity(R);
+          const double rate = EffectiveRate();
           Integer kind = C == G::colPrice ? 0 : 1;
           std::string single;
           auto list = hostsvc::Business().GetSaleQuantityPrice(12, MP::StrToLng(w.lblHead(0).Tag()), item,
@@ -258,10 +229,6 @@ host::HostControl* clsOrder::ChooseCellInput(Long R, Long C) {
       }
     case FieldKind::SourceLines:
       if (sale || C != G::colSourceBillNo || w.GrdCol.ColWidth(C) < 400 || !w.recList()) return nullptr;
-      bytIndex = static_cast<host::Byte>(C);
-      lngOldRow = R;
-      lngOldCol = C;
-      bytRegion = InputRegion::GridCell;
       ShowReceiptList();
       return nullptr;
     default:

@@ -45,8 +45,8 @@ bool clsOrder::PickItem(Long row, double rate) {
   double P = 0;
   if (w.mblnAutoQuerryPrice) {
     Long currency = getFieldID(9), term = getFieldID(12), partnerID = partner, priceTax = 0;
-    P = sale ? GetQuotationPrice(item, partnerID, currency, term, priceTax)
-             : GetAskPrice(item, partnerID, currency, term, priceTax);
+    P = w.Policy().quotedPrices ? GetQuotationPrice(item, partnerID, currency, term, priceTax)
+                                : GetAskPrice(item, partnerID, currency, term, priceTax);
     if (priceTax > 0) fresh.lngTaxID = priceTax;
   }
 
@@ -80,10 +80,8 @@ bool clsOrder::PickItem(Long row, double rate) {
     const host::ItemInfoRecord& replaced = mItemInfo_[static_cast<std::size_t>(row)];
     if (replaced.bytBomKind == 1 || replaced.bytBomKind == 2) {
       GridColumn(G::colBom).blnVisible = true;
-      if (heldItem != item) {
-        WriteGrd("", row, G::colBom, true);
-        WriteGrd("0", row, G::colBomID, true);
-      }
+      WriteGrd("", row, G::colBom, true);
+      WriteGrd("0", row, G::colBomID, true);
     } else {
       GridColumn(G::colBom).blnVisible = false;
     }
@@ -93,41 +91,31 @@ bool clsOrder::PickItem(Long row, double rate) {
     WriteGrd("", row, G::colPositionID, true);
     WriteGrd("", row, G::colPosition, true);
   }
-  if (heldItem != item) {
-    for (int c : {G::colSourceDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID, G::colPurchasePlanDetailID})
-      WriteGrd("0", row, c, true);
-    WriteGrd("0", row, G::colPriceTax, true);
-    std::array<bool, 6> locks{};
-    SetRowCustomDefaults(row, item, locks, true);
-    WriteGrd(std::to_string(item), row, G::colItemID, true);
-    WriteGrd(std::to_string(digits), row, G::colUnitDigits, true);
-    WriteGrd(std::to_string(auxDigits), row, G::colAuxDigits, true);
-    WriteGrd(MP::FormatFactorText(group), row, G::colGroupFactor, true);
-    const db::Value position = hostsvc::Connection().Scalar("SELECT lngPositionID FROM Item WHERE lngItemID=?1", {item});
-    if (!hostsvc::Connection().Scalar("SELECT 1 FROM Item WHERE lngItemID=?1", {item}).isNull()) {
-      const Long positionID = position.isNull() ? 0 : static_cast<Long>(position.toLong());
-      bool usable = false;
-      hostsvc::Business().CheckItemPosition(item, positionID, usable);
-      if (usable) {
-        std::string code, name;
-        MP::GetListItemCodeName(10, positionID, code, name);
-        WriteGrd(std::to_string(positionID), row, G::colPositionID, true);
-        WriteGrd(hostsvc::Trim(hostsvc::Trim(code) + " " + name), row, G::colPosition, true);
-      } else {
-        WriteGrd("0", row, G::colPositionID, true);
-        WriteGrd("", row, G::colPosition, true);
-      }
-    }
-    grid.Col(G::colItem);
-    WriteGrd(std::to_string(unitID), row, G::colUnitID, true);
-    WriteGrd(unitName, row, G::colUnit, true);
-    WriteGrd(plain(factor), row, G::colUnitFactor, true);
-    WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
-    WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
-    WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
-  } else {
-    WriteGrd(std::to_string(item), row, G::colItemID, true);
+  for (int c : {G::colSourceDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID, G::colPurchasePlanDetailID})
+    WriteGrd("0", row, c, true);
+  WriteGrd("0", row, G::colPriceTax, true);
+  std::array<bool, 6> locks{};
+  SetRowCustomDefaults(row, item, locks, true);
+  WriteGrd(std::to_string(item), row, G::colItemID, true);
+  WriteGrd(std::to_string(digits), row, G::colUnitDigits, true);
+  WriteGrd(std::to_string(auxDigits), row, G::colAuxDigits, true);
+  WriteGrd(MP::FormatFactorText(group), row, G::colGroupFactor, true);
+  {
+    // The item's default position; the row of an item that is gone keeps the one it has.
+    auto position = hostsvc::Connection().OpenResultset("SELECT lngPositionID FROM Item WHERE lngItemID=?1",
+                                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {item});
+    const bool found = !position->IsEOF();
+    const Long positionID = found ? idOf((*position)[0]) : 0;
+    position->Close();
+    if (found) SetRowPosition(row, item, positionID, true);
   }
+  grid.Col(G::colItem);
+  WriteGrd(std::to_string(unitID), row, G::colUnitID, true);
+  WriteGrd(unitName, row, G::colUnit, true);
+  WriteGrd(plain(factor), row, G::colUnitFactor, true);
+  WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
+  WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
+  WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
 
   const std::string discountFormat = MP::DiscountFormat();
   if (!sale) {
@@ -156,9 +144,11 @@ bool clsOrder::PickItem(Long row, double rate) {
     WriteGrd(plain(value), row, col, true);
     Calculate(row, col);
   };
+  // The row's record, loaded for the item with its custom defaults above.
+  const host::ItemInfoRecord rec = mItemInfo_[static_cast<std::size_t>(row)];
+  const bool priceRight = MP::HasRight(w.Policy().priceRight, 0);
   if (!sale) {
-    setItemproperty(static_cast<host::Integer>(row), item);
-    if (MP::HasRight(570, 0)) {
+    if (priceRight) {
       if (P > 0) {
         priceInto(G::colPrice, P * f);
       } else {
@@ -167,12 +157,10 @@ bool clsOrder::PickItem(Long row, double rate) {
         Calculate(row, G::colPriceTax);
       }
     } else {
-      priceInto(G::colPriceTax, mItemInfo_[static_cast<std::size_t>(row)].dblPurchasePriceTax * f);
+      priceInto(G::colPriceTax, rec.dblPurchasePriceTax * f);
     }
   } else {
-    setItemproperty(static_cast<host::Integer>(row), item);
-    const host::ItemInfoRecord rec = mItemInfo_[static_cast<std::size_t>(row)];
-    if (MP::HasRight(235, 0)) {
+    if (priceRight) {
       if (P > 0) {
         priceInto(G::colPrice, P * f);
       } else {
@@ -192,10 +180,7 @@ bool clsOrder::PickItem(Long row, double rate) {
     }
     Long itemID = item;
     if (P == 0 && !blnPriceBaseIs5(itemID)) {
-      double rawFactor = MP::StrToDbl(grid.TextMatrix(row, G::colUnitFactor));
-      const auto unitDigits = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(row, G::colUnitDigits)));
-      const double baseQuantity =
-          MP::StrToDbl(MP::ConvertQuantity(strGrdCell(row, G::colQuantity, true), rawFactor, unitDigits, -1));
+      const double baseQuantity = RowBaseQuantity(row);
       host::Integer kind = 1;
       std::string priceText;
       hostsvc::Business().GetSaleQuantityPrice(12, partner, item, MP::StrToLng(strGrdCell(row, G::colUnitID, true)),
@@ -204,9 +189,9 @@ bool clsOrder::PickItem(Long row, double rate) {
       Calculate(row, G::colPriceTax);
     }
   }
-  const host::ItemInfoRecord& rec = mItemInfo_[static_cast<std::size_t>(row)];
-  if (MP::StrToDbl(strGrdCell(row, G::colPrice, true)) == 0 && rec.blnUseReferencePrice)
-    priceInto(G::colPrice, (sale ? rec.dblLastSalePrice : rec.dblLastPurchasePrice) * f);
+  const host::ItemInfoRecord& current = mItemInfo_[static_cast<std::size_t>(row)];
+  if (MP::StrToDbl(strGrdCell(row, G::colPrice, true)) == 0 && current.blnUseReferencePrice)
+    priceInto(G::colPrice, (sale ? current.dblLastSalePrice : current.dblLastPurchasePrice) * f);
   return true;
 }
 

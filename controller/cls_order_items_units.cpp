@@ -7,6 +7,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -33,6 +34,12 @@ constexpr std::array<int, 6> kCustomID{BillGrid::colCustomID0, BillGrid::colCust
 }  // namespace
 
 // ---- Record readers -------------------------------------------------------------------------------------
+
+const host::ItemInfoRecord& clsOrder::RowItemInfo(Long row) const {
+  static const host::ItemInfoRecord none{};
+  const auto* r = recordOf(mItemInfo_, row);
+  return r ? *r : none;
+}
 
 Byte clsOrder::bytCalcTax(Integer intRow) const {
   const auto* r = recordOf(mItemInfo_, intRow);
@@ -100,10 +107,8 @@ bool clsOrder::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {
 // ---- Tax ---------------------------------------------------------------------------------------------------
 
 double clsOrder::TaxFactor(Long lngTaxID, Byte bytCalcTaxValue) {
-  const double t = ModulePublic::GetTaxRate(lngTaxID, host::ToVb(strOrderName == "Purchase")) / 100.0;
-  // A tax that is the whole price cannot be a share of it: the added-tax factor stands then.
-  if (bytCalcTaxValue == 1 && t < 1) return 1.0 / (1.0 - t);
-  return 1.0 + t;
+  return taxFactorOf(ModulePublic::GetTaxRate(lngTaxID, host::ToVb(strOrderName == "Purchase")) / 100.0,
+                     bytCalcTaxValue);
 }
 
 double clsOrder::EffectiveRate() {
@@ -126,6 +131,14 @@ void clsOrder::SetRowTax(Long lngTaxID, Long lngRow) {
 }
 
 // ---- Units -------------------------------------------------------------------------------------------------
+
+double clsOrder::RowBaseQuantity(Long lngRow) {
+  const ui::FlexGrid& grid = Window().GrdCol;
+  double factor = ModulePublic::StrToDbl(grid.TextMatrix(lngRow, BillGrid::colUnitFactor));
+  const auto digits = static_cast<Byte>(ModulePublic::StrToLng(grid.TextMatrix(lngRow, BillGrid::colUnitDigits)));
+  return ModulePublic::StrToDbl(
+      ModulePublic::ConvertQuantity(strGrdCell(lngRow, BillGrid::colQuantity, true), factor, digits, -1));
+}
 
 void clsOrder::SetRowAuxUnit(Long lngRow, Long lngAuxUnitID) {
   WriteGrd(std::to_string(lngAuxUnitID), lngRow, BillGrid::colAuxUnitID, true);
@@ -235,6 +248,20 @@ bool clsOrder::blnItemWithoutPosition(Long lngItemID) {
       "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory <> '1' AND ItemNature.strItemCategory <> '5'",
       db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngItemID});
   return !rs->IsEOF();
+}
+
+void clsOrder::SetRowPosition(Long lngRow, Long lngItemID, Long lngPositionID, bool trimCode) {
+  bool usable = false;
+  hostsvc::Business().CheckItemPosition(lngItemID, lngPositionID, usable);
+  if (!usable) {
+    WriteGrd("0", lngRow, BillGrid::colPositionID, true);
+    WriteGrd("", lngRow, BillGrid::colPosition, true);
+    return;
+  }
+  std::string code, name;
+  ModulePublic::GetListItemCodeName(10, lngPositionID, code, name);
+  WriteGrd(std::to_string(lngPositionID), lngRow, BillGrid::colPositionID, true);
+  WriteGrd(hostsvc::Trim((trimCode ? hostsvc::Trim(code) : code) + " " + name), lngRow, BillGrid::colPosition, true);
 }
 
 void clsOrder::SetRowCustomDefaults(Long lngRow, Long lngItemID, std::array<bool, 6>& locks, bool blnReplace) {

@@ -8,6 +8,7 @@
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -46,8 +47,8 @@ void clsOrder::BuildNoteMsg(bool) {
   const auto d = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(R, G::colUnitDigits)));
   const auto Q = [&](double baseQuantity) { return MP::ConvertQuantity(txt::NumberText(baseQuantity), f, d, 0); };
   const bool purchaseType = MP::StrToLng(w.lblHead(2).Tag()) < 12;
-  const double t = MP::GetTaxRate(MP::StrToLng(strGrdCell(R, G::colTaxID, true)), purchaseType ? -1 : 0) / 100.0;
-  const double T = rec.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t;
+  const double T = taxFactorOf(
+      MP::GetTaxRate(MP::StrToLng(strGrdCell(R, G::colTaxID, true)), purchaseType ? -1 : 0) / 100.0, rec.bytCalcTax);
   strPriceDec_ = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
   const auto P = [&](double value) { return txt::Format(value, strPriceDec_); };
 

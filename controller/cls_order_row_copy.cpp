@@ -1,6 +1,5 @@
 // One grid row copied and pasted through the controller's row copy buffer.
 #include <algorithm>
-#include <array>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -14,36 +13,6 @@ namespace brennick {
 
 using host::Long;
 namespace G = BillGrid;
-
-namespace {
-
-
-// What a pasted row does not take over. Executed quantities and the close mark belong to the target
-// line's use by stock documents; the stored quantities, stored item and loaded marks describe what is
-// stored under the target line's own ID (which stays), so that saving counts nothing twice.
-bool keptFromTarget(long col) {
-  switch (col) {
-    case G::colDoneQuantity:
-    case G::colDoneQuantityAux:
-    case G::colClosed:
-    case G::colLoadedBaseQuantity:
-    case G::colPlanID:
-    case G::colStoredQuantity:
-    case G::colStoredQuantityAux:
-    case G::colStoredItemID:
-    case G::colLoadedSourceMark:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The links to source documents, cleared in this order: a pasted line is a line of its own.
-constexpr std::array<int, 11> kSourceLinks{G::colPurchasePlanDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID,
-                                           G::colBomID,  G::colSourceDetailID, G::colSourceBillNo, G::colAskPriceNo,
-                                           G::colAskPurchaseNo, G::colPlanNo, G::colPurchasePlanNo, G::colSourceMark};
-
-}  // namespace
 
 void clsOrder::CopyARow() {
   BillWindow& w = Window();
@@ -73,8 +42,8 @@ void clsOrder::PasteARow() {
     // The unit's decimals first: the quantity columns are formatted by them.
     if (G::colUnitDigits < cols) WriteGrd(copied(G::colUnitDigits), row, G::colUnitDigits, true);
     for (long c = 1; c < cols; ++c)
-      if (!keptFromTarget(c)) WriteGrd(copied(c), row, c, true);
-    for (int c : kSourceLinks) WriteGrd("", row, c, true);
+      if (!keptOnPaste(c)) WriteGrd(copied(c), row, c, true);
+    for (int c : G::sourceLinks) WriteGrd("", row, c, true);
     if (ctlCurInput_) {
       const long oldCol = lngOldCol;
       const std::string text = strGrdCell(lngOldRow, oldCol, true);

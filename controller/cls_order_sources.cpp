@@ -1,7 +1,6 @@
 // Lines taken over from the documents a bill refers to: a contract line, a sale-order line of a purchase
 // bill (picked in the receipt list over the source-bill cell or by the window's order selection), and a
 // BOM of a sale line. Everything here fills grid cells and reads the database; nothing is written.
-#include <array>
 #include <string>
 
 #include "boundary/module_public.h"
@@ -29,8 +28,6 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
-
-constexpr std::array<Long, 6> kCustomListTypes{20, 12, 13, 14, 15, 16};
 
 // The sale-order line as a purchase line takes it over.
 constexpr const char* kSaleLineSQL =
@@ -117,17 +114,7 @@ bool clsOrder::SaveContractItem(Long lngContractItemID, Long& lngRowno) {
     WriteGrd(std::to_string(usable ? rec.lngDefaultCustomID[kk] : 0), r, G::colCustomID0 + k, true);
   }
   WriteGrd(txt::Format(100.0, MP::DiscountFormat()), r, G::colDiscountRate, true);
-  bool usable = false;
-  hostsvc::Business().CheckItemPosition(item, rec.lngPositionID, usable);
-  if (usable) {
-    std::string code, name;
-    MP::GetListItemCodeName(10, rec.lngPositionID, code, name);
-    WriteGrd(std::to_string(rec.lngPositionID), r, G::colPositionID, true);
-    WriteGrd(hostsvc::Trim(code + " " + name), r, G::colPosition, true);
-  } else {
-    WriteGrd("0", r, G::colPositionID, true);
-    WriteGrd("", r, G::colPosition, true);
-  }
+  SetRowPosition(r, item, rec.lngPositionID, false);
   WriteGrd(MP::ConvertQuantity(line[7].isNull() ? "0" : plain(line[7].toDouble()), contractFactor, contractDigits, 0), r,
            G::colQuantity, true);
   if (auxUnitID > 0) {
@@ -149,7 +136,7 @@ bool clsOrder::SaveContractItem(Long lngContractItemID, Long& lngRowno) {
 }
 
 std::string clsOrder::GetContractCode(Long& lngContractID) {
-  std::string code, unused;
+  std::string code;
   Long customer = 0;
   return GetContractInfo(lngContractID, code, customer);
 }
@@ -175,14 +162,10 @@ void clsOrder::ShowReceiptList() {
   host::ReceiptList* receipts = w.recList();
   if (!receipts) return;
   ctlCurInput_ = receipts;
-  try {
+  quietly([&] {
     if (receipts->TabIndex() != 0) receipts->TabIndex(0);
-  } catch (...) {
-  }
-  try {
-    receipts->ParenthWnd(static_cast<Long>(grid.hWnd()));
-  } catch (...) {
-  }
+  });
+  quietly([&] { receipts->ParenthWnd(static_cast<Long>(grid.hWnd())); });
   try {
     receipts->ShowCombox(false);
     receipts->CodeIdCol(-1);
@@ -217,10 +200,7 @@ void clsOrder::ShowReceiptList() {
     receipts->SetFocus();
   } catch (...) {
     // The list could not be laid out: the cell stays as it was and nothing is open over it.
-    try {
-      receipts->Move(-32000, -32000, receipts->Width(), receipts->Height());
-    } catch (...) {
-    }
+    quietly([&] { receipts->Move(-32000, -32000, receipts->Width(), receipts->Height()); });
     ctlCurInput_ = nullptr;
   }
 }
@@ -290,9 +270,7 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
     ctlCurInput_ = nullptr;
   }
   setAllItemproperty();
-  const host::ItemInfoRecord rec =
-      static_cast<std::size_t>(r) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(r)] : host::ItemInfoRecord{};
-  SetRowTax(rec.lngTaxID, r);
+  SetRowTax(RowItemInfo(r).lngTaxID, r);
   BuildNoteMsg(false);
   WriteGrd(plain(MP::GetUnitFactorEx(MP::StrToLng(strGrdCell(r, G::colUnitID, true)),
                                      MP::StrToLng(strGrdCell(r, G::colItemID, true)))),
@@ -324,7 +302,6 @@ void clsOrder::WriteSaleLineToRow(Long lngRow, db::Resultset& line) {
   WriteGrd(std::to_string(idOf(line["Lngpositionid"])), r, G::colPositionID, true);
   const double group = numberOf(line["dblGroupFactor"]);
   WriteGrd(txt::Format(group, group < 1 ? "0.000000" : "####################.000000"), r, G::colGroupFactor, true);
-  WriteGrd(textOf(line["strUnitNameAux"]), r, G::colAuxUnit, true);
   const Long auxUnit = idOf(line["lngUnitIDAux"]);
   WriteGrd(std::to_string(auxUnit), r, G::colAuxUnitID, true);
   if (auxUnit > 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boundary/module_public.h"
+#include "controller/bill_grid.h"
 #include "controller/host_access.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
@@ -49,6 +50,23 @@ void addEditEntries(host::ListText& input) {
   input.AddRefer("<新增>");
   input.AddRefer("<修改>");
   input.AddRefer("<删除>");
+}
+
+bool keptOnPaste(long col) {
+  switch (col) {
+    case BillGrid::colDoneQuantity:
+    case BillGrid::colDoneQuantityAux:
+    case BillGrid::colClosed:
+    case BillGrid::colLoadedBaseQuantity:
+    case BillGrid::colPlanID:
+    case BillGrid::colStoredQuantity:
+    case BillGrid::colStoredQuantityAux:
+    case BillGrid::colStoredItemID:
+    case BillGrid::colLoadedSourceMark:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace brennick

@@ -1,6 +1,7 @@
 // What many of the controller's files need alike: the message-box styles they show, the approval state
 // they test, and small text helpers over cells and database values.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ constexpr host::Long kApproved = 2;
 constexpr int kRightButton = 2;
 // The colour a negative amount is drawn in.
 constexpr std::uint32_t kRed = 255;
+// The custom-item list type of custom item k (0 to 5).
+constexpr std::array<host::Long, 6> kCustomListTypes{20, 12, 13, 14, 15, 16};
 
 // Runs f and swallows what it throws: a step whose failure must not stop the ones after it.
 template <class F>
@@ -44,6 +47,11 @@ void quietly(F&& f) {
 }
 
 inline bool between(host::Long c, host::Long from, host::Long to) { return c >= from && c <= to; }
+
+// The price-with-tax factor of a tax rate t (a share, 0.17 for 17%): 1 + t, or 1 / (1 - t) when the item
+// counts its tax into the price (bytCalcTax 1). A tax that is the whole price cannot be a share of it:
+// the added-tax factor stands then.
+inline double taxFactorOf(double t, host::Byte calcTax) { return calcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t; }
 
 // The text without its leading blanks.
 std::string LTrim(std::string_view s);
@@ -68,5 +76,10 @@ std::string CalendarRefusal(host::Integer check, const std::string& caption, std
 void addEditEntries(host::ListText& input);
 // How many of those entries stand before the list's own rows.
 constexpr int kAddedEntries = 3;
+// A grid column that a pasted line (a copied row or a copied bill's line) leaves as the target line has
+// it: executed quantities and the close mark belong to the target line's use by stock documents; the
+// stored quantities, stored item and loaded marks describe what is stored under the target line's own
+// ID (which stays), so that saving counts nothing twice.
+bool keptOnPaste(long col);
 
 }  // namespace brennick
