@@ -73,9 +73,7 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   if (item == 0 || !calculated(lngCol)) return;
   CurrentCellKeeper keep(grid);
 
-  const host::ItemInfoRecord none{};
-  const host::ItemInfoRecord& record =
-      static_cast<std::size_t>(lngRow) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(lngRow)] : none;
+  const host::ItemInfoRecord& record = RowItemInfo(lngRow);
   const bool sale = IsSaleWindow();
   const bool calculatedDiscountItem = sale && (record.bytDiscountKind & 2) != 0;
   const auto cell = [&](int col) { return grid.TextMatrix(lngRow, col); };

@@ -100,9 +100,7 @@ Long clsOrder::NextUsableCol() {
     ctlCurInput_ = nullptr;
   }
   const long row = grid.Row();
-  const host::ItemInfoRecord item =
-      row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(row)]
-                                                                     : host::ItemInfoRecord{};
+  const host::ItemInfoRecord item = RowItemInfo(row);
   const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
   for (long c = grid.Col() + 1; c < grid.Cols(); ++c) {
     if (!ColumnAllowedByRights(c)) continue;
@@ -125,9 +123,7 @@ Long clsOrder::PrevUsableCol() {
   ui::FlexGrid& grid = w.GrdCol;
   const long current = grid.Col();
   const long row = grid.Row();
-  const host::ItemInfoRecord item =
-      row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(row)]
-                                                                     : host::ItemInfoRecord{};
+  const host::ItemInfoRecord item = RowItemInfo(row);
   const bool sale = IsSaleWindow();
   for (long c = current - 1; c >= 1; --c) {
     if (!ColumnOpen(c) || !ColumnAllowedByRights(c)) continue;

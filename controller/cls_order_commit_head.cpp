@@ -156,9 +156,7 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
   if (rate != 100 && rate != 0) {
     for (long r = 1; r < grid.Rows(); ++r) {
       if (dblGrdCell(r, G::colDiscountRate) != 100) continue;
-      const double own = static_cast<std::size_t>(r) < mItemInfo_.size()
-                             ? mItemInfo_[static_cast<std::size_t>(r)].dblDefaultDiscountRate
-                             : 0;
+      const double own = RowItemInfo(r).dblDefaultDiscountRate;
       const double lineRate = own != 0 ? own : rate;
       WriteGrd(txt::Format(lineRate, MP::DiscountFormat()), r, G::colDiscountRate, true);
       for (int col : {G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colCurrTax, G::colTax})

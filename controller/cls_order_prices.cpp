@@ -76,10 +76,7 @@ void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
   info.dblDiscountRate = d;
   double price = 0;
   const Long taxID = MP::StrToLng(grid.TextMatrix(lngRow, BillGrid::colTaxID));
-  const host::ItemInfoRecord none{};
-  const host::ItemInfoRecord& record =
-      lngRow >= 0 && static_cast<std::size_t>(lngRow) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(lngRow)]
-                                                                          : none;
+  const host::ItemInfoRecord& record = RowItemInfo(lngRow);
   const Long partner = MP::StrToLng(w.lblHead(0).Tag());
   const Long found = MP::GetQuantityPrice(lngReceiptTypeID_, partner, item, getFieldID(9),
                                           MP::StrToDbl(strGrdCell(lngRow, BillGrid::colQuantity, true)), f, price, info);
@@ -121,8 +118,7 @@ void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngChangedCol) {
     const std::string base =
         MP::ConvertQuantity(strGrdCell(row, BillGrid::colQuantity, true), f, digits, -1);
     WriteGrd(base, row, BillGrid::colBaseQuantity, true);
-    const host::ItemInfoRecord record =
-        static_cast<std::size_t>(row) < mItemInfo_.size() ? mItemInfo_[static_cast<std::size_t>(row)] : host::ItemInfoRecord{};
+    const host::ItemInfoRecord record = RowItemInfo(row);
     std::string code, name;
     MP::GetListItemCodeName(29, record.lngTaxID, code, name);
     WriteGrd(hostsvc::Trim(code) + " " + name, row, BillGrid::colTaxName, true);

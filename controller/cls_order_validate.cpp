@@ -304,8 +304,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
         if (!check(j, factorHint(j, G::colAuxFactor))) return false;
     for (long j = 1; j <= lastRow; ++j) {
       if (sale && i == G::colBom) {
-        const std::size_t k = static_cast<std::size_t>(j);
-        const host::Byte bomKind = k < mItemInfo_.size() ? mItemInfo_[k].bytBomKind : 0;
+        const host::Byte bomKind = RowItemInfo(j).bytBomKind;
         if ((bomKind == 1 || bomKind == 2) && lngGrdCell(j, G::colBomID) == 0) {
           if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAskYesDefault, kSave) !=
               ui::vbYes) {

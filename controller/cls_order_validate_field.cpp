@@ -98,9 +98,7 @@ bool clsOrder::DataValid_LostFocus() {
   if (bytRegion != InputRegion::GridCell) return true;
   const long row = lngOldRow;
   const auto cell = [&](long col) { return dblGrdCell(row, col); };
-  const host::ItemInfoRecord item = row >= 0 && static_cast<std::size_t>(row) < mItemInfo_.size()
-                                        ? mItemInfo_[static_cast<std::size_t>(row)]
-                                        : host::ItemInfoRecord{};
+  const host::ItemInfoRecord item = RowItemInfo(row);
   if (lngOldCol == G::colCurrTax || lngOldCol == G::colTax) {
     const double t = MP::StrToDbl(txt::Format(MP::StrToDbl(input.Text()), "0.00"));
     const double a = cell(G::colCurrAmount);
