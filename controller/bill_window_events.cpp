@@ -130,28 +130,28 @@ void BillWindow::AdviseHostInputs() {
 void BillWindow::WireControlEvents() {
   MouseDown = [this](int button, int, double, double) { OnWindowMouseDown(button); };
   MouseUp = [this](int button, int, double, double) {
-    if (button == kRightButton) PopupBillMenu();
+    if (button == ui::RightButton) PopupBillMenu();
   };
   LblBack.MouseDown = [this](int button, int, double, double) {
     const bool forgiving = TakeFocus();
     AfterFocus(forgiving, [&] {
-      if (controller_ && (button == kRightButton || blnEdit)) controller_->LblBack_MouseUp(button);
+      if (controller_ && (button == ui::RightButton || blnEdit)) controller_->LblBack_MouseUp(button);
     });
   };
   LblBack.MouseUp = [this](int button, int, double, double) {
-    if (button == kRightButton && controller_) PopupBillMenu();
+    if (button == ui::RightButton && controller_) PopupBillMenu();
   };
 
   lblHead.MouseDown = [this](int index, int button, int, double x, double y) { OnHeadMouseDown(index, button, x, y); };
   lblHead.MouseUp = [this](int, int button, int, double, double) {
-    if (button == kRightButton) PopupBillMenu();
+    if (button == ui::RightButton) PopupBillMenu();
   };
   lblHead.Change = [this](int index) {
     if (index == 5) ApplyTemplateChange();
   };
   lblField.MouseDown = [this](int index, int button, int, double x, double y) { OnFieldMouseDown(index, button, x, y); };
   lblField.MouseUp = [this](int, int button, int, double, double) {
-    if (button == kRightButton) PopupBillMenu();
+    if (button == ui::RightButton) PopupBillMenu();
   };
   lblField.Change = [this](int index) {
     // The company and partner fields may be wider than their box: the whole text shows as a tip.
@@ -174,7 +174,7 @@ void BillWindow::WireControlEvents() {
   GrdCol.MouseDown = [this](int button, int shift, double x, double y) { OnGridMouseDown(button, shift, x, y); };
   GrdCol.MouseMove = [this](int, int, double x, double y) { OnGridMouseMove(x, y); };
   GrdCol.MouseUp = [this](int button, int shift, double x, double y) {
-    if (button == kRightButton) PopupLineMenu();
+    if (button == ui::RightButton) PopupLineMenu();
     // The grid has taken the focus by now: the cell's input takes it over.
     if (button == ui::LeftButton && controller_) {
       if (!blnEdit) controller_->bytRegion = kGridWithoutInput;
@@ -227,14 +227,14 @@ void BillWindow::AfterFocus(bool forgiving, F&& f) {
 void BillWindow::OnWindowMouseDown(int button) {
   const bool forgiving = TakeFocus();
   AfterFocus(forgiving, [&] {
-    if (controller_ && (button == kRightButton || blnEdit)) controller_->Form_MouseUp(button);
+    if (controller_ && (button == ui::RightButton || blnEdit)) controller_->Form_MouseUp(button);
   });
 }
 
 void BillWindow::OnHeadMouseDown(int index, int button, double x, double y) {
   const bool forgiving = TakeFocus();
-  if (button != kRightButton && !blnEdit) return;
-  if (button == kRightButton) {
+  if (button != ui::RightButton && !blnEdit) return;
+  if (button == ui::RightButton) {
     AfterFocus(forgiving, [&] {
       if (controller_) controller_->Form_MouseUp(button);
     });
@@ -256,7 +256,7 @@ void BillWindow::OnHeadMouseDown(int index, int button, double x, double y) {
 void BillWindow::OnFieldMouseDown(int index, int button, double x, double y) {
   const bool forgiving = TakeFocus();
   if (button == ui::LeftButton) AfterFocus(forgiving, [&] { BuildCreditNoteMsg(); });
-  if (!controller_ || (button != kRightButton && !blnEdit)) return;
+  if (!controller_ || (button != ui::RightButton && !blnEdit)) return;
   AfterFocus(forgiving,
              [&] { controller_->Field_MouseUp(static_cast<host::Integer>(index), button, x, y); });
 }
@@ -266,7 +266,7 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
     // A bill that may not be edited opens no input in its grid; the left button acts when it is released.
-    if (button != kRightButton && !blnEdit) controller_->bytRegion = kGridWithoutInput;
+    if (button != ui::RightButton && !blnEdit) controller_->bytRegion = kGridWithoutInput;
     if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
 }

@@ -36,7 +36,7 @@ bool clsOrder::RefuseBadNumber(const std::string& text) {
   if (t.empty()) return false;
   const bool finite = txt::IsNumeric(t) && std::isfinite(MP::StrToDbl(t));
   if (finite) return false;
-  ShowMsgOther(static_cast<Long>(Window().hWnd()), "“" + t + "”不是有效的数值，请重新输入！", kExclamation, "输入错误");
+  ShowMsgOther(static_cast<Long>(Window().hWnd()), "“" + t + "”不是有效的数值，请重新输入！", kWarn, "输入错误");
   return true;
 }
 
@@ -157,7 +157,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
              row, G::colAuxQuantity, true);
   }
   if ((col == G::colPrice || col == G::colPriceTax) && entered < 0) {
-    ShowMsgOther(hwnd, "此单据中单价不能小于0！", kExclamation, "修改单据");
+    ShowMsgOther(hwnd, "此单据中单价不能小于0！", kWarn, "修改单据");
     return false;
   }
   if (col == G::colQuantity) {
@@ -177,7 +177,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
 
   const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
   const auto limit = [&](double value) { return MP::StrToDbl(txt::Format(value, priceFormat)); };
-  const auto warn = [&](const std::string& message) { ShowMsgOther(hwnd, message, kExclamation, "警告信息"); };
+  const auto warn = [&](const std::string& message) { ShowMsgOther(hwnd, message, kWarn, "警告信息"); };
   const auto shownLimit = [&](double value) { return txt::Format(value, priceFormat); };
   const double loadedBase = cellNumber(G::colLoadedBaseQuantity);
   if (col == G::colQuantity) {
@@ -240,11 +240,11 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
     if (col == G::colDiscountRate) {
       const double discount = MP::StrToDbl(txt::Format(entered, "0.00"));
       if (discount <= 0) {
-        ShowMsgOther(hwnd, "扣率必须大于等于0.01！", kExclamation, "输入错误");
+        ShowMsgOther(hwnd, "扣率必须大于等于0.01！", kWarn, "输入错误");
         return false;
       }
       if (discount > 100) {
-        ShowMsgOther(hwnd, "扣率的有效输入范围为0.01～100！", kExclamation, "输入错误");
+        ShowMsgOther(hwnd, "扣率的有效输入范围为0.01～100！", kWarn, "输入错误");
         return false;
       }
     }

@@ -51,7 +51,7 @@ bool clsOrder::SaveInput2Form(bool) {
     const bool bomKindCell = bytRegion == InputRegion::GridCell && lngOldCol == G::colBomType;
     if (id == 0 && !typed.empty() && !blnIsBomTypeCol && !bomKindCell) {
       const Long answer = ShowMsgOther(static_cast<Long>(w.hWnd()), "“" + typed + "”不存在或不可用，是否新增？",
-                                       kYesNo, "修改单据");
+                                       kAskYesDefault, "修改单据");
       if (answer != ui::vbYes) {
         list->Text("");
         return false;
@@ -70,7 +70,7 @@ bool clsOrder::SaveInput2Form(bool) {
     if (!text.empty()) {
       const auto date = txt::TryParseDate(text);
       if (!date) {
-        ShowMsgOther(static_cast<Long>(w.hWnd()), "日期格式非法，请重新输入！", kExclamation, "修改单据");
+        ShowMsgOther(static_cast<Long>(w.hWnd()), "日期格式非法，请重新输入！", kWarn, "修改单据");
         return false;
       }
       input.Text(txt::Format(*date));

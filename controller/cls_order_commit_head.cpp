@@ -201,7 +201,7 @@ bool clsOrder::CommitHeadField() {
     const auto due = txt::TryParseDate(hostsvc::Trim(input.Text()));
     const auto invoice = txt::TryParseDate(hostsvc::Trim(w.lblField(11).Caption()));
     if (due && invoice && txt::DateDiff("d", *invoice, *due) < 0) {
-      ShowMsgOther(hwnd, "到期日不能小于开票日！", kExclamation, "输入错误");
+      ShowMsgOther(hwnd, "到期日不能小于开票日！", kWarn, "输入错误");
       input.Text(txt::Format(*invoice));
     }
   }
@@ -310,7 +310,7 @@ bool clsOrder::CommitRate(double rateBefore) {
   if (MP::StrToDbl(MP::GetLabelValue(&w.lblField(8))) <= 0) w.lblField(8).Caption("1");
   const double typed = MP::StrToDbl(txt::Format(MP::StrToDbl(input.Text()), strRateDec));
   if (!(typed > 0) || !std::isfinite(typed)) {
-    ShowMsgOther(static_cast<Long>(w.hWnd()), "汇率必须大于0！", kExclamation, "警告信息");
+    ShowMsgOther(static_cast<Long>(w.hWnd()), "汇率必须大于0！", kWarn, "警告信息");
     input.Text(txt::Format(1, strRateDec));
     w.lblField(8).Caption(txt::Format(1, strRateDec));
     return false;

@@ -243,7 +243,7 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
 
 void clsOrder::Field_MouseUp(Integer Index, int Button, double X, double Y) {
   BillWindow& w = Window();
-  if (Button == kRightButton) {
+  if (Button == ui::RightButton) {
     UpdateMainEditMenu();
     if (ctlCurInput_ && SaveInput2Form(true)) ParkCurrentInput(-5000, -1000, 500);
     return;

@@ -40,7 +40,7 @@ void clsOrder::Form_KeyDown(int& KeyCode, int Shift) {
 void clsOrder::Form_KeyUp(int&, int Shift) { blnShiftDown_ = (Shift & ui::ShiftMask) != 0; }
 
 void clsOrder::Form_MouseUp(int Button) {
-  if (Button != kRightButton) return;
+  if (Button != ui::RightButton) return;
   if (ctlCurInput_) {
     if (!DataValid_LostFocus() || !SaveInput2Form(true)) return;
     ParkCurrentInput(-5000, -1000, 500);

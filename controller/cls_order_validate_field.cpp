@@ -26,7 +26,7 @@ namespace G = BillGrid;
 bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
   BillWindow& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
-  ShowMsgOther(static_cast<Long>(w.hWnd()), text, kExclamation, "修改单据");
+  ShowMsgOther(static_cast<Long>(w.hWnd()), text, kWarn, "修改单据");
   grid.Row(lngOldRow < grid.Rows() ? lngOldRow : grid.Rows() - 1);
   grid.Col(lngOldCol);
   if (ctlCurInput_) {
@@ -51,14 +51,14 @@ bool clsOrder::DataValid_LostFocus() {
   if (blnLinesInUse_) {
     if (bytRegion == InputRegion::HeadLabel && bytIndex <= 1 && list && list->Id() != lngLoadedPartnerID_ &&
         MP::StrToLng(w.lblHead(2).Tag()) != 3) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kExclamation, "修改单据");
+      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kWarn, "修改单据");
       w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
       if (list->Id() != lngLoadedPartnerID_) list->SeekId(lngLoadedPartnerID_);
       OpenHeadLabel(1);
       return false;
     }
     if (bytRegion == InputRegion::HeadField && bytIndex == 9 && list && list->Id() != lngLoadedCurrencyID_) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kExclamation, "修改单据");
+      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kWarn, "修改单据");
       setFieldID(9, lngLoadedCurrencyID_);
       if (list->Id() != lngLoadedCurrencyID_) list->SeekId(lngLoadedCurrencyID_);
       Field_Click(9, false);
@@ -73,7 +73,7 @@ bool clsOrder::DataValid_LostFocus() {
       std::string number = input.Text();
       Long own = lngNowID;
       if (MP::ReceiptNoExists(date, receiptType, number, own, 0)) {
-        ShowMsgOther(hwnd, "单据号重复！", kExclamation, "修改单据");
+        ShowMsgOther(hwnd, "单据号重复！", kWarn, "修改单据");
       } else {
         MP::CheckReceiptNoOnSave(&w, date, receiptType, ReceiptNoPrefix(input.Text()), ReceiptNoSerial(input.Text()),
                                  lngNowID, -1, 0);
@@ -81,12 +81,12 @@ bool clsOrder::DataValid_LostFocus() {
       // The save checks the number again; here it is only told.
     }
     if (bytIndex == 8 && MP::StrToDbl(input.Text()) <= 0) {
-      ShowMsgOther(hwnd, "汇率必须大于零！", kExclamation, "警告信息");
+      ShowMsgOther(hwnd, "汇率必须大于零！", kWarn, "警告信息");
       input.Text(w.lblField(8).Caption());
       return false;
     }
     if (bytIndex == 9 && list && list->Id() <= 0) {
-      ShowMsgOther(hwnd, "币种不能为空！", kExclamation, "修改单据");
+      ShowMsgOther(hwnd, "币种不能为空！", kWarn, "修改单据");
       if (getFieldID(9) == 0) setFieldID(9, hostsvc::Base().LocalCurrencyID());
       if (list->Id() != getFieldID(9)) list->SeekId(getFieldID(9));
       Field_Click(9, false);
@@ -143,7 +143,7 @@ bool clsOrder::DataValid_LostFocus() {
       ShowMsgOther(hwnd,
                    std::string(withoutTax ? "不含税单价不能小于不含税不折扣金额" : "含税单价不能小于含税不折扣金额") +
                        shown + "！",
-                   kExclamation, "修改单据");
+                   kWarn, "修改单据");
       input.Text(shown);
       return backToCell();
     }
@@ -164,7 +164,7 @@ bool clsOrder::DataValid_LostFocus() {
   ShowMsgOther(hwnd,
                std::string(withoutTax ? "不含税单价不能小于最低不含税销售价" : "含税单价不能小于最低含税销售价") +
                    shown + "！",
-               kExclamation, "修改单据");
+               kWarn, "修改单据");
   input.Text(shown);
   WriteGrd(shown, lngOldRow, lngOldCol, true);
   return backToCell();

@@ -21,17 +21,13 @@ namespace brennick {
 // Message-box styles (buttons, icon and default button, as the host's boxes take them).
 constexpr host::Long kWarn = 8240;          // OK, exclamation
 constexpr host::Long kWarnOk = 8496;        // OK, exclamation, second button the default
-constexpr host::Long kExclamation = kWarn;
 constexpr host::Long kInformation = 8256;   // OK, information
 constexpr host::Long kAskYesDefault = 8228; // Yes/No, Yes the default
-constexpr host::Long kYesNo = kAskYesDefault;
 constexpr host::Long kAskNoDefault = 8484;  // Yes/No, No the default
 constexpr host::Long kRetryCancel = 8229;
 
 // A bill's approval state that allows no change (lblMemo(5).Tag).
 constexpr host::Long kApproved = 2;
-// The right mouse button in mouse events.
-constexpr int kRightButton = 2;
 // The colour a negative amount is drawn in.
 constexpr std::uint32_t kRed = 255;
 // The custom-item list type of custom item k (0 to 5).
