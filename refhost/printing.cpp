@@ -19,19 +19,16 @@ using host::Long;
 
 namespace {
 
-struct Kind {
+// A printed bill's tables and what its paper adds to them.
+struct Kind : detail::BillTables {
   const char* title;
-  const char* head;
-  const char* key;
-  const char* detail;
   const char* partnerCaption;
   const char* partnerItemCode;  // the partner's item code column of the lines
 };
 
 const Kind& KindOf(Long receiptType, const char* member) {
-  static const Kind sale{"销售订单", "SaleOrder", "lngSaleOrderID", "SaleOrderDetail", "客户", "strCutomerItemCode"};
-  static const Kind purchase{"采购订单", "PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail", "供应商",
-                             "strCustomerItemCode"};
+  static const Kind sale{{*detail::BillTablesOf(12)}, "销售订单", "客户", "strCutomerItemCode"};
+  static const Kind purchase{{*detail::BillTablesOf(1)}, "采购订单", "供应商", "strCustomerItemCode"};
   if (receiptType == 12) return sale;
   if (receiptType == 1) return purchase;
   throw host::Error(std::string(member) + ": the host prints no bills of receipt type " + std::to_string(receiptType));
@@ -244,11 +241,9 @@ bool PrintEngineObject::answers(com::REFIID riid) const { return riid == com::ii
 void PrintEngineObject::print(Long receiptType, const std::string& billID, Long printFormat, bool special,
                               bool mayReprint, bool& printed) {
   printed = false;
-  const std::string id = detail::Trim(billID);
-  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9)
-    throw host::Error("PrintEngine.PrintReceipt: \"" + billID + "\" names no bill");
-  printed = PrintStoredBill(*session_, receiptType, static_cast<Long>(std::stol(id)), printFormat, special, !direct_,
-                            mayReprint);
+  const auto id = detail::WholeNumberIn(billID);
+  if (!id) throw host::Error("PrintEngine.PrintReceipt: \"" + billID + "\" names no bill");
+  printed = PrintStoredBill(*session_, receiptType, *id, printFormat, special, !direct_, mayReprint);
 }
 
 void PrintEngineObject::PrintReceipt(db::Connection&, Integer&, Long& receiptType, std::string& billID, Long printFormat,
@@ -295,23 +290,20 @@ void BatchPrint(Session& session, Long code) {
   while (answer != "*" && start <= answer.size()) {
     const auto comma = answer.find(',', start);
     const std::string part = detail::Trim(answer.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (!part.empty() && part.find_first_not_of("0123456789") == std::string::npos && part.size() < 10)
-      chosen.insert(static_cast<Long>(std::stol(part)));
+    if (const auto id = detail::WholeNumberIn(part)) chosen.insert(*id);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
   for (const Candidate& c : candidates) {
     if (answer != "*" && !chosen.count(c.id)) continue;
-    const db::Value format = db.Scalar("SELECT lngPrintFormatID FROM TemplatePrint WHERE lngTemplateID = ?1", {c.templateID});
-    const db::Value special = db.Scalar("SELECT blnSpecial FROM TemplatePrint WHERE lngTemplateID = ?1", {c.templateID});
-    PrintStoredBill(session, receiptType, c.id, format.isNull() ? 1 : static_cast<Long>(format.toLong()),
-                    !special.isNull() && special.toLong() != 0, false, true);
+    const detail::TemplatePrint print = detail::TemplatePrintOf(db, c.templateID);
+    PrintStoredBill(session, receiptType, c.id, print.printFormat, print.special, false, true);
   }
 }
 
 // ---- lists --------------------------------------------------------------------------------------------------------
 
-std::vector<std::string> ListBills(Session& session, Long receiptType, const std::string& status) {
+std::vector<ListedBill> ListBills(Session& session, Long receiptType, const std::string& status) {
   const Kind& kind = KindOf(receiptType, "HostMainWindow.CallBillList");
   std::string where = "h.lngOrganizationID = ?1";
   if (status == "未审批") where += " AND h.bytStatus = 0 AND h.blnIsVoid = 0";
@@ -326,15 +318,16 @@ std::vector<std::string> ListBills(Session& session, Long receiptType, const std
           " h LEFT JOIN Customer c ON c.lngCustomerID = h.lngCustomerID WHERE " + where +
           " ORDER BY h.strDate, TRIM(h.strReceiptNo), h.lngReceiptNo",
       db::CursorType::Static, db::LockType::ReadOnly, {session.OrganizationID()});
-  std::vector<std::string> out;
+  std::vector<ListedBill> out;
   for (; !rs->IsEOF(); rs->MoveNext()) {
     const auto& r = *rs;
     // As the host shows a bill number in its lists: year, two-digit period, a dash, prefix and counter.
     const std::string number = std::to_string(r[1].toLong()) + txt::Format(Number(r[2]), "00") + "-" +
                                NumberText(Text(r[3]), r[4].toLong());
     std::string state = Number(r[9]) != 0 ? std::string("作废") : StatusText(static_cast<Long>(Number(r[8])));
-    out.push_back(std::to_string(r[0].toLong()) + " " + number + " " + Text(r[5]) + " " + Text(r[6]) + " " +
-                  Money(Number(r[7])) + " " + state);
+    const auto id = static_cast<Long>(r[0].toLong());
+    out.push_back({id, std::to_string(id) + " " + number + " " + Text(r[5]) + " " + Text(r[6]) + " " +
+                           Money(Number(r[7])) + " " + state});
   }
   rs->Close();
   return out;
