@@ -367,10 +367,7 @@ void BusinessRules::ApplyColorSettings(ui::Form* form, host::BillColorSettings& 
   applied_.push_back({form->Name(), settings});
 }
 
-std::string BusinessRules::GetConfirmStatusText(Byte status) {
-  static const char* const kWords[] = {"未审批", "审批中", "已审批", "错误"};
-  return status < 4 ? kWords[status] : std::string();
-}
+std::string BusinessRules::GetConfirmStatusText(Byte status) { return detail::ConfirmStatusText(status); }
 
 // ---- Rights per bill type, lists and checks -------------------------------------------------------------------
 

@@ -127,6 +127,11 @@ TemplatePrint TemplatePrintOf(db::Connection& db, host::Long templateID) {
   return out;
 }
 
+std::string ConfirmStatusText(host::Long status) {
+  static const char* const kWords[] = {"未审批", "审批中", "已审批", "错误"};
+  return status >= 0 && status < 4 ? kWords[status] : std::string();
+}
+
 bool TableExists(db::Connection& db, std::string_view table) {
   return !db.Scalar("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE",
                     {std::string(table)})

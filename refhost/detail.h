@@ -76,6 +76,10 @@ struct TemplatePrint {
 };
 TemplatePrint TemplatePrintOf(db::Connection& db, host::Long templateID);
 
+// The word for a bill's approval status (0 not approved, 1 in approval, 2 approved, 3 in error); "" for
+// any other status.
+std::string ConfirmStatusText(host::Long status);
+
 // True when the table exists in the database (so optional business tables can be skipped).
 bool TableExists(db::Connection& db, std::string_view table);
 

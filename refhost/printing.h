@@ -28,6 +28,7 @@ struct BillPrint {
   std::string title;
   std::vector<std::pair<std::string, std::string>> head;
   std::vector<std::string> captions;
+  std::vector<double> widths;  // of the columns, relative to each other
   std::vector<bool> numbers;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> totals;
