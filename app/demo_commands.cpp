@@ -22,24 +22,6 @@ namespace {
 
 namespace in = ui::input;
 
-const std::vector<std::pair<std::string, std::string>> kCommands = {
-    {"print", "File > Print: prints the bill to a PDF in demo-output/print"},
-    {"batch-print", "File > Batch print: prints every bill of the kind marked to print"},
-    {"list", "File > Bill list: the host's list of the kind's bills"},
-    {"locate", "File > Locate bill: the host's locator, choosing nothing"},
-    {"new", "Edit > New bill"},
-    {"delete", "the bill menu's delete (answering Yes)"},
-    {"delete-line", "the line menu's delete of the first line (answering Yes)"},
-    {"copy-paste", "the bill menu's copy, Edit > New bill, the bill menu's paste"},
-    {"ledger", "the line menu's stock ledger of the first line's item"},
-    {"void", "the void box (answering Yes)"},
-    {"approval", "the approval button: submit, withdraw or cancel, as its caption says"},
-    {"approve", "the host's approver approves the bill; the window learns it"},
-    {"flow-info", "the approval flow's information"},
-    {"next", "the next-bill button"},
-    {"previous", "the previous-bill button"},
-};
-
 ui::Control& Find(ui::Form& form, const char* name, int index = -1) {
   ui::Control* control = form.FindControl(name, index);
   if (!control)
@@ -67,17 +49,87 @@ std::string Caption(ui::Form& form, const char* name, int index) {
   return label ? label->Caption() : std::string();
 }
 
-}  // namespace
+// What a command acts on.
+struct CommandTarget {
+  ui::Form& form;
+  bool sale;
+  long billID;
+  refhost::ReferenceHost& host;
+  ui::TestResponder& responder;
+  ui::Control& grid;
+  std::string number;
+};
 
-const std::vector<std::pair<std::string, std::string>>& BillCommands() { return kCommands; }
+constexpr double kFirstLine = 400;  // the middle of the grid's first line, in twips
+
+void BillMenu(CommandTarget& t, const char* caption) { Popup(t.responder, Find(t.form, "LblBack"), 300, caption); }
+
+void LineMenu(CommandTarget& t, const char* caption) {
+  in::clickCell(dynamic_cast<ui::FlexGrid&>(t.grid), 1, 1);
+  Popup(t.responder, t.grid, kFirstLine, caption);
+}
+
+void Approve(CommandTarget& t) {
+  // The approver works in a window of the host's own; the person then turns back to the bill, and the
+  // host tells the window it is active again.
+  ui::Form approver("frmApprover");
+  approver.Show();
+  if (!t.host.FlowObject().Approve(t.sale ? 12 : 1, static_cast<host::Long>(t.billID)))
+    std::printf("The host's approver found bill %s not in approval\n", t.number.c_str());
+  in::activate(t.form);
+  ui::Unload(approver);
+}
+
+struct BillCommand {
+  const char* name;
+  const char* what;
+  void (*run)(CommandTarget&);
+};
+
+const BillCommand kCommands[] = {
+    {"print", "File > Print: prints the bill to a PDF in demo-output/print",
+     [](CommandTarget& t) { Menu(t.host, "mnuFilePrint"); }},
+    {"batch-print", "File > Batch print: prints every bill of the kind marked to print",
+     [](CommandTarget& t) {
+       t.responder.reply("BatchPrint", "*");
+       Menu(t.host, "mnuFilePrintReceipt");
+     }},
+    {"list", "File > Bill list: the host's list of the kind's bills",
+     [](CommandTarget& t) { Menu(t.host, "mnuFileReceiptList"); }},
+    {"locate", "File > Locate bill: the host's locator, choosing nothing",
+     [](CommandTarget& t) { Menu(t.host, "mnuFileReceiptPosition"); }},
+    {"new", "Edit > New bill", [](CommandTarget& t) { Menu(t.host, "mnuEditNew"); }},
+    {"delete", "the bill menu's delete (answering Yes)", [](CommandTarget& t) { BillMenu(t, "删除单据(&D)"); }},
+    {"delete-line", "the line menu's delete of the first line (answering Yes)",
+     [](CommandTarget& t) { LineMenu(t, "删除分录(&D)"); }},
+    {"copy-paste", "the bill menu's copy, Edit > New bill, the bill menu's paste",
+     [](CommandTarget& t) {
+       BillMenu(t, "复制单据(&C)");
+       Menu(t.host, "mnuEditNew");
+       BillMenu(t, "粘贴单据(&P)");
+     }},
+    {"ledger", "the line menu's stock ledger of the first line's item",
+     [](CommandTarget& t) { LineMenu(t, "存货明细账查询(&G)"); }},
+    {"void", "the void box (answering Yes)", [](CommandTarget& t) { in::click(Find(t.form, "chkPrint", 1)); }},
+    {"approval", "the approval button: submit, withdraw or cancel, as its caption says",
+     [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", t.sale ? 11 : 10)); }},
+    {"approve", "the host's approver approves the bill; the window learns it", Approve},
+    {"flow-info", "the approval flow's information",
+     [](CommandTarget& t) { in::click(Find(t.form, "cmdConfirmInfo")); }},
+    {"next", "the next-bill button", [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", 0)); }},
+    {"previous", "the previous-bill button", [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", 1)); }},
+};
+
+}  // namespace
 
 int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long billID, refhost::ReferenceHost& host,
                    ui::TestResponder& responder) {
-  bool known = false;
-  for (const auto& c : kCommands) known = known || c.first == name;
-  if (!known) {
+  const BillCommand* command = nullptr;
+  for (const BillCommand& c : kCommands)
+    if (c.name == name) command = &c;
+  if (!command) {
     std::fprintf(stderr, "brennick_demo: there is no command %s; the commands are:\n", name.c_str());
-    for (const auto& c : kCommands) std::fprintf(stderr, "  %-12s %s\n", c.first.c_str(), c.second.c_str());
+    for (const BillCommand& c : kCommands) std::fprintf(stderr, "  %-12s %s\n", c.name, c.what);
     return 2;
   }
   // The person at the demo answers every question Yes; other boxes take their default.
@@ -93,39 +145,9 @@ int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long bill
   });
   const std::size_t boxesBefore = responder.boxes().size(), dialogsBefore = responder.dialogs().size(),
                     printedBefore = host.Printed().size();
-  const long long receiptType = sale ? 12 : 1;
-  const std::string number = Caption(form, "lblField", 2);
-  auto& grid = Find(form, "GrdCol");
-  const double firstLine = 400;
-
-  std::printf("Command %s on %s %s\n", name.c_str(), sale ? "sale order" : "purchase order", number.c_str());
-  if (name == "print") Menu(host, "mnuFilePrint");
-  else if (name == "batch-print") {
-    responder.reply("BatchPrint", "*");
-    Menu(host, "mnuFilePrintReceipt");
-  } else if (name == "list") Menu(host, "mnuFileReceiptList");
-  else if (name == "locate") Menu(host, "mnuFileReceiptPosition");
-  else if (name == "new") Menu(host, "mnuEditNew");
-  else if (name == "delete") Popup(responder, Find(form, "LblBack"), 300, "删除单据(&D)");
-  else if (name == "delete-line") {
-    in::clickCell(dynamic_cast<ui::FlexGrid&>(grid), 1, 1);
-    Popup(responder, grid, firstLine, "删除分录(&D)");
-  } else if (name == "copy-paste") {
-    Popup(responder, Find(form, "LblBack"), 300, "复制单据(&C)");
-    Menu(host, "mnuEditNew");
-    Popup(responder, Find(form, "LblBack"), 300, "粘贴单据(&P)");
-  } else if (name == "ledger") {
-    in::clickCell(dynamic_cast<ui::FlexGrid&>(grid), 1, 1);
-    Popup(responder, grid, firstLine, "存货明细账查询(&G)");
-  } else if (name == "void") in::click(Find(form, "chkPrint", 1));
-  else if (name == "approval") in::click(Find(form, "cmdButton", sale ? 11 : 10));
-  else if (name == "approve") {
-    if (!host.FlowObject().Approve(static_cast<host::Long>(receiptType), static_cast<host::Long>(billID)))
-      std::printf("The host's approver found bill %s not in approval\n", number.c_str());
-    if (auto control = host.SystemObject().MainControlOf(&form)) control->Raise(refhost::MainCommand::ChildActive);
-  } else if (name == "flow-info") in::click(Find(form, "cmdConfirmInfo"));
-  else if (name == "next") in::click(Find(form, "cmdButton", 0));
-  else if (name == "previous") in::click(Find(form, "cmdButton", 1));
+  CommandTarget target{form, sale, billID, host, responder, Find(form, "GrdCol"), Caption(form, "lblField", 2)};
+  std::printf("Command %s on %s %s\n", name.c_str(), sale ? "sale order" : "purchase order", target.number.c_str());
+  command->run(target);
   ui::DoEvents();
 
   for (std::size_t i = boxesBefore; i < responder.boxes().size(); ++i)

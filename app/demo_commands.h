@@ -3,7 +3,6 @@
 // came of it is told on stdout.
 #pragma once
 #include <string>
-#include <vector>
 
 namespace ui {
 class Form;
@@ -15,9 +14,6 @@ class ReferenceHost;
 }
 
 namespace brennick::demo {
-
-// The names --command takes, with what each does.
-const std::vector<std::pair<std::string, std::string>>& BillCommands();
 
 // Runs the named command on the bill window `form` showing the bill billID (0 for a new one) of the
 // kind `sale` or not; every question is answered Yes, and leaving the window drops what the command

@@ -65,4 +65,7 @@ Script ReadFile(const std::string& path);
 // Whether a step acts on the window (and so takes the answers queued before it).
 bool Acts(Command command);
 
+// The text in lower case: the language's words and the button names are read without regard to case.
+std::string Lower(std::string_view s);
+
 }  // namespace brennick::demo::script

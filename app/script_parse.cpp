@@ -20,12 +20,6 @@ struct LineError {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing above
 // U+10FFFF, no NUL.
 bool IsUtf8(std::string_view s) {
@@ -374,6 +368,12 @@ Script ReadFile(const std::string& path) {
   content << in.rdbuf();
   if (in.bad()) return unreadable("it cannot be read");
   return Parse(content.str(), path);
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace brennick::demo::script

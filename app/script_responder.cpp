@@ -14,12 +14,6 @@ namespace {
 
 constexpr const char* kButtonNames[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // 1 to 7, or the button's name; 0 for anything else.
 int ButtonOf(const std::string& text) {
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '0';

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "platform/db/db.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/screen.h"
+#include "refhost/hand_over.h"
+#include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 
 namespace bench {
@@ -34,20 +38,24 @@ constexpr const char* kLineSql =
 
 constexpr const char* kItemSql = "UPDATE Item SET dblSOQuantity = dblSOQuantity + ? WHERE lngItemID = ?";
 
-// Each line takes its ID from the host's key counter, as the library's save does.
+// The bill and each line take their IDs from the host's key counter, as the library's save does.
+constexpr const char* kHeadKeySql =
+    "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT COALESCE(MAX(lngSaleOrderID), 0) FROM SaleOrder)) + 1 "
+    "WHERE strTableName = ?1 RETURNING lngLastID";
+
 constexpr const char* kKeySql =
     "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT COALESCE(MAX(lngSaleOrderDetailID), 0) FROM "
-    "SaleOrderDetail)) + 1 WHERE strTableName = 'SaleOrderDetail' RETURNING lngLastID";
+    "SaleOrderDetail)) + 1 WHERE strTableName = ?1 RETURNING lngLastID";
 
 // The bill's number booked as used, and the template's last prefix, as the library's save books them.
 constexpr const char* kNumberSql =
     "INSERT INTO ReceiptNumber (intYear, bytPeriod, lngBillTypeID, strPrefix, lngSerial, bytState, lngOrganizationID, "
-    "lngOperatorID) VALUES (2026, 3, 12, 'BM', ?1, 2, 1, 1) ON CONFLICT (intYear, bytPeriod, lngBillTypeID, strPrefix, "
-    "lngSerial) DO UPDATE SET bytState = 2, lngOrganizationID = excluded.lngOrganizationID, lngOperatorID = "
-    "excluded.lngOperatorID";
+    "lngOperatorID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT (intYear, bytPeriod, lngBillTypeID, strPrefix, "
+    "lngSerial) DO UPDATE SET bytState = excluded.bytState, lngOrganizationID = excluded.lngOrganizationID, "
+    "lngOperatorID = excluded.lngOperatorID";
 
 constexpr const char* kPrefixSql =
-    "INSERT INTO TemplatePrefix (lngTemplateID, strPrefix) VALUES (1, 'BM') ON CONFLICT (lngTemplateID) DO UPDATE SET "
+    "INSERT INTO TemplatePrefix (lngTemplateID, strPrefix) VALUES (?1, ?2) ON CONFLICT (lngTemplateID) DO UPDATE SET "
     "strPrefix = excluded.strPrefix";
 
 constexpr long long kItems[] = {1, 2, 3, 5};
@@ -77,11 +85,24 @@ std::shared_ptr<db::Connection> OpenCompany() {
   return c;
 }
 
-bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+HostedCompany::HostedCompany()
+    : connection(OpenCompany()), host(std::make_unique<refhost::ReferenceHost>(connection)) {
+  ui::Screen::Reset();
+  ui::TestResponder::install();
+  refhost::HandOver(host.get());
+}
+
+HostedCompany::~HostedCompany() { refhost::HandOver(nullptr); }
+
+long long WriteSaleOrderRaw(sqlite3* db, int lines) {
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
   bool ok = true;
+  long long billID = 0;
   {
-    Statement head(db, kHeadSql), line(db, kLineSql), item(db, kItemSql), key(db, kKeySql);
+    Statement head(db, kHeadSql), line(db, kLineSql), item(db, kItemSql), headKey(db, kHeadKeySql), key(db, kKeySql);
+    sqlite3_bind_text(headKey.s, 1, "SaleOrder", -1, SQLITE_STATIC);
+    sqlite3_bind_text(key.s, 1, "SaleOrderDetail", -1, SQLITE_STATIC);
+    billID = headKey.value();
     {
       int k = 1;
       auto integer = [&](long long v) { sqlite3_bind_int64(head.s, k++, v); };
@@ -92,9 +113,17 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
       text("2026-04-09"), text("2026-03-10"), integer(1), integer(1), text(" "), integer(0), text(" "), real(1);
       text(" "), text(" "), text("基准单据"), integer(1), integer(0), text(" ");
     }
-    ok = head.run();
+    ok = billID > 0 && head.run();
     Statement number(db, kNumberSql), prefix(db, kPrefixSql);
-    sqlite3_bind_int64(number.s, 1, billID % 9999 + 1);
+    {
+      int k = 1;
+      auto integer = [&](long long v) { sqlite3_bind_int64(number.s, k++, v); };
+      integer(2026), integer(3), integer(12);
+      sqlite3_bind_text(number.s, k++, "BM", -1, SQLITE_STATIC);
+      integer(billID % 9999 + 1), integer(2), integer(1), integer(1);
+    }
+    sqlite3_bind_int64(prefix.s, 1, 1);
+    sqlite3_bind_text(prefix.s, 2, "BM", -1, SQLITE_STATIC);
     ok = ok && number.run() && prefix.run();
     std::string note;
     for (int i = 1; ok && i <= lines; ++i) {
@@ -118,7 +147,7 @@ bool WriteSaleOrderRaw(sqlite3* db, long long billID, int lines) {
     }
   }
   sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-  return ok;
+  return ok ? billID : 0;
 }
 
 void RemoveSaleOrder(db::Connection& c, long long billID) {

@@ -12,10 +12,6 @@
 #include "controller/cls_order.h"
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
-#include "platform/ui/responder.h"
-#include "platform/ui/screen.h"
-#include "refhost/hand_over.h"
-#include "refhost/reference_host.h"
 #include "sale_order/frm_sale_order.h"
 
 namespace {
@@ -23,21 +19,11 @@ namespace {
 namespace MP = brennick::ModulePublic;
 namespace G = brennick::BillGrid;
 
-constexpr long long kBill = 90;  // its lines get IDs 900001 and up
 constexpr long kFirstItem = 10000;
 
-// The reference host's services in the library, as a host hands them over.
-struct Host {
-  std::shared_ptr<db::Connection> connection = bench::OpenCompany();
-  std::unique_ptr<refhost::ReferenceHost> host = std::make_unique<refhost::ReferenceHost>(connection);
-  Host() {
-    ui::Screen::Reset();
-    ui::TestResponder::install();
-    refhost::HandOver(host.get());
-  }
-  ~Host() {
-    refhost::HandOver(nullptr);
-  }
+// The company, and the stored bill the benchmarks load.
+struct Host : bench::HostedCompany {
+  long long bill = 0;
 
   // A stored sale order of that many lines, each of an item of its own (copies of the demo's pen).
   void StoreBillOfDistinctItems(int lines) {
@@ -50,8 +36,8 @@ struct Host {
     }
     c.Execute("DROP TABLE ItemCopy");
     c.CommitTrans();
-    bench::WriteSaleOrderRaw(c.Handle(), kBill, lines);
-    c.Execute("UPDATE SaleOrderDetail SET lngItemID = ?1 + lngRowID WHERE lngSaleOrderID = ?2", {kFirstItem, kBill});
+    bill = bench::WriteSaleOrderRaw(c.Handle(), lines);
+    c.Execute("UPDATE SaleOrderDetail SET lngItemID = ?1 + lngRowID WHERE lngSaleOrderID = ?2", {kFirstItem, bill});
   }
 };
 
@@ -62,13 +48,13 @@ std::unique_ptr<brennick::FrmSaleOrder> LoadedWindow() {
   return w;
 }
 
-bool Load(brennick::FrmSaleOrder& w) {
+bool Load(brennick::FrmSaleOrder& w, long long bill) {
   brennick::clsOrder& order = *w.Controller();
-  order.lngNowID = kBill;
+  order.lngNowID = static_cast<host::Long>(bill);
   order.blnRefresh = false;
   order.mblnEdit(true);
   w.blnEdit = true;
-  return w.LoadBill(kBill);
+  return w.LoadBill(static_cast<host::Long>(bill));
 }
 
 void BM_LoadStoredBillOfDistinctItems(benchmark::State& state) {
@@ -77,7 +63,7 @@ void BM_LoadStoredBillOfDistinctItems(benchmark::State& state) {
   host.StoreBillOfDistinctItems(lines);
   auto w = LoadedWindow();
   for (auto _ : state)
-    if (!Load(*w) || w->GrdCol.Rows() != lines + 1) state.SkipWithError("the bill did not load");
+    if (!Load(*w, host.bill) || w->GrdCol.Rows() != lines + 1) state.SkipWithError("the bill did not load");
   state.SetItemsProcessed(state.iterations() * lines);
   state.SetComplexityN(lines);
   w->Controller()->blnIsChanged = false;
@@ -89,7 +75,7 @@ void BM_InsertLineAtTopOfDistinctItems(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   host.StoreBillOfDistinctItems(lines);
   auto w = LoadedWindow();
-  if (!Load(*w)) state.SkipWithError("the bill did not load");
+  if (!Load(*w, host.bill)) state.SkipWithError("the bill did not load");
   brennick::clsOrder& order = *w->Controller();
   for (auto _ : state) {
     w->GrdCol.Row(1);
@@ -140,10 +126,7 @@ void BM_CommitOneCell(benchmark::State& state) {
     state.ResumeTiming();
     if (!order.SaveInput2Form(true)) state.SkipWithError("the commit was refused");
   }
-  if (order.strGrdCell(row, G::colQuantity, true) != (turn % 2 ? "7" : "9")) {
-    fprintf(stderr, "visible %d cell %s region %d edit %d\n", (int)w.Visible(), order.strGrdCell(row, G::colQuantity, true).c_str(), order.bytRegion, (int)w.blnEdit);
-    state.SkipWithError("nothing was committed");
-  }
+  if (order.strGrdCell(row, G::colQuantity, true) != (turn % 2 ? "7" : "9")) state.SkipWithError("nothing was committed");
   order.blnIsChanged = false;
   ui::Unload(w);
 }

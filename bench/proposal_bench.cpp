@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "boundary/module_public.h"
 #include "dialogs/frm_make_order.h"
 #include "platform/db/db.h"
 #include "platform/ui/screen.h"
+#include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 
@@ -84,17 +84,6 @@ std::shared_ptr<db::Connection> OpenCompany(int items) {
   return c;
 }
 
-void HandOver(refhost::ReferenceHost* host) {
-  namespace mp = brennick::ModulePublic;
-  mp::mgclsBase = host ? host->AccountBase() : nullptr;
-  mp::mgclsBusinessPub = host ? host->BusinessRules() : nullptr;
-  mp::mgclsBaseClass = host ? host->BaseClass() : nullptr;
-  mp::mgclsSys = host ? host->System() : nullptr;
-  mp::mgclsEniv = host ? host->Environment() : nullptr;
-  mp::mFilter = host ? host->Filter() : nullptr;
-  mp::mfrmMain = host ? host->MainWindow() : nullptr;
-}
-
 void BM_ProposalQueryRaw(benchmark::State& state) {
   auto c = OpenCompany(static_cast<int>(state.range(0)));
   const std::string sql = brennick::frmMakeOrder::ProposalSql("月", false);
@@ -124,7 +113,7 @@ void BM_ProposalDialog(benchmark::State& state) {
   ui::Screen::Reset();
   auto c = OpenCompany(static_cast<int>(state.range(0)));
   auto host = std::make_unique<refhost::ReferenceHost>(c);
-  HandOver(host.get());
+  refhost::HandOver(host.get());
   {
     brennick::frmMakeOrder dialog;
     ui::Load(dialog);
@@ -134,7 +123,7 @@ void BM_ProposalDialog(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     ui::Unload(dialog);
   }
-  HandOver(nullptr);
+  refhost::HandOver(nullptr);
 }
 
 }  // namespace

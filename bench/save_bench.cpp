@@ -13,30 +13,12 @@
 #include "controller/cls_order.h"
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
-#include "platform/ui/responder.h"
-#include "platform/ui/screen.h"
-#include "refhost/hand_over.h"
-#include "refhost/reference_host.h"
 #include "sale_order/frm_sale_order.h"
 
 namespace {
 
 namespace MP = brennick::ModulePublic;
 namespace G = brennick::BillGrid;
-
-// The reference host's services in the library, as a host hands them over.
-struct Company {
-  std::shared_ptr<db::Connection> connection = bench::OpenCompany();
-  std::unique_ptr<refhost::ReferenceHost> host = std::make_unique<refhost::ReferenceHost>(connection);
-  Company() {
-    ui::Screen::Reset();
-    ui::TestResponder::install();
-    refhost::HandOver(host.get());
-  }
-  ~Company() {
-    refhost::HandOver(nullptr);
-  }
-};
 
 // A receipt record of a line of cabinets (item 2) of a sale order to customer 1.
 std::string Record(int line, int quantity, const char* number = "BM0001") {
@@ -67,9 +49,9 @@ std::unique_ptr<brennick::FrmSaleOrder> FilledWindow(int lines, const char* numb
 
 // The window's bill as never stored, and nothing of it in the database.
 void Unstore(brennick::FrmSaleOrder& w, db::Connection& c) {
+  // With no bill stored (0) only the numbers it booked go.
   const auto id = w.Controller()->lngNowID;
-  if (id > 0) bench::RemoveSaleOrder(c, id);
-  c.Execute("DELETE FROM ReceiptNumber WHERE strPrefix = 'BM'");
+  bench::RemoveSaleOrder(c, id > 0 ? id : 0);
   w.Controller()->lngNowID = 0;
   for (long r = 1; r < w.GrdCol.Rows(); ++r)
     for (int col : {G::colDetailID, G::colStoredQuantity, G::colStoredItemID}) w.GrdCol.TextMatrix(r, col, "");
@@ -77,7 +59,7 @@ void Unstore(brennick::FrmSaleOrder& w, db::Connection& c) {
 }
 
 void BM_SaleOrderSaveNew(benchmark::State& state) {
-  Company company;
+  bench::HostedCompany company;
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
   for (auto _ : state) {
@@ -92,7 +74,7 @@ void BM_SaleOrderSaveNew(benchmark::State& state) {
 }
 
 void BM_SaleOrderSaveAgain(benchmark::State& state) {
-  Company company;
+  bench::HostedCompany company;
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
   if (!w->WriteBill()) state.SkipWithError("the first save failed");
@@ -107,8 +89,7 @@ void BM_SaleOrderSaveAgain(benchmark::State& state) {
 // The raw writes of a new bill and the library's save of one, by turns in one run: "ratio" is the
 // save's time over the raw time. Which goes first changes each time.
 void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
-  constexpr long long kRawBill = 900000;
-  Company company;
+  bench::HostedCompany company;
   auto raw = bench::OpenCompany();
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
@@ -117,8 +98,10 @@ void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
   for (auto _ : state) {
     bool rawOk = true, saved = true;
     auto rawTurn = [&] {
-      const double t = paired.First([&] { rawOk = bench::WriteSaleOrderRaw(raw->Handle(), kRawBill, lines); });
-      bench::RemoveSaleOrder(*raw, kRawBill);
+      long long bill = 0;
+      const double t = paired.First([&] { bill = bench::WriteSaleOrderRaw(raw->Handle(), lines); });
+      rawOk = bill != 0;
+      bench::RemoveSaleOrder(*raw, bill);
       return t;
     };
     auto saveTurn = [&] {
@@ -139,7 +122,7 @@ void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
 // Saving again a stored bill of 500 lines and one of 2,000, by turns in one run: "ratio" is the larger
 // bill's time over the smaller's, four times the lines.
 void BM_SaleOrderSaveAgainGrowth(benchmark::State& state) {
-  Company company;
+  bench::HostedCompany company;
   auto small = FilledWindow(500);
   auto large = FilledWindow(2000, "BM0002");
   if (!small->WriteBill() || !large->WriteBill()) state.SkipWithError("the first save failed");
@@ -166,7 +149,7 @@ BENCHMARK(BM_SaleOrderSaveAgainGrowth)->UseManualTime()->Unit(benchmark::kMillis
 
 namespace {
 void BM_SaleOrderDataValid(benchmark::State& state) {
-  Company company;
+  bench::HostedCompany company;
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
   for (auto _ : state)

@@ -21,6 +21,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screen.h"
+#include "refhost/detail.h"
 
 namespace refhost {
 namespace {
@@ -28,14 +29,6 @@ namespace {
 using host::Byte;
 using host::Integer;
 using host::Long;
-
-std::string withoutCommas(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != ',') out += c;
-  return out;
-}
 
 // The UTF-8 sequences of the characters of a text.
 std::vector<std::string> characters(std::string_view text) {
@@ -287,10 +280,7 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
 
   double StrToDbl(std::string_view text) override {
     try {
-      // Grid texts are short: a plain scan finds a separator sooner than a library search is set up.
-      bool commas = false;
-      for (const char c : text) commas |= c == ',';
-      return commas ? txt::Val(withoutCommas(text)) : txt::Val(text);
+      return detail::NumberOf(text);
     } catch (const txt::Error&) {
       return 0;
     }

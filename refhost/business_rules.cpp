@@ -31,13 +31,10 @@ std::string prefixKey(std::string_view prefix) { return detail::Trim(txt::SubStr
 
 std::string serialText(Long serial) { return txt::Format(serial, "0000"); }
 
-struct BillTable {
-  const char* table;
-  const char* key;
-};
-
-BillTable billTableOf(Long receiptType) {
-  return receiptType == 12 ? BillTable{"SaleOrder", "lngSaleOrderID"} : BillTable{"PurchaseOrder", "lngPurchaseOrderID"};
+// Any receipt type but the sale orders' is looked up among the purchase orders.
+const detail::BillTables& billTableOf(Long receiptType) {
+  const detail::BillTables* t = detail::BillTablesOf(receiptType);
+  return t ? *t : *detail::BillTablesOf(1);
 }
 
 }  // namespace
@@ -93,9 +90,9 @@ std::string BusinessRules::GetNewReceiptNo(Integer intYear, Byte bytPeriod, Long
         db::CursorType::ForwardOnly, db::LockType::ReadOnly, {intYear, static_cast<int>(bytPeriod), key, receiptType});
     for (; !rs->IsEOF(); rs->MoveNext()) used.insert(static_cast<Long>((*rs)[0].toLong()));
   }
-  const BillTable bills = billTableOf(receiptType);
-  if (detail::TableExists(db, bills.table)) {
-    auto rs = db.OpenResultset(std::string("SELECT lngReceiptNo FROM ") + bills.table +
+  const detail::BillTables& bills = billTableOf(receiptType);
+  if (detail::TableExists(db, bills.head)) {
+    auto rs = db.OpenResultset(std::string("SELECT lngReceiptNo FROM ") + bills.head +
                                    " WHERE intYear = ?1 AND bytPeriod = ?2 AND TRIM(strReceiptNo) = ?3",
                                db::CursorType::ForwardOnly, db::LockType::ReadOnly,
                                {intYear, static_cast<int>(bytPeriod), key});
@@ -172,9 +169,9 @@ bool BusinessRules::ReceiptNoExists(std::string_view dateText, Long billTypeID, 
   const std::string number = detail::Trim(receiptNo);
   const double serial = txt::Val(GetReceiptNoSerial(number));
   if (serial <= 0) return false;
-  const BillTable bills = billTableOf(receiptType);
+  const detail::BillTables& bills = billTableOf(receiptType);
   return !session_->Db()
-              .Scalar(std::string("SELECT 1 FROM ") + bills.table +
+              .Scalar(std::string("SELECT 1 FROM ") + bills.head +
                           " WHERE intYear = ?1 AND bytPeriod = ?2 AND TRIM(strReceiptNo) = ?3 AND lngReceiptNo = ?4 "
                           "AND " + bills.key + " <> ?5 LIMIT 1",
                       {period->year, static_cast<int>(period->period), prefixKey(GetReceiptNoPrefix(number)),
@@ -343,15 +340,9 @@ bool BusinessRules::ResetTemplateColumnWidths(ui::Form* form) {
 // The template's print format (TemplatePrint), format 1 and no special printing for a template without
 // a row of its own.
 Long BusinessRules::GetTemplatePrintInfo(Long templateID, Integer& special, Long, Long) {
-  auto rs = session_->Db().OpenResultset(
-      "SELECT lngPrintFormatID, blnSpecial FROM TemplatePrint WHERE lngTemplateID = ?1", db::CursorType::ForwardOnly,
-      db::LockType::ReadOnly, {templateID});
-  if (rs->IsEOF()) {
-    special = host::vbFalse;
-    return 1;
-  }
-  special = host::ToVb((*rs)[1].toLong() != 0);
-  return static_cast<Long>((*rs)[0].toLong());
+  const detail::TemplatePrint print = detail::TemplatePrintOf(session_->Db(), templateID);
+  special = host::ToVb(print.special);
+  return print.printFormat;
 }
 
 host::BillColorSettings BusinessRules::colors(Long templateID) {
@@ -376,10 +367,7 @@ void BusinessRules::ApplyColorSettings(ui::Form* form, host::BillColorSettings& 
   applied_.push_back({form->Name(), settings});
 }
 
-std::string BusinessRules::GetConfirmStatusText(Byte status) {
-  static const char* const kWords[] = {"未审批", "审批中", "已审批", "错误"};
-  return status < 4 ? kWords[status] : std::string();
-}
+std::string BusinessRules::GetConfirmStatusText(Byte status) { return detail::ConfirmStatusText(status); }
 
 // ---- Rights per bill type, lists and checks -------------------------------------------------------------------
 
@@ -405,9 +393,9 @@ bool BusinessRules::GetPrintedBillRight(Long billType, bool blnModify) {
 
 bool BusinessRules::HasBillViewRight(Long billType, Long billID, bool& blnRight) {
   const Long receiptType = receiptTypeOf(billType, "BusinessRulesService.HasBillViewRight");
-  const BillTable bills = billTableOf(receiptType);
+  const detail::BillTables& bills = billTableOf(receiptType);
   const db::Value maker = session_->Db().Scalar(
-      std::string("SELECT lngOperatorID FROM ") + bills.table + " WHERE " + bills.key + " = ?1", {billID});
+      std::string("SELECT lngOperatorID FROM ") + bills.head + " WHERE " + bills.key + " = ?1", {billID});
   // A bill that is not there hides nothing; the maker sees their own bills; others need the right, and
   // the data right on the bill's department.
   if (maker.isNull() || maker.toLong() == session_->OperatorID()) {
@@ -417,7 +405,7 @@ bool BusinessRules::HasBillViewRight(Long billType, Long billID, bool& blnRight)
     blnRight = rights_->HasRight(GetReceiptRightID(billType, 0, 0), 0, held);
     if (blnRight) {
       const db::Value department = session_->Db().Scalar(
-          std::string("SELECT lngDepartmentID FROM ") + bills.table + " WHERE " + bills.key + " = ?1", {billID});
+          std::string("SELECT lngDepartmentID FROM ") + bills.head + " WHERE " + bills.key + " = ?1", {billID});
       blnRight = department.isNull() || rights_->HasDataRight(2, static_cast<Long>(department.toLong()));
     }
   }

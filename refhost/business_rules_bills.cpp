@@ -19,9 +19,11 @@ Long BusinessRules::GetBrowseBillID(Long billTypeID, double date, std::string_vi
                                     Long makerID, Integer, Long, Long organizationID) {
   const char* member = "BusinessRulesService.GetBrowseBillID";
   if (direction > 3) throw host::Error(std::string(member) + ": there is no direction " + std::to_string(direction));
-  const bool purchase = receiptTypeOf(billTypeID, member) == 1;
-  const std::string table = purchase ? "PurchaseOrder" : "SaleOrder";
-  const std::string key = purchase ? "lngPurchaseOrderID" : "lngSaleOrderID";
+  // Any receipt type but the purchase orders' is browsed among the sale orders.
+  const detail::BillTables* bills = detail::BillTablesOf(receiptTypeOf(billTypeID, member));
+  if (!bills) bills = detail::BillTablesOf(12);
+  const std::string table = bills->head;
+  const std::string key = bills->key;
   const std::string number = detail::Trim(receiptNo);
   const std::string prefix = detail::Trim(GetReceiptNoPrefix(number));
   const std::string serialText = GetReceiptNoSerial(number);

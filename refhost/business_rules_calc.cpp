@@ -11,6 +11,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "refhost/business_rules.h"
+#include "refhost/detail.h"
 
 namespace refhost {
 
@@ -21,8 +22,7 @@ using host::Long;
 namespace {
 
 double roundAmount(double value, Long digits) {
-  const std::string pattern = digits > 0 ? "0." + std::string(static_cast<std::size_t>(digits), '0') : "0";
-  return txt::Val(txt::Format(value, pattern));
+  return txt::Val(txt::Format(value, detail::DigitsPattern(digits)));
 }
 
 }  // namespace

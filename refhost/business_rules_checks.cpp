@@ -24,20 +24,17 @@ using host::Long;
 
 namespace {
 
-struct Tables {
-  const char* head;
-  const char* key;
-  const char* lines;
-};
+using Tables = detail::BillTables;
 
-Tables tablesOf(Long receiptType) {
-  return receiptType == 12 ? Tables{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail"}
-                           : Tables{"PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail"};
+// Any receipt type but the sale orders' is checked against the purchase orders.
+const Tables& tablesOf(Long receiptType) {
+  const Tables* t = detail::BillTablesOf(receiptType);
+  return t ? *t : *detail::BillTablesOf(1);
 }
 
 // Lines of the bill whose item is missing or inactive.
 long badLines(db::Connection& db, const Tables& t, Long billID) {
-  const std::string sql = std::string("SELECT COUNT(*) FROM ") + t.lines + " d LEFT JOIN Item i ON i.lngItemID = d.lngItemID " +
+  const std::string sql = std::string("SELECT COUNT(*) FROM ") + t.detail + " d LEFT JOIN Item i ON i.lngItemID = d.lngItemID " +
                           "WHERE d." + t.key + " = ?1 AND (i.lngItemID IS NULL OR i.blnIsInActive <> 0)";
   return static_cast<long>(db.Scalar(sql, {billID}).toLong());
 }
@@ -88,13 +85,13 @@ Integer BusinessRules::CheckSavedBill(ui::Form*, Long billID, Integer, Long) {
 
 Integer BusinessRules::CheckSavedSaleBill(Long, Long, Long billID, Integer) {
   db::Connection& db = session_->Db();
-  const Tables t = tablesOf(12);
+  const Tables& t = tablesOf(12);
   return headExists(db, t, billID) && badLines(db, t, billID) == 0 ? -1 : 0;
 }
 
 bool BusinessRules::CheckSavedPurchaseBill(Long, Long, Long billID, Integer) {
   db::Connection& db = session_->Db();
-  const Tables t = tablesOf(1);
+  const Tables& t = tablesOf(1);
   return headExists(db, t, billID) && badLines(db, t, billID) == 0;
 }
 
@@ -104,7 +101,7 @@ Long BusinessRules::CheckSavedBillRows(Long billTypeID, Long billID, Integer, st
 }
 
 void BusinessRules::CheckSavedBillCommon(Long, Long billType, Long billID, Integer, bool& blnPassed) {
-  const Tables t = tablesOf(billType);
+  const Tables& t = tablesOf(billType);
   const db::Value date = session_->Db().Scalar(
       std::string("SELECT strDate FROM ") + t.head + " WHERE " + t.key + " = ?1", {billID});
   blnPassed = !date.isNull() && !detail::Trim(date.toText()).empty();
@@ -116,7 +113,7 @@ void BusinessRules::CheckSavedBillRule(Long, Long billType, Long billID, Integer
     blnPassed = true;
     return;
   }
-  const Tables t = tablesOf(billType);
+  const Tables& t = tablesOf(billType);
   const db::Value active = session_->Db().Scalar(
       std::string("SELECT c.blnIsInActive FROM ") + t.head + " h JOIN Customer c ON c.lngCustomerID = h.lngCustomerID " +
           "WHERE h." + t.key + " = ?1",

@@ -40,7 +40,7 @@ std::unique_ptr<db::Resultset> BusinessRules::GetSaleQuantityPrice(Long receiptT
   if (!single->IsEOF()) {
     const long digits = static_cast<long>(db.Scalar("SELECT bytPriceDecimals FROM AccountSet").toLong());
     const double price = (*single)[priceKind == 1 ? 1 : 0].toDouble() * f / r;
-    priceText = txt::Format(price, digits > 0 ? "0." + std::string(static_cast<std::size_t>(digits), '0') : "0");
+    priceText = txt::Format(price, detail::DigitsPattern(digits));
   }
   single->Close();
   if (!listWanted) return nullptr;

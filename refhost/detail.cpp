@@ -28,6 +28,12 @@ double NumberOf(std::string_view text) {
   return txt::Val(plain);
 }
 
+std::optional<host::Long> WholeNumberIn(std::string_view text) {
+  const std::string t = Trim(text);
+  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9) return std::nullopt;
+  return static_cast<host::Long>(std::stol(t));
+}
+
 std::string_view DigitsPattern(long digits) {
   // Run for every quantity converted: the usual patterns are made once.
   static const std::array<std::string, 16> made = [] {
@@ -103,6 +109,27 @@ HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* m
   if (q.keyedByPartner) q.sql += " AND lngCustomerID = ?1";
   q.sql += " ORDER BY " + code;
   return q;
+}
+
+const BillTables* BillTablesOf(host::Long receiptType) {
+  static constexpr BillTables kSale{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail"};
+  static constexpr BillTables kPurchase{"PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail"};
+  return receiptType == 12 ? &kSale : receiptType == 1 ? &kPurchase : nullptr;
+}
+
+TemplatePrint TemplatePrintOf(db::Connection& db, host::Long templateID) {
+  auto rs = db.OpenResultset("SELECT lngPrintFormatID, blnSpecial FROM TemplatePrint WHERE lngTemplateID = ?1",
+                             db::CursorType::ForwardOnly, db::LockType::ReadOnly, {templateID});
+  TemplatePrint out;
+  if (rs->IsEOF()) return out;
+  out.printFormat = static_cast<host::Long>((*rs)[0].toLong());
+  out.special = (*rs)[1].toLong() != 0;
+  return out;
+}
+
+std::string ConfirmStatusText(host::Long status) {
+  static const char* const kWords[] = {"未审批", "审批中", "已审批", "错误"};
+  return status >= 0 && status < 4 ? kWords[status] : std::string();
 }
 
 bool TableExists(db::Connection& db, std::string_view table) {

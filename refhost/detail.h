@@ -17,6 +17,9 @@ std::string Trim(std::string_view text);
 std::string Upper(std::string_view text);
 // A number as grids and users write it, thousands separators included ("1,234.5"); "" reads 0.
 double NumberOf(std::string_view text);
+// The whole number (at most 9 digits, no sign) a dialog's answer or a bill ID names, blanks at the ends
+// aside; nothing when the text is not one.
+std::optional<host::Long> WholeNumberIn(std::string_view text);
 // The format pattern for that many decimals: "0", "0.0", "0.00" and so on.
 std::string_view DigitsPattern(long digits);
 // A plain SQL identifier (letters, digits, "_", not starting with a digit); names read from the host's
@@ -53,6 +56,29 @@ HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* m
 // The person's answer to a dialog of the host, kind and detail as the responder takes them; nothing
 // when it was cancelled.
 std::optional<std::string> Ask(const std::string& kind, const std::string& detail);
+
+// Where the bills of a receipt type are stored: the head table, its key (which the lines carry too) and
+// the lines' table.
+struct BillTables {
+  const char* head;
+  const char* key;
+  const char* detail;
+};
+// The tables of sale orders (12) and purchase orders (1); null for a receipt type the host keeps no
+// bills of.
+const BillTables* BillTablesOf(host::Long receiptType);
+
+// How the bills of a template print (TemplatePrint): format 1 and not the special way for a template
+// without a row of its own.
+struct TemplatePrint {
+  host::Long printFormat = 1;
+  bool special = false;
+};
+TemplatePrint TemplatePrintOf(db::Connection& db, host::Long templateID);
+
+// The word for a bill's approval status (0 not approved, 1 in approval, 2 approved, 3 in error); "" for
+// any other status.
+std::string ConfirmStatusText(host::Long status);
 
 // True when the table exists in the database (so optional business tables can be skipped).
 bool TableExists(db::Connection& db, std::string_view table);

@@ -14,14 +14,8 @@ using host::Long;
 
 constexpr Long kApprovalChanged = 71;  // HostMessageCode: the approval state changed
 
-struct FlowTable {
-  const char* table;
-  const char* key;
-};
-
-FlowTable billTable(Long billType, const char* member) {
-  if (billType == 12) return {"SaleOrder", "lngSaleOrderID"};
-  if (billType == 1) return {"PurchaseOrder", "lngPurchaseOrderID"};
+const detail::BillTables& billTable(Long billType, const char* member) {
+  if (const detail::BillTables* t = detail::BillTablesOf(billType)) return *t;
   throw host::Error(std::string(member) + ": no bills of the type " + std::to_string(billType));
 }
 
@@ -41,10 +35,10 @@ class Steps {
   }
 
   bool billExists(Long billType, Long billID, const char* member) {
-    const auto t = billTable(billType, member);
-    if (!detail::TableExists(session_->Db(), t.table)) return true;
+    const auto& t = billTable(billType, member);
+    if (!detail::TableExists(session_->Db(), t.head)) return true;
     return !session_->Db()
-                .Scalar(std::string("SELECT 1 FROM ") + t.table + " WHERE " + t.key + " = ?1", {billID})
+                .Scalar(std::string("SELECT 1 FROM ") + t.head + " WHERE " + t.key + " = ?1", {billID})
                 .isNull();
   }
 
@@ -70,9 +64,9 @@ class Steps {
                "bytStatusAfter, lngOperatorID, strDate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                {billType, billID, action, static_cast<int>(from), static_cast<int>(to), session_->OperatorID(),
                 today});
-    const auto t = billTable(billType, member);
-    if (detail::TableExists(db, t.table))
-      db.Execute(std::string("UPDATE ") + t.table + " SET bytStatus = ?2 WHERE " + t.key + " = ?1",
+    const auto& t = billTable(billType, member);
+    if (detail::TableExists(db, t.head))
+      db.Execute(std::string("UPDATE ") + t.head + " SET bytStatus = ?2 WHERE " + t.key + " = ?1",
                  {billID, static_cast<int>(to)});
     if (own) own->Commit();
     if (system_) system_->PostToAll(kApprovalChanged);

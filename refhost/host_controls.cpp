@@ -531,7 +531,7 @@ ReceiptListControl::ReceiptListControl(ui::Form* form, std::string_view name) : 
 Long ReceiptListControl::FindRow(std::string_view typed) const {
   const std::string text = detail::Trim(typed);
   if (text.empty()) return -1;
-  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  const std::size_t idColumn = idCol();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const auto& r = rows_[i];
     const std::string shown = r.size() > 2 ? detail::Trim(r[2]) : std::string();
@@ -544,7 +544,7 @@ Long ReceiptListControl::FindRow(std::string_view typed) const {
 
 void ReceiptListControl::SeekId(Long id) {
   chosen_ = id;
-  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  const std::size_t idColumn = idCol();
   for (std::size_t i = 0; i < rows_.size(); ++i)
     if (idColumn < rows_[i].size() && std::atol(rows_[i][idColumn].c_str()) == id && id > 0) {
       referRow_ = static_cast<Long>(i);
@@ -557,7 +557,7 @@ void ReceiptListControl::SeekId(Long id) {
 Long ReceiptListControl::SubId() {
   const std::string text = detail::Trim(Text());
   if (text.empty()) return 0;
-  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  const std::size_t idColumn = idCol();
   if (referRow_ >= 0 && static_cast<std::size_t>(referRow_) < rows_.size()) {
     const auto& r = rows_[static_cast<std::size_t>(referRow_)];
     if (r.size() > 2 && detail::Trim(r[2]) == text && idColumn < r.size()) return std::atol(r[idColumn].c_str());
@@ -576,7 +576,7 @@ void ReceiptListControl::ChooseRow(Long row) {
     throw host::Error("ReceiptList: the list has no row " + std::to_string(row));
   referRow_ = row;
   const auto& r = rows_[static_cast<std::size_t>(row)];
-  const auto idColumn = static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_);
+  const std::size_t idColumn = idCol();
   chosen_ = idColumn < r.size() ? std::atol(r[idColumn].c_str()) : 0;
   Text(r.size() > 2 ? r[2] : std::string());
   dropped_ = false;

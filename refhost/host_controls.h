@@ -248,6 +248,8 @@ class ReceiptListControl final : public InputControl<host::ReceiptList> {
 
  private:
   host::Long FindRow(std::string_view text) const;
+  // The column of the rows that holds a line's ID (column 1 unless the library named another).
+  std::size_t idCol() const { return static_cast<std::size_t>(subIdCol_ < 0 ? 1 : subIdCol_); }
   host::ListTextEvents* sink_ = nullptr;
   host::Long parent_ = 0;
   bool showCombo_ = false;

@@ -230,17 +230,16 @@ void MainWindow::CallBillList(Integer intReceiptTypeID, bool blnFilter) {
   }
   std::string shown = detail;
   std::vector<Long> listed;
-  for (const std::string& line : ListBills(*session_, intReceiptTypeID, status)) {
-    shown += "\n" + line;
-    listed.push_back(static_cast<Long>(std::stol(line.substr(0, line.find(' ')))));
+  for (const ListedBill& bill : ListBills(*session_, intReceiptTypeID, status)) {
+    shown += "\n" + bill.text;
+    listed.push_back(bill.id);
   }
   const auto reply = refhost::detail::Ask("BillList", shown);
   if (!reply || !openBill_) return;
-  const std::string id = detail::Trim(*reply);
-  if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) return;
-  const Long chosen = static_cast<Long>(std::stol(id));
+  const auto chosen = detail::WholeNumberIn(*reply);
+  if (!chosen) return;
   // Only a bill the list showed can be opened from it.
-  if (std::find(listed.begin(), listed.end(), chosen) != listed.end()) openBill_(intReceiptTypeID, chosen);
+  if (std::find(listed.begin(), listed.end(), *chosen) != listed.end()) openBill_(intReceiptTypeID, *chosen);
 }
 
 void MainWindow::ShowRelationList() {

@@ -23,17 +23,6 @@ namespace refhost {
 using host::Integer;
 using host::Long;
 
-namespace {
-
-// A whole number the answer of a dialog names; nothing when it is not one.
-std::optional<Long> numberIn(const std::string& text) {
-  const std::string t = detail::Trim(text);
-  if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 9) return std::nullopt;
-  return static_cast<Long>(std::stol(t));
-}
-
-}  // namespace
-
 // ---- Environment ------------------------------------------------------------------------------------------------
 
 bool Environment::answers(com::REFIID riid) const { return riid == com::iidOf<host::EnvironmentInfo>(); }
@@ -62,17 +51,16 @@ Long PublicForms::ShowBillLocator(Long billType, Long currentBillID, Long, Long,
   const auto reply = refhost::detail::Ask("BillLocator", "billType=" + std::to_string(billType) +
                                             " currentBillID=" + std::to_string(currentBillID));
   if (!reply) return 0;
-  const auto id = numberIn(*reply);
+  const auto id = detail::WholeNumberIn(*reply);
   if (!id) return 0;
   // The locator lists the stored bills of the type; only one of them can be chosen.
   const db::Value kind =
       session_->Db().Scalar("SELECT lngReceiptTypeID FROM BillType WHERE lngBillTypeID = ?1", {billType});
   const Long receiptType = kind.isNull() ? billType : static_cast<Long>(kind.toLong());
-  const char* table = receiptType == 12 ? "SaleOrder" : receiptType == 1 ? "PurchaseOrder" : nullptr;
-  const char* key = receiptType == 12 ? "lngSaleOrderID" : "lngPurchaseOrderID";
-  if (!table) return 0;
+  const detail::BillTables* bills = detail::BillTablesOf(receiptType);
+  if (!bills) return 0;
   const bool stored =
-      !session_->Db().Scalar(std::string("SELECT 1 FROM ") + table + " WHERE " + key + " = ?1", {*id}).isNull();
+      !session_->Db().Scalar(std::string("SELECT 1 FROM ") + bills->head + " WHERE " + bills->key + " = ?1", {*id}).isNull();
   return stored ? *id : 0;
 }
 
@@ -119,9 +107,11 @@ Long Account::CheckReceiptNo(ui::Form* form, std::string_view dateText, Long bil
   const auto period = date ? detail::FindPeriod(db, *date) : std::nullopt;
   if (!period) return refuse("制单日期“" + detail::Trim(dateText) + "”不在会计期间内，不能确定单据号！");
   if (serial < 1 || serial > 9999) return refuse("单据号“" + number + "”的流水号必须在1到9999之间！");
-  const bool sale = receiptType == 12;
-  const std::string table = sale ? "SaleOrder" : "PurchaseOrder";
-  const std::string idColumn = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+  // Any receipt type but the sale orders' is checked among the purchase orders.
+  const detail::BillTables* bills = detail::BillTablesOf(receiptType);
+  if (!bills) bills = detail::BillTablesOf(1);
+  const std::string table = bills->head;
+  const std::string idColumn = bills->key;
   if (!db.Scalar("SELECT 1 FROM " + table + " WHERE intYear = ?1 AND bytPeriod = ?2 AND TRIM(strReceiptNo) = ?3 AND "
                  "lngReceiptNo = ?4 AND " + idColumn + " <> ?5 LIMIT 1",
                  {period->year, static_cast<int>(period->period), key, serial, billID})
@@ -311,7 +301,7 @@ Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::
   if (!reply || detail::Trim(*reply).empty()) return 0;
   const std::string text = detail::Trim(*reply);
   const auto colon = text.find(':');
-  const auto contract = numberIn(text.substr(0, colon));
+  const auto contract = detail::WholeNumberIn(text.substr(0, colon));
   auto refuse = [&](const std::string& why) {
     return host::Error("RecordClass.SelectContract: the answer \"" + text + "\" " + why);
   };
@@ -329,7 +319,7 @@ Long RecordClassObject::SelectContract(Long receiptTypeID, Long partnerID, std::
     while (start <= rest.size()) {
       const auto comma = rest.find(',', start);
       const std::string part = rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      const auto line = numberIn(part);
+      const auto line = detail::WholeNumberIn(part);
       if (!line) throw refuse("names a line that is not a number");
       if (session_->Db()
               .Scalar("SELECT 1 FROM contractitem WHERE lngContractItemID = ?1 AND lngContractID = ?2",

@@ -19,19 +19,16 @@ using host::Long;
 
 namespace {
 
-struct Kind {
+// A printed bill's tables and what its paper adds to them.
+struct Kind : detail::BillTables {
   const char* title;
-  const char* head;
-  const char* key;
-  const char* detail;
   const char* partnerCaption;
   const char* partnerItemCode;  // the partner's item code column of the lines
 };
 
 const Kind& KindOf(Long receiptType, const char* member) {
-  static const Kind sale{"销售订单", "SaleOrder", "lngSaleOrderID", "SaleOrderDetail", "客户", "strCutomerItemCode"};
-  static const Kind purchase{"采购订单", "PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail", "供应商",
-                             "strCustomerItemCode"};
+  static const Kind sale{{*detail::BillTablesOf(12)}, "销售订单", "客户", "strCutomerItemCode"};
+  static const Kind purchase{{*detail::BillTablesOf(1)}, "采购订单", "供应商", "strCustomerItemCode"};
   if (receiptType == 12) return sale;
   if (receiptType == 1) return purchase;
   throw host::Error(std::string(member) + ": the host prints no bills of receipt type " + std::to_string(receiptType));
@@ -56,27 +53,34 @@ std::string Quantity(double v, int digits) {
 double Number(const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 std::string Text(const db::Value& v) { return v.isNull() ? std::string() : detail::Trim(v.toText()); }
 
-std::string StatusText(Long status) {
-  static const char* const kWords[] = {"未审批", "审批中", "已审批", "错误"};
-  return status >= 0 && status < 4 ? kWords[status] : std::string();
-}
-
 std::string NumberText(const std::string& prefix, long long serial) {
   return detail::Trim(prefix) + txt::Format(static_cast<double>(serial), "0000");
 }
 
+// What a column of the print format shows.
+enum class FieldKind { Item, PartnerItem, Unit, Quantity, Price, PriceTax, Discount, Amount, Tax, AmountTax, Date };
+
 struct Field {
   const char* name;
+  FieldKind kind;
   const char* caption;
   double width;
   bool number;
 };
 
+using FK = FieldKind;
 const Field kFields[] = {
-    {"item", "物资", 3.2, false},       {"partnerItem", "对方物资编码", 2.2, false}, {"unit", "单位", 0.9, false},
-    {"quantity", "数量", 1.2, true},    {"price", "单价", 1.3, true},               {"priceTax", "含税单价", 1.3, true},
-    {"discount", "折扣%", 0.9, true},   {"amount", "金额", 1.5, true},              {"tax", "税额", 1.3, true},
-    {"amountTax", "价税合计", 1.6, true}, {"date", "交货日期", 1.7, false},
+    {"item", FK::Item, "物资", 3.2, false},
+    {"partnerItem", FK::PartnerItem, "对方物资编码", 2.2, false},
+    {"unit", FK::Unit, "单位", 0.9, false},
+    {"quantity", FK::Quantity, "数量", 1.2, true},
+    {"price", FK::Price, "单价", 1.3, true},
+    {"priceTax", FK::PriceTax, "含税单价", 1.3, true},
+    {"discount", FK::Discount, "折扣%", 0.9, true},
+    {"amount", FK::Amount, "金额", 1.5, true},
+    {"tax", FK::Tax, "税额", 1.3, true},
+    {"amountTax", FK::AmountTax, "价税合计", 1.6, true},
+    {"date", FK::Date, "交货日期", 1.7, false},
 };
 
 const Field* FieldNamed(const std::string& name) {
@@ -104,7 +108,7 @@ BillPrint ReadBillPrint(Session& session, Long receiptType, Long billID, Long pr
       const std::string name = detail::Trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
       if (const Field* f = FieldNamed(name)) {
         // Only the special way of printing shows the partner's own item codes.
-        if (std::string(f->name) != "partnerItem" || special) fields.push_back(f);
+        if (f->kind != FK::PartnerItem || special) fields.push_back(f);
       }
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -135,12 +139,15 @@ BillPrint ReadBillPrint(Session& session, Long receiptType, Long billID, Long pr
               {"业务员", Text(r[8])},
               {"合同号", Text(r[9])},
               {"到期日", Text(r[14])}};
-  out.foot = {{"备注", Text(r[10])}, {"制单", Text(r[11])}, {"状态", StatusText(static_cast<Long>(Number(r[12])))}};
+  out.foot = {{"备注", Text(r[10])},
+              {"制单", Text(r[11])},
+              {"状态", detail::ConfirmStatusText(static_cast<Long>(Number(r[12])))}};
   out.voided = Number(r[13]) != 0;
   h->Close();
 
   for (const Field* f : fields) {
     out.captions.push_back(f->caption);
+    out.widths.push_back(f->width);
     out.numbers.push_back(f->number);
   }
   auto lines = db.OpenResultset(
@@ -166,29 +173,30 @@ BillPrint ReadBillPrint(Session& session, Long receiptType, Long billID, Long pr
     sumTax += tax;
     std::vector<std::string> row;
     for (const Field* f : fields) {
-      const std::string n = f->name;
-      if (n == "item") row.push_back(detail::Trim(Text(l[0]) + " " + Text(l[1]) + " " + Text(l[2])));
-      else if (n == "partnerItem") row.push_back(detail::Trim(Text(l[13]) + " " + Text(l[14])));
-      else if (n == "unit") row.push_back(Text(l[3]));
-      else if (n == "quantity") row.push_back(Quantity(quantity, digits));
-      else if (n == "price") row.push_back(txt::Format(Number(l[7]) * factor, "#,##0.00##"));
-      else if (n == "priceTax") row.push_back(txt::Format(Number(l[8]) * factor, "#,##0.00##"));
-      else if (n == "discount") row.push_back(txt::Format(Number(l[9]), "0.00"));
-      else if (n == "amount") row.push_back(Money(amount));
-      else if (n == "tax") row.push_back(Money(tax));
-      else if (n == "amountTax") row.push_back(Money(amount + tax));
-      else row.push_back(Text(l[12]));
+      switch (f->kind) {
+        case FK::Item: row.push_back(detail::Trim(Text(l[0]) + " " + Text(l[1]) + " " + Text(l[2]))); break;
+        case FK::PartnerItem: row.push_back(detail::Trim(Text(l[13]) + " " + Text(l[14]))); break;
+        case FK::Unit: row.push_back(Text(l[3])); break;
+        case FK::Quantity: row.push_back(Quantity(quantity, digits)); break;
+        case FK::Price: row.push_back(txt::Format(Number(l[7]) * factor, "#,##0.00##")); break;
+        case FK::PriceTax: row.push_back(txt::Format(Number(l[8]) * factor, "#,##0.00##")); break;
+        case FK::Discount: row.push_back(txt::Format(Number(l[9]), "0.00")); break;
+        case FK::Amount: row.push_back(Money(amount)); break;
+        case FK::Tax: row.push_back(Money(tax)); break;
+        case FK::AmountTax: row.push_back(Money(amount + tax)); break;
+        case FK::Date: row.push_back(Text(l[12])); break;
+      }
     }
     out.rows.push_back(std::move(row));
   }
   lines->Close();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string n = fields[i]->name;
+    const FieldKind k = fields[i]->kind;
     if (i == 0) out.totals.push_back("合计");
-    else if (n == "quantity") out.totals.push_back(Quantity(sumQuantity, quantityDigits));
-    else if (n == "amount") out.totals.push_back(Money(sumAmount));
-    else if (n == "tax") out.totals.push_back(Money(sumTax));
-    else if (n == "amountTax") out.totals.push_back(Money(sumAmount + sumTax));
+    else if (k == FK::Quantity) out.totals.push_back(Quantity(sumQuantity, quantityDigits));
+    else if (k == FK::Amount) out.totals.push_back(Money(sumAmount));
+    else if (k == FK::Tax) out.totals.push_back(Money(sumTax));
+    else if (k == FK::AmountTax) out.totals.push_back(Money(sumAmount + sumTax));
     else out.totals.push_back("");
   }
   return out;
@@ -209,11 +217,8 @@ bool PrintStoredBill(Session& session, Long receiptType, Long billID, Long print
   picture::Document doc;
   doc.title = bill.title;
   doc.head = bill.head;
-  for (std::size_t i = 0; i < bill.captions.size(); ++i) {
-    doc.columns.push_back({bill.captions[i], 1.0, bill.numbers[i]});
-    for (const Field& f : kFields)
-      if (bill.captions[i] == f.caption) doc.columns[i].width = f.width;
-  }
+  for (std::size_t i = 0; i < bill.captions.size(); ++i)
+    doc.columns.push_back({bill.captions[i], bill.widths[i], bill.numbers[i]});
   doc.rows = bill.rows;
   doc.totals = bill.totals;
   doc.foot = bill.foot;
@@ -244,11 +249,9 @@ bool PrintEngineObject::answers(com::REFIID riid) const { return riid == com::ii
 void PrintEngineObject::print(Long receiptType, const std::string& billID, Long printFormat, bool special,
                               bool mayReprint, bool& printed) {
   printed = false;
-  const std::string id = detail::Trim(billID);
-  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || id.size() > 9)
-    throw host::Error("PrintEngine.PrintReceipt: \"" + billID + "\" names no bill");
-  printed = PrintStoredBill(*session_, receiptType, static_cast<Long>(std::stol(id)), printFormat, special, !direct_,
-                            mayReprint);
+  const auto id = detail::WholeNumberIn(billID);
+  if (!id) throw host::Error("PrintEngine.PrintReceipt: \"" + billID + "\" names no bill");
+  printed = PrintStoredBill(*session_, receiptType, *id, printFormat, special, !direct_, mayReprint);
 }
 
 void PrintEngineObject::PrintReceipt(db::Connection&, Integer&, Long& receiptType, std::string& billID, Long printFormat,
@@ -295,23 +298,20 @@ void BatchPrint(Session& session, Long code) {
   while (answer != "*" && start <= answer.size()) {
     const auto comma = answer.find(',', start);
     const std::string part = detail::Trim(answer.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (!part.empty() && part.find_first_not_of("0123456789") == std::string::npos && part.size() < 10)
-      chosen.insert(static_cast<Long>(std::stol(part)));
+    if (const auto id = detail::WholeNumberIn(part)) chosen.insert(*id);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
   for (const Candidate& c : candidates) {
     if (answer != "*" && !chosen.count(c.id)) continue;
-    const db::Value format = db.Scalar("SELECT lngPrintFormatID FROM TemplatePrint WHERE lngTemplateID = ?1", {c.templateID});
-    const db::Value special = db.Scalar("SELECT blnSpecial FROM TemplatePrint WHERE lngTemplateID = ?1", {c.templateID});
-    PrintStoredBill(session, receiptType, c.id, format.isNull() ? 1 : static_cast<Long>(format.toLong()),
-                    !special.isNull() && special.toLong() != 0, false, true);
+    const detail::TemplatePrint print = detail::TemplatePrintOf(db, c.templateID);
+    PrintStoredBill(session, receiptType, c.id, print.printFormat, print.special, false, true);
   }
 }
 
 // ---- lists --------------------------------------------------------------------------------------------------------
 
-std::vector<std::string> ListBills(Session& session, Long receiptType, const std::string& status) {
+std::vector<ListedBill> ListBills(Session& session, Long receiptType, const std::string& status) {
   const Kind& kind = KindOf(receiptType, "HostMainWindow.CallBillList");
   std::string where = "h.lngOrganizationID = ?1";
   if (status == "未审批") where += " AND h.bytStatus = 0 AND h.blnIsVoid = 0";
@@ -326,15 +326,17 @@ std::vector<std::string> ListBills(Session& session, Long receiptType, const std
           " h LEFT JOIN Customer c ON c.lngCustomerID = h.lngCustomerID WHERE " + where +
           " ORDER BY h.strDate, TRIM(h.strReceiptNo), h.lngReceiptNo",
       db::CursorType::Static, db::LockType::ReadOnly, {session.OrganizationID()});
-  std::vector<std::string> out;
+  std::vector<ListedBill> out;
   for (; !rs->IsEOF(); rs->MoveNext()) {
     const auto& r = *rs;
     // As the host shows a bill number in its lists: year, two-digit period, a dash, prefix and counter.
     const std::string number = std::to_string(r[1].toLong()) + txt::Format(Number(r[2]), "00") + "-" +
                                NumberText(Text(r[3]), r[4].toLong());
-    std::string state = Number(r[9]) != 0 ? std::string("作废") : StatusText(static_cast<Long>(Number(r[8])));
-    out.push_back(std::to_string(r[0].toLong()) + " " + number + " " + Text(r[5]) + " " + Text(r[6]) + " " +
-                  Money(Number(r[7])) + " " + state);
+    std::string state =
+        Number(r[9]) != 0 ? std::string("作废") : detail::ConfirmStatusText(static_cast<Long>(Number(r[8])));
+    const auto id = static_cast<Long>(r[0].toLong());
+    out.push_back({id, std::to_string(id) + " " + number + " " + Text(r[5]) + " " + Text(r[6]) + " " +
+                           Money(Number(r[7])) + " " + state});
   }
   rs->Close();
   return out;

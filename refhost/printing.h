@@ -28,6 +28,7 @@ struct BillPrint {
   std::string title;
   std::vector<std::pair<std::string, std::string>> head;
   std::vector<std::string> captions;
+  std::vector<double> widths;  // of the columns, relative to each other
   std::vector<bool> numbers;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> totals;
@@ -70,9 +71,14 @@ class PrintEngineObject final : public com::RefCounted<host::PrintEngine> {
 // The batch print of the bills of one kind (code 24 sale orders, 23 purchase orders) marked to print.
 void BatchPrint(Session& session, host::Long code);
 
-// The stored bills of a kind as the host's bill list shows them, one text per bill: "<ID> <number>
-// <date> <partner> <amount with tax> <status>", in date and number order; status "" lists all.
-std::vector<std::string> ListBills(Session& session, host::Long receiptType, const std::string& status);
+// The stored bills of a kind as the host's bill list shows them, each with its ID and its line of text:
+// "<ID> <number> <date> <partner> <amount with tax> <status>", in date and number order; status "" lists
+// all.
+struct ListedBill {
+  host::Long id = 0;
+  std::string text;
+};
+std::vector<ListedBill> ListBills(Session& session, host::Long receiptType, const std::string& status);
 
 // The stock movements of an item in the login organization, one text per movement.
 std::vector<std::string> StockLedger(Session& session, host::Long itemID);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/form.h"
+
 namespace refhost {
 namespace {
 
@@ -38,7 +40,14 @@ class MessageListObject final : public com::RefCounted<host::MessageList> {
 // ---- MainControlObject ----------------------------------------------------------------------------------
 
 MainControlObject::MainControlObject(ui::Form* form)
-    : form_(form), messages_(std::make_shared<std::vector<Long>>()) {}
+    : form_(form), messages_(std::make_shared<std::vector<Long>>()) {
+  if (form_)
+    activation_ = form_->Activate.connect([this] {
+      // The window may leave the list (and drop this control) while it handles the event.
+      const com::ComPtr<MainControlObject> keep(this);
+      Raise(MainCommand::ChildActive);
+    });
+}
 
 bool MainControlObject::answers(com::REFIID riid) const { return riid == com::iidOf<host::MainControl>(); }
 

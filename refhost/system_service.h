@@ -1,12 +1,15 @@
 // The reference host's system service: the window list that hands each bill window a main control,
 // the active window and the notifications. Tests (and the demo) act as the host's menus by raising
 // the main controls' events, post host messages to windows, and read what the windows told the host.
+// A listed window that becomes the active one on the platform (shown, or activated by the person) gets
+// ChildActive from its main control, after its own Activate, as the host tells a child window.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/system.h"
+#include "platform/ui/event.h"
 
 namespace refhost {
 
@@ -51,6 +54,7 @@ class MainControlObject final : public com::RefCounted<host::MainControl> {
 
  private:
   ui::Form* form_;
+  ui::Subscription activation_;  // the form's Activate, which raises ChildActive
   std::vector<host::MainControlEvents*> sinks_;
   std::shared_ptr<std::vector<host::Long>> messages_;
 };

@@ -59,7 +59,9 @@ struct ConnState {
 
   // Storage of the rows that closed sets kept, for the next set that keeps rows: a bill's lines are
   // read again at each save, and memory the allocator handed back to the system costs a page fault a
-  // page when it is taken again. Only chunks of the usual size are kept, up to a bound.
+  // page when it is taken again. Only chunks of the usual size are kept, up to 256 of them (8 MB of
+  // values); the values are not cleared, so each text buffer they hold (of the rows last read into
+  // them) is kept too, on top of those 8 MB.
   static constexpr std::size_t kChunkValues = 32 * 1024 / sizeof(Value);
   static constexpr std::size_t kSpareChunksKept = 256;
   std::vector<std::unique_ptr<Value[]>> spareChunks;

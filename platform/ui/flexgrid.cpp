@@ -82,8 +82,8 @@ void FlexGrid::checkCol(long c) const {
 }
 
 void FlexGrid::touchRow(long r) {
-  if (rowStamp_.size() != cells_.size()) restamp();
-  rowStamp_[static_cast<std::size_t>(r)] = ++lastStamp_;
+  if (stampedRows_ != cells_.size()) restamp();
+  ++lastStamp_;
   if (touched_.size() >= kTouchedKept) {
     forgetBefore_ = touched_[kTouchedKept / 2].first;
     touched_.erase(touched_.begin(), touched_.begin() + static_cast<std::ptrdiff_t>(kTouchedKept / 2));
@@ -92,15 +92,16 @@ void FlexGrid::touchRow(long r) {
 }
 
 void FlexGrid::restamp() const {
-  rowStamp_.resize(cells_.size());
-  for (auto& stamp : rowStamp_) stamp = ++lastStamp_;
+  // The stamp moves on one for each row, as if each row were touched.
+  stampedRows_ = cells_.size();
+  lastStamp_ += stampedRows_;
   movedStamp_ = lastStamp_;
   touched_.clear();
   forgetBefore_ = lastStamp_;
 }
 
 bool FlexGrid::RowsChangedSince(std::uint64_t stamp, std::vector<long>& rows) const {
-  if (rowStamp_.size() != cells_.size()) restamp();
+  if (stampedRows_ != cells_.size()) restamp();
   if (stamp < movedStamp_ || stamp < forgetBefore_) return false;
   const auto first = std::upper_bound(touched_.begin(), touched_.end(), stamp,
                                       [](std::uint64_t s, const auto& entry) { return s < entry.first; });
@@ -110,12 +111,6 @@ bool FlexGrid::RowsChangedSince(std::uint64_t stamp, std::vector<long>& rows) co
   std::sort(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end());
   rows.erase(std::unique(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end()), rows.end());
   return true;
-}
-
-std::uint64_t FlexGrid::RowStamp(long row) const {
-  checkRow(row);
-  if (rowStamp_.size() != cells_.size()) restamp();
-  return rowStamp_[static_cast<std::size_t>(row)];
 }
 
 void FlexGrid::changed() {
@@ -130,14 +125,11 @@ void FlexGrid::Rows(long n) {
   if (n < 0) throw Error(err::InvalidPropertyValue, "Invalid property value: Rows " + std::to_string(n));
   auto un = static_cast<std::size_t>(n);
   cells_.resize(un, std::vector<Cell>(static_cast<std::size_t>(Cols())));
-  if (rowStamp_.size() > un) {
-    rowStamp_.resize(un);
+  if (stampedRows_ > un) {
+    stampedRows_ = un;
     movedStamp_ = ++lastStamp_;  // rows went: who kept figures of them looks again
   }
-  while (rowStamp_.size() < un) {
-    rowStamp_.push_back(++lastStamp_);
-    touched_.emplace_back(lastStamp_, static_cast<long>(rowStamp_.size() - 1));
-  }
+  for (; stampedRows_ < un; ++stampedRows_) touched_.emplace_back(++lastStamp_, static_cast<long>(stampedRows_));
   if (touched_.size() > kTouchedKept) {
     touched_.clear();
     forgetBefore_ = lastStamp_;

@@ -191,11 +191,10 @@ class FlexGrid : public Control {
   bool Redraw() const { return redraw_; }
   void Redraw(bool v);
 
-  // A number that changes whenever a cell of the row changes (its text or its colours) and whenever
-  // rows are added, removed or moved; it never repeats. Code that keeps figures per row (totals, say)
-  // recomputes only the rows whose number changed since it looked.
-  std::uint64_t RowStamp(long row) const;
-  // The newest stamp given to any row: when it is what it was, no cell changed.
+  // Every change of a cell (its text or its colours) and every row added, removed or moved gives the
+  // grid a new stamp, never repeated. Code that keeps figures per row (totals, say) notes the stamp and
+  // later recomputes only the rows changed since.
+  // The newest stamp: when it is what it was, no cell changed.
   std::uint64_t LastStamp() const { return lastStamp_; }
   // The rows whose cells changed after `stamp`, each once, appended to `rows` (rows appended at the end
   // count as changed). False when rows were removed or moved since, or when the grid no longer knows
@@ -266,7 +265,7 @@ class FlexGrid : public Control {
   };
   void checkRow(long r) const;
   void touchRow(long r);
-  // Every row gets a new stamp (after rows were added, removed or moved).
+  // Every row counts as changed, none as touched alone (after rows were added, removed or moved).
   void restamp() const;
   void checkCol(long c) const;
   // Moves the current cell raising the cell events; `collapse` puts the selection onto it.
@@ -292,7 +291,8 @@ class FlexGrid : public Control {
 
   std::vector<std::vector<Cell>> cells_;
   std::vector<long> rowHeight_;  // -1: default
-  mutable std::vector<std::uint64_t> rowStamp_;
+  // The rows the stamps know of; when the grid has another number, every row counts as changed.
+  mutable std::size_t stampedRows_ = 0;
   mutable std::uint64_t lastStamp_ = 0;
   // Rows touched, in stamp order, since forgetBefore_; rows moved or removed at movedStamp_.
   mutable std::vector<std::pair<std::uint64_t, long>> touched_;

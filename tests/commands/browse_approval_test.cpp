@@ -83,10 +83,21 @@ TEST_F(CommandsTest, ApprovalRoundTripThroughTheHostsFlow) {
   EXPECT_EQ(w.cmdButton(button).Caption(), "取消申请");
   EXPECT_EQ(w.LoadedStatus(), 1);
 
-  // The host's approver approves; the window learns it from the host's message when it is active.
+  // The host's approver approves; the window learns it from the host's message when it is active
+  // again: the person turns to the sale window and back, and the host tells the window so.
   ASSERT_TRUE(host->FlowObject().Approve(1, 1));
-  HostMenu("mnuEditShowList");  // any command makes the window serve its messages first
-  Raise(w, refhost::MainCommand::ChildActive);
+  struct : host::MainControlEvents {
+    int told = 0;
+    void ChildActive() override { ++told; }
+  } hostSays;
+  auto control = host->SystemObject().MainControlOf(&w);
+  ASSERT_TRUE(control);
+  control->Advise(&hostSays);
+  in::activate(Sale());
+  in::activate(w);
+  Pump();
+  control->Unadvise(&hostSays);
+  EXPECT_EQ(hostSays.told, 1);
   EXPECT_EQ(w.lblMemo(5).Tag(), "2");
   EXPECT_EQ(w.cmdButton(button).Caption(), "取消审批");
 
