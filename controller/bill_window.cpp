@@ -445,7 +445,17 @@ Long BillWindow::getFieldID(host::Integer Index) { return controller_ ? controll
 Long BillWindow::getID() { return controller_ ? controller_->lngNowID : 0; }
 
 void BillWindow::WriteGrd(const std::string& strText, Long lngRow, Long lngCol) {
-  if (controller_) controller_->WriteGrd(strText, lngRow, lngCol, true);
+  if (!controller_) return;
+  const std::string before = controller_->strGrdCell(lngRow, lngCol, true);
+  controller_->WriteGrd(strText, lngRow, lngCol, true);
+  // A value another window writes into the bill is a change like a typed one: saved, or asked about
+  // before it is dropped.
+  if (controller_->strGrdCell(lngRow, lngCol, true) != before) controller_->blnIsChanged = true;
+}
+
+bool BillWindow::TakesHostChanges() const {
+  if (!controller_ || ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved || chkPrint(1).Value() == 1) return false;
+  return blnEdit || !Visible();
 }
 
 bool BillWindow::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {

@@ -146,7 +146,11 @@ class BillWindow : public ui::Form {
   host::Long getFieldID(host::Integer Index);
   // The shown bill's ID.
   host::Long getID();
+  // A text that changes the cell marks the bill changed.
   void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol);
+  // Whether another window may change the shown bill through the members above: not a void or
+  // approved bill, nor one shown to an operator who may not edit it (a hidden window being filled may).
+  bool TakesHostChanges() const;
   // Item and unit of the current grid line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);

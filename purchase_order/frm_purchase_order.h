@@ -3,6 +3,7 @@
 // and source-order buttons, the auto-inquiry switch, and buttons that a bill of another organization
 // may not use).
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,11 @@ class FrmPurchaseOrder : public BillWindow {
   bool LoadBill(host::Long lngID) override;
   // "," and the purchase-plan line ID of every loaded line that has one, in line order.
   const std::string& PurchasePlanDetailIDs() const { return mstrPurchasePlanDetailID; }
-  // Runs nstrSql with lngID bound as ?1. With a first row: varArr[0 .. min(lngN, columns) - 1] take its
-  // first columns as texts (NULL as ""), varArr grown to lngN when shorter, and the answer is True.
-  // Without a row (or when the query fails) the answer is False and varArr is left as it was.
-  bool GetOtherBillInfo(const std::string& nstrSql, host::Long lngID, host::Long lngN,
+  // Runs nstrSql with lngID bound as ?1 (nothing bound without one). With a first row:
+  // varArr[0 .. min(lngN, columns) - 1] take its first columns as texts (NULL as ""), varArr grown to
+  // lngN when shorter, and the answer is True. Without a row (or when the query fails) the answer is
+  // False and varArr is left as it was.
+  bool GetOtherBillInfo(const std::string& nstrSql, std::optional<host::Long> lngID, host::Long lngN,
                         std::vector<std::string>& varArr);
 
   // ---- Prices and ordered quantities (frm_purchase_order_save.cpp) ---------------------------------------

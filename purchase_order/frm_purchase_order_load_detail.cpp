@@ -122,11 +122,12 @@ constexpr int kReadOnlyAfterLoad[] = {G::colPartnerItemCode,
 
 }  // namespace
 
-bool FrmPurchaseOrder::GetOtherBillInfo(const std::string& nstrSql, Long lngID, Long lngN,
+bool FrmPurchaseOrder::GetOtherBillInfo(const std::string& nstrSql, std::optional<Long> lngID, Long lngN,
                                         std::vector<std::string>& varArr) {
   std::unique_ptr<db::Resultset> rs;
   try {
-    rs = hostsvc::Connection().OpenResultset(nstrSql, db::CursorType::Static, db::LockType::ReadOnly, {lngID});
+    rs = hostsvc::Connection().OpenResultset(nstrSql, db::CursorType::Static, db::LockType::ReadOnly,
+                                             lngID ? db::Params{*lngID} : db::Params{});
   } catch (...) {
     return false;
   }

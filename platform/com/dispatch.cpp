@@ -5,6 +5,7 @@
 
 #include "platform/com/dispatch_map.h"
 #include "platform/com/error.h"
+#include "platform/com/safearray.h"
 
 namespace com {
 
@@ -54,6 +55,45 @@ struct ArgumentArray {
 
 void setArgErr(UINT* argErr, UINT index) {
   if (argErr) *argErr = index;
+}
+
+// A by-reference parameter's value after the call, into the caller's variable (target is VT_BYREF),
+// converted to the variable's type; what the variable held before is freed.
+HRESULT storeThrough(const VARIANT& target, const VARIANT& value) {
+  const VARTYPE base = target.vt & ~VT_BYREF;
+  if (!target.byref) return E_POINTER;
+  if (base == VT_VARIANT) return VariantCopy(target.pvarVal, &value);
+  VARIANT out;
+  VariantInit(&out);
+  if (const HRESULT hr = VariantChangeType(&out, &value, 0, base); FAILED(hr)) return hr;
+  // out's content moves into the variable.
+  switch (base) {
+    case VT_I2: *target.piVal = out.iVal; break;
+    case VT_I4: *target.plVal = out.lVal; break;
+    case VT_R8: *target.pdblVal = out.dblVal; break;
+    case VT_BOOL: *target.pboolVal = out.boolVal; break;
+    case VT_BSTR:
+      SysFreeString(*target.pbstrVal);
+      *target.pbstrVal = out.bstrVal;
+      break;
+    case VT_DISPATCH:
+      if (*target.ppdispVal) (*target.ppdispVal)->Release();
+      *target.ppdispVal = out.pdispVal;
+      break;
+    case VT_UNKNOWN:
+      if (*target.ppunkVal) (*target.ppunkVal)->Release();
+      *target.ppunkVal = out.punkVal;
+      break;
+    default:
+      if (base & VT_ARRAY) {
+        SafeArrayDestroy(*target.pparray);
+        *target.pparray = out.parray;
+        break;
+      }
+      VariantClear(&out);
+      return DISP_E_BADVARTYPE;
+  }
+  return S_OK;
 }
 
 }  // namespace
@@ -219,6 +259,19 @@ HRESULT DispatchTable::invoke(void* self, DISPID id, REFIID riid, WORD flags, DI
     hr = m->call(self, args.values.data(), &value, &badArg);
   } catch (...) {
     hr = reportException(source_);
+  }
+  if (SUCCEEDED(hr)) {
+    for (std::size_t p = 0; p < n && SUCCEEDED(hr); ++p) {
+      if (!m->params[p].byRef || source[p] == kNone) continue;
+      const VARIANT& given = params->rgvarg[source[p]];
+      if (!(given.vt & VT_BYREF)) continue;  // a value passed keeps its value
+      hr = storeThrough(given, args.values[p]);
+      if (FAILED(hr)) {
+        VariantClear(&value);
+        setArgErr(argErr, source[p]);
+        return hr;
+      }
+    }
   }
   if (FAILED(hr)) {
     if (badArg != kNone && badArg < n) {

@@ -27,6 +27,12 @@
 // asked for by QueryInterface, so it needs an InterfaceId). A result is the member's last parameter,
 // a pointer to one of those C++ types; a BSTR, VARIANT or interface given back there passes to the
 // caller. Arguments stay the caller's: a member keeps a BSTR or a reference only by copying it.
+//
+// A parameter passed by reference is described by ref<VT>() and taken as a pointer: LONG*, SHORT*,
+// double*, VARIANT_BOOL*, BSTR* or VARIANT*. The member reads and may change the value it points to
+// (a BSTR or VARIANT it replaces it frees first); when the member succeeds, the value goes back to the
+// caller's variable if the caller passed one by reference (VT_BYREF), converted to its type, and is
+// dropped if the caller passed a value.
 #pragma once
 #include <functional>
 #include <initializer_list>
@@ -48,14 +54,16 @@ struct ParamSpec {
   VARTYPE vt = VT_VARIANT;
   bool optional = false;
   Variant defaultValue;  // for an optional parameter: the value it takes when left out
+  bool byRef = false;    // the member's value goes back to a caller's variable passed by reference
 };
 
 // The untyped engine behind DispatchMap: the member table and the late-binding rules.
 class DispatchTable {
  public:
   // Runs the member on self with the arguments already converted to the parameter types, in
-  // declaration order. An argument the member cannot take (an object without the interface asked
-  // for) sets *badArg to its index and gives DISP_E_TYPEMISMATCH.
+  // declaration order; a by-reference parameter's argument holds the member's value afterwards. An
+  // argument the member cannot take (an object without the interface asked for) sets *badArg to its
+  // index and gives DISP_E_TYPEMISMATCH.
   using Caller = std::function<HRESULT(void* self, VARIANT* args, VARIANT* result, UINT* badArg)>;
   struct Member {
     std::string name;
@@ -104,6 +112,8 @@ class DispatchMap {
   // source names the object in the EXCEPINFO of its failures (a ProgID or a class name).
   DispatchMap(std::string source, std::initializer_list<MemberDef<I>> members)
       : table_(std::move(source), unwrap(members)) {}
+  DispatchMap(std::string source, const std::vector<MemberDef<I>>& members)
+      : table_(std::move(source), unwrap(members)) {}
   HRESULT getIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, DISPID* ids) const {
     return table_.getIDsOfNames(riid, names, count, ids);
   }
@@ -114,7 +124,8 @@ class DispatchMap {
   const DispatchTable& table() const { return table_; }
 
  private:
-  static std::vector<DispatchTable::Member> unwrap(std::initializer_list<MemberDef<I>> members) {
+  template <class List>
+  static std::vector<DispatchTable::Member> unwrap(const List& members) {
     std::vector<DispatchTable::Member> out;
     for (const auto& m : members) out.push_back(m.member);
     return out;
@@ -136,6 +147,11 @@ struct OptionalParam {
   Variant defaultValue;
 };
 template <VARTYPE VT>
+struct RefParam {
+  static constexpr VARTYPE vt = VT;
+  const char* name;
+};
+template <VARTYPE VT>
 struct ResultType {
   static constexpr VARTYPE vt = VT;
 };
@@ -155,6 +171,11 @@ OptionalParam<VT> opt(const char* name) {
   static_assert(VT == VT_VARIANT, "an optional parameter of a fixed type needs a default");
   return {name, Variant::missing()};
 }
+// A parameter passed by reference (see the top of this file).
+template <VARTYPE VT>
+RefParam<VT> ref(const char* name) {
+  return {name};
+}
 template <VARTYPE VT>
 inline constexpr ResultType<VT> ret{};
 
@@ -170,6 +191,17 @@ template <VARTYPE VT>
 inline constexpr bool isParam<RequiredParam<VT>> = true;
 template <VARTYPE VT>
 inline constexpr bool isParam<OptionalParam<VT>> = true;
+template <VARTYPE VT>
+inline constexpr bool isParam<RefParam<VT>> = true;
+// The C++ types of by-reference parameters (a BSTR is itself a pointer, and is passed by value).
+template <class T>
+inline constexpr bool isRefPointer =
+    std::is_same_v<T, LONG*> || std::is_same_v<T, SHORT*> || std::is_same_v<T, double*> || std::is_same_v<T, BSTR*> ||
+    std::is_same_v<T, VARIANT*>;
+template <class T>
+inline constexpr bool isRef = false;
+template <VARTYPE VT>
+inline constexpr bool isRef<RefParam<VT>> = true;
 
 template <VARTYPE VT>
 inline constexpr bool isCarried = VT == VT_I2 || VT == VT_I4 || VT == VT_R8 || VT == VT_BSTR ||
@@ -248,6 +280,30 @@ struct ArgSlot<VT, P*, std::enable_if_t<(VT == VT_DISPATCH || VT == VT_UNKNOWN) 
     return S_OK;
   }
   P* get() const { return v.get(); }
+};
+
+// A by-reference parameter points into the converted argument, which the engine hands back.
+template <VARTYPE VT, class T, T VARIANT::*Field>
+struct RefSlot {
+  T* v{};
+  HRESULT load(VARIANT& x) { v = &(x.*Field); return S_OK; }
+  T* get() const { return v; }
+};
+template <>
+struct ArgSlot<VT_I4, LONG*> : RefSlot<VT_I4, LONG, &VARIANT::lVal> {};
+template <>
+struct ArgSlot<VT_I2, SHORT*> : RefSlot<VT_I2, SHORT, &VARIANT::iVal> {};
+template <>
+struct ArgSlot<VT_R8, double*> : RefSlot<VT_R8, double, &VARIANT::dblVal> {};
+template <>
+struct ArgSlot<VT_BOOL, VARIANT_BOOL*> : RefSlot<VT_BOOL, VARIANT_BOOL, &VARIANT::boolVal> {};
+template <>
+struct ArgSlot<VT_BSTR, BSTR*> : RefSlot<VT_BSTR, BSTR, &VARIANT::bstrVal> {};
+template <>
+struct ArgSlot<VT_VARIANT, VARIANT*> {
+  VARIANT* v{};
+  HRESULT load(VARIANT& x) { v = &x; return S_OK; }
+  VARIANT* get() const { return v; }
 };
 
 // Receives the member's result and hands it over as a VARIANT of type VT.
@@ -342,7 +398,7 @@ struct MemberFn<HRESULT (C::*)(A...) noexcept> {
 template <class Desc>
 ParamSpec specOf(const Desc& d) {
   if constexpr (requires { d.defaultValue; }) return ParamSpec{d.name, Desc::vt, true, d.defaultValue};
-  else return ParamSpec{d.name, Desc::vt, false, Variant()};
+  else return ParamSpec{d.name, Desc::vt, false, Variant(), isRef<Desc>};
 }
 
 template <class I, class F, class Args, class Descs, bool HasResult, std::size_t... Is>
@@ -381,6 +437,10 @@ MemberDef<typename MemberFn<F>::Class> makeMember(DISPID id, const char* name, F
     return (isParam<std::tuple_element_t<Is, Descs>> && ...);
   }(std::make_index_sequence<paramCount>{}), "parameters are described by arg<VT>() or opt<VT>(), a result by ret<VT> last");
   static_assert(((isCarried<D::vt>) && ...), "a type this runtime does not carry");
+  static_assert([]<std::size_t... Is>(std::index_sequence<Is...>) {
+    return ((isRef<std::tuple_element_t<Is, Descs>> ==
+             isRefPointer<std::tuple_element_t<Is, Args>>) && ...);
+  }(std::make_index_sequence<paramCount>{}), "a parameter described by ref<VT>() is taken as a pointer, and only such a one");
   static_assert(K != MemberKind::PropertyGet || hasResult, "a property read has a result");
   static_assert((K != MemberKind::PropertyPut && K != MemberKind::PropertyPutRef) || (!hasResult && paramCount >= 1),
                 "a property write takes its value last and has no result");
@@ -401,6 +461,17 @@ MemberDef<typename MemberFn<F>::Class> makeMember(DISPID id, const char* name, F
 }
 
 }  // namespace detail
+
+// A member described on a base interface B, for the map of an interface I derived from it: interfaces
+// that share members describe them once.
+template <class I, class B>
+MemberDef<I> inherited(MemberDef<B> def) {
+  static_assert(std::is_base_of_v<B, I>, "a member is inherited from a base interface");
+  def.member.call = [call = std::move(def.member.call)](void* self, VARIANT* args, VARIANT* result, UINT* badArg) {
+    return call(static_cast<B*>(static_cast<I*>(self)), args, result, badArg);
+  };
+  return MemberDef<I>{std::move(def.member)};
+}
 
 template <class F, class... D>
 auto method(DISPID id, const char* name, F fn, D... descs) {

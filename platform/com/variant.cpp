@@ -11,12 +11,14 @@
 
 #include "platform/com/dispatch.h"
 #include "platform/com/error.h"
+#include "platform/com/safearray.h"
 
 namespace com {
 
 namespace {
 
 bool carried(VARTYPE t) {
+  if (t & VT_ARRAY) return !(t & VT_BYREF) && arrayElementCarried(t & ~VT_ARRAY);
   switch (t) {
     case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R8: case VT_BSTR:
     case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN:
@@ -32,6 +34,11 @@ HRESULT readThrough(const VARIANT& src, VARIANT& view) {
   if (!src.byref) return E_POINTER;
   const VARTYPE base = src.vt & ~VT_BYREF;
   view.vt = base;
+  if (base & VT_ARRAY) {
+    if (!carried(base)) return DISP_E_BADVARTYPE;
+    view.parray = *src.pparray;
+    return S_OK;
+  }
   switch (base) {
     case VT_VARIANT:
       if ((src.pvarVal->vt & VT_BYREF) || !carried(src.pvarVal->vt)) return DISP_E_BADVARTYPE;
@@ -150,6 +157,7 @@ HRESULT convert(const VARIANT& s, VARTYPE vt, VARIANT& out) {
   VariantInit(&out);
   if (vt == VT_EMPTY) return S_OK;
   if (s.vt == vt) return VariantCopy(&out, &s);
+  if ((vt | s.vt) & VT_ARRAY) return DISP_E_TYPEMISMATCH;
   switch (vt) {
     case VT_NULL:
       if (s.vt != VT_EMPTY) return DISP_E_TYPEMISMATCH;
@@ -243,6 +251,11 @@ HRESULT VariantClear(VARIANT* v) {
       case VT_DISPATCH: if (v->pdispVal) v->pdispVal->Release(); break;
       case VT_UNKNOWN: if (v->punkVal) v->punkVal->Release(); break;
       default:
+        if (v->vt & VT_ARRAY) {
+          if (!carried(v->vt)) return DISP_E_BADVARTYPE;
+          SafeArrayDestroy(v->parray);
+          break;
+        }
         if (!carried(v->vt)) return DISP_E_BADVARTYPE;
     }
   } else if (!carried(v->vt & ~VT_BYREF) && (v->vt & ~VT_BYREF) != VT_VARIANT) {
@@ -266,6 +279,8 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
       src->pdispVal->AddRef();
     } else if (src->vt == VT_UNKNOWN && src->punkVal) {
       src->punkVal->AddRef();
+    } else if (src->vt & VT_ARRAY) {
+      if (HRESULT hr = SafeArrayCopy(src->parray, &copy.parray); FAILED(hr)) return hr;
     }
   }
   if (HRESULT hr = VariantClear(dest); FAILED(hr)) {

@@ -13,6 +13,7 @@
 namespace com {
 
 struct IDispatch;
+struct SAFEARRAY;
 
 using VARTYPE = std::uint16_t;
 // Automation's Boolean: True is -1 (all bits set), False 0.
@@ -24,7 +25,8 @@ constexpr VARIANT_BOOL toVariantBool(bool b) { return b ? VARIANT_TRUE : VARIANT
 constexpr bool fromVariantBool(VARIANT_BOOL b) { return b != VARIANT_FALSE; }
 
 // The types this runtime carries. VT_ERROR with DISP_E_PARAMNOTFOUND marks a missing optional argument;
-// VT_BYREF combined with one of the others is accepted as an input and read through.
+// VT_BYREF combined with one of the others is accepted as an input and read through; VT_ARRAY combined
+// with an element type is an array (safearray.h).
 enum : VARTYPE {
   VT_EMPTY = 0,
   VT_NULL = 1,
@@ -37,6 +39,7 @@ enum : VARTYPE {
   VT_BOOL = 11,
   VT_VARIANT = 12,  // only as a parameter type ("any") and behind VT_BYREF
   VT_UNKNOWN = 13,
+  VT_ARRAY = 0x2000,
   VT_BYREF = 0x4000,
   VT_TYPEMASK = 0x0FFF,
 };
@@ -57,6 +60,7 @@ struct VARIANT {
     BSTR bstrVal;
     IUnknown* punkVal;
     IDispatch* pdispVal;
+    SAFEARRAY* parray;
     SHORT* piVal;
     LONG* plVal;
     double* pdblVal;
@@ -65,6 +69,7 @@ struct VARIANT {
     BSTR* pbstrVal;
     IUnknown** ppunkVal;
     IDispatch** ppdispVal;
+    SAFEARRAY** pparray;
     VARIANT* pvarVal;
     void* byref;
   };
@@ -74,17 +79,18 @@ static_assert(sizeof(VARIANT) == 16 && offsetof(VARIANT, llVal) == 8 && std::is_
 
 // Marks the value empty without releasing anything it held.
 void VariantInit(VARIANT* v);
-// Releases what the value owns (a BSTR, an interface reference; never the target of a VT_BYREF) and
-// leaves it empty. DISP_E_BADVARTYPE, and the value untouched, for a type this runtime does not carry.
+// Releases what the value owns (a BSTR, an interface reference, an array; never the target of a
+// VT_BYREF) and leaves it empty. DISP_E_BADVARTYPE, and the value untouched, for a type this runtime does not carry.
 HRESULT VariantClear(VARIANT* v);
-// Clears dest, then copies src into it: a BSTR is duplicated, an interface gets a reference.
+// Clears dest, then copies src into it: a BSTR or an array is duplicated, an interface gets a reference.
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // Converts src (read through VT_BYREF) to type vt into dest; dest may be src. On failure dest is
 // untouched and the result is DISP_E_TYPEMISMATCH (no conversion between these types, or a text that
 // is not a number), DISP_E_OVERFLOW (out of range) or DISP_E_BADVARTYPE (a type not carried).
 // Numbers become whole numbers by rounding halves to even; True is -1. Texts are read as numbers in
 // plain decimal notation with optional sign, fraction and exponent, surrounded blanks allowed, no
-// grouping; as Booleans they may also be "True" or "False" in any case. flags are accepted and unused.
+// grouping; as Booleans they may also be "True" or "False" in any case. An array converts only to its
+// own type (a copy). flags are accepted and unused.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 
 // Owns one VARIANT.

@@ -206,6 +206,66 @@ TEST_F(DispatchTest, AnyTypedParameterSeesMissingAndReferences) {
   EXPECT_EQ(echoed.raw().lVal, 42);
 }
 
+// A caller's variable, passed by reference as a late-bound caller passes it.
+template <class T>
+Variant refTo(T* variable, VARTYPE vt) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = static_cast<VARTYPE>(VT_BYREF | vt);
+  v.byref = variable;
+  return Variant::attach(v);
+}
+
+TEST_F(DispatchTest, ByReferenceParametersGiveTheirValueBackToTheCallersVariable) {
+  // The caller's variable in its own type.
+  LONG count = 5;
+  BSTR note = bstrFromUtf8("旧");
+  call(disp(), "Tally", {refTo(&count, VT_I4), refTo(&note, VT_BSTR)});
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(utf8FromBstr(note), "第6次");  // the old text was freed by the member
+  SysFreeString(note);
+
+  // Converted back to the variable's own type, or into a variant the caller holds.
+  double real = 2;
+  Variant held(static_cast<SHORT>(7));
+  call(disp(), "Tally", {refTo(&real, VT_R8), refTo(held.get(), VT_VARIANT)});
+  EXPECT_EQ(real, 3);
+  EXPECT_EQ(held.toString(), "第3次");
+
+  // Values passed keep their value; a value that no longer fits the variable fails the call there.
+  const Variant value(5);
+  call(disp(), "Tally", {value, Variant("x")});
+  EXPECT_EQ(value.toI4(), 5);
+  SHORT small = 32767;
+  BSTR unused = nullptr;
+  Variant result;
+  UINT argErr = 99;
+  EXPECT_EQ(rawInvoke(12, DISPATCH_METHOD, {refTo(&small, VT_I2), refTo(&unused, VT_BSTR)}, result.put(), &argErr),
+            DISP_E_OVERFLOW);
+  EXPECT_EQ(argErr, 1u);  // the first argument, counted from the last
+  SysFreeString(unused);
+
+  // An array passed by reference comes back filled, whether held directly or in a variant.
+  SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 1, 2);
+  call(disp(), "Shelve", {refTo(&texts, VT_ARRAY | VT_BSTR)});
+  for (LONG i : {1, 2}) {
+    Bstr text;
+    ASSERT_EQ(SafeArrayGetElement(texts, &i, text.put()), S_OK);
+    EXPECT_EQ(text.utf8(), std::to_string(i));
+  }
+  SafeArrayDestroy(texts);
+  VARIANT arrayOfVariants;
+  VariantInit(&arrayOfVariants);
+  arrayOfVariants.vt = VT_ARRAY | VT_VARIANT;
+  arrayOfVariants.parray = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+  Variant shelf = Variant::attach(arrayOfVariants);
+  call(disp(), "Shelve", {refTo(shelf.get(), VT_VARIANT)});
+  LONG first = 0;
+  Variant element;
+  ASSERT_EQ(SafeArrayGetElement(shelf.raw().parray, &first, element.put()), S_OK);
+  EXPECT_EQ(element.toString(), "0");
+}
+
 TEST_F(DispatchTest, AFailingMemberFillsExcepInfo) {
   Variant result;
   UINT argErr = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/com/class_factory.h"
 #include "platform/com/dispatch_map.h"
+#include "platform/com/safearray.h"
 
 namespace comtest {
 
@@ -45,6 +46,10 @@ struct ILedger : IDispatch {
   virtual HRESULT Echo(VARIANT value, VARIANT* result) = 0;
   virtual HRESULT GreetThrough(BSTR* text) = 0;
   virtual HRESULT Fail() = 0;
+  // By reference: counts the call into *count and names it in *note; fills every element of the array
+  // in *shelf with its index as text.
+  virtual HRESULT Tally(LONG* count, BSTR* note) = 0;
+  virtual HRESULT Shelve(VARIANT* shelf) = 0;
   static const DispatchMap<ILedger>& dispatchMap();
 
  protected:
@@ -77,6 +82,8 @@ inline const DispatchMap<ILedger>& ILedger::dispatchMap() {
           method(9, "Echo", &ILedger::Echo, opt<VT_VARIANT>("value"), ret<VT_VARIANT>),
           method(10, "GreetThrough", &ILedger::GreetThrough, ret<VT_BSTR>),
           method(11, "Fail", &ILedger::Fail),
+          method(12, "Tally", &ILedger::Tally, ref<VT_I4>("count"), ref<VT_BSTR>("note")),
+          method(13, "Shelve", &ILedger::Shelve, ref<VT_VARIANT>("shelf")),
       });
   return map;
 }
@@ -141,6 +148,24 @@ class Ledger : public DualObject<ILedger> {
     return greeter->Hello(text);
   }
   HRESULT Fail() override { return reportError(E_FAIL, "Test.Ledger", "单据已删除"); }
+  HRESULT Tally(LONG* count, BSTR* note) override {
+    ++*count;
+    SysFreeString(*note);
+    *note = bstrFromUtf8("第" + std::to_string(*count) + "次");
+    return S_OK;
+  }
+  HRESULT Shelve(VARIANT* shelf) override {
+    if (!(shelf->vt & VT_ARRAY)) return reportError(DISP_E_TYPEMISMATCH, "Test.Ledger", "not an array");
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(shelf->parray, 1, &lower);
+    SafeArrayGetUBound(shelf->parray, 1, &upper);
+    for (LONG i = lower; i <= upper; ++i) {
+      Variant text(std::to_string(i));
+      if ((shelf->vt & ~VT_ARRAY) == VT_VARIANT) SafeArrayPutElement(shelf->parray, &i, text.get());
+      else SafeArrayPutElement(shelf->parray, &i, text.raw().bstrVal);
+    }
+    return S_OK;
+  }
 
   LONG versionType = 0;
   ComPtr<IGreeter> greeter;

@@ -4,6 +4,7 @@
 
 #include "com/test_objects.h"
 #include "platform/com/error.h"
+#include "platform/com/safearray.h"
 
 namespace {
 
@@ -156,6 +157,71 @@ TEST(VariantTest, ChangeInPlaceAndThroughReferences) {
   EXPECT_EQ(out.raw().dblVal, 3.5);
   EXPECT_EQ(VariantClear(&byRef), S_OK);  // a reference owns nothing
   EXPECT_EQ(target.utf8(), "3.5");
+}
+
+// The texts of a BSTR array, from its lower bound.
+std::vector<std::string> textsOf(SAFEARRAY* a) {
+  LONG lower = 0, upper = -1;
+  EXPECT_EQ(SafeArrayGetLBound(a, 1, &lower), S_OK);
+  EXPECT_EQ(SafeArrayGetUBound(a, 1, &upper), S_OK);
+  std::vector<std::string> out;
+  for (LONG i = lower; i <= upper; ++i) {
+    Bstr text;
+    EXPECT_EQ(SafeArrayGetElement(a, &i, text.put()), S_OK);
+    out.push_back(text.utf8());
+  }
+  return out;
+}
+
+TEST(VariantTest, ArraysAreCopiedClearedAndConvertOnlyToTheirOwnType) {
+  SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 1, 3);
+  ASSERT_NE(texts, nullptr);
+  EXPECT_EQ(SafeArrayGetDim(texts), 1u);
+  LONG index = 2;
+  Bstr chair("办公椅");
+  ASSERT_EQ(SafeArrayPutElement(texts, &index, chair.get()), S_OK);
+  EXPECT_EQ(textsOf(texts), (std::vector<std::string>{"", "办公椅", ""}));
+  for (LONG outside : {0, 4}) {
+    Bstr ignored;
+    EXPECT_EQ(SafeArrayGetElement(texts, &outside, ignored.put()), DISP_E_BADINDEX) << outside;
+    EXPECT_EQ(SafeArrayPutElement(texts, &outside, chair.get()), DISP_E_BADINDEX) << outside;
+  }
+  EXPECT_EQ(SafeArrayCreateVector(VT_DISPATCH, 0, 1), nullptr) << "an element type not carried";
+
+  VARIANT held;
+  VariantInit(&held);
+  held.vt = VT_ARRAY | VT_BSTR;
+  held.parray = texts;
+  Variant array = Variant::attach(held);  // owns it from here
+  Variant copy(array);
+  ASSERT_NE(copy.raw().parray, texts);
+  EXPECT_EQ(textsOf(copy.raw().parray), textsOf(texts));
+
+  // Read through a reference; converted only to its own type.
+  SAFEARRAY* slot = texts;
+  VARIANT byRef;
+  VariantInit(&byRef);
+  byRef.vt = VT_BYREF | VT_ARRAY | VT_BSTR;
+  byRef.pparray = &slot;
+  Variant same;
+  ASSERT_EQ(VariantChangeType(same.get(), &byRef, 0, VT_ARRAY | VT_BSTR), S_OK);
+  EXPECT_EQ(textsOf(same.raw().parray)[1], "办公椅");
+  for (VARTYPE other : std::vector<VARTYPE>{VT_BSTR, VT_I4, VT_ARRAY | VT_I4}) {
+    Variant out;
+    EXPECT_EQ(VariantChangeType(out.get(), &byRef, 0, other), DISP_E_TYPEMISMATCH) << other;
+  }
+  Variant number(5);
+  EXPECT_EQ(number.changeType(VT_ARRAY | VT_BSTR), DISP_E_TYPEMISMATCH);
+
+  // An array of variants owns the values in it.
+  SAFEARRAY* values = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+  Variant text("供应商");
+  index = 1;
+  ASSERT_EQ(SafeArrayPutElement(values, &index, text.get()), S_OK);
+  Variant back;
+  ASSERT_EQ(SafeArrayGetElement(values, &index, back.put()), S_OK);
+  EXPECT_EQ(back.toString(), "供应商");
+  EXPECT_EQ(SafeArrayDestroy(values), S_OK);
 }
 
 TEST(VariantTest, TypesNotCarriedAreRefused) {
