@@ -25,7 +25,6 @@
 #include "host/main_window.h"
 #include "platform/com/bstr.h"
 #include "platform/com/class_factory.h"
-#include "platform/com/dispatch.h"
 #include "platform/com/error.h"
 #include "platform/com/server.h"
 #include "platform/db/db.h"
