@@ -123,6 +123,7 @@ com::ComPtr<_OrerBillInterface> CreateInterface(com::Server& server) {
   return bill;
 }
 
+// The company file, created when it is missing or empty.
 std::shared_ptr<db::Connection> OpenCompany(const std::string& path) {
   auto connection = db::Connection::Open(path);
   PrepareDatabase(*connection, path);
@@ -133,7 +134,10 @@ std::shared_ptr<db::Connection> OpenCompany(const std::string& path) {
 // made: what every run that works on a company holds until it ends (the library's object goes first).
 struct Company {
   explicit Company(const std::string& path)
-      : connection(OpenCompany(path)), host(connection), server(com::LoadServer(LibraryPath())), bill(CreateInterface(server)) {}
+      : connection(OpenCompany(path)),
+        host(connection),
+        server(com::LoadServer(LibraryPath())),
+        bill(CreateInterface(server)) {}
   std::shared_ptr<db::Connection> connection;
   refhost::ReferenceHost host;
   com::Server server;

@@ -115,7 +115,9 @@ TEST_F(DemoTest, TheVoidCommandSavesTheBillVoidAndTheListSaysSoInWords) {
   EXPECT_EQ(run.status, 0) << Said(run);
   EXPECT_TRUE(Has(run.out, "Message box \"作废单据\": 本张采购订单已经执行，您确实要作废吗？")) << Said(run);
   EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1) << Said(run);
-  const std::string after = run.out.substr(run.out.find("Stored purchase orders:"));
+  const auto listed = run.out.find("Stored purchase orders:");
+  ASSERT_NE(listed, std::string::npos) << Said(run);
+  const std::string after = run.out.substr(listed);
   EXPECT_TRUE(Has(LineWith(after, "CG0001"), "未审批 作废")) << Said(run);
   EXPECT_FALSE(std::regex_search(after, std::regex(" [0-3] [0-1] [0-1]\n"))) << "no status numbers\n" << Said(run);
 
@@ -139,7 +141,8 @@ std::optional<std::vector<std::pair<std::string, Word>>> PdfWords(const fs::path
   std::string html;
   char buffer[4096];
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) html.append(buffer, n);
-  static const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  static const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
   std::vector<std::pair<std::string, Word>> words;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
     words.push_back({(*it)[3].str(), {std::stod((*it)[1].str()), std::stod((*it)[2].str())}});
