@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/db/db.h"
+#include "app/bill_list.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -87,7 +87,7 @@ struct BillCommand {
 };
 
 const BillCommand kCommands[] = {
-    {"print", "File > Print: prints the bill to a PDF in demo-output/print",
+    {"print", "File > Print: prints the bill to a PDF in demo-output/print of the current folder",
      [](CommandTarget& t) { Menu(t.host, "mnuFilePrint"); }},
     {"batch-print", "File > Batch print: prints every bill of the kind marked to print",
      [](CommandTarget& t) {
@@ -110,7 +110,12 @@ const BillCommand kCommands[] = {
      }},
     {"ledger", "the line menu's stock ledger of the first line's item",
      [](CommandTarget& t) { LineMenu(t, "存货明细账查询(&G)"); }},
-    {"void", "the void box (answering Yes)", [](CommandTarget& t) { in::click(Find(t.form, "chkPrint", 1)); }},
+    // The void mark reaches the database when the bill is saved: the person saves it with the button.
+    {"void", "the void box (answering Yes), then the save button",
+     [](CommandTarget& t) {
+       in::click(Find(t.form, "chkPrint", 1));
+       in::click(Find(t.form, "cmdButton", 4));
+     }},
     {"approval", "the approval button: submit, withdraw or cancel, as its caption says",
      [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", t.sale ? 11 : 10)); }},
     {"approve", "the host's approver approves the bill; the window learns it", Approve},
@@ -138,8 +143,9 @@ int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long bill
     if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
     return std::nullopt;
   });
-  std::filesystem::create_directories("demo-output/print");
-  host.PrintFolder("demo-output/print");
+  const std::filesystem::path printFolder = std::filesystem::absolute("demo-output/print");
+  std::filesystem::create_directories(printFolder);
+  host.PrintFolder(printFolder.string());
   host.MainWindowObject().OnOpenBill([](host::Integer type, host::Long id) {
     std::printf("The host would open bill %d of receipt type %d\n", id, type);
   });
@@ -161,20 +167,13 @@ int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long bill
   auto* voidBox = dynamic_cast<ui::CheckBox*>(form.FindControl("chkPrint", 1));
   std::printf("Now shown: number %s, status %s%s\n", Caption(form, "lblField", 2).c_str(),
               Caption(form, "lblMemo", 5).c_str(), voidBox && voidBox->Value() == 1 ? ", void" : "");
-  const char* list = sale ? "SELECT lngSaleOrderID, TRIM(strReceiptNo) || printf('%04d', lngReceiptNo), bytStatus, "
-                            "blnIsPrinted, blnIsVoid FROM SaleOrder ORDER BY 1"
-                          : "SELECT lngPurchaseOrderID, TRIM(strReceiptNo) || printf('%04d', lngReceiptNo), bytStatus, "
-                            "blnIsPrinted, blnIsVoid FROM PurchaseOrder ORDER BY 1";
   // The demo leaves without saving: a changed bill's save question on the way out is answered No.
   responder.onBox([](const ui::BoxRecord& box) -> std::optional<int> {
     if ((box.style & 0xF) == ui::MB_YESNOCANCEL) return ui::IDNO;
     return std::nullopt;
   });
-  std::printf("Stored bills (ID number status printed void):\n");
-  auto rs = host.Connection().OpenResultset(list);
-  for (; !rs->IsEOF(); rs->MoveNext())
-    std::printf("  %s %s %s %s %s\n", (*rs)[0].toText().c_str(), (*rs)[1].toText().c_str(), (*rs)[2].toText().c_str(),
-                (*rs)[3].toText().c_str(), (*rs)[4].toText().c_str());
+  std::printf("Stored %s:\n", sale ? "sale orders" : "purchase orders");
+  PrintStoredBills(host, stdout, sale ? BillKinds::Sale : BillKinds::Purchase);
   return 0;
 }
 

@@ -6,6 +6,9 @@
 //
 // It runs without a person: every message box and modal dialog answers its default, unless a script
 // (--script, app/script*.h) stands in for the person.
+//
+// What it writes goes to the folder it is run in: the company database (brennick-demo.db unless named),
+// the plain run's pictures in demo-output/pictures and printed bills in demo-output/print.
 
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +25,11 @@
 #include "host/main_window.h"
 #include "platform/com/bstr.h"
 #include "platform/com/class_factory.h"
-#include "platform/com/dispatch.h"
 #include "platform/com/error.h"
 #include "platform/com/server.h"
 #include "platform/db/db.h"
 #include "platform/ui/control.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
 #include "platform/ui/dump.h"
@@ -34,6 +37,7 @@
 #include "platform/ui/responder.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "app/bill_list.h"
 #include "app/demo_commands.h"
 #include "app/options.h"
 #include "app/receipts.h"
@@ -69,8 +73,6 @@ fs::path LibraryPath() {
   throw Failure("libBrennick.so is neither where it was built nor beside " + folder.string());
 }
 
-const char* YesNo(com::VARIANT_BOOL b) { return b ? "True" : "False"; }
-
 // A failed call stops the demo with the library's own account of it.
 void Check(com::HRESULT hr, const std::string& what) {
   if (com::SUCCEEDED(hr)) return;
@@ -84,15 +86,21 @@ bool HasTable(db::Connection& connection, const char* table) {
 }
 
 // An empty database gets the schema and the demo company; one that holds other tables is not ours
-// and is left exactly as it is.
+// and is left exactly as it is. An empty file is looked at again and filled under the database's write
+// lock: a second demo making the same new file at the same moment waits there until the first has
+// committed, and then finds the company made.
 void PrepareDatabase(db::Connection& connection, const std::string& path) {
+  auto opened = [&] { std::printf("Opened the database %s\n", path.c_str()); };
+  if (HasTable(connection, "AccountSet")) return opened();
+  db::Transaction creation(connection);
   if (HasTable(connection, "AccountSet")) {
-    std::printf("Opened the database %s\n", path.c_str());
-    return;
+    creation.Commit();
+    return opened();
   }
   if (!connection.Scalar("SELECT 1 FROM sqlite_master LIMIT 1").isNull())
     throw Failure(path + " holds tables but no account set: it is not a company database, so it was left alone");
   refhost::LoadSchema(connection, true);
+  creation.Commit();
   std::printf("Created the database %s with the demo company\n", path.c_str());
 }
 
@@ -114,6 +122,27 @@ com::ComPtr<_OrerBillInterface> CreateInterface(com::Server& server) {
   Check(factory->CreateInstance(nullptr, brennick::IID__OrerBillInterface, bill.putVoid()), "CreateInstance");
   return bill;
 }
+
+// The company file, created when it is missing or empty.
+std::shared_ptr<db::Connection> OpenCompany(const std::string& path) {
+  auto connection = db::Connection::Open(path);
+  PrepareDatabase(*connection, path);
+  return connection;
+}
+
+// A company file with the reference host on it, and the library loaded from its file with its one class
+// made: what every run that works on a company holds until it ends (the library's object goes first).
+struct Company {
+  explicit Company(const std::string& path)
+      : connection(OpenCompany(path)),
+        host(connection),
+        server(com::LoadServer(LibraryPath())),
+        bill(CreateInterface(server)) {}
+  std::shared_ptr<db::Connection> connection;
+  refhost::ReferenceHost host;
+  com::Server server;
+  com::ComPtr<_OrerBillInterface> bill;
+};
 
 void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
   com::Bstr version("1");
@@ -154,63 +183,10 @@ void TakeBack(_OrerBillInterface& bill) {
   std::printf("Took the host's objects back\n");
 }
 
-void Flags(_OrerBillInterface& bill) {
-  com::VARIANT_BOOL sale = 0, purchase = 0;
-  Check(bill.get_blnSaleBillIsNothing(&sale), "blnSaleBillIsNothing");
-  Check(bill.get_blnPurchaseBillIsNothing(&purchase), "blnPurchaseBillIsNothing");
-  std::printf("  blnSaleBillIsNothing = %s, blnPurchaseBillIsNothing = %s\n", YesNo(sale), YesNo(purchase));
-}
-
-void Session(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
-  HandOver(bill, host);
-  Flags(bill);
-
-  com::LONG sale = 0, purchase = 0;
-  Check(bill.lngFrmSaleOrderHwnd(&sale), "lngFrmSaleOrderHwnd");
-  Check(bill.lngFrmPurchaseOrderHwnd(&purchase), "lngFrmPurchaseOrderHwnd");
-  std::printf("Window handles: sale order %d, purchase order %d (loaded, not shown)\n", sale, purchase);
-
-  Check(bill.FrmSaleOrder_ShowAOldBill(0, ModuleType::Normal), "FrmSaleOrder_ShowAOldBill(0)");
-  std::printf("FrmSaleOrder_ShowAOldBill(0): nothing to show\n");
-  Flags(bill);
-
-  Check(bill.ShowANewBill(0, com::VARIANT_TRUE, ModuleType::Normal), "ShowANewBill");
-  Check(bill.FrmPurchaseOrder_ShowANewBill(0, com::VARIANT_TRUE, com::VARIANT_TRUE, ModuleType::Normal),
-        "FrmPurchaseOrder_ShowANewBill");
-  std::printf("ShowANewBill and FrmPurchaseOrder_ShowANewBill returned\n");
-  Flags(bill);
-
-  // A receipt record that lacks most fields: the fill refuses it and nothing is saved (--receipts
-  // fills whole ones).
-  com::SHORT written = 0, saved = 0;
-  com::Bstr record("12\t\t\t\tSO0001\t1");
-  Check(bill.FrmSaleOrder_WriteForm(record.get(), &written), "FrmSaleOrder_WriteForm");
-  Check(bill.FrmSaleOrder_SaveAddBill(&saved), "FrmSaleOrder_SaveAddBill");
-  std::printf("FrmSaleOrder_WriteForm of an incomplete record gave %d, FrmSaleOrder_SaveAddBill gave %d\n",
-              written, saved);
-
-  com::ComPtr<com::IDispatch> window, nothing;
-  Check(bill.NewBillFrom(12, window.put()), "NewBillFrom(12)");
-  Check(bill.NewBillFrom(5, nothing.put()), "NewBillFrom(5)");
-  const auto handle = com::getProperty(window.get(), "hWnd").toI4();
-  std::printf("NewBillFrom(12) gave a window of its own (handle %d); NewBillFrom(5) gave %s\n", handle,
-              nothing ? "an object" : "Nothing");
-  com::call(window.get(), "Unload");
-  window.reset();
-
-  Check(bill.SetCondition(), "SetCondition");
-  std::printf("SetCondition: the alarm conditions dialog was shown and closed\n");
-
-  Check(bill.Unload_FrmSaleOrder(), "Unload_FrmSaleOrder");
-  Check(bill.Unload_FrmPurchaseOrder(), "Unload_FrmPurchaseOrder");
-  std::printf("Unloaded both windows\n");
-
-  const std::string log = host.BaseClassObject().MessageLog();
-  std::printf("The host's message log:\n%s\n", log.empty() ? "  (empty)" : ("  " + log).c_str());
-  TakeBack(bill);
-}
-
-// The window behind a handle the library gave, shown and laid out at each size, drawn into DIR.
+// The window behind a handle the library gave, shown and laid out at each size, drawn into DIR. After
+// each move the host's message loop runs, as it does between a person's resizing and the next look: the
+// window repaints itself and the library redraws its sheet at the new size, leaving nothing of the size
+// before.
 void Pictures(com::LONG handle, const fs::path& dir, const char* stem) {
   auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
   if (!form) throw Failure(std::string("the handle of the ") + stem + " window names no form");
@@ -218,6 +194,7 @@ void Pictures(com::LONG handle, const fs::path& dir, const char* stem) {
   static constexpr double kSizes[][2] = {{8985, 5600}, {10665, 6465}, {14400, 9000}};
   for (const auto& size : kSizes) {
     form->Move(form->Left(), form->Top(), size[0], size[1]);
+    ui::DoEvents();
     const fs::path file = dir / (std::string(stem) + "-" + std::to_string(static_cast<int>(size[0])) + "x" +
                                  std::to_string(static_cast<int>(size[1])) + ".png");
     picture::WritePicture(*form, file.string());
@@ -235,14 +212,10 @@ ui::Control& ButtonOf(com::LONG handle, int index) {
 
 int RunPictures(const fs::path& dir) {
   fs::create_directories(dir);
-  const fs::path library = LibraryPath();
-  auto connection = db::Connection::Open(":memory:");
-  PrepareDatabase(*connection, ":memory:");
-  refhost::ReferenceHost host(connection);
-  com::Server server = com::LoadServer(library);
-  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
+  Company company(":memory:");
+  auto& bill = company.bill;
   ui::TestResponder& responder = ui::TestResponder::install();
-  HandOver(*bill, host);
+  HandOver(*bill, company.host);
   com::LONG sale = 0;
   Check(bill->lngFrmSaleOrderHwnd(&sale), "lngFrmSaleOrderHwnd");
   Pictures(sale, dir, "sale-order");
@@ -311,17 +284,56 @@ std::vector<ui::Menu*> HostMenus(const refhost::ReferenceHost& host) {
   return menus;
 }
 
-// A bill shown through the interface exactly as a host shows one, then what the window holds and, when
-// asked, its picture. With a script, the script acts on the window first, and the host unloads the
-// window after it; with a command, the command runs on the shown bill before the picture is taken.
+// The bill the request names shown through the interface exactly as a host shows one, and the host's
+// message loop run once the call has returned: the window paints itself and the library draws its
+// sheet over it. The window's form, or nothing when the window showed nothing and unloaded itself.
+ui::Form* ShowBill(_OrerBillInterface& bill, bool sale, long id) {
+  if (sale) {
+    if (id == 0)
+      Check(bill.ShowANewBill(0, com::VARIANT_TRUE, ModuleType::Normal), "ShowANewBill");
+    else
+      Check(bill.FrmSaleOrder_ShowAOldBill(static_cast<com::LONG>(id), ModuleType::Normal), "FrmSaleOrder_ShowAOldBill");
+  } else {
+    if (id == 0)
+      Check(bill.FrmPurchaseOrder_ShowANewBill(0, com::VARIANT_TRUE, com::VARIANT_TRUE, ModuleType::Normal),
+            "FrmPurchaseOrder_ShowANewBill");
+    else
+      Check(bill.FrmPurchaseOrder_ShowAOldBill(static_cast<com::LONG>(id), ModuleType::Normal),
+            "FrmPurchaseOrder_ShowAOldBill");
+  }
+  ui::DoEvents();
+  // Reading the handle would load the window again: a host reads the flag first, and so does this.
+  com::VARIANT_BOOL nothing = 0;
+  Check(sale ? bill.get_blnSaleBillIsNothing(&nothing) : bill.get_blnPurchaseBillIsNothing(&nothing),
+        "the window's flag");
+  if (nothing) return nullptr;
+  com::LONG handle = 0;
+  Check(sale ? bill.lngFrmSaleOrderHwnd(&handle) : bill.lngFrmPurchaseOrderHwnd(&handle), "the window handle");
+  auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
+  if (!form) throw Failure(std::string("the handle of the ") + (sale ? "sale" : "purchase") + " order window names no form");
+  return form;
+}
+
+void Unload(_OrerBillInterface& bill, bool sale) {
+  Check(sale ? bill.Unload_FrmSaleOrder() : bill.Unload_FrmPurchaseOrder(), "unloading the window");
+}
+
+const char* KindName(bool sale) { return sale ? "sale order" : "purchase order"; }
+
+// A bill shown through the interface as a host shows one, then what the window holds and, when asked,
+// its picture. With a script, the script acts on the window first, and the host unloads the window
+// after it; with a command, the command runs on the shown bill before the picture is taken. A stored
+// bill's ID that the company file does not hold is told as such, and nothing is shown.
 int RunShow(const brennick::demo::ShowRequest& request, const std::string& path, const std::string& pictures,
             const script::Script* steps, const std::string& command) {
-  const fs::path library = LibraryPath();
-  auto connection = db::Connection::Open(path);
-  PrepareDatabase(*connection, path);
-  refhost::ReferenceHost host(connection);
-  com::Server server = com::LoadServer(library);
-  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
+  Company company(path);
+  refhost::ReferenceHost& host = company.host;
+  _OrerBillInterface& bill = *company.bill;
+  if (request.id != 0 && !brennick::demo::BillStored(*company.connection, request.sale, request.id)) {
+    std::printf("There is no %s with ID %ld in %s: --list shows the stored bills and their IDs\n",
+                KindName(request.sale), request.id, path.c_str());
+    return 1;
+  }
   // Nobody sits at the demo: every box answers its default, and each is told on the way out. A
   // script's responder tells each box as it comes, and answers them from the script once it runs.
   ui::TestResponder* plain = nullptr;
@@ -330,48 +342,22 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
     scripted = &script::InstallResponder(stdout);
   else
     plain = &ui::TestResponder::install();
-  HandOver(*bill, host);
+  HandOver(bill, host);
 
   const char* kind = request.sale ? "sale" : "purchase";
-  if (request.sale) {
-    if (request.id == 0)
-      Check(bill->ShowANewBill(0, com::VARIANT_TRUE, ModuleType::Normal), "ShowANewBill");
-    else
-      Check(bill->FrmSaleOrder_ShowAOldBill(static_cast<com::LONG>(request.id), ModuleType::Normal),
-            "FrmSaleOrder_ShowAOldBill");
-  } else {
-    if (request.id == 0)
-      Check(bill->FrmPurchaseOrder_ShowANewBill(0, com::VARIANT_TRUE, com::VARIANT_TRUE, ModuleType::Normal),
-            "FrmPurchaseOrder_ShowANewBill");
-    else
-      Check(bill->FrmPurchaseOrder_ShowAOldBill(static_cast<com::LONG>(request.id), ModuleType::Normal),
-            "FrmPurchaseOrder_ShowAOldBill");
-  }
-  // The host's message loop runs once the call has returned: the window paints itself and the
-  // library draws its sheet over it.
-  ui::DoEvents();
-  com::VARIANT_BOOL nothing = 0;
-  Check(request.sale ? bill->get_blnSaleBillIsNothing(&nothing) : bill->get_blnPurchaseBillIsNothing(&nothing),
-        "the window's flag");
+  ui::Form* form = ShowBill(bill, request.sale, request.id);
   const std::string log = host.BaseClassObject().MessageLog();
   if (plain)
     for (const auto& box : plain->boxes())
       std::printf("Message box \"%s\": %s\n", box.caption.c_str(), box.text.c_str());
-  if (nothing) {
-    // Reading the handle would load the window again: a host reads the flag first, and so does this.
-    std::printf("The %s order window showed nothing and unloaded itself%s%s\n", kind, log.empty() ? "" : "; log: ",
-                log.c_str());
-    TakeBack(*bill);
+  if (!form) {
+    std::printf("The %s window showed nothing and unloaded itself%s%s\n", KindName(request.sale),
+                log.empty() ? "" : "; log: ", log.c_str());
+    TakeBack(bill);
     return 1;
   }
-  com::LONG handle = 0;
-  Check(request.sale ? bill->lngFrmSaleOrderHwnd(&handle) : bill->lngFrmPurchaseOrderHwnd(&handle), "the window handle");
-  auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(handle)));
-  if (!form) throw Failure(std::string("the handle of the ") + kind + " order window names no form");
   std::printf("Showing %s in the window \"%s\"\n", request.text.c_str(), form->Caption().c_str());
-  auto unload = [&] {
-    Check(request.sale ? bill->Unload_FrmSaleOrder() : bill->Unload_FrmPurchaseOrder(), "unloading the window");
-  };
+  auto unload = [&] { Unload(bill, request.sale); };
   if (!steps) {
     Describe(*form, request, command.empty() ? pictures : std::string());
     int result = 0;
@@ -382,7 +368,7 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
     if (!pictures.empty() && request.id == 0 && command.empty())
       TypingPicture(*form, fs::path(pictures) / (std::string(kind) + "-new-typing.png"));
     unload();
-    TakeBack(*bill);
+    TakeBack(bill);
     return result;
   }
 
@@ -393,7 +379,7 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   target.describe = [&] { Describe(*form, request, pictures); };
   target.unload = unload;
   const int status = script::Run(*steps, target, *scripted, stdout);
-  TakeBack(*bill);
+  TakeBack(bill);
   return status;
 }
 
@@ -401,37 +387,108 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
 int RunReceipts(const std::string& file, const std::string& path) {
   std::ifstream in(file);
   if (!in) throw Failure("cannot read the receipt records " + file);
-  auto connection = db::Connection::Open(path);
-  PrepareDatabase(*connection, path);
-  refhost::ReferenceHost host(connection);
-  com::Server server = com::LoadServer(LibraryPath());
-  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
+  Company company(path);
+  _OrerBillInterface& bill = *company.bill;
   ui::TestResponder::install();  // nobody sits at the demo: a box takes its default answer
-  HandOver(*bill, host);
+  HandOver(bill, company.host);
   const bool all = brennick::demo::ImportReceipts(
-      *bill, in, std::cout, [&] { return host.BaseClassObject().MessageLog(); },
-      [&] { host.BaseClassObject().MessageLog(""); });
+      bill, in, std::cout, [&] { return company.host.BaseClassObject().MessageLog(); },
+      [&] { company.host.BaseClassObject().MessageLog(""); });
   std::cout.flush();
-  Check(bill->Unload_FrmSaleOrder(), "unloading the sale order window");
-  Check(bill->Unload_FrmPurchaseOrder(), "unloading the purchase order window");
-  TakeBack(*bill);
+  Unload(bill, true);
+  Unload(bill, false);
+  TakeBack(bill);
   return all ? 0 : 1;
 }
 
-int Run(const std::string& path) {
-  const fs::path library = LibraryPath();
-  auto connection = db::Connection::Open(path);
-  PrepareDatabase(*connection, path);
+int RunList(const std::string& path) {
+  auto connection = OpenCompany(path);
   refhost::ReferenceHost host(connection);
+  std::printf("The stored bills of %s (--show KIND:ID shows one):\n", path.c_str());
+  brennick::demo::PrintStoredBills(host, stdout);
+  return 0;
+}
 
-  com::Server server = com::LoadServer(library);
-  std::printf("Loaded %s\n", library.c_str());
-  com::ComPtr<_OrerBillInterface> bill = CreateInterface(server);
-  std::printf("Created %s\n", brennick::kProgID_OrerBillInterface);
+// A path as the person can type it from the folder the demo runs in.
+std::string AsTyped(const fs::path& file) {
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  const fs::path relative = ec ? fs::path() : file.lexically_relative(here);
+  if (!relative.empty() && *relative.begin() != "..") return relative.string();
+  return file.string();
+}
 
-  Session(*bill, host);
-  bill.reset();
-  std::printf("The library %s be unloaded now\n", server.canUnloadNow() == com::S_OK ? "may" : "may not");
+// What a person new to the demo sees first: what the company file holds, a stored bill and a new one
+// shown through the interface as a host shows them, drawn into a folder named here, and what to try
+// next. It saves nothing: the new bill is left as it was shown, and its number given back.
+int Run(const std::string& path, bool namedDatabase) {
+  Company company(path);
+  refhost::ReferenceHost& host = company.host;
+  _OrerBillInterface& bill = *company.bill;
+  std::printf("Loaded %s and created its %s\n", LibraryPath().c_str(), brennick::kProgID_OrerBillInterface);
+  ui::TestResponder& responder = ui::TestResponder::install();
+  HandOver(bill, host);
+
+  std::printf("\nThe stored bills of %s:\n", path.c_str());
+  brennick::demo::PrintStoredBills(host, stdout);
+
+  const fs::path pictures = fs::absolute("demo-output/pictures");
+  fs::create_directories(pictures);
+  bool sale = true;
+  long stored = brennick::demo::FirstStoredBill(*company.connection, true);
+  if (stored == 0) {
+    sale = false;
+    stored = brennick::demo::FirstStoredBill(*company.connection, false);
+  }
+  auto show = [&](bool saleKind, long id) {
+    ui::Form* form = ShowBill(bill, saleKind, id);
+    std::printf("\n");
+    if (!form) {
+      std::printf("The %s window showed nothing and unloaded itself\n", KindName(saleKind));
+      return;
+    }
+    auto caption = [&](const char* name, int index) {
+      auto* label = dynamic_cast<ui::Label*>(form->FindControl(name, index));
+      return label ? label->Caption() : std::string();
+    };
+    const std::string kind = saleKind ? "sale" : "purchase", which = id == 0 ? "new" : std::to_string(id);
+    if (id == 0)
+      std::printf("Showed a new %s: the window holds the number %s for it, its status is %s\n", KindName(saleKind),
+                  caption("lblField", 2).c_str(), caption("lblMemo", 5).c_str());
+    else
+      std::printf("Showed the stored %s %s (ID %ld): %s, dated %s\n", KindName(saleKind), caption("lblField", 2).c_str(),
+                  id, caption("lblMemo", 5).c_str(), caption("lblField", 3).c_str());
+    const fs::path file = pictures / (kind + "-" + which + ".png");
+    picture::WritePicture(*form, file.string());
+    std::printf("Wrote its picture %s\n", file.c_str());
+  };
+  if (stored != 0) show(sale, stored);
+  show(true, 0);
+  Unload(bill, true);
+  Unload(bill, false);
+  for (const auto& box : responder.boxes())
+    std::printf("Message box \"%s\": %s (answered %d)\n", box.caption.c_str(), box.text.c_str(), box.answer);
+  std::printf("Unloaded the windows; nothing was saved\n");
+  const std::string log = host.BaseClassObject().MessageLog();
+  if (!log.empty()) std::printf("The host's message log: %s\n", log.c_str());
+  TakeBack(bill);
+
+  const std::string demo = "bash " + AsTyped(fs::path(BRENNICK_SOURCE_DIR) / "scripts" / "demo.sh") +
+                           (namedDatabase ? " " + path : std::string());
+  const std::string sample = AsTyped(fs::path(BRENNICK_SOURCE_DIR) / "app" / "sample_receipts.txt");
+  const std::string typing = AsTyped(fs::path(BRENNICK_SOURCE_DIR) / "tests" / "data" / "scripts" / "new_sale_order.script");
+  const std::string first = (sale ? "sale:" : "purchase:") + std::to_string(stored == 0 ? 1 : stored);
+  std::printf("\nThe pictures are in %s. To try next, from this folder:\n", pictures.c_str());
+  const std::pair<std::string, const char*> next[] = {
+      {demo + " --list", "the stored bills and the IDs to show"},
+      {demo + " --show " + first, "everything the window holds for that bill"},
+      {demo + " --show sale:new --pictures demo-output/pictures", "a new bill, drawn as it opens and as a person types"},
+      {demo + " --show " + first + " --command print", "print it to a PDF in demo-output/print"},
+      {demo + " --receipts " + sample, "save the sample's bills without a window (one is refused on purpose)"},
+      {demo + " --show sale:new --script " + typing, "type and save a sale order as a person would"},
+      {demo + " --help", "every option"},
+  };
+  for (const auto& [command, what] : next) std::printf("  %s\n      %s\n", command.c_str(), what);
   return 0;
 }
 
@@ -471,7 +528,11 @@ int main(int argc, char** argv) {
     int imported = 0;
     if (!options.receipts.empty()) {
       imported = RunReceipts(options.receipts, options.database);
-      if (!options.show) return imported;
+      if (!options.show && !options.list) return imported;
+    }
+    if (options.list) {
+      RunList(options.database);
+      return imported;
     }
     if (options.show) {
       const int shown = RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr,
@@ -479,7 +540,7 @@ int main(int argc, char** argv) {
       return shown != 0 ? shown : imported;
     }
     if (!options.pictures.empty()) return RunPictures(options.pictures);
-    return Run(options.database);
+    return Run(options.database, options.database != Options{}.database);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brennick_demo: %s\n", e.what());
     return 1;

@@ -9,7 +9,9 @@ const char* Usage() {
          "\n"
          "Runs the reference host on the company database DATABASE (default: brennick-demo.db in the\n"
          "current folder; a missing or empty file gets the schema and the demo company) and talks to\n"
-         "the order-bill library only through its interface.\n"
+         "the order-bill library only through its interface. Without options it lists the stored bills,\n"
+         "shows the first stored sale order and a new one, draws them into demo-output/pictures of the\n"
+         "current folder, saves nothing and says what to try next.\n"
          "\n"
          "options:\n"
          "  -h, --help               print this text and exit\n"
@@ -30,6 +32,10 @@ const char* Usage() {
          "                           (print, batch-print, list, locate, new, delete, delete-line,\n"
          "                           copy-paste, ledger, void, approval, approve, flow-info, next,\n"
          "                           previous) and tells what came of it; PDFs go to demo-output/print\n"
+         "                           of the current folder; void saves the bill void\n"
+         "  --list                   print the stored bills of DATABASE (kind, ID, number, date, partner,\n"
+         "                           status, lines, amount): the IDs --show takes; after --receipts FILE\n"
+         "                           when both are given\n"
          "  --receipts FILE          fill and save the bills of FILE through the interface, headless:\n"
          "                           one receipt record a line (fields separated by TAB, field 1 12 for\n"
          "                           a sale order, 1 for a purchase order), an empty line ends a bill;\n"
@@ -82,6 +88,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.selftestPicture = value(i);
     } else if (a == "--pictures") {
       options.pictures = value(i);
+    } else if (a == "--list") {
+      options.list = true;
     } else if (a == "--receipts") {
       options.receipts = value(i);
     } else if (a == "--show") {
@@ -102,6 +110,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (options.script && !options.show)
     throw std::invalid_argument("--script needs --show KIND:ID: a script acts on a shown bill");
   if (!options.command.empty() && !options.show) throw std::invalid_argument("--command needs --show KIND:ID");
+  if (options.list && (options.show || !options.pictures.empty()))
+    throw std::invalid_argument("--list prints the stored bills and stops: give it alone or with --receipts");
   if (!options.command.empty() && options.script)
     throw std::invalid_argument("--command and --script each act on the shown bill: give one of them");
   return options;

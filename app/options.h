@@ -23,12 +23,13 @@ struct Options {
   std::optional<std::string> script;            // --script FILE (only with --show)
   std::string command;                          // --command NAME (with --show)
   std::string receipts;                         // --receipts FILE: bills to fill and save
+  bool list = false;                            // --list: print the stored bills
 };
 
 // Reads the arguments after the program's name. An unknown option, an option without its value or a
 // second database name is an error (std::invalid_argument with the reason); nothing is ever taken
 // for a database name that starts with "-". A script needs a bill to act on: --script without --show
-// is an error too.
+// is an error too, and --list goes alone or with --receipts.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // Reads "sale:12", "purchase:new" (std::invalid_argument with the reason otherwise).

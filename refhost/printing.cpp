@@ -89,6 +89,54 @@ const Field* FieldNamed(const std::string& name) {
   return nullptr;
 }
 
+// The document spreads its table across the page in proportion to the columns' widths, in a face whose
+// characters below U+0080 are 0.6 of its size wide and the others 1.0 (the monospaced Chinese face of the
+// pictures): its A4 table holds about this many of its sizes across (portrait, landscape), and a cell's
+// margins take a little of each column.
+constexpr double kTableEms[] = {54, 80};
+constexpr double kCellMarginEms = 0.7;
+
+double Ems(const std::string& text) {
+  double ems = 0;
+  for (const unsigned char c : text) {
+    if (c < 0x80) ems += 0.6;
+    else if ((c & 0xC0) != 0x80) ems += 1.0;  // the lead byte of a wider character
+  }
+  return ems;
+}
+
+// A right-aligned figure wider than its column loses its leading digits: 2,000.000 would read ,000.000.
+// So every column gets the room its widest text (caption, lines, totals) needs, and what the page has
+// left is shared in proportion to the print format's widths; when the page cannot hold every text, the
+// item columns give way, and a long item name is cut at its end rather than a figure at its start.
+void FitColumns(BillPrint& out, const std::vector<const Field*>& fields) {
+  const double page = kTableEms[out.landscape ? 1 : 0];
+  auto flexible = [](const Field* f) { return f->kind == FK::Item || f->kind == FK::PartnerItem; };
+  std::vector<double> need(fields.size());
+  double needed = 0, fixed = 0, designed = 0, flexibleDesigned = 0;
+  for (std::size_t c = 0; c < fields.size(); ++c) {
+    double widest = Ems(out.captions[c]);
+    for (const auto& row : out.rows) widest = std::max(widest, Ems(row[c]));
+    if (c < out.totals.size()) widest = std::max(widest, Ems(out.totals[c]));
+    need[c] = widest + kCellMarginEms;
+    needed += need[c];
+    designed += fields[c]->width;
+    if (flexible(fields[c]))
+      flexibleDesigned += fields[c]->width;
+    else
+      fixed += need[c];
+  }
+  if (designed <= 0) return;
+  for (std::size_t c = 0; c < fields.size(); ++c) {
+    if (needed <= page || flexibleDesigned <= 0)
+      out.widths[c] = need[c] + std::max(0.0, page - needed) * fields[c]->width / designed;
+    else if (!flexible(fields[c]))
+      out.widths[c] = need[c];
+    else  // an item column keeps a few characters even when the figures fill the page
+      out.widths[c] = std::max(page - fixed, 4.0) * fields[c]->width / flexibleDesigned;
+  }
+}
+
 }  // namespace
 
 BillPrint ReadBillPrint(Session& session, Long receiptType, Long billID, Long printFormat, bool special) {
@@ -199,6 +247,7 @@ BillPrint ReadBillPrint(Session& session, Long receiptType, Long billID, Long pr
     else if (k == FK::AmountTax) out.totals.push_back(Money(sumAmount + sumTax));
     else out.totals.push_back("");
   }
+  FitColumns(out, fields);
   return out;
 }
 

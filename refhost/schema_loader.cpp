@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -26,7 +27,9 @@ void LoadSchema(db::Connection& connection, bool withDemoData, const std::string
   std::vector<std::string> files(std::begin(kTables), std::end(kTables));
   if (withDemoData) files.insert(files.end(), std::begin(kDemo), std::end(kDemo));
 
-  db::Transaction transaction(connection);
+  // A caller that checks and creates under one lock runs the files inside the transaction it holds.
+  std::optional<db::Transaction> transaction;
+  if (!connection.InTransaction()) transaction.emplace(connection);
   for (const auto& name : files) {
     const std::filesystem::path path = std::filesystem::path(directory) / name;
     if (!std::filesystem::exists(path)) continue;
@@ -40,7 +43,7 @@ void LoadSchema(db::Connection& connection, bool withDemoData, const std::string
       throw db::Error(e.kind(), name + ": " + e.message(), e.statement(), e.table(), e.engineCode());
     }
   }
-  transaction.Commit();
+  if (transaction) transaction->Commit();
 }
 
 }  // namespace refhost

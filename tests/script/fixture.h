@@ -63,8 +63,16 @@ class ScriptTest : public ::testing::Test {
     return file.string();
   }
 
-  // The demo with these arguments (the database is not added), its settings in the test's folder.
-  DemoRun RunDemo(const std::vector<std::string>& args) {
+  // A demo started and not yet waited for; its output goes to files of the test's folder.
+  struct Started {
+    pid_t pid = -1;
+    std::string out, err;
+  };
+
+  // The demo started with these arguments (the database is not added), its settings in the test's
+  // folder; `tag` keeps the output files of demos running at once apart, `where` is the folder it runs
+  // in (the test's process's own when empty).
+  Started StartDemo(const std::vector<std::string>& args, const std::string& tag = "", const fs::path& where = {}) {
     std::vector<std::string> words{Demo().string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -79,27 +87,40 @@ class ScriptTest : public ::testing::Test {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    const std::string out = (folder / "demo.out").string(), err = (folder / "demo.err").string();
+    Started started;
+    started.out = (folder / ("demo" + tag + ".out")).string();
+    started.err = (folder / ("demo" + tag + ".err")).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!where.empty()) posix_spawn_file_actions_addchdir_np(&actions, where.c_str());
+    const int spawned = posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    DemoRun run;
     if (spawned != 0) {
       ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-      return run;
+      started.pid = -1;
     }
+    return started;
+  }
+
+  // What a started demo did, once it has ended.
+  DemoRun Finish(const Started& started) {
+    DemoRun run;
+    if (started.pid < 0) return run;
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    while (waitpid(started.pid, &wstatus, 0) < 0 && errno == EINTR) {
     }
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = ReadText(out);
-    run.err = ReadText(err);
+    run.out = ReadText(started.out);
+    run.err = ReadText(started.err);
     return run;
+  }
+
+  // The demo with these arguments (the database is not added), run to its end.
+  DemoRun RunDemo(const std::vector<std::string>& args, const fs::path& where = {}) {
+    return Finish(StartDemo(args, "", where));
   }
 
   // The script's text run on the bill KIND:ID of the test's database.

@@ -222,7 +222,7 @@ TEST_F(ScriptTest, AWindowThatRefusesToUnloadIsClosedWithoutSaving) {
 TEST_F(ScriptTest, ABillThatCannotBeShownRunsNoScript) {
   const DemoRun run = Run("sale:99", "click lblHead(0)\n");
   EXPECT_EQ(run.status, 1) << Said(run);
-  EXPECT_TRUE(Has(run.out, "The sale order window showed nothing and unloaded itself")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "There is no sale order with ID 99 in ")) << Said(run);
   EXPECT_FALSE(Has(run.out, "line 1")) << Said(run);
 }
 

@@ -1,0 +1,238 @@
+// The demo host as a person new to it runs it: the plain run, the list of stored bills, the shipped
+// sample receipts, a bill that is not there, commands whose result must reach the company file, and
+// several demos making one new company file at once. Each runs the demo as a program of its own.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <regex>
+
+#include "script/fixture.h"
+
+namespace demo_test {
+namespace {
+
+using script_test::DemoRun;
+using script_test::Has;
+using script_test::ReadText;
+using script_test::Said;
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(BRENNICK_TEST_DATA).parent_path().parent_path() / "app" / "sample_receipts.txt";
+
+// The line of the text that holds `part`; empty when none does.
+std::string LineWith(const std::string& text, const std::string& part) {
+  const auto at = text.find(part);
+  if (at == std::string::npos) return {};
+  const auto start = text.rfind('\n', at), end = text.find('\n', at);
+  const auto from = start == std::string::npos ? 0 : start + 1;
+  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+bool IsPng(const fs::path& file) { return ReadText(file).starts_with("\x89PNG\r\n\x1A\n"); }
+
+class DemoTest : public script_test::ScriptTest {};
+
+TEST_F(DemoTest, ThePlainRunShowsAStoredBillAndANewOneDrawsThemAndSaysWhatToTryNext) {
+  // Run in a folder of its own with no database named: everything it writes lands there.
+  const DemoRun run = RunDemo({}, folder);
+  ASSERT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(run.err.empty()) << Said(run);
+  EXPECT_TRUE(fs::exists(folder / "brennick-demo.db"));
+  for (const char* picture : {"sale-1.png", "sale-new.png"})
+    EXPECT_TRUE(IsPng(folder / "demo-output" / "pictures" / picture)) << picture << "\n" << Said(run);
+
+  const std::string listed = LineWith(run.out, "XS0001");
+  for (const char* part : {"sale", " 1 ", "2026-03-10", "北京远航科技有限公司", "已审批", " 2 ", "12,656.00"})
+    EXPECT_TRUE(Has(listed, part)) << part << "\n" << Said(run);
+  EXPECT_TRUE(Has(run.out, "Showed the stored sale order XS0001 (ID 1): 已审批")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Showed a new sale order: the window holds the number XS0003")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "The pictures are in " + (folder / "demo-output" / "pictures").string())) << Said(run);
+  for (const char* next : {"demo.sh --list", "demo.sh --show sale:1\n", "--receipts ", "sample_receipts.txt"})
+    EXPECT_TRUE(Has(run.out, next)) << next << "\n" << Said(run);
+  EXPECT_FALSE(Has(run.out, "没有保存")) << Said(run);
+  EXPECT_TRUE(run.out.ends_with("every option\n")) << "it ends on what to try next\n" << Said(run);
+  database = (folder / "brennick-demo.db").string();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2) << "looking saves nothing";
+}
+
+TEST_F(DemoTest, TheSampleReceiptsSaveTheGoodBillsAndNameTheRefusedOne) {
+  const DemoRun run = RunDemo({database, "--receipts", kSample.string(), "--list"});
+  EXPECT_EQ(run.status, 1) << "one bill is refused on purpose\n" << Said(run);
+  for (const char* saved : {"bill 1: saved\n", "bill 2: saved\n", "bill 4: saved\n", "bill 5: saved\n"})
+    EXPECT_TRUE(Has(run.out, saved)) << saved << Said(run);
+  EXPECT_TRUE(Has(LineWith(run.out, "bill 3: "), "bill 3: not saved: 第1行")) << Said(run);
+  EXPECT_TRUE(Has(LineWith(run.out, "bill 3: "), "物资")) << "the reason names the unknown item\n" << Said(run);
+
+  // What was saved, as the list after the import tells it and as the company file holds it.
+  struct Listed {
+    const char* number;
+    const char* kind;
+    const char* partner;
+    const char* lines;
+  };
+  for (const Listed& l : {Listed{"XS0101", "sale", "北京远航科技有限公司", " 2 "},
+                          Listed{"XS0103", "sale", "上海明达商贸有限公司", " 1 "},
+                          Listed{"CG0101", "purchase", "广州家具制造厂", " 1 "},
+                          Listed{"CG0102", "purchase", "广州家具制造厂", " 2 "}}) {
+    const std::string line = LineWith(run.out, l.number);
+    for (const char* part : {l.kind, l.partner, l.lines, "未审批"})
+      EXPECT_TRUE(Has(line, part)) << l.number << ": " << part << "\n" << Said(run);
+  }
+  EXPECT_FALSE(Has(run.out, "XS0102")) << Said(run);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo = 102"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail d JOIN SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID "
+                  "WHERE h.lngReceiptNo IN (101, 103)"),
+            3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrderDetail d JOIN PurchaseOrder h ON h.lngPurchaseOrderID = "
+                  "d.lngPurchaseOrderID WHERE h.lngReceiptNo IN (101, 102)"),
+            3);
+}
+
+TEST_F(DemoTest, ABillThatWasNeverStoredIsToldAsSuchAndNothingIsShown) {
+  const char* const cases[] = {"sale:99", "purchase:2", "purchase:2147483647"};
+  for (const char* show : cases) {
+    SCOPED_TRACE(show);
+    const std::string kind = std::string(show).starts_with("sale") ? "sale order" : "purchase order";
+    const std::string id = std::string(show).substr(std::string(show).find(':') + 1);
+    for (const std::vector<std::string>& more : {std::vector<std::string>{}, {"--command", "print"}}) {
+      std::vector<std::string> args{database, "--show", show};
+      args.insert(args.end(), more.begin(), more.end());
+      const DemoRun run = RunDemo(args);
+      EXPECT_EQ(run.status, 1) << Said(run);
+      EXPECT_TRUE(Has(run.out, "There is no " + kind + " with ID " + id + " in " + database +
+                                   ": --list shows the stored bills and their IDs\n"))
+          << Said(run);
+      EXPECT_FALSE(Has(run.out, "此单据已被删除")) << Said(run);
+      EXPECT_FALSE(Has(run.out, "Command print")) << Said(run);
+    }
+  }
+}
+
+// The void mark reaches the company file only when the bill is saved; the command saves it, and the
+// stored bills are listed with their status in words.
+TEST_F(DemoTest, TheVoidCommandSavesTheBillVoidAndTheListSaysSoInWords) {
+  const DemoRun run = RunDemo({database, "--show", "purchase:1", "--command", "void"});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Message box \"作废单据\": 本张采购订单已经执行，您确实要作废吗？")) << Said(run);
+  EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1) << Said(run);
+  const auto listed = run.out.find("Stored purchase orders:");
+  ASSERT_NE(listed, std::string::npos) << Said(run);
+  const std::string after = run.out.substr(listed);
+  EXPECT_TRUE(Has(LineWith(after, "CG0001"), "未审批 作废")) << Said(run);
+  EXPECT_FALSE(std::regex_search(after, std::regex(" [0-3] [0-1] [0-1]\n"))) << "no status numbers\n" << Said(run);
+
+  // Stored void, it loads void and read-only: the box can no longer be cleared.
+  const DemoRun again = RunDemo({database, "--show", "purchase:1"});
+  EXPECT_TRUE(Has(again.out, "CheckBox chkPrint(1) ")) << Said(again);
+  EXPECT_TRUE(Has(LineWith(again.out, "CheckBox chkPrint(1) "), "value=1 disabled")) << Said(again);
+}
+
+struct Word {
+  double xMin = 0, xMax = 0;
+};
+
+// The words of a PDF with their boxes, as poppler reads them (clipped glyphs included); nothing when
+// the tool is missing.
+std::optional<std::vector<std::pair<std::string, Word>>> PdfWords(const fs::path& file) {
+  if (std::system("command -v pdftotext > /dev/null 2>&1") != 0) return std::nullopt;
+  const std::string command = "pdftotext -bbox '" + file.string() + "' - 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return std::nullopt;
+  std::string html;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) html.append(buffer, n);
+  static const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
+  std::vector<std::pair<std::string, Word>> words;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it)
+    words.push_back({(*it)[3].str(), {std::stod((*it)[1].str()), std::stod((*it)[2].str())}});
+  return words;
+}
+
+// A figure of a line stands right-aligned three points inside its cell, whose caption is centred over
+// it: the cell runs from the caption's centre mirrored about the figure's right end. Every digit of the
+// figure must lie inside the cell.
+TEST_F(DemoTest, APrintedBillShowsEveryFigureWholeInTheCallersFolder) {
+  ASSERT_EQ(RunDemo({database, "--receipts", kSample.string()}).status, 1);
+  const long long id = Count("SELECT lngPurchaseOrderID FROM PurchaseOrder WHERE lngReceiptNo = 102");
+  const DemoRun run = RunDemo({database, "--show", "purchase:" + std::to_string(id), "--command", "print"}, folder);
+  ASSERT_EQ(run.status, 0) << Said(run);
+  const fs::path pdf = folder / "demo-output" / "print" / ("PurchaseOrder-" + std::to_string(id) + ".pdf");
+  ASSERT_TRUE(fs::exists(pdf)) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Printed " + pdf.string())) << Said(run);
+  const auto words = PdfWords(pdf);
+  if (!words) GTEST_SKIP() << "pdftotext is missing: scripts/deps.sh installs it";
+  auto find = [&](const std::string& text) -> std::optional<Word> {
+    for (const auto& [t, w] : *words)
+      if (t == text) return w;
+    ADD_FAILURE() << "the PDF has no word " << text;
+    return std::nullopt;
+  };
+  struct Figure {
+    const char* caption;
+    const char* text;
+  };
+  for (const Figure& f : {Figure{"数量", "2,000.000"}, Figure{"含税单价", "5.085"}, Figure{"金额", "9,000.00"},
+                          Figure{"税额", "1,170.00"}, Figure{"价税合计", "10,170.00"}}) {
+    SCOPED_TRACE(f.text);
+    const auto caption = find(f.caption), figure = find(f.text);
+    if (!caption || !figure) continue;
+    const double centre = (caption->xMin + caption->xMax) / 2, right = figure->xMax + 3;
+    const double left = 2 * centre - right;
+    EXPECT_GE(figure->xMin, left + 3 - 0.5) << "the cell runs from " << left << " to " << right;
+  }
+}
+
+// Several demos making one new company file at once: one makes it, the others wait and find it made,
+// and every bill is saved.
+TEST_F(DemoTest, DemosCreatingOneCompanyFileAtOnceAllImportTheirBills) {
+  const std::string sample = ReadText(kSample);
+  const std::string firstBill = sample.substr(0, sample.find("\n\n") + 1);
+  constexpr int kDemos = 4;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string file = (folder / ("race" + std::to_string(round) + ".db")).string();
+    std::vector<Started> started;
+    for (int k = 0; k < kDemos; ++k) {
+      std::string records = firstBill;
+      const std::string number = "XS0" + std::to_string(301 + k);
+      for (auto at = records.find("XS0101"); at != std::string::npos; at = records.find("XS0101", at))
+        records.replace(at, 6, number);
+      const std::string receipts = Write("race" + std::to_string(k) + ".txt", records);
+      started.push_back(StartDemo({file, "--receipts", receipts}, std::to_string(k)));
+    }
+    int created = 0;
+    for (const Started& s : started) {
+      const DemoRun run = Finish(s);
+      EXPECT_EQ(run.status, 0) << Said(run);
+      EXPECT_TRUE(Has(run.out, "bill 1: saved\n")) << Said(run);
+      created += Has(run.out, "Created the database") ? 1 : 0;
+    }
+    EXPECT_EQ(created, 1);
+    auto company = db::Connection::Open(file);
+    EXPECT_EQ(company->Scalar("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo BETWEEN 301 AND 304").toLong(), kDemos);
+  }
+}
+
+TEST_F(DemoTest, ListPrintsTheStoredBillsAndGoesOnlyWithReceipts) {
+  const DemoRun run = RunDemo({database, "--list"});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  const std::string header = LineWith(run.out, "kind");
+  for (const char* column : {"kind", "ID", "number", "date", "partner", "status", "lines", "amount"})
+    EXPECT_TRUE(Has(header, column)) << column << "\n" << Said(run);
+  EXPECT_TRUE(Has(LineWith(run.out, "XS0002"), "未审批")) << Said(run);
+  EXPECT_TRUE(Has(LineWith(run.out, "CG0002"), "purchase")) << Said(run);
+
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--list", "--show", "sale:1"},
+                                               {"--list", "--pictures", "x"}}) {
+    std::vector<std::string> args{database};
+    args.insert(args.end(), wrong.begin(), wrong.end());
+    const DemoRun refused = RunDemo(args);
+    EXPECT_EQ(refused.status, 2) << Said(refused);
+    EXPECT_TRUE(Has(refused.err, "--list prints the stored bills and stops: give it alone or with --receipts"))
+        << Said(refused);
+  }
+}
+
+}  // namespace
+}  // namespace demo_test
