@@ -91,5 +91,13 @@ TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID > 2"), 0);
 }
 
+TEST_F(ScriptFileTest, TheBoxesOfAnApprovedFirstBillCloseItsLinesAndMarkItForPrinting) {
+  const DemoRun run = RunFile("approved_bill_boxes.script", "sale:1");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 AND blnIsClose = 0"), 0) << Said(run);
+  EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 1"), 1);
+  EXPECT_EQ(Count("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1"), 2);
+}
+
 }  // namespace
 }  // namespace script_test
