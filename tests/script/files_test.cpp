@@ -99,5 +99,11 @@ TEST_F(ScriptFileTest, TheBoxesOfAnApprovedFirstBillCloseItsLinesAndMarkItForPri
   EXPECT_EQ(Count("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1"), 2);
 }
 
+TEST_F(ScriptFileTest, BrowsingToTheNextBillShowsNoNameOfTheBillBefore) {
+  const DemoRun run = RunFile("browse_names.script", "sale:1");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_FALSE(Has(run.out, "failed")) << Said(run);
+}
+
 }  // namespace
 }  // namespace script_test
