@@ -105,5 +105,14 @@ TEST_F(ScriptFileTest, BrowsingToTheNextBillShowsNoNameOfTheBillBefore) {
   EXPECT_FALSE(Has(run.out, "failed")) << Said(run);
 }
 
+TEST_F(ScriptFileTest, ASaleOrderInYenKeepsTheCentsOfItsLocalMoney) {
+  const DemoRun run = RunFile("yen_local_money.script", "sale:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 3) << Said(run);
+  EXPECT_EQ(Text("SELECT dblCurrAmount || '|' || dblAmount || '|' || dblTaxAmount FROM SaleOrderDetail WHERE "
+                 "lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder)"),
+            "61700.0|2468.0|320.84");
+}
+
 }  // namespace
 }  // namespace script_test
