@@ -180,7 +180,7 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
   // The no-right picture, centred on the sheet, hides what the operator may not see.
   try {
-    picNoRight.Picture(hostsvc::MainWindow().mclsDllInterface()->loadPictureRes(kNoRightPicture, 0));
+    picNoRight.Picture(hostsvc::Utility()->loadPictureRes(kNoRightPicture, 0));
   } catch (...) {
     // A missing picture leaves the box empty; it still covers the sheet.
   }
