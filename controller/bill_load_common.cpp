@@ -239,22 +239,25 @@ void ShowNamesOfIDs(BillWindow& w) {
       return false;
     }
   };
-  std::string code, name;
-  if (codeName(1, ModulePublic::StrToLng(w.lblHead(0).Tag()), code, name)) w.lblHead(1).Caption(code + " " + name);
-  if (codeName(21, ModulePublic::StrToLng(w.lblHead(4).Tag()), code, name)) w.lblHead(5).Caption(name);
-  if (codeName(34, ModulePublic::StrToLng(w.lblMemo(3).Tag()), code, name)) w.lblMemo(3).Caption(name);
+  // An ID that names no entry (none, or one gone from its list) shows nothing: never the name that the
+  // bill shown before left in the label.
+  const auto nameOf = [&](Long list, Long id, bool withCode) {
+    std::string code, name;
+    if (!codeName(list, id, code, name)) return std::string();
+    return withCode ? code + " " + name : name;
+  };
+  w.lblHead(1).Caption(nameOf(1, ModulePublic::StrToLng(w.lblHead(0).Tag()), true));
+  w.lblHead(5).Caption(nameOf(21, ModulePublic::StrToLng(w.lblHead(4).Tag()), false));
+  w.lblMemo(3).Caption(nameOf(34, ModulePublic::StrToLng(w.lblMemo(3).Tag()), false));
   if (const char* words = StatusWords(w.lblMemo(5).Tag())) w.lblMemo(5).Caption(words);
-  if (codeName(34, ModulePublic::StrToLng(w.lblMemo(7).Tag()), code, name)) w.lblMemo(7).Caption(name);
+  w.lblMemo(7).Caption(nameOf(34, ModulePublic::StrToLng(w.lblMemo(7).Tag()), false));
   try {
     order.AdjustMemoPosition();
   } catch (...) {
   }
   for (int i = 0; i < order.HeadFieldCount() && i <= w.lblField.UBound(); ++i) {
     const HeadFieldDescriptor& field = order.HeadField(i);
-    if (field.lngKind != FieldKind::List) continue;
-    code.clear();
-    name.clear();
-    if (codeName(field.lngListType, field.lngID, code, name)) w.lblField(i).Caption(code + " " + name);
+    if (field.lngKind == FieldKind::List) w.lblField(i).Caption(nameOf(field.lngListType, field.lngID, true));
   }
   try {
     const Long currency = order.getFieldID(9);
@@ -269,6 +272,7 @@ void ShowNamesOfIDs(BillWindow& w) {
     }
   } catch (...) {
   }
+  std::string code, name;
   for (long row = 1; row < w.GrdCol.Rows(); ++row)
     for (int col = 2; col < order.GridColumnCount() && col < w.GrdCol.Cols(); ++col) {
       const GridColumnDescriptor& column = order.GridColumn(col);

@@ -66,8 +66,7 @@ void BillWindow::OnContextMenuKey() {
 void BillWindow::ShowPartnerNotebook() { MP::ShowNotebook(MP::StrToLng(lblHead(0).Tag())); }
 
 void BillWindow::CallPartnerBIM() {
-  hostsvc::MainWindow().mclsDllInterface()->CallCustomerBIM(static_cast<host::Long>(hWnd()),
-                                                              MP::StrToLng(lblHead(0).Tag()));
+  hostsvc::Utility()->CallCustomerBIM(static_cast<host::Long>(hWnd()), MP::StrToLng(lblHead(0).Tag()));
 }
 
 void BillWindow::ApplyTemplateChange() {

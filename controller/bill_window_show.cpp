@@ -170,9 +170,16 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   }
 
   if (mblnFastInput && (policy_.keepHeadOnFirstShow || !mblnFirstShow)) steps([&] { order->saveBillToNext(); });
+  // The bill shown before is left (its number was given back or saved above): from here the window
+  // holds the number of the new bill alone, so that a show that breaks off gives back that one, or
+  // none when the reset broke off and gave its own back.
+  strNewReceiptNO.clear();
+  NewReceiptDate.clear();
   steps([&] {
     Long unused = 0;
     order->GetANewBill(templateID, billType, prefix, blnGetBillNo, 1, unused);
+    strNewReceiptNO = lblField(2).Caption();
+    NewReceiptDate = lblField(3).Caption();
   });
   if (mblnFastInput && !mblnFirstShow) steps([&] { order->loadBillFromPre(); });
   steps([&] { cmdButton(policy_.financialAuditButton).Enabled(false); });
@@ -203,9 +210,6 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   CloseWaitBox();
   steps([&] { chkPrint(1).Enabled(false); });
   order->blnIsChanged = false;
-  // The number this bill reserved, to be given back when the bill is left unsaved.
-  strNewReceiptNO = lblField(2).Caption();
-  NewReceiptDate = lblField(3).Caption();
   order->IsStartPeriod = false;
   BillIsNothing() = false;
   steps([&] {

@@ -19,17 +19,17 @@ namespace G = BillGrid;
 
 namespace {
 
-// Items whose nature keeps no stock (category other than '1' and '5') have no stock position; an
-// item not found is not refused here.
+// Only an item whose nature keeps stock (category '1' or '5') has a stock position: an item without a
+// nature, or whose nature names no category, has none. A line without an item is not refused here.
 bool itemHasPosition(Long itemID) {
   if (itemID == 0) return true;
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT 1 FROM Item INNER JOIN ItemNature ON Item.lngItemNatureID = ItemNature.lngItemNatureID "
-      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory NOT IN ('1', '5')",
+      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory IN ('1', '5')",
       db::CursorType::Static, db::LockType::ReadOnly, {itemID});
-  const bool withoutPosition = !rs->IsEOF();
+  const bool keepsStock = !rs->IsEOF();
   rs->Close();
-  return !withoutPosition;
+  return keepsStock;
 }
 
 bool itemHasAuxUnitGroup(Long itemID) {

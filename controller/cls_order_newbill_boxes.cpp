@@ -92,7 +92,7 @@ bool clsOrder::ShowBillForViwer() {
 
 void clsOrder::ShowNoRightPicture() {
   BillWindow& w = Window();
-  w.picNoRight.Picture(hostsvc::MainWindow().mclsDllInterface()->loadPictureRes(11517, 0));
+  w.picNoRight.Picture(hostsvc::Utility()->loadPictureRes(11517, 0));
   w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
                     w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);
   w.picNoRight.Visible(true);

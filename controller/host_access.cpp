@@ -40,6 +40,10 @@ com::ComPtr<host::HostObjects> Objects() {
   return objects;
 }
 
+com::ComPtr<host::HostDllInterface> Utility() {
+  return detail::SubObject(MainWindow().mclsDllInterface(), "utility object on its main window");
+}
+
 void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period) {
   auto calendar = Calendar();
   double begin = 0, end = 0;

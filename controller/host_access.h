@@ -18,6 +18,7 @@ struct AccountOptions;
 struct BaseClassService;
 struct BusinessRulesService;
 struct EnvironmentInfo;
+struct HostDllInterface;
 struct HostMainWindow;
 struct HostObjects;
 struct OperatorInfo;
@@ -40,6 +41,9 @@ com::ComPtr<host::OperatorInfo> Operator();
 com::ComPtr<host::AccountOptions> Options();
 // The host's factory of input controls and creatable objects: its main window hands it out.
 com::ComPtr<host::HostObjects> Objects();
+// The utility object of the host's main window: the instant-messaging link, the customer BOM
+// configuration and the host's resource pictures.
+com::ComPtr<host::HostDllInterface> Utility();
 
 // The accounting year and period of a date text; 0 and 0 when the calendar has none.
 void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period);

@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,11 +190,14 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   // the operator under data rights; shown names the entry in the text.
   std::string entryProblem(host::Long listType, host::Long entryID, const std::string& shown);
   host::BillColorSettings colors(host::Long templateID);
+  // Decimals of the local currency's amounts, read once.
+  host::Long localCurrencyDecimals();
 
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;
   std::vector<AppliedColors> applied_;
   std::map<host::Long, std::shared_ptr<const ListDef>> lists_;
+  std::optional<host::Long> localDigits_;
 };
 
 }  // namespace refhost

@@ -2,9 +2,11 @@
 //
 // A line's figures hang together as: price with tax = price x F, where F is 1 + t, or 1 / (1 - t) when
 // the tax is a share of the price with tax; amount = price x discount x base quantity; local money =
-// bill currency x rate. Amounts are rounded to the decimals handed in, halves away from zero; prices
-// are not rounded (the grid shows them with the price decimals). The mode names the value that holds;
-// every other value follows from it.
+// bill currency x rate. Amounts in the bill's currency are rounded to the decimals handed in, amounts in
+// local money to the local currency's, halves away from zero; local money is worked out from the exact
+// bill amounts and rounded once, so that a currency without decimals does not take the cents off it.
+// Prices are not rounded (the grid shows them with the price decimals). The mode names the value that
+// holds; every other value follows from it.
 #include <cmath>
 
 #include "platform/db/db.h"
@@ -27,6 +29,17 @@ double roundAmount(double value, Long digits) {
 
 }  // namespace
 
+Long BusinessRules::localCurrencyDecimals() {
+  if (!localDigits_) {
+    const db::Value digits = session_->Db().Scalar(
+        "SELECT Currencys.bytCurrencyDec FROM AccountSet JOIN Currencys "
+        "ON Currencys.lngCurrencyID = AccountSet.lngLocalCurrencyID WHERE AccountSet.lngAccountSetID = 1");
+    if (digits.isNull()) throw host::Error("BusinessRulesService: the account set names no local currency");
+    localDigits_ = static_cast<Long>(digits.toLong());
+  }
+  return *localDigits_;
+}
+
 void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, Long currencyDecimals, double rate,
                                    double baseQuantity, double taxRate, double discount, double& price,
                                    double& priceTax, double& amountLocal, double& amountTaxLocal, double& taxLocal,
@@ -34,7 +47,9 @@ void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, 
   if (mode < 1 || mode > 11)
     throw host::Error("BusinessRulesService.CalcRowAmounts: there is no calculation mode " + std::to_string(mode));
   const Long digits = std::max<Long>(currencyDecimals, 0);
+  const Long localDigits = std::max<Long>(localCurrencyDecimals(), 0);
   const auto rnd = [&](double v) { return roundAmount(v, digits); };
+  const auto rndLocal = [&](double v) { return roundAmount(v, localDigits); };
   const double F = calcTaxShare && taxRate < 1 ? 1.0 / (1.0 - taxRate) : 1.0 + taxRate;
   const double r = rate == 0 ? 1.0 : rate;
   const double d = discount == 0 ? 1.0 : discount;
@@ -45,6 +60,8 @@ void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, 
 
   enum class Held { Prices, Amount, AmountTax } held = Held::Prices;
   bool localGiven = false;
+  // The bill's amounts before rounding, from which local money is worked out.
+  double exactAmount = 0, exactAmountTax = 0;
   switch (mode) {
     case 1:
     case 3:
@@ -59,41 +76,47 @@ void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, 
       price = priceTax / F;
       break;
     case 6:
-      amountLocal = rnd(amountLocal);
+      amountLocal = rndLocal(amountLocal);
       amount = rnd(amountLocal / r);
       amountTax = rnd(amount * F);
-      amountTaxLocal = rnd(amountLocal * F);
+      amountTaxLocal = rndLocal(amountLocal * F);
       held = Held::Amount;
       localGiven = true;
       break;
     case 7:
-      amountTaxLocal = rnd(amountTaxLocal);
+      amountTaxLocal = rndLocal(amountTaxLocal);
       amountTax = rnd(amountTaxLocal / r);
       amount = rnd(amountTax / F);
-      amountLocal = rnd(amountTaxLocal / F);
+      amountLocal = rndLocal(amountTaxLocal / F);
       held = Held::AmountTax;
       localGiven = true;
       break;
     case 8:
-      amountLocal = rnd(taxLocal / (F - 1));
-      amountTaxLocal = amountLocal + rnd(taxLocal);
+      amountLocal = rndLocal(taxLocal / (F - 1));
+      amountTaxLocal = amountLocal + rndLocal(taxLocal);
       amount = rnd(amountLocal / r);
       amountTax = rnd(amountTaxLocal / r);
       held = Held::Amount;
       localGiven = true;
       break;
     case 9:
-      amount = rnd(amount);
-      amountTax = rnd(amount * F);
+      exactAmount = rnd(amount);
+      exactAmountTax = exactAmount * F;
+      amount = exactAmount;
+      amountTax = rnd(exactAmountTax);
       held = Held::Amount;
       break;
     case 10:
-      amountTax = rnd(amountTax);
-      amount = rnd(amountTax / F);
+      exactAmountTax = rnd(amountTax);
+      exactAmount = exactAmountTax / F;
+      amountTax = exactAmountTax;
+      amount = rnd(exactAmount);
       held = Held::AmountTax;
       break;
     case 11:
-      amount = rnd(tax / (F - 1));
+      exactAmount = rnd(tax) / (F - 1);
+      exactAmountTax = exactAmount + rnd(tax);
+      amount = rnd(exactAmount);
       amountTax = amount + rnd(tax);
       held = Held::Amount;
       break;
@@ -102,8 +125,10 @@ void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, 
   }
 
   if (held == Held::Prices) {
-    amount = rnd(price * dq);
-    amountTax = rnd(priceTax * dq);
+    exactAmount = price * dq;
+    exactAmountTax = priceTax * dq;
+    amount = rnd(exactAmount);
+    amountTax = rnd(exactAmountTax);
   } else if (dq != 0) {
     // Without a quantity the amounts stand alone and the prices stay as they were.
     if (held == Held::Amount) {
@@ -115,11 +140,11 @@ void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, 
     }
   }
   if (!localGiven) {
-    amountLocal = rnd(amount * r);
-    amountTaxLocal = rnd(amountTax * r);
+    amountLocal = rndLocal(exactAmount * r);
+    amountTaxLocal = rndLocal(exactAmountTax * r);
   }
   tax = rnd(amountTax - amount);
-  taxLocal = rnd(amountTaxLocal - amountLocal);
+  taxLocal = rndLocal(amountTaxLocal - amountLocal);
 }
 
 // The reference host's discount rule: the partner's own discount rate (percent, 100 = none) applies to

@@ -124,10 +124,7 @@ void FrmSaleOrder::RunCommandButton(int index) {
 
 void FrmSaleOrder::ShowBomConfiguration() {
   if (ModulePublic::HasRight(1282, 0)) {
-    com::ComPtr<host::HostDllInterface> host = hostsvc::MainWindow().mclsDllInterface();
-    if (!host)
-      throw ui::Error(ui::err::ObjectNotSet, "Object variable not set: the host's main window gives no utility object");
-    host->ShowBOMList();
+    hostsvc::Utility()->ShowBOMList();
   } else if (clsOrder* order = Controller()) {
     order->ShowMsgOther(hWnd(), "无客户BOM配置权限！", 8256, "权限");
   }

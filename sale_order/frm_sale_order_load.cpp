@@ -121,6 +121,9 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
     chkPrint(1).Value(isVoid ? 1 : 0);
     chkPrint(1).Enabled(!isVoid);
   }
+  // From here a click on a box is the user's, also when this is the window's first bill (a controller
+  // starts with the events off).
+  order.blnChangeEvent = true;
   if (!hostsvc::Organization()->IsDetail())
     for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
   order.cmdButtonEnabled(cmdButton.Count() - 2, true);
@@ -177,7 +180,7 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
   // The no-right picture, centred on the sheet, hides what the operator may not see.
   try {
-    picNoRight.Picture(hostsvc::MainWindow().mclsDllInterface()->loadPictureRes(kNoRightPicture, 0));
+    picNoRight.Picture(hostsvc::Utility()->loadPictureRes(kNoRightPicture, 0));
   } catch (...) {
     // A missing picture leaves the box empty; it still covers the sheet.
   }

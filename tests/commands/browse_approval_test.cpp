@@ -1,7 +1,14 @@
 // Moving over the demo bills with the window's buttons and keys; the approval round trip through the
-// host's flow; voiding and un-voiding in the window; the financial-audit mode.
+// host's flow; voiding and un-voiding in the window; the financial-audit mode; a browsed bill's head
+// against a fresh show of the same bill.
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "commands/fixture.h"
 #include "controller/cls_order.h"
+#include "platform/com/dispatch.h"
+#include "platform/ui/window.h"
 
 namespace commands_test {
 namespace {
@@ -37,6 +44,63 @@ TEST_F(CommandsTest, BrowsingGoesThroughTheBillsOfTheTypeInNumberOrder) {
   EXPECT_EQ(w.Controller()->lngNowID, 0);
   EXPECT_TRUE(w.Visible());
   EXPECT_FALSE(w.lblField(2).Caption().empty()) << "a new number";
+}
+
+// Every caption of the bill's head, memo and titles, by control.
+std::map<std::string, std::string> HeadCaptions(BillWindow& w) {
+  std::map<std::string, std::string> out;
+  const auto take = [&](const auto& array) {
+    for (int i : array.Indices()) out[array.Name() + "(" + std::to_string(i) + ")"] = array(i).Caption();
+  };
+  take(w.lblHead);
+  take(w.lblField);
+  take(w.lblFieldCaption);
+  take(w.lblTitle);
+  take(w.lblMemo);
+  return out;
+}
+
+TEST_F(CommandsTest, ABillReachedByBrowsingShowsWhatAFreshShowOfItShows) {
+  // XS0001 names a project, a customer and an employee; XS0002 no project, and in some cases its own
+  // customer or employee is gone from the lists.
+  const struct {
+    const char* name;
+    const char* gone;
+  } cases[] = {
+      {"as stored", ""},
+      {"its customer row gone", "DELETE FROM Customer WHERE lngCustomerID = 2"},
+      {"its employee row gone too", "DELETE FROM Employee WHERE lngEmployeeID = 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.gone) {
+      connection->Execute("PRAGMA foreign_keys = OFF");
+      connection->Execute(c.gone);
+      connection->Execute("PRAGMA foreign_keys = ON");
+    }
+    com::ComPtr<com::IDispatch> fresh;
+    ASSERT_EQ(object->NewBillFrom(12, fresh.put()), com::S_OK);
+    com::call(fresh.get(), "ShowAOldBill", {com::Variant(std::int32_t{2})});
+    Pump();
+    auto* shown = dynamic_cast<BillWindow*>(ui::FromHandle(com::getProperty(fresh.get(), "hWnd").toI4()));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->Controller()->lngNowID, 2);
+    const std::map<std::string, std::string> expected = HeadCaptions(*shown);
+    com::call(fresh.get(), "Unload");
+    Pump();
+
+    ShowSale(1);
+    FrmSaleOrder& w = Sale();
+    ASSERT_EQ(w.lblField(6).Caption(), "P01 华东市场推广");
+    in::press(ui::key::PageDown, ui::CtrlMask);
+    Pump();
+    ASSERT_EQ(w.Controller()->lngNowID, 2);
+    const std::map<std::string, std::string> browsed = HeadCaptions(w);
+    for (const auto& [control, caption] : expected) {
+      const auto it = browsed.find(control);
+      EXPECT_EQ(it == browsed.end() ? "(no such control)" : it->second, caption) << control;
+    }
+  }
 }
 
 TEST_F(CommandsTest, BrowsingAsksAboutAChangedBillFirst) {

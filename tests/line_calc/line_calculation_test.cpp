@@ -190,5 +190,45 @@ TEST(LineCalculator, ATaxShareOfThePriceWithTaxDividesByOneLessTheRate) {
   EXPECT_DOUBLE_EQ(t, 20);
 }
 
+// Local money comes from the bill's exact amounts, rounded once to the local currency's two decimals,
+// whatever decimals the bill's currency has: the yen at 25 to the local currency (rate 0.04) keeps its
+// cents in local money, and so does a two-decimal currency whose amount was rounded.
+TEST(LineCalculator, LocalMoneyIsWorkedOutFromTheExactBillAmountsAndRoundedOnceToLocalDecimals) {
+  auto connection = db::Connection::Open(":memory:");
+  refhost::LoadSchema(*connection, true);
+  refhost::ReferenceHost host(connection);
+  struct Case {
+    const char* what;
+    int mode;
+    long digits;  // the bill currency's decimals
+    double rate, quantity;
+    double p, pt, al, atl, tl, a, at, t;                         // handed in
+    double wantA, wantAT, wantT, wantAL, wantATL, wantTL;        // handed back
+  };
+  const Case cases[] = {
+      {"yen, price with tax", 5, 0, 0.04, 1234, 0, 56.5, 0, 0, 0, 0, 0, 0, 61700, 69721, 8021, 2468, 2788.84, 320.84},
+      {"yen, a price whose amount rounds", 4, 0, 0.04, 1, 50.4, 0, 0, 0, 0, 0, 0, 0, 50, 57, 7, 2.02, 2.28, 0.26},
+      {"yen, amount", 9, 0, 0.04, 1234, 0, 0, 0, 0, 0, 61700, 0, 0, 61700, 69721, 8021, 2468, 2788.84, 320.84},
+      {"yen, amount with tax", 10, 0, 0.04, 1234, 0, 0, 0, 0, 0, 0, 69721, 0, 61700, 69721, 8021, 2468, 2788.84,
+       320.84},
+      {"yen, local amount", 6, 0, 0.04, 1234, 0, 0, 2468.01, 0, 0, 0, 0, 0, 61700, 69721, 8021, 2468.01, 2788.85,
+       320.84},
+      {"yen, local tax", 8, 0, 0.04, 1234, 0, 0, 0, 0, 320.84, 0, 0, 0, 61700, 69721, 8021, 2468, 2788.84, 320.84},
+      {"dollar, price", 4, 2, 7.15, 3, 1.234, 0, 0, 0, 0, 0, 0, 0, 3.7, 4.18, 0.48, 26.47, 29.91, 3.44},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double p = c.p, pt = c.pt, al = c.al, atl = c.atl, tl = c.tl, a = c.a, at = c.at, t = c.t;
+    host.BusinessRules()->CalcRowAmounts(static_cast<host::Integer>(c.mode), false, 0, 0, c.digits, c.rate,
+                                         c.quantity, 0.13, 1, p, pt, al, atl, tl, a, at, t, 1);
+    EXPECT_DOUBLE_EQ(a, c.wantA);
+    EXPECT_DOUBLE_EQ(at, c.wantAT);
+    EXPECT_DOUBLE_EQ(t, c.wantT);
+    EXPECT_DOUBLE_EQ(al, c.wantAL);
+    EXPECT_DOUBLE_EQ(atl, c.wantATL);
+    EXPECT_DOUBLE_EQ(tl, c.wantTL);
+  }
+}
+
 }  // namespace
 }  // namespace line_calc_test

@@ -31,6 +31,37 @@ TEST_F(LinesTest, TabAndEnterMoveAlongTheLineAndDownOnTheLastLineAddsOne) {
   EXPECT_EQ(Total(w, G::colCurrAmountTax), "5.42");
 }
 
+// The position column takes input only for an item whose nature keeps stock: category '1' or '5'.
+TEST_F(LinesTest, TabStopsOnThePositionOnlyForAnItemWhoseNatureKeepsStock) {
+  connection->Execute("INSERT INTO ItemNature (lngItemNatureID, strItemNatureCode, strItemNatureName, strItemCategory) "
+                      "VALUES (11, '51', '委托代销商品', '5'), (12, '52', '无类别', '')");
+  const struct {
+    const char* nature;
+    host::Long natureID;
+    bool position;
+  } cases[] = {
+      {"stock goods, category 1", 1, true},  {"category 5", 11, true},         {"a service, category 2", 2, false},
+      {"no category", 12, false},            {"no nature at all", 0, false},   {"a nature that is gone", 99, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nature);
+    connection->Execute("UPDATE Item SET lngItemNatureID = ?1 WHERE lngItemID = 101", {c.natureID});
+    NewSaleFor("C001");
+    FrmSaleOrder& w = Sale();
+    ClickCell(w, 1, G::colItem);
+    Type("P101");
+    input::press(key::Return);
+    ASSERT_EQ(CellPlace(w), "1,11");
+    Tab();
+    if (c.position)
+      EXPECT_EQ(CellPlace(w), "1,14");
+    else
+      EXPECT_NE(CellPlace(w), "1,14");
+    responder->answer(ui::vbNo);  // the typed bill is left unsaved when the host closes the window
+    ASSERT_EQ(object->Unload_FrmSaleOrder(), com::S_OK);
+  }
+}
+
 TEST_F(LinesTest, ReadOnlyAndClosedCellsOpenNothing) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();

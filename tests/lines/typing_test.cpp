@@ -100,6 +100,49 @@ TEST_F(LinesTest, PriceQuantityDiscountAndTaxEditsRecalculateTheLineAndTheTotals
   EXPECT_TRUE(Order(w).blnIsChanged);
 }
 
+// A bill in yen (no decimals) at 25 yen to the local currency: the local amounts keep their cents, in
+// the line, in the totals and in what is stored, whichever figure of the line was typed last.
+TEST_F(LinesTest, LocalMoneyOfABillInACurrencyWithoutDecimalsKeepsItsCents) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  ClickField(w, 17);  // the sale region, a required segment
+  Type("01");
+  ClickField(w, 9);
+  Type("JPY");
+  input::press(key::Return);
+  ClickField(w, 8);
+  Type("25");
+  input::press(key::Return);
+  TypeCell(w, 1, G::colItem, "P101");
+  const std::initializer_list<int> local{G::colAmount, G::colAmountTax, G::colTax};
+  struct Step {
+    int col;
+    const char* typed;
+    const char* bill;   // amount|amount with tax|tax, in yen
+    const char* local;  // the same in local money
+  };
+  const Step steps[] = {
+      {G::colQuantity, "1234", "61,700|69,721|8,021", "2,468.00|2,788.84|320.84"},
+      {G::colCurrAmountTax, "69,721", "61,700|69,721|8,021", "2,468.00|2,788.84|320.84"},
+      {G::colPrice, "50.4", "62,194|70,279|8,085", "2,487.74|2,811.15|323.41"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string("column ") + std::to_string(s.col) + " typed " + s.typed);
+    TypeCell(w, 1, s.col, s.typed);
+    EXPECT_EQ(RowText(w, 1, {G::colCurrAmount, G::colCurrAmountTax, G::colCurrTax}), s.bill);
+    EXPECT_EQ(RowText(w, 1, local), s.local);
+    EXPECT_EQ(Total(w, G::colAmount) + "|" + Total(w, G::colAmountTax) + "|" + Total(w, G::colTax), s.local);
+  }
+  input::keyDown(key::Control, ui::CtrlMask);
+  input::press(key::Return, ui::CtrlMask);
+  input::keyUp(key::Control);
+  Pump();
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 3) << LastBox();
+  EXPECT_EQ(connection->Scalar("SELECT dblAmount || '|' || dblTaxAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
+                               "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)").toText(),
+            "2487.74|323.41");
+}
+
 TEST_F(LinesTest, BadNumbersAreRefusedAndTheCellKeepsItsValue) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();

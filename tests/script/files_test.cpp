@@ -91,5 +91,35 @@ TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID > 2"), 0);
 }
 
+// Faults a clerk met, each kept as the script that showed it, with what the database holds after.
+TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
+  const struct {
+    const char* file;
+    const char* show;
+    const char* query;
+    const char* stored;
+  } cases[] = {
+      // The first bill of the window is approved: its boxes close the lines and mark it for printing.
+      {"approved_bill_boxes.script", "sale:1",
+       "SELECT (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 AND blnIsClose = 0) || '|' || "
+       "blnIsPrint || '|' || bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1",
+       "0|1|2"},
+      // Browsing shows the next bill's names alone; nothing is saved.
+      {"browse_names.script", "sale:1", "SELECT COUNT(*) FROM SaleOrder", "2"},
+      // A bill in yen keeps the cents of its local money.
+      {"yen_local_money.script", "sale:new",
+       "SELECT dblCurrAmount || '|' || dblAmount || '|' || dblTaxAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
+       "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
+       "61700.0|2468.0|320.84"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    database = (folder / (std::string(c.file) + ".db")).string();  // a fresh company for each
+    const DemoRun run = RunFile(c.file, c.show);
+    EXPECT_EQ(run.status, 0) << Said(run);
+    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
+  }
+}
+
 }  // namespace
 }  // namespace script_test
