@@ -85,7 +85,7 @@ TEST_F(LinkedQuantitiesTest, EveryLinkedQuantityFollowsTheStoredLinesThroughAPur
     steps.push_back({"delete", [&] {
                        ShowPurchase(id);
                        responder->answer(ui::vbYes);
-                       HostMenu("mnuEditDel");
+                       BillMenu(Purchase(), "删除单据(&D)");
                        EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 0)
                            << Told();
                      }});
@@ -193,13 +193,33 @@ TEST_F(LinkedQuantitiesTest, AVoidTakesAnOrderOutOfOnOrderAndItsDeleteMovesNothi
     EXPECT_EQ(connection->Scalar(c.onOrder).toText(), c.after);
     EXPECT_EQ(LinkDisagreements(*connection), "");
 
-    c.show();
+    BillWindow& shown = c.show();
     responder->answer(ui::vbYes);
-    HostMenu("mnuEditDel");
+    BillMenu(shown, "删除单据(&D)");
     EXPECT_TRUE(connection->Scalar(voidOf, {c.id}).isNull()) << Told();
     EXPECT_EQ(connection->Scalar(c.onOrder).toText(), c.after);
     EXPECT_EQ(LinkDisagreements(*connection), "");
   }
+}
+
+// A window closed while it showed a void bill, then filled from the host's receipt records: the bill
+// it stores is a live one, counted on order.
+TEST_F(LinkedQuantitiesTest, AWindowClosedOnAVoidBillStoresTheNextImportedBillLive) {
+  ShowPurchase(1);
+  responder->answer(ui::vbYes);
+  input::click(Purchase().chkPrint(1));
+  Pump();
+  SaveByKey();
+  ShowPurchase(1);
+  ASSERT_EQ(Purchase().chkPrint(1).Value(), 1);
+  input::closeBox(Purchase());
+  Pump();
+  ASSERT_FALSE(Purchase().IsLoaded());
+  const double onOrder = Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 2");
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0341")});
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Value("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 0);
+  EXPECT_EQ(Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 2"), onOrder + 3);
 }
 
 }  // namespace
