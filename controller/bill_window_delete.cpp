@@ -174,6 +174,9 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
   const bool approved = !(*head)[1].isNull() && (*head)[1].toLong() == kApproved;
   head->Close();
   if (approved) throw db::Error(db::ErrorKind::Other, "该单据已经审批，不能删除！");
+  // Someone else saved the bill since it was read here: the user would delete what they never saw.
+  if (!mstrStoredStamp.empty() && StoredStamp(id) != mstrStoredStamp)
+    throw db::Error(db::ErrorKind::Other, "本单据已被他人修改，不能删除！");
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
   // took it out of the flow already).
   if ((!voided || policy_.deleteLeavesFlowWhenVoid) && status == kInApproval &&

@@ -124,6 +124,8 @@ bool BillWindow::WriteOuter(bool isNew) {
       db::Transaction tx(hostsvc::Connection());
       WriteIn(ctx);
       BookNumber(ctx);
+      // The bill as this save leaves it, read before anyone else can change it.
+      ctx.stamp = StoredStamp(ctx.billID);
       tx.Commit();
       committed = true;
     } catch (const SaveRefused& refused) {
@@ -322,6 +324,7 @@ void BillWindow::BookNumber(BillWriteContext& ctx) {
 
 void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   clsOrder& order = *controller_;
+  mstrStoredStamp = ctx.stamp;
   // The rows now describe what is stored, so that saving the shown bill again counts nothing twice.
   // These are hidden columns: the grid is repainted once afterwards, not after each of them.
   {
@@ -350,7 +353,6 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   }
   order.blnIsChanged = false;
   AfterCommitKind(ctx);
-  mstrStoredStamp = StoredStamp(ctx.billID);
 }
 
 std::string BillWindow::OnOrderMoveSql(std::string_view column) {

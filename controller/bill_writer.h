@@ -36,6 +36,7 @@ struct BillWriteContext {
   host::Byte statusWritten = 0;
   std::string numberShown;          // the number and date the bill now carries
   std::string dateShown;
+  std::string stamp;                // the stored bill as this save leaves it
 
   // What each written row now stores, applied to the grid after the commit.
   struct Written {

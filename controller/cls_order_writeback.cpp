@@ -9,20 +9,16 @@
 #include <set>
 #include <string>
 
-#include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
-#include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 
 namespace brennick {
 
 using host::Long;
-namespace G = BillGrid;
 
 namespace {
 
@@ -90,10 +86,10 @@ void clsOrder::RecountPurchaseLinks(const PurchaseLinks& links, Long lngPurchase
   saleLines.insert(marksBefore.begin(), marksBefore.end());
   saleLines.insert(marksNow.begin(), marksNow.end());
   for (Long line : saleLines) {
-    const db::Value stored = c.Scalar("SELECT blnisclose2 FROM SaleOrderDetail WHERE lngSaleOrderDetailID = ?1", {line});
-    if (stored.isNull() && c.Scalar("SELECT 1 FROM SaleOrderDetail WHERE lngSaleOrderDetailID = ?1", {line}).isNull())
-      continue;
-    const double was = stored.isNull() ? 0 : stored.toDouble();
+    const db::Value stored =
+        c.Scalar("SELECT NVL(blnisclose2, 0) FROM SaleOrderDetail WHERE lngSaleOrderDetailID = ?1", {line});
+    if (stored.isNull()) continue;  // the sale-order line is gone
+    const double was = stored.toDouble();
     const double referring = c.Scalar(std::string("SELECT COUNT(DISTINCT d.lngPurchaseOrderID) ") + kCountingLines +
                                           "d.lngOrderDetailID = ?1 AND d.lngPurchaseOrderID <> ?2",
                                       {line, lngPurchaseOrderID})

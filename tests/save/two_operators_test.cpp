@@ -3,6 +3,7 @@
 // a window's own immediate writes never block its next save.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -168,34 +169,56 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
   }
 }
 
-// A line deleted from a window that shows the bill as it was before the other session's save: the
-// delete is refused, nothing moves; shown again, the line gives back what it stores.
-TEST_F(TwoOperatorsTest, ALineDeletedFromAStaleWindowIsRefusedAndThenGivesBackWhatIsStored) {
-  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700), PurchaseLine(2, 5, 1, 3, 1800)});
-  ASSERT_GT(id, 0);
-  LinkToMaterialPlan(id, 2, 1);
+// A line, or the whole bill, deleted from a window that shows the bill as it was before the other
+// session's save: the delete is refused and nothing moves; shown again, the delete gives back what is
+// stored.
+TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsStored) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmPurchaseOrder&)> remove;
+    const char* told;
+    double linesLeft;
+  };
+  const Case cases[] = {
+      {"line", [&](FrmPurchaseOrder& w) { DeleteLine(w, 2); }, "本单据已被他人修改，不能删除分录！", 1},
+      {"bill",
+       [&](FrmPurchaseOrder& w) {
+         responder->answer(ui::vbYes);
+         BillMenu(w, "删除单据(&D)");
+       },
+       "本单据已被他人修改，不能删除！", 0},
+  };
   const auto issued = [&] { return Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"); };
-  ASSERT_EQ(issued(), 13);
-  ShowPurchase(id);
-  FrmPurchaseOrder& mine = Purchase();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG022" + std::to_string(n++);
+    const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 3, 1800, number)});
+    ASSERT_GT(id, 0);
+    LinkToMaterialPlan(id, 2, 1);
+    ASSERT_EQ(issued(), 13);
+    ShowPurchase(id);
+    FrmPurchaseOrder& mine = Purchase();
 
-  FrmPurchaseOrder& them = TheyShow(id);
-  AsThem([&] { TypeCell(them, 2, G::colQuantity, "8"); });
-  TheySaveByKey();
-  ASSERT_EQ(issued(), 18);
+    FrmPurchaseOrder& them = TheyShow(id);
+    AsThem([&] { TypeCell(them, 2, G::colQuantity, "8"); });
+    TheySaveByKey();
+    ASSERT_EQ(issued(), 18);
 
-  Told();
-  DeleteLine(mine, 2);
-  EXPECT_NE(Told().find("本单据已被他人修改"), std::string::npos);
-  EXPECT_EQ(issued(), 18);
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
-  EXPECT_EQ(mine.GrdCol.Rows(), 3) << "the line stays shown";
+    Told();
+    c.remove(mine);
+    EXPECT_NE(Told().find(c.told), std::string::npos);
+    EXPECT_EQ(issued(), 18);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+    EXPECT_EQ(mine.GrdCol.Rows(), 3) << "the lines stay shown";
+    EXPECT_FALSE(mine.Controller()->blnIsChanged) << "nothing changed";
 
-  mine.Controller()->blnIsChanged = false;
-  ShowPurchase(id);
-  DeleteLine(Purchase(), 2);
-  EXPECT_EQ(issued(), 10);
-  EXPECT_EQ(LinkDisagreements(*connection), "");
+    ShowPurchase(id);
+    c.remove(Purchase());
+    EXPECT_EQ(issued(), 10);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), c.linesLeft);
+    EXPECT_EQ(LinkDisagreements(*connection), "");
+  }
 }
 
 // Two sessions flag the same sale-order line as taken for good, each in its own purchase order, before
