@@ -408,8 +408,8 @@ std::string BillWindow::StoredStamp(Long billID) {
   // documents keep on a stored bill without saving it: the printing and approval marks of the head, and
   // the delivered or received quantities and the purchase orders' taken-for-good mark of the lines.
   static constexpr std::string_view kKeptByOthers[] = {
-      "BLNISPRINT",          "BLNISPRINTED",          "BYTSTATUS", "STRERRORMSG",  "DBLSENDQUANTITY",
-      "DBLSENDQUANTITYAUX",  "DBLRECEIVEQUANTITY",    "DBLRECEIVEQUANTITYAUX",   "BLNISCLOSE2"};
+      "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
+      "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
   const BillKindPolicy& kind = policy_;
   std::uint64_t digest = 14695981039346656037ull;
   auto add = [&](std::string_view text) {
