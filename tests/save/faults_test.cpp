@@ -263,7 +263,12 @@ TEST_F(FaultsTest, AFailedLineDeleteLeavesEverythingAndTheNextSaveRemovesTheLine
       EXPECT_EQ(LinkDisagreements(*connection), "");
       EXPECT_EQ(Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 2"),
                 Value("SELECT TOTAL(dblQuantity) FROM PurchaseOrderDetail WHERE lngItemID = 2"));
-      if (w.IsLoaded() && w.Controller()) w.Controller()->blnIsChanged = false;
+      // The window is closed, the line delete's change to it dropped.
+      if (w.IsLoaded()) {
+        responder->answer(ui::vbNo);
+        input::closeBox(w);
+        Pump();
+      }
       if (!fired) break;
     }
     EXPECT_GT(k, 5) << "the loop went through the whole delete";

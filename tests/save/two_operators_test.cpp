@@ -165,7 +165,11 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
     EXPECT_EQ(connection->Scalar(sql, {id}).toText(), c.value) << "their change stands";
     EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}),
               4);
-    if (mine.Controller()) mine.Controller()->blnIsChanged = false;
+    // The window is closed, its changes dropped.
+    responder->answer(ui::vbNo);
+    input::closeBox(mine);
+    Pump();
+    EXPECT_FALSE(mine.IsLoaded());
   }
 }
 
