@@ -5,15 +5,14 @@
 // and the host's checks. Also the supplier price lookups.
 #include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "purchase_order/frm_purchase_order.h"
