@@ -264,6 +264,9 @@ void BillWindow::OnLoad() {
     strNewReceiptNO.clear();
     NewReceiptDate.clear();
     mblnHaveViewRight = false;
+    // Nor does it hold that bill's marks: a void (or to-print, or closed) box left checked would mark
+    // the first bill the window fills, a host's import without a showing included.
+    for (ui::CheckBox& box : chkPrint) box.Value(0);
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());

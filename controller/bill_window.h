@@ -33,6 +33,7 @@ struct MainControl;
 
 namespace db {
 class Resultset;
+class Value;
 }
 
 namespace brennick::billload {
@@ -292,10 +293,13 @@ class BillWindow : public ui::Form {
   // WriteLoadedLineKind.
   void FillLoadedLines(db::Resultset& rs, std::span<const billload::LinePlacement> placements);
   virtual void WriteLoadedLineKind(db::Resultset& rs, long row) { (void)rs, (void)row; }
-  // ---- Deleting a stored bill: what one kind of window adds, inside the delete's transaction, around
-  // its lines leaving (voided: the stored bill is void, so its save gave its links back already).
-  virtual void BeforeDeletingLinesKind(bool voided) { (void)voided; }
-  virtual void AfterDeletingLinesKind(bool voided) { (void)voided; }
+  // ---- Deleting stored lines, the whole bill's (detailID 0) or one line's: what one kind of window
+  // gives back besides the items' on-order quantities, inside the delete's transaction. Before is
+  // called while the rows are still stored, After once they are gone; LineDeleted after a line delete
+  // was committed.
+  virtual void BeforeDeletingLinesKind(host::Long detailID) { (void)detailID; }
+  virtual void AfterDeletingLinesKind() {}
+  virtual void LineDeletedKind() {}
   // The stored lines' on-order quantities given back to their items before they are deleted.
   void GiveBackOnOrderQuantities(host::Long billID);
   // The items' on-order quantity of the kind, moved by a signed quantity, and the stored quantities of
@@ -317,8 +321,6 @@ class BillWindow : public ui::Form {
   virtual void WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) {
     (void)rs, (void)row, (void)ctx, (void)before;
   }
-  // Stored lines leave the bill: ctx.removed (they are still stored now).
-  virtual void BeforeRemovingLinesKind(BillWriteContext& ctx) { (void)ctx; }
   // Every line written and removed: the kind's write-backs and the host's checks of the written bill.
   virtual void AfterLinesKind(BillWriteContext& ctx) { (void)ctx; }
   // After the commit, on the window.
@@ -358,6 +360,12 @@ class BillWindow : public ui::Form {
   void AfterCommit(const BillWriteContext& ctx);
   std::string StoredStamp(host::Long billID);
   std::string mstrStoredStamp;  // the stored bill as last read or written
+  // A stored head's void flag: any value but 0 is void.
+  static bool StoredVoid(const db::Value& blnIsVoid);
+  // A stored line leaves the database with what it took, in one transaction. Refused (nothing tried)
+  // when the window does not show the bill as it is stored; the user is told why it did not go.
+  enum class LineDelete { Deleted, Failed, Refused };
+  LineDelete DeleteStoredLine(host::Long detailID);
   void FillLineKind(const std::string& field79, long line);
 
  private:

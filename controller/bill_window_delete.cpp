@@ -170,17 +170,20 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
       std::string("SELECT blnIsVoid, bytStatus FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
       db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
   if (head->IsEOF()) throw db::Error(db::ErrorKind::Other, "此单据已被删除！");
-  const bool voided = !(*head)[0].isNull() && (*head)[0].toDouble() != 0;
+  const bool voided = StoredVoid((*head)[0]);
   const bool approved = !(*head)[1].isNull() && (*head)[1].toLong() == kApproved;
   head->Close();
   if (approved) throw db::Error(db::ErrorKind::Other, "该单据已经审批，不能删除！");
+  // Someone else saved the bill since it was read here: the user would delete what they never saw.
+  if (!mstrStoredStamp.empty() && StoredStamp(id) != mstrStoredStamp)
+    throw db::Error(db::ErrorKind::Other, "本单据已被他人修改，不能删除！");
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
   // took it out of the flow already).
   if ((!voided || policy_.deleteLeavesFlowWhenVoid) && status == kInApproval &&
       !MP::ClearApprovalFlow(id, policy_.receiptType, 0))
     throw Refused{};
-  BeforeDeletingLinesKind(voided);
-  // Saving a bill void unlinked its lines already.
+  BeforeDeletingLinesKind(0);
+  // Saving a bill void unlinked its lines and took them out of on-order already.
   if (!voided) {
     const std::string headTable = policy_.headTable, detail = policy_.detailTable, key = policy_.headKey;
     auto rs = hostsvc::Connection().OpenResultset(
@@ -194,17 +197,17 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
       policy_.refreshItemData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
     }
     rs->Close();
+    GiveBackOnOrderQuantities(id);
   }
-  AfterDeletingLinesKind(voided);
-  GiveBackOnOrderQuantities(id);
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
+  AfterDeletingLinesKind();
   GiveBackNumber();
 }
 
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {
-  // Every stored line's quantity was added to its item's on-order quantity when it was saved (a void
-  // bill's too); the bill going takes it back, read from the stored lines themselves.
+  // Every stored line's quantity was added to its item's on-order quantity when it was saved; the bill
+  // going takes it back, read from the stored lines themselves.
   auto rs = hostsvc::Connection().OpenResultset(
       std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
       db::CursorType::Static, db::LockType::ReadOnly, {billID});
@@ -213,6 +216,44 @@ void BillWindow::GiveBackOnOrderQuantities(Long billID) {
     if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
   }
   rs->Close();
+}
+
+BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
+  clsOrder& order = *controller_;
+  const Long id = order.lngNowID;
+  std::string failure;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    // The line goes with what it took as stored now; a window that shows the bill as it was before
+    // someone else saved it does not know what that is.
+    if (mstrStoredStamp.empty() || StoredStamp(id) != mstrStoredStamp) {
+      tx.Rollback();
+      quietly([&] { order.ShowMsgOther(hWnd(), "本单据已被他人修改，不能删除分录！", kWarn, "删除分录"); });
+      return LineDelete::Refused;
+    }
+    auto head = hostsvc::Connection().OpenResultset(
+        std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+    const bool voided = !head->IsEOF() && StoredVoid((*head)[0]);
+    head->Close();
+    BeforeDeletingLinesKind(detailID);
+    if (!voided) TakeBackItemOrderQuantities({detailID});
+    ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
+    AfterDeletingLinesKind();
+    // The window's own delete is no one else's change: its next save compares with the bill as it now is.
+    const std::string stamp = StoredStamp(id);
+    tx.Commit();
+    mstrStoredStamp = stamp;
+    LineDeletedKind();
+    return LineDelete::Deleted;
+  } catch (const db::Error& e) {
+    failure = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，分录没有删除，请稍后再试！")
+                                              : "分录删除失败：" + e.message();
+  } catch (const std::exception& e) {
+    failure = std::string("分录删除失败：") + e.what();
+  }
+  quietly([&] { order.ShowMsgOther(hWnd(), failure, kWarn, "删除分录"); });
+  return LineDelete::Failed;
 }
 
 // ---- The current line ------------------------------------------------------------------------------------------------
@@ -238,6 +279,11 @@ void BillWindow::DeleteCurrentLine() {
     bool cleared = false;
     quietly([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
     if (!cleared) return;
+    // The window took the bill out of the flow itself: that is the state the bill is now known to have,
+    // so that the next save does not take it for someone else's.
+    mbytLoadedStatus = 0;
+    lblMemo(5).Tag("0");
+    if (policy_.captionsClearedApproval) lblMemo(5).Caption("未审批");
   }
   const TotalsOnExit totals(*this);
   const std::string bill = policy_.billCaption;
@@ -261,26 +307,12 @@ void BillWindow::DeleteCurrentLine() {
   if (GrdCol.Rows() >= 3) {
     if (policy_.lineDeleteWritesAtOnce && detailID > 0) {
       // The stored line leaves the database now, together with what it took: all of it or nothing. A
-      // line that stays stored leaves the grid all the same; saving the bill then removes it.
-      std::string failure;
-      try {
-        db::Transaction tx(hostsvc::Connection());
-        ExecuteOnHost("update saleorderdetail set blnisclose2 = 0 where saleorderdetail.lngsaleorderdetailid= ?1",
-            {MP::StrToLng(GrdCol.TextMatrix(row, G::colSourceMark))});
-        order.ClearPlanAllPutQty(0, detailID, 0, row);
-        order.DelAskPurchaseDetail(false, MP::StrToLng(GrdCol.TextMatrix(row, G::colAskPurchaseDetailID)));
-        TakeBackItemOrderQuantities({detailID});
-        ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
-        tx.Commit();
-      } catch (const db::Error& e) {
-        failure = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，分录没有删除，请稍后再试！")
-                                                  : "分录删除失败：" + e.message();
-      } catch (const std::exception& e) {
-        failure = std::string("分录删除失败：") + e.what();
-      }
-      if (!failure.empty()) {
-        detailID = 0;
-        quietly([&] { order.ShowMsgOther(hWnd(), failure, kWarn, "删除分录"); });
+      // line that stays stored because a statement failed leaves the grid all the same, and saving the
+      // bill then removes it; a stale window keeps the line and changes nothing.
+      switch (DeleteStoredLine(detailID)) {
+        case LineDelete::Deleted: break;
+        case LineDelete::Failed: detailID = 0; break;
+        case LineDelete::Refused: order.blnCtrlBinding = true; return;
       }
     }
     quietly([&] { order.blnDeleteARow(row); });

@@ -2,9 +2,15 @@
 // connection holding the head, the lines, the removed lines, the items' on-order quantities, the kind's
 // write-backs, the host's checks of the written bill, the number booking and the template's prefix.
 // The kind's tables and its own columns come from its policy; its write-backs from its window.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -102,6 +108,7 @@ bool BillWindow::WriteOuter(bool isNew) {
   bool committed = false;
   std::string message;
   std::string title;
+  Long style = kWarn;
   Long billTypeID = ModulePublic::StrToLng(lblHead(2).Tag());
   for (int attempt = 0;; ++attempt) {
     BillWriteContext ctx;
@@ -111,16 +118,20 @@ bool BillWindow::WriteOuter(bool isNew) {
     ctx.organizationID = hostsvc::Organization()->OrganizationID();
     message.clear();
     title = "存盘失败";
+    style = kWarn;
     bool retry = false;
     try {
       db::Transaction tx(hostsvc::Connection());
       WriteIn(ctx);
       BookNumber(ctx);
+      // The bill as this save leaves it, read before anyone else can change it.
+      ctx.stamp = StoredStamp(ctx.billID);
       tx.Commit();
       committed = true;
     } catch (const SaveRefused& refused) {
       message = refused.message;
       title = refused.title;
+      style = refused.style;
     } catch (const db::Error& e) {
       if (e.kind() == db::ErrorKind::UniqueViolation) {
         // A number taken meanwhile: a shown new bill with automatic numbering takes the next one.
@@ -159,7 +170,7 @@ bool BillWindow::WriteOuter(bool isNew) {
     restore();
     if (!retry) break;
   }
-  if (!committed && !message.empty()) order.ShowMsgOther(hWnd(), message, kWarn, title);
+  if (!committed && !message.empty()) order.ShowMsgOther(hWnd(), message, style, title);
 
   MousePointer(savedPointer);
   try {
@@ -198,6 +209,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
     // Someone else saved the bill since it was read here: writing now would undo their work.
     if (StoredStamp(ctx.billID) != mstrStoredStamp)
       throw SaveRefused{"本单据已被他人修改，不能保存！", "修改单据"};
+    ctx.countedBefore = !StoredVoid((*head)["blnIsVoid"]);
     // The number the bill carried when stored is given back when the save moves it elsewhere.
     const std::string oldDate = hostsvc::Trim((*head)["strDate"].toText());
     const std::string oldPrefix = (*head)["strReceiptNo"].toText();
@@ -267,9 +279,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
 
   if (!ctx.isNew) {
     // Stored lines no longer in the grid.
-    const bool purchase = std::string_view(kind.detailTable) == "PurchaseOrderDetail";
-    auto stored = conn.OpenResultset(std::string("SELECT ") + kind.detailKey + ", lngItemID" +
-                                         (purchase ? ", lngAskPurchaseDetailID" : "") + " FROM " + kind.detailTable +
+    auto stored = conn.OpenResultset(std::string("SELECT ") + kind.detailKey + ", lngItemID FROM " + kind.detailTable +
                                          " WHERE " + kind.headKey + " = ?1 ORDER BY " + kind.detailKey,
                                      db::CursorType::Static, db::LockType::ReadOnly, {ctx.billID});
     for (; !stored->IsEOF(); stored->MoveNext()) {
@@ -277,13 +287,12 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
       if (kept.count(id)) continue;
       ctx.removed.push_back(id);
       ctx.removedItems.push_back(static_cast<Long>((*stored)[1].toLong()));
-      ctx.removedAskLines.push_back(purchase ? static_cast<Long>((*stored)[2].toLong()) : 0);
     }
     stored->Close();
     for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
     if (!ctx.removed.empty()) {
-      BeforeRemovingLinesKind(ctx);
-      if (!SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+      // A void bill's lines were taken out of on-order when it was voided.
+      if (ctx.countedBefore && !SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
       std::string sql = std::string("DELETE FROM ") + kind.detailTable + " WHERE " + kind.detailKey + " IN (";
       db::Params params;
       for (std::size_t i = 0; i < ctx.removed.size(); ++i) {
@@ -315,6 +324,7 @@ void BillWindow::BookNumber(BillWriteContext& ctx) {
 
 void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   clsOrder& order = *controller_;
+  mstrStoredStamp = ctx.stamp;
   // The rows now describe what is stored, so that saving the shown bill again counts nothing twice.
   // These are hidden columns: the grid is repainted once afterwards, not after each of them.
   {
@@ -343,7 +353,6 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   }
   order.blnIsChanged = false;
   AfterCommitKind(ctx);
-  mstrStoredStamp = StoredStamp(ctx.billID);
 }
 
 std::string BillWindow::OnOrderMoveSql(std::string_view column) {
@@ -394,27 +403,53 @@ bool BillWindow::SubtractItemOrderQuantity(const std::vector<Long>& detailIDs) {
 }
 
 std::string BillWindow::StoredStamp(Long billID) {
-  // The head without the marks that change without a save (printing, approval), and the lines in sum.
+  // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
+  // price, date or text counts as much as one to the head. Left out are only the columns that other
+  // documents keep on a stored bill without saving it: the printing and approval marks of the head, and
+  // the delivered or received quantities and the purchase orders' taken-for-good mark of the lines.
+  static constexpr std::string_view kKeptByOthers[] = {
+      "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
+      "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
   const BillKindPolicy& kind = policy_;
-  auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1", db::CursorType::ForwardOnly,
-      db::LockType::ReadOnly, {billID});
-  std::string stamp;
-  if (rs->IsEOF()) return stamp;
-  for (int c = 0; c < rs->ColumnCount(); ++c) {
-    const std::string name = hostsvc::Upper(rs->ColumnName(c));
-    if (name == "BLNISPRINT" || name == "BLNISPRINTED" || name == "BYTSTATUS" || name == "STRERRORMSG") continue;
-    stamp += (*rs)[c].toText();
-    stamp += '\x1f';
-  }
-  rs->Close();
-  const db::Value lines = hostsvc::Connection().Scalar(
-      std::string("SELECT COUNT(*) || '/' || TOTAL(dblQuantity) || '/' || TOTAL(lngItemID) || '/' || TOTAL(lngRowID * "
-                  "dblQuantity) || '/' || MAX(") +
-          kind.detailKey + ") FROM " + kind.detailTable + " WHERE " + kind.headKey + " = ?1",
-      {billID});
-  return stamp + lines.toText();
+  std::uint64_t digest = 14695981039346656037ull;
+  auto add = [&](std::string_view text) {
+    for (unsigned char c : text) digest = (digest ^ c) * 1099511628211ull;
+    digest = (digest ^ 0x1f) * 1099511628211ull;  // the end of a value, so that no two texts run together
+  };
+  long rows = 0;
+  auto addRows = [&](db::Resultset& rs) {
+    std::vector<int> columns;
+    for (int c = 0; c < rs.ColumnCount(); ++c) {
+      const std::string name = hostsvc::Upper(rs.ColumnName(c));
+      if (std::find(std::begin(kKeptByOthers), std::end(kKeptByOthers), name) == std::end(kKeptByOthers))
+        columns.push_back(c);
+    }
+    for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
+      for (int c : columns) {
+        const db::Value& value = rs[c];
+        if (value.isNull()) add("\x1e");
+        else add(value.toText());
+      }
+      add("\x1d");
+    }
+  };
+  db::Connection& conn = hostsvc::Connection();
+  auto head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
+                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
+  if (head->IsEOF()) return std::string();
+  addRows(*head);
+  head->Close();
+  auto lines = conn.OpenResultset(std::string("SELECT * FROM ") + kind.detailTable + " WHERE " + kind.headKey +
+                                      " = ?1 ORDER BY " + kind.detailKey,
+                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
+  addRows(*lines);
+  lines->Close();
+  char text[40];
+  std::snprintf(text, sizeof text, "%ld/%016llx", rows, static_cast<unsigned long long>(digest));
+  return text;
 }
+
+bool BillWindow::StoredVoid(const db::Value& blnIsVoid) { return !blnIsVoid.isNull() && blnIsVoid.toDouble() != 0; }
 
 void BillWindow::RememberStoredBill() {
   try {

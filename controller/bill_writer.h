@@ -3,6 +3,7 @@
 // save leaves the window as it was.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct BillWriteContext {
   host::Byte statusWritten = 0;
   std::string numberShown;          // the number and date the bill now carries
   std::string dateShown;
+  std::string stamp;                // the stored bill as this save leaves it
 
   // What each written row now stores, applied to the grid after the commit.
   struct Written {
@@ -49,11 +51,12 @@ struct BillWriteContext {
   std::vector<clsOrder::StoredLine> before;   // the stored lines this save rewrote
   std::vector<host::Long> removed;            // stored lines no longer in the grid
   std::vector<host::Long> removedItems;
-  std::vector<host::Long> removedAskLines;    // their purchase-request lines (0: none)
-  std::string closeSaleLines;                 // ",ID" per sale-order line newly taken
-  std::string reopenSaleLines;                // ",ID" per sale-order line given up
+  // The stored bill counted in the items' on-order quantities before this save (it was stored, and not
+  // void); whether it counts after it is the void box's.
+  bool countedBefore = false;
+  clsOrder::PurchaseLinks linksBefore;        // what the stored purchase lines drew on before this save
+  std::set<host::Long> saleLinesMarked;       // sale-order lines the written purchase lines take for good
   std::vector<host::Long> newPlanLines;       // purchase-plan lines linked by this save
-  bool clearsPlans = false;                   // a voided stored purchase order gives its plans back first
   std::map<host::Long, double> unitFactors;   // the host's factor of each unit met, asked once a save
 };
 
@@ -62,6 +65,7 @@ struct BillWriteContext {
 struct SaveRefused {
   std::string message;
   std::string title = "存盘失败";
+  host::Long style = 8240;  // OK, exclamation
 };
 
 }  // namespace brennick

@@ -1,6 +1,6 @@
 // The head row and the detail rows of a bill as the writer stores them: the columns both kinds share,
 // then the kind's own columns from its policy and its own steps from its window. The items' on-order
-// quantity moves by the difference to the line as stored before this save.
+// quantity moves by the difference to what the line as stored before this save counted there.
 #include <cmath>
 #include <string>
 
@@ -113,13 +113,16 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   const Long item = lng(G::colItemID);
   rs.Set("lngItemID", item);
 
-  // The on-order quantity moves by the difference to what the line stored before this save. Moving an
-  // item by nothing changes nothing (a new line has no stored item, an unchanged line no difference):
-  // no statement is run for it.
+  // The on-order quantity moves by the difference to what the line counted there before this save: a
+  // void bill counts nothing, so voiding takes the line out and a void bill's lines move nothing. Moving
+  // an item by nothing changes nothing (a new line has no stored item, an unchanged line no
+  // difference): no statement is run for it.
   const double baseQuantity = baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
+  const double countedBefore = ctx.countedBefore ? before.quantity : 0;
+  const double countedNow = chkPrint(1).Value() == 1 ? 0 : baseQuantity;
   auto move = [&](Long itemID, double quantity) { return quantity == 0 || AddItemOrderQuantity(itemID, quantity); };
-  const bool moved = item != before.itemID ? move(before.itemID, -before.quantity) && move(item, baseQuantity)
-                                           : move(item, baseQuantity - before.quantity);
+  const bool moved = item != before.itemID ? move(before.itemID, -countedBefore) && move(item, countedNow)
+                                           : move(item, countedNow - countedBefore);
   if (!moved) throw SaveRefused{"单据保存失败！ ", "保存单据"};
 
   const Long unit = lng(G::colUnitID);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -301,7 +302,8 @@ class clsOrder {
   // ===== Write-back to linked documents (cls_order_writeback.cpp) =========================================
   // Shared by the save and the delete of both windows. Each routine runs in the caller's transaction
   // (or none); a statement that fails raises the database's error, so that the caller rolls its whole
-  // save or delete back and can say why.
+  // save or delete back and can say why. A linked document's count is never moved by a difference: it
+  // is worked out again from the stored lines of purchase orders that are not void and refer to it.
   // A stored purchase line as it stood before the save that is writing it.
   struct StoredLine {
     host::Long detailID;
@@ -311,21 +313,28 @@ class clsOrder {
     double quantityAux;
     host::Long row;  // the grid row that shows it
   };
-  // The change of each stored purchase line into the issued quantity of its material plan; strMsg is
-  // "无动作" or empty when all is well, else the refusal to show. The first form takes the stored
-  // state from the grid's loaded-state columns, the second from what the save read before writing.
-  void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg);
+  // The documents stored purchase lines draw on: request lines, purchase-plan lines, material plans and
+  // the sale-order lines they execute.
+  struct PurchaseLinks {
+    std::set<host::Long> requestLines, planLines, materialPlans, saleLines;
+    void Add(const PurchaseLinks& other);
+  };
+  // Of the stored lines of a purchase order, or of its one line detailID when that is above 0.
+  PurchaseLinks ReadPurchaseLinks(host::Long lngPurchaseOrderID, host::Long lngDetailID = 0);
+  // Every linked document named counts again what the stored lines hold: request lines their ordered
+  // quantity, purchase-plan lines their executed quantity and close mark, material plans their issued
+  // and still-to-issue quantities. A sale-order line keeps 8 for each order that took it for good:
+  // marksBefore are the lines this order marked as stored before (nothing for a void or new order),
+  // marksNow those it marks now; what other orders marked stays, as far as they still refer to it.
+  void RecountPurchaseLinks(const PurchaseLinks& links, host::Long lngPurchaseOrderID,
+                            const std::set<host::Long>& marksBefore, const std::set<host::Long>& marksNow);
+  // Purchase-plan lines: executed quantity and close mark (closed once nothing is left to execute).
+  void RecountPlanLines(const std::set<host::Long>& planLines);
+  // After the material plans were counted again: strMsg is empty when the order's lines fit their
+  // plans, else the refusal to show, naming the first line (in line order) that grew beyond what its
+  // plan had open ("第n行订单数量大于未发放计划量" and the most it may hold) or that took a plan's issued
+  // quantity below zero. before: the stored lines as the save read them before writing.
   void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before);
-  // Takes stored purchase quantities back out of the material plans' issued quantities: of one stored
-  // line (lngPurchaseOrderID 0, its detail ID and grid row) or of the whole order. Only for a loaded
-  // bill whose plan quantities were not dealt with yet (blnIsLoadBill and not blnOnlyOnce).
-  void ClearPlanAllPutQty(host::Long lngPurchaseOrderID, host::Long lngPurchaseOrderDetailID, host::Long lngOldItemID,
-                          host::Long lngRowNum);
-  void GetPlanAllQuantity(host::Long& lngPlanID, double& dblQuantity, double& dblQuantityAux, double& blAllPutQty,
-                          double& blAllPutQtyAux);
-  // Takes the shown purchase bill's stored quantities back out of its request lines: all of them, or
-  // the first stored line on the request line named.
-  void DelAskPurchaseDetail(bool blnIsAll, host::Long lngAskPurchaseDetailID);
   // Unlinks the stock-document lines of the window's kind from the order line. The flags change nothing.
   void DeleteOrderDetail(host::Long lngOrderDetailID, bool blnDeleteOrVoid, bool blnDoTrans);
 
@@ -641,7 +650,6 @@ class clsOrder {
   bool totalsKept_ = false;
 
   // ----- validation and write-back (cls_order_validate.cpp, cls_order_writeback.cpp)
-  bool blnPlanHasItem(host::Long& lngPlanID, host::Long& lngItemID);
   bool CheckCustomerItems(const std::vector<host::Long>& itemIDs);
   bool BomValidOn(const std::string& dateText, host::Long bomID);
   // Opens head field n for the user to correct.

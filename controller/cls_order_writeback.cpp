@@ -1,170 +1,155 @@
-// What a purchase order keeps counted in the documents it draws on: the issued quantities of material
-// plans, the ordered quantities of purchase-request lines, and the stock-document lines that name an
-// order line. None of these begins or ends a transaction: they run inside the caller's save or delete,
-// and a statement that fails throws, so that the caller's transaction is rolled back whole.
+// What purchase orders keep counted in the documents they draw on: the ordered quantities of
+// purchase-request lines, the executed quantities and close marks of purchase-plan lines, the issued
+// quantities of material plans, the sale-order lines taken for good, and the stock-document lines that
+// name an order line. None of these begins or ends a transaction: they run inside the caller's save or
+// delete, and a statement that fails throws, so that the caller's transaction is rolled back whole.
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
-#include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
-#include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 
 namespace brennick {
 
 using host::Long;
-namespace G = BillGrid;
 
 namespace {
 
-constexpr const char* kRecountPlan =
-    "UPDATE MMPlan SET dblNowQuantity = DECODE(SIGN(dblQuantity - dblAllPutQty), -1, 0, dblQuantity - dblAllPutQty), "
-    "dblNowQuantityAux = DECODE(SIGN(dblQuantityAux - dblAllPutQtyAux), -1, 0, dblQuantityAux - dblAllPutQtyAux) ";
+// What a purchase line counts in the documents it draws on: its stored quantities, while its order is
+// not void.
+constexpr const char* kCountingLines =
+    "FROM PurchaseOrderDetail d JOIN PurchaseOrder h ON h.lngPurchaseOrderID = d.lngPurchaseOrderID WHERE "
+    "h.blnIsVoid = 0 AND ";
+
+std::string Counted(const char* column, const char* link) {
+  return std::string("(SELECT TOTAL(d.") + column + ") " + kCountingLines + "d." + link + " = ?1)";
+}
+
+// A sale-order line keeps 8 for each purchase order that took it for good.
+constexpr double kMarkStep = 8;
 
 }  // namespace
 
-void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg) {
-  // The stored state each grid row was loaded with (or last saved with).
-  std::vector<StoredLine> before;
-  BillWindow& w = Window();
-  for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-    const Long detail = ModulePublic::StrToLng(strGrdCell(r, G::colDetailID, true));
-    if (detail == 0) continue;
-    before.push_back({detail, ModulePublic::StrToLng(strGrdCell(r, G::colStoredItemID, true)),
-                      ModulePublic::StrToLng(strGrdCell(r, G::colPlanID, true)),
-                      ModulePublic::StrToDbl(strGrdCell(r, G::colStoredQuantity, true)),
-                      ModulePublic::StrToDbl(strGrdCell(r, G::colStoredQuantityAux, true)), static_cast<Long>(r)});
-  }
-  ModifyPlanAllPutQty(lngPurchaseOrderID, strMsg, before);
+void clsOrder::PurchaseLinks::Add(const PurchaseLinks& other) {
+  requestLines.insert(other.requestLines.begin(), other.requestLines.end());
+  planLines.insert(other.planLines.begin(), other.planLines.end());
+  materialPlans.insert(other.materialPlans.begin(), other.materialPlans.end());
+  saleLines.insert(other.saleLines.begin(), other.saleLines.end());
 }
 
-void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg,
-                                   const std::vector<StoredLine>& before) {
-  if (blnOnlyOnce || !blnIsLoadBill) {
-    strMsg = "无动作";
-    return;
+clsOrder::PurchaseLinks clsOrder::ReadPurchaseLinks(Long lngPurchaseOrderID, Long lngDetailID) {
+  PurchaseLinks links;
+  const std::string sql =
+      "SELECT lngAskPurchaseDetailID, lngPurchasePlanDetailID, lngPlanID, lngOrderDetailID FROM PurchaseOrderDetail "
+      "WHERE lngPurchaseOrderID = ?1" +
+      std::string(lngDetailID > 0 ? " AND lngPurchaseOrderDetailID = ?2" : "");
+  db::Params params{lngPurchaseOrderID};
+  if (lngDetailID > 0) params.emplace_back(lngDetailID);
+  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, params);
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    std::set<Long>* const into[] = {&links.requestLines, &links.planLines, &links.materialPlans, &links.saleLines};
+    for (int c = 0; c < 4; ++c)
+      if (const Long id = idOf((*rs)[c]); id > 0) into[c]->insert(id);
   }
-  if (lngPurchaseOrderID == 0) return;
+  return links;
+}
+
+void clsOrder::RecountPurchaseLinks(const PurchaseLinks& links, Long lngPurchaseOrderID,
+                                    const std::set<Long>& marksBefore, const std::set<Long>& marksNow) {
+  db::Connection& c = hostsvc::Connection();
+  for (Long line : links.requestLines)
+    c.Execute("UPDATE AskPurchaseDetail SET dblOrderQuantity = " + Counted("dblQuantity", "lngAskPurchaseDetailID") +
+                  " WHERE lngAskPurchaseDetailID = ?1",
+              {line});
+  RecountPlanLines(links.planLines);
+  for (Long plan : links.materialPlans) {
+    c.Execute("UPDATE MMPlan SET dblAllPutQty = " + Counted("dblQuantity", "lngPlanID") +
+                  ", dblAllPutQtyAux = " + Counted("dblQuantityAux", "lngPlanID") + " WHERE lngPlanID = ?1",
+              {plan});
+    c.Execute("UPDATE MMPlan SET dblNowQuantity = DECODE(SIGN(dblQuantity - dblAllPutQty), -1, 0, dblQuantity - "
+              "dblAllPutQty), dblNowQuantityAux = DECODE(SIGN(dblQuantityAux - dblAllPutQtyAux), -1, 0, "
+              "dblQuantityAux - dblAllPutQtyAux) WHERE lngPlanID = ?1",
+              {plan});
+  }
+
+  // Which order took a sale-order line for good is not stored with the purchase lines: the line keeps
+  // the count. This order's marks are known; of the count the others held, no more stand than orders
+  // other than this one still refer to the line.
+  std::set<Long> saleLines = links.saleLines;
+  saleLines.insert(marksBefore.begin(), marksBefore.end());
+  saleLines.insert(marksNow.begin(), marksNow.end());
+  for (Long line : saleLines) {
+    const db::Value stored =
+        c.Scalar("SELECT NVL(blnisclose2, 0) FROM SaleOrderDetail WHERE lngSaleOrderDetailID = ?1", {line});
+    if (stored.isNull()) continue;  // the sale-order line is gone
+    const double was = stored.toDouble();
+    const double referring = c.Scalar(std::string("SELECT COUNT(DISTINCT d.lngPurchaseOrderID) ") + kCountingLines +
+                                          "d.lngOrderDetailID = ?1 AND d.lngPurchaseOrderID <> ?2",
+                                      {line, lngPurchaseOrderID})
+                                 .toDouble();
+    const double markedBefore = was > 0 ? std::ceil(was / kMarkStep) : 0;
+    const double others = std::min(referring, std::max(0.0, markedBefore - (marksBefore.count(line) ? 1 : 0)));
+    const double now = kMarkStep * (others + (marksNow.count(line) ? 1 : 0));
+    if (now != was)
+      c.Execute("UPDATE SaleOrderDetail SET blnisclose2 = ?1 WHERE lngSaleOrderDetailID = ?2", {now, line});
+  }
+}
+
+void clsOrder::RecountPlanLines(const std::set<Long>& planLines) {
+  if (planLines.empty()) return;
+  db::Connection& c = hostsvc::Connection();
+  for (Long line : planLines)
+    c.Execute("UPDATE PurchasePlanDetail SET dblExecQuantity = " + Counted("dblQuantity", "lngPurchasePlanDetailID") +
+                  " WHERE lngPurchasePlanDetailID = ?1",
+              {line});
+  std::string sql =
+      "UPDATE PurchasePlanDetail SET blnIsClose = CASE WHEN dblQuantity - dblExecQuantity > 0 THEN 0 ELSE 1 END "
+      "WHERE lngPurchasePlanDetailID IN (";
+  db::Params params;
+  for (Long line : planLines) {
+    params.emplace_back(line);
+    sql += (params.size() > 1 ? ",?" : "?") + std::to_string(params.size());
+  }
+  c.Execute(sql + ")", params);
+}
+
+void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before) {
+  strMsg.clear();
+  if (lngPurchaseOrderID == 0 || before.empty()) return;
   std::map<Long, const StoredLine*> byDetail;
   for (const auto& b : before) byDetail[b.detailID] = &b;
   db::Connection& c = hostsvc::Connection();
   auto rs = c.OpenResultset(
-      "SELECT dblQuantity, dblQuantityAux, lngPlanID, lngItemID, lngPurchaseOrderDetailID, lngRowID FROM "
-      "PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 ORDER BY lngRowID",
+      "SELECT d.dblQuantity, d.lngPlanID, d.lngItemID, d.lngPurchaseOrderDetailID, d.lngRowID, m.dblQuantity, "
+      "m.dblAllPutQty FROM PurchaseOrderDetail d JOIN MMPlan m ON m.lngPlanID = d.lngPlanID WHERE "
+      "d.lngPurchaseOrderID = ?1 AND d.lngPlanID > 0 ORDER BY d.lngRowID",
       db::CursorType::Static, db::LockType::ReadOnly, {lngPurchaseOrderID});
   for (; !rs->IsEOF(); rs->MoveNext()) {
-    const double quantity = (*rs)[0].toDouble(), quantityAux = (*rs)[1].toDouble();
-    const Long plan = static_cast<Long>((*rs)[2].toLong()), item = static_cast<Long>((*rs)[3].toLong());
-    const Long detail = static_cast<Long>((*rs)[4].toLong()), rowID = static_cast<Long>((*rs)[5].toLong());
+    const double quantity = numberOf((*rs)[0]);
+    const Long plan = idOf((*rs)[1]), item = idOf((*rs)[2]), detail = idOf((*rs)[3]), rowID = idOf((*rs)[4]);
     const auto found = byDetail.find(detail);
-    // A line new in this save took nothing from a plan before it.
-    if (found == byDetail.end()) continue;
-    const StoredLine& old = *found->second;
-    Long loadedPlan = old.planID, loadedItem = old.itemID;
-    if (plan == 0 && item != loadedItem && loadedPlan != 0 && blnPlanHasItem(loadedPlan, loadedItem)) {
-      ClearPlanAllPutQty(0, detail, loadedItem, old.row);
+    // A line new in this save, or one that came to its plan otherwise, took nothing from it before.
+    if (found == byDetail.end() || found->second->planID != plan || found->second->itemID != item) continue;
+    const double delta = quantity - found->second->quantity;
+    const double planned = numberOf((*rs)[5]), issued = numberOf((*rs)[6]);
+    // Issued counts every order's lines now, this one's included: what the others took is issued less
+    // this line.
+    if (delta > 0 && issued > planned + 1e-9) {
+      strMsg = "第" + std::to_string(rowID) + "行订单数量大于未发放计划量" + txt::NumberText(planned - (issued - quantity));
       return;
     }
-    if (plan != loadedPlan || loadedPlan <= 0 || item != loadedItem) continue;
-    const double delta = quantity - old.quantity, deltaAux = quantityAux - old.quantityAux;
-    double planned = 0, plannedAux = 0, issued = 0, issuedAux = 0;
-    GetPlanAllQuantity(loadedPlan, planned, plannedAux, issued, issuedAux);
-    if (delta > planned - issued) {
-      strMsg = "第" + std::to_string(rowID) + "行订单数量大于未发放计划量" +
-               txt::NumberText(planned - issued + old.quantity);
-      blnOnlyOnce = false;
-      return;
-    }
-    if (issued + delta < 0) {
+    if (delta < 0 && issued < -1e-9) {
       strMsg = "第" + std::to_string(rowID) + "行计划累计发放数量不能小于零!";
-      blnOnlyOnce = false;
       return;
     }
-    ExecuteOnHost("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty + ?1, dblAllPutQtyAux = dblAllPutQtyAux + ?2 "
-        "WHERE lngPlanID = ?3",
-        {delta, deltaAux, loadedPlan});
-    ExecuteOnHost(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {loadedPlan});
   }
-}
-
-void clsOrder::ClearPlanAllPutQty(Long lngPurchaseOrderID, Long lngPurchaseOrderDetailID, Long lngOldItemID,
-                                  Long lngRowNum) {
-  (void)lngOldItemID;
-  if (blnOnlyOnce || !blnIsLoadBill) return;
-  if (lngPurchaseOrderID == 0 && lngPurchaseOrderDetailID != 0) {
-    BillWindow& w = Window();
-    if (lngRowNum < 1 || lngRowNum >= w.GrdCol.Rows()) return;
-    const Long plan = ModulePublic::StrToLng(w.GrdCol.TextMatrix(lngRowNum, G::colPlanID));
-    if (plan == 0) return;
-    ExecuteOnHost("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
-        "WHERE lngPlanID = ?3",
-        {ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantity, true)),
-         ModulePublic::StrToDbl(strGrdCell(lngRowNum, G::colStoredQuantityAux, true)), plan});
-    ExecuteOnHost(std::string(kRecountPlan) + "WHERE lngPlanID = ?1", {plan});
-    return;
-  }
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT lngPlanID, lngItemID, dblQuantity, dblQuantityAux FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {lngPurchaseOrderID});
-  for (; !rs->IsEOF(); rs->MoveNext()) {
-    const db::Value plan = (*rs)[0].toLong(), item = (*rs)[1].toLong();
-    ExecuteOnHost("UPDATE MMPlan SET dblAllPutQty = dblAllPutQty - ?1, dblAllPutQtyAux = dblAllPutQtyAux - ?2 "
-        "WHERE lngPlanID = ?3 AND lngItemID = ?4",
-        {(*rs)[2].toDouble(), (*rs)[3].toDouble(), plan, item});
-    ExecuteOnHost(std::string(kRecountPlan) + "WHERE lngPlanID = ?1 AND lngItemID = ?2", {plan, item});
-  }
-  rs->Close();
-}
-
-void clsOrder::GetPlanAllQuantity(Long& lngPlanID, double& dblQuantity, double& dblQuantityAux, double& blAllPutQty,
-                                  double& blAllPutQtyAux) {
-  if (!blnIsLoadBill || lngPlanID == 0) return;
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT dblQuantity, dblQuantityAux, dblAllPutQty, dblAllPutQtyAux FROM MMPlan WHERE lngPlanID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {lngPlanID});
-  const bool found = !rs->IsEOF();
-  dblQuantity = found ? (*rs)[0].toDouble() : 0;
-  dblQuantityAux = found ? (*rs)[1].toDouble() : 0;
-  blAllPutQty = found ? (*rs)[2].toDouble() : 0;
-  blAllPutQtyAux = found ? (*rs)[3].toDouble() : 0;
-}
-
-bool clsOrder::blnPlanHasItem(Long& lngPlanID, Long& lngItemID) {
-  if (!blnIsLoadBill || lngPlanID == 0 || lngItemID == 0) return false;
-  auto rs = hostsvc::Connection().OpenResultset("SELECT 1 FROM mmplan WHERE lngplanid = ?1 AND lngitemid = ?2",
-                                                db::CursorType::Static, db::LockType::ReadOnly,
-                                                {lngPlanID, lngItemID});
-  return !rs->IsEOF();
-}
-
-void clsOrder::DelAskPurchaseDetail(bool blnIsAll, Long lngAskPurchaseDetailID) {
-  db::Connection& c = hostsvc::Connection();
-  if (blnIsAll) {
-    auto rs = c.OpenResultset(
-        "SELECT t.lngAskPurchaseDetailID, SUM(t.dblQuantity) AS dblQuantity FROM PurchaseOrderDetail t WHERE "
-        "t.lngAskPurchaseDetailID > 0 AND t.lngPurchaseOrderID = ?1 GROUP BY t.lngAskPurchaseDetailID",
-        db::CursorType::Static, db::LockType::ReadOnly, {lngNowID});
-    // Every request line gives its quantity back, or the save or delete that asked fails whole.
-    for (; !rs->IsEOF(); rs->MoveNext())
-      ExecuteOnHost("UPDATE AskPurchaseDetail SET dblOrderQuantity = dblOrderQuantity - ?1 WHERE lngAskPurchaseDetailID = ?2",
-          {(*rs)[1].toDouble(), (*rs)[0].toLong()});
-    rs->Close();
-    return;
-  }
-  if (lngAskPurchaseDetailID <= 0) return;
-  // The first of the bill's lines on that request line, in the order the bill shows them.
-  const db::Value quantity =
-      c.Scalar("SELECT t.dblQuantity AS dblQuantity FROM PurchaseOrderDetail t WHERE t.lngAskPurchaseDetailID = ?1 "
-               "AND t.lngPurchaseOrderID = ?2 ORDER BY t.lngRowID LIMIT 1",
-               {lngAskPurchaseDetailID, lngNowID});
-  if (quantity.isNull()) return;
-  ExecuteOnHost("UPDATE AskPurchaseDetail SET dblOrderQuantity = dblOrderQuantity - ?1 WHERE lngAskPurchaseDetailID = ?2",
-      {quantity.toDouble(), lngAskPurchaseDetailID});
 }
 
 void clsOrder::DeleteOrderDetail(Long lngOrderDetailID, bool blnDeleteOrVoid, bool blnDoTrans) {

@@ -4,11 +4,13 @@
 // may not use).
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "boundary/module_type.h"
 #include "controller/bill_window.h"
+#include "controller/cls_order.h"
 #include "host/types.h"
 
 namespace db {
@@ -97,15 +99,15 @@ class FrmPurchaseOrder : public BillWindow {
   void BeforeWritingKind(BillWriteContext& ctx) override;
   void WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) override;
   void WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) override;
-  void BeforeRemovingLinesKind(BillWriteContext& ctx) override;
   void AfterLinesKind(BillWriteContext& ctx) override;
   void AfterCommitKind(const BillWriteContext& ctx) override;
   // A loaded line's source sale-order mark and the numbers of the documents it came from.
   void WriteLoadedLineKind(db::Resultset& rs, long row) override;
-  // Deleting the stored bill gives back what its lines took: the sale-order lines, request lines and
-  // purchase-plan lines, and the material plans (frm_purchase_order_delete.cpp).
-  void BeforeDeletingLinesKind(bool voided) override;
-  void AfterDeletingLinesKind(bool voided) override;
+  // Deleting the stored bill or one stored line gives back what the lines took: the sale-order lines,
+  // request lines, purchase-plan lines and material plans (frm_purchase_order_delete.cpp).
+  void BeforeDeletingLinesKind(host::Long detailID) override;
+  void AfterDeletingLinesKind() override;
+  void LineDeletedKind() override;
 
  private:
   void DisableForOtherOrganization();
@@ -122,6 +124,17 @@ class FrmPurchaseOrder : public BillWindow {
 
   std::string mstrPurchasePlanDetailID;
   bool mblnHeadIncomplete = false;  // a head place could not be read during the current load
+  // The sale-order lines the stored order takes for good, as the window knows it: loaded, then what
+  // each save and line delete of this window left stored. The sale-order line keeps only a count of the
+  // orders that took it; which orders they are, each order's window knows.
+  std::set<host::Long> mLoadedSaleMarks;
+  // The lines being deleted inside a delete's transaction: what they drew on and the marks the order
+  // holds before and after.
+  struct Deleting {
+    host::Long detailID = 0;
+    clsOrder::PurchaseLinks links;
+    std::set<host::Long> marksBefore, marksAfter;
+  } deleting_;
 };
 
 }  // namespace brennick

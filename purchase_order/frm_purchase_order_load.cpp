@@ -77,6 +77,7 @@ void FrmPurchaseOrder::LoadOldBill(Long lngPurchaseOrderID) {
   const int savedPointer = MousePointer();
   MousePointer(ui::vbHourglass);
   mstrPurchasePlanDetailID.clear();
+  mLoadedSaleMarks.clear();
   mblnHeadIncomplete = false;
   mLoadResult = LoadResult::Failed;
   if (!hostsvc::Organization()->IsDetail())

@@ -178,6 +178,7 @@ void FrmPurchaseOrder::WriteLoadedLineKind(db::Resultset& rs, long lngRow) {
   const std::string mark = taken.isNull() || taken.toDouble() == 0 ? std::string("0") : TextOrZero(rs["lngOrderDetailID"]);
   GrdCol.TextMatrix(lngRow, G::colLoadedSourceMark, mark);
   GrdCol.TextMatrix(lngRow, G::colSourceMark, mark);
+  if (const Long line = ModulePublic::StrToLng(mark); line > 0) mLoadedSaleMarks.insert(line);
   LookUpDocumentNumbers(lngRow);
 }
 

@@ -613,6 +613,10 @@ CREATE TABLE PurchaseOrderDetail (
 CREATE INDEX PurchaseOrderDetail_Order ON PurchaseOrderDetail (lngPurchaseOrderID, lngRowID);
 CREATE INDEX PurchaseOrderDetail_Item ON PurchaseOrderDetail (lngItemID);
 CREATE INDEX PurchaseOrderDetail_SaleLine ON PurchaseOrderDetail (lngOrderDetailID);
+-- The documents a purchase line draws on count again what the lines that refer to them hold.
+CREATE INDEX PurchaseOrderDetail_RequestLine ON PurchaseOrderDetail (lngAskPurchaseDetailID);
+CREATE INDEX PurchaseOrderDetail_PlanLine ON PurchaseOrderDetail (lngPurchasePlanDetailID);
+CREATE INDEX PurchaseOrderDetail_MaterialPlan ON PurchaseOrderDetail (lngPlanID);
 
 -- ---------------------------------------------------------------------------------------------
 -- Source documents the bills take lines from (read, and written back where noted)

@@ -227,8 +227,8 @@ TEST_F(CommandsTest, VoidingAndUnvoidingInTheWindow) {
   EXPECT_TRUE(w.chkPrint(2).Enabled());
 }
 
-// A void is stored with the save, and so are its write-backs; deleting the bill then gives back exactly
-// what its lines still hold.
+// A void is stored with the save, and so are its write-backs, the lines leaving the items' on-order
+// quantity among them; deleting the bill then gives nothing back a second time.
 TEST_F(CommandsTest, AVoidSavedIsStoredWithItsWriteBacksAndDeletedWithQuantitiesExact) {
   ShowPurchase(1);
   FrmPurchaseOrder& w = Purchase();
@@ -242,8 +242,8 @@ TEST_F(CommandsTest, AVoidSavedIsStoredWithItsWriteBacksAndDeletedWithQuantities
   EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
   EXPECT_EQ(Rows("SELECT dblReceiveQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1"), "0\n0\n");
   EXPECT_EQ(Rows("SELECT lngOrderDetailID FROM ItemActivityDetail WHERE lngActivityDetailID = 2"), "0\n");
-  EXPECT_EQ(Number("SELECT dblPOQuantity FROM Item WHERE lngItemID = 1"), poItem1);
-  // Deleting the saved void bill gives back exactly what its lines still hold.
+  EXPECT_EQ(Number("SELECT dblPOQuantity FROM Item WHERE lngItemID = 1"), poItem1 - 24);
+  // Deleting the saved void bill gives back nothing more.
   ShowPurchase(1);
   responder->answer(ui::vbYes);
   BillMenu(Purchase(), "删除单据(&D)");

@@ -5,19 +5,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 
 #include "controller/cls_order.h"
 #include "platform/db/fault.h"
-#include "save/fixture.h"
+#include "platform/ui/message_box.h"
+#include "save/purchase_work.h"
 
 namespace save_test {
 namespace {
 
-class FaultsTest : public show_test::ShowTest {
+class FaultsTest : public PurchaseWorkTest {
  protected:
   void SetUp() override {
-    ShowTest::SetUp();
+    PurchaseWorkTest::SetUp();
     snapshot = db::Connection::Open(":memory:");
   }
 
@@ -71,7 +73,6 @@ class FaultsTest : public show_test::ShowTest {
     EXPECT_EQ(object->FrmPurchaseOrder_SaveAddBill(&answer), com::S_OK);
     return answer;
   }
-  double Value(const std::string& sql) { return connection->Scalar(sql).toDouble(); }
 
   std::shared_ptr<db::Connection> snapshot;
 };
@@ -143,6 +144,9 @@ TEST_F(FaultsTest, AFailedUpdateLeavesTheStoredBillAndTheWindowAsTheyWereAndARet
     w.Controller()->RemoveARow(4);
     w.Controller()->blnIsChanged = true;
   };
+  // How often a write-back to the linked documents failed and said so, the database's reason after its
+  // own words.
+  int writeBackFailures = 0;
   long k = 1;
   for (;; ++k) {
     SCOPED_TRACE("statement " + std::to_string(k));
@@ -176,6 +180,10 @@ TEST_F(FaultsTest, AFailedUpdateLeavesTheStoredBillAndTheWindowAsTheyWereAndARet
     }
     ASSERT_TRUE(Dump() == before) << "the database changed";
     EXPECT_FALSE(responder->boxes().empty()) << "a failed save says why";
+    for (const auto& box : responder->boxes())
+      if (box.caption == "错误信息" && box.text.rfind("出现未知错误！", 0) == 0 &&
+          box.text.size() > std::string("出现未知错误！").size())
+        ++writeBackFailures;
     std::vector<std::string> after;
     for (long r = 0; r < w.GrdCol.Rows(); ++r)
       for (int c : {G::colDetailID, G::colStoredQuantity, G::colStoredItemID, G::colLoadedSourceMark, G::colPlanID})
@@ -203,6 +211,68 @@ TEST_F(FaultsTest, AFailedUpdateLeavesTheStoredBillAndTheWindowAsTheyWereAndARet
     w.Controller()->blnIsChanged = false;
   }
   EXPECT_GT(k, 40) << "the loop went through the whole save";
+  EXPECT_GT(writeBackFailures, 0);
+}
+
+// Every statement of the purchase window's immediate line delete made to fail in turn, for a line on a
+// request line, one on a purchase-plan line taking a sale-order line, and one from a material plan: the
+// database holds what it held, the user is told, and the line, gone from the grid, leaves with the next
+// save; either way every linked document then counts what the stored lines hold.
+TEST_F(FaultsTest, AFailedLineDeleteLeavesEverythingAndTheNextSaveRemovesTheLine) {
+  Fill();
+  ASSERT_EQ(SaveAdd(), -1) << MessageLog();
+  const auto id = static_cast<host::Long>(Value("SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
+  LinkToMaterialPlan(id, 3, 1);
+  ASSERT_EQ(LinkDisagreements(*connection), "");
+  Keep();
+  const std::string question = "您确实要删除该条采购订单的分录吗？";
+  for (long row : {1, 2, 3}) {
+    SCOPED_TRACE("line " + std::to_string(row));
+    long k = 1;
+    for (;; ++k) {
+      SCOPED_TRACE("statement " + std::to_string(k));
+      ASSERT_LT(k, 200) << "the delete never went through";
+      Restore();
+      ShowPurchase(id);
+      FrmPurchaseOrder& w = Purchase();
+      ClickCell(w, row, G::colItem);
+      const std::string detail = w.GrdCol.TextMatrix(row, G::colDetailID);
+      const std::string before = Dump();
+      std::optional<db::fault::Plan> plan;
+      responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+        if (box.text != question) return std::nullopt;
+        plan.emplace(*connection, k);
+        return ui::vbYes;
+      });
+      const std::size_t boxes = responder->boxes().size();
+      LineMenu(w, "删除分录(&D)");
+      const bool fired = plan && plan->Fired();
+      plan.reset();
+      responder->onBox(nullptr);
+      EXPECT_FALSE(connection->InTransaction());
+      const bool gone = Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = " + detail) == 0;
+      if (!gone) {
+        ASSERT_TRUE(fired);
+        ASSERT_TRUE(Dump() == before) << "the database changed";
+        EXPECT_GT(responder->boxes().size(), boxes + 1) << "a failed delete says why";
+        EXPECT_EQ(w.GrdCol.Rows(), 4) << "the line left the grid all the same";
+        SaveByKey();
+        EXPECT_FALSE(w.IsLoaded()) << MessageLog();
+      }
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = " + std::to_string(id)), 3);
+      EXPECT_EQ(LinkDisagreements(*connection), "");
+      EXPECT_EQ(Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 2"),
+                Value("SELECT TOTAL(dblQuantity) FROM PurchaseOrderDetail WHERE lngItemID = 2"));
+      // The window is closed, the line delete's change to it dropped.
+      if (w.IsLoaded()) {
+        responder->answer(ui::vbNo);
+        input::closeBox(w);
+        Pump();
+      }
+      if (!fired) break;
+    }
+    EXPECT_GT(k, 5) << "the loop went through the whole delete";
+  }
 }
 
 TEST_F(FaultsTest, ABusyDatabaseGetsItsOwnMessage) {

@@ -1,67 +1,39 @@
 // Two sessions on one company file, each with its own connection and its own bill window: what one
-// saves meanwhile is never undone or counted twice by the other's save.
+// saves or deletes meanwhile is never undone or counted twice by the other's save or line delete, and
+// a window's own immediate writes never block its next save.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "controller/cls_order.h"
 #include "platform/ui/message_box.h"
-#include "save/fixture.h"
+#include "save/purchase_work.h"
 
 namespace save_test {
 namespace {
 
-class TwoOperatorsTest : public show_test::ShowTest {
+class TwoOperatorsTest : public TwoSessionsTest {
  protected:
   void SetUp() override {
-    ShowTest::SetUp();
-    // The company in a file, and both sessions logged in as operator 1, made the maker of sale order 2.
-    connection = db::Connection::Open(file.path().string());
-    refhost::LoadSchema(*connection, true);
+    TwoSessionsTest::SetUp();
+    // Both sessions log in as operator 1, made the maker of sale order 2.
     connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
-    host = std::make_unique<refhost::ReferenceHost>(connection, refhost::Login{1, 0, ""});
-    other = db::Connection::Open(file.path().string());
-    otherHost = std::make_unique<refhost::ReferenceHost>(other, refhost::Login{1, 0, ""});
-    HandOver();
-  }
-  void TearDown() override {
-    if (theirs) {
-      theirs->Controller()->blnIsChanged = false;
-      AsThem([&] { ui::Unload(*theirs); });
-    }
-    ShowTest::TearDown();
-    otherHost.reset();
-    other.reset();
-    connection.reset();
-    // The engine's journal files of the company file go with it.
-    std::error_code ec;
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-      std::filesystem::remove(file.path().string() + suffix, ec);
   }
 
-  // Runs f with the other session's services in the library.
-  template <class F>
-  void AsThem(F&& f) {
-    std::swap(host, otherHost);
-    HandOver();
-    f();
-    std::swap(host, otherHost);
-    HandOver();
-  }
   // The other session opens the stored sale order in a window of its own and saves it with quantity q.
   void TheySave(host::Long id, const char* quantity) {
     AsThem([&] {
-      theirs = std::make_unique<FrmSaleOrder>();
-      ui::Load(*theirs);
-      theirs->ShowAOldBill(id);
-      ASSERT_EQ(theirs->Controller()->lngNowID, id);
-      theirs->Controller()->WriteGrd(quantity, 1, G::colQuantity, false);
-      theirs->Controller()->blnIsChanged = true;
-      ASSERT_TRUE(theirs->SaveBill()) << Boxes() << host->BaseClassObject().MessageLog();
-      theirs->Controller()->blnIsChanged = false;
-      ui::Unload(*theirs);
-      theirs.reset();
+      auto w = std::make_unique<FrmSaleOrder>();
+      ui::Load(*w);
+      w->ShowAOldBill(id);
+      ASSERT_EQ(w->Controller()->lngNowID, id);
+      w->Controller()->WriteGrd(quantity, 1, G::colQuantity, false);
+      w->Controller()->blnIsChanged = true;
+      ASSERT_TRUE(w->SaveBill()) << Boxes() << host->BaseClassObject().MessageLog();
+      w->Controller()->blnIsChanged = false;
+      ui::Unload(*w);
     });
   }
   double Steel() { return connection->Scalar("SELECT dblSOQuantity FROM Item WHERE lngItemID = 3").toDouble(); }
@@ -73,11 +45,6 @@ class TwoOperatorsTest : public show_test::ShowTest {
     for (const auto& b : responder->boxes()) all += b.text + "|";
     return all;
   }
-
-  boundary_test::TempPath file{".db"};
-  std::shared_ptr<db::Connection> other;
-  std::unique_ptr<refhost::ReferenceHost> otherHost;
-  std::unique_ptr<FrmSaleOrder> theirs;
 };
 
 TEST_F(TwoOperatorsTest, ABillSavedByTheOtherSessionMeanwhileIsRefusedAndTheQuantitiesComeFromWhatIsStored) {
@@ -136,6 +103,158 @@ TEST_F(TwoOperatorsTest, ABillDeletedOrApprovedMeanwhileIsRefusedWithItsMessage)
     EXPECT_DOUBLE_EQ(Steel(), steel);
     mine.Controller()->blnIsChanged = false;
   }
+}
+
+TEST_F(TwoOperatorsTest, ALineDeletedInThePurchaseWindowNeverBlocksItsNextSave) {
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700).set(88, "1"), PurchaseLine(2, 5, 1, 3, 1800),
+                                       PurchaseLine(3, 2, 1, 4, 700)});
+  ASSERT_GT(id, 0);
+  ShowPurchase(id);
+  FrmPurchaseOrder& w = Purchase();
+  DeleteLine(w, 1);
+  ASSERT_EQ(w.GrdCol.Rows(), 3);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2)
+      << "the stored line left at once";
+  // Another line changed, then the host's save: the window's own delete is no one else's change.
+  TypeCell(w, 2, G::colQuantity, "12");
+  Told();
+  SaveByKey();
+  EXPECT_EQ(Told(), "");
+  EXPECT_FALSE(w.IsLoaded()) << "saved and closed";
+  EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}),
+            12);
+  EXPECT_EQ(LinkDisagreements(*connection), "");
+}
+
+// What the other session changes on one line only, while this one shows the bill: this session's save,
+// whatever line it changed, is refused and their value stays.
+TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStaleSave) {
+  struct Case {
+    const char* what;
+    int column;
+    const char* typed;
+    const char* stored;  // the stored column, and what their save stored there
+    const char* value;
+  };
+  const Case cases[] = {
+      {"price", G::colPrice, "650", "dblPrice", "650"},
+      {"agreed date", G::colPromiseDate, "2026-05-06", "STRPROMISEDATE", "2026-05-06"},
+      {"reserve text", G::colStrReserve1, "加急", "strReserve1", "加急"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG02" + std::to_string(10 + n++);
+    const host::Long id =
+        StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 2, 1, 4, 700, number)});
+    ASSERT_GT(id, 0);
+    ShowPurchase(id);
+    FrmPurchaseOrder& mine = Purchase();
+
+    FrmPurchaseOrder& them = TheyShow(id);
+    AsThem([&] { TypeCell(them, 1, c.column, c.typed); });
+    TheySaveByKey();
+    const std::string sql = std::string("SELECT ") + c.stored + " FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 "
+                            "AND lngRowID = 1";
+    ASSERT_EQ(connection->Scalar(sql, {id}).toText(), c.value);
+
+    TypeCell(mine, 2, G::colQuantity, "12");
+    Told();
+    SaveByKey();
+    EXPECT_NE(Told().find("本单据已被他人修改，不能保存！"), std::string::npos);
+    EXPECT_EQ(connection->Scalar(sql, {id}).toText(), c.value) << "their change stands";
+    EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}),
+              4);
+    // The window is closed, its changes dropped.
+    responder->answer(ui::vbNo);
+    input::closeBox(mine);
+    Pump();
+    EXPECT_FALSE(mine.IsLoaded());
+  }
+}
+
+// A line, or the whole bill, deleted from a window that shows the bill as it was before the other
+// session's save: the delete is refused and nothing moves; shown again, the delete gives back what is
+// stored.
+TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsStored) {
+  struct Case {
+    const char* what;
+    std::function<void(FrmPurchaseOrder&)> remove;
+    const char* told;
+    double linesLeft;
+  };
+  const Case cases[] = {
+      {"line", [&](FrmPurchaseOrder& w) { DeleteLine(w, 2); }, "本单据已被他人修改，不能删除分录！", 1},
+      {"bill",
+       [&](FrmPurchaseOrder& w) {
+         responder->answer(ui::vbYes);
+         BillMenu(w, "删除单据(&D)");
+       },
+       "本单据已被他人修改，不能删除！", 0},
+  };
+  const auto issued = [&] { return Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"); };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG022" + std::to_string(n++);
+    const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 3, 1800, number)});
+    ASSERT_GT(id, 0);
+    LinkToMaterialPlan(id, 2, 1);
+    ASSERT_EQ(issued(), 13);
+    ShowPurchase(id);
+    FrmPurchaseOrder& mine = Purchase();
+
+    FrmPurchaseOrder& them = TheyShow(id);
+    AsThem([&] { TypeCell(them, 2, G::colQuantity, "8"); });
+    TheySaveByKey();
+    ASSERT_EQ(issued(), 18);
+
+    Told();
+    c.remove(mine);
+    EXPECT_NE(Told().find(c.told), std::string::npos);
+    EXPECT_EQ(issued(), 18);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+    EXPECT_EQ(mine.GrdCol.Rows(), 3) << "the lines stay shown";
+    EXPECT_FALSE(mine.Controller()->blnIsChanged) << "nothing changed";
+
+    ShowPurchase(id);
+    c.remove(Purchase());
+    EXPECT_EQ(issued(), 10);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), c.linesLeft);
+    EXPECT_EQ(LinkDisagreements(*connection), "");
+  }
+}
+
+// Two sessions flag the same sale-order line as taken for good, each in its own purchase order, before
+// either saves: the line counts both. Each order giving it up again takes its own mark only.
+TEST_F(TwoOperatorsTest, ASaleLineMarkedByTwoOrdersStaysMarkedUntilBothGiveItUp) {
+  const host::Long first = StorePurchase({PurchaseLine(1, 2, 1, 2, 700, "CG0201").set(79, "2")});
+  const host::Long second = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0202").set(79, "2")});
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  const auto marked = [&] { return Value("SELECT blnisclose2 FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 2"); };
+  ASSERT_EQ(marked(), 0);
+
+  ShowPurchase(second);
+  ChooseSaleLines(Purchase(), "2*");
+  FrmPurchaseOrder& them = TheyShow(first);
+  AsThem([&] { ChooseSaleLines(them, "2*"); });
+  TheySaveByKey();
+  EXPECT_EQ(marked(), 8);
+  SaveByKey();
+  EXPECT_EQ(marked(), 16) << Told();
+
+  struct Step {
+    host::Long order;
+    double left;
+  };
+  for (const Step& s : {Step{first, 8}, Step{second, 0}}) {
+    ShowPurchase(s.order);
+    ChooseSaleLines(Purchase(), "2");
+    SaveByKey();
+    EXPECT_EQ(marked(), s.left) << Told();
+  }
+  EXPECT_EQ(LinkDisagreements(*connection), "");
 }
 
 }  // namespace
