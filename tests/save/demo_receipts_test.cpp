@@ -35,7 +35,8 @@ TEST_F(DemoReceiptsTest, EachBillIsSavedOrSaysWhyAndTheExitStatusTellsWhetherAll
   EXPECT_NE(out.find("Created the database"), std::string::npos) << Said(run);
   EXPECT_NE(out.find("bill 1: saved\n"), std::string::npos) << Said(run);
   EXPECT_NE(out.find("bill 2: saved\n"), std::string::npos) << Said(run);
-  EXPECT_NE(out.find("bill 3: not saved: line 1 could not be filled; 单据数据不完整，没有保存"), std::string::npos)
+  EXPECT_NE(out.find("bill 3: not saved: 单据数据不完整，没有保存：记录字段29（行号）“0”不是1到9999之间的行号\n"),
+            std::string::npos)
       << Said(run);
   EXPECT_EQ(run.status, 1);
 
