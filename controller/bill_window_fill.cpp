@@ -122,6 +122,7 @@ class Record {
   std::string Text(int n) {
     std::string value;
     if (!Has(n, value)) {
+      if (text_.empty()) throw RecordRefused{"是空的"};
       const auto fields = std::count(text_.begin(), text_.end(), '\t') + 1;
       throw RecordRefused{"只有" + std::to_string(fields) + "个字段，缺少字段" + std::to_string(n) + "（" +
                           FieldName(n, sale_) + "）"};
