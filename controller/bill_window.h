@@ -341,6 +341,7 @@ class BillWindow : public ui::Form {
   std::string mstrRecordOrganizationID;  // organization of a filled receipt record
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
+  std::string mstrCheckedHead;           // the head whose entries the last record had checked
 
  private:
   // ---- saving (bill_window_save.cpp, bill_writer*.cpp)

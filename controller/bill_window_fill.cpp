@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -221,6 +222,24 @@ void NameHeadEntries(BillWindow& w, Record& record) {
   if (exists(25, 26, ModulePublic::StrToLng(w.lblTitle(2).Tag()))) w.lblTitle(3).Caption(ShownEntry(26, code, name));
 }
 
+// The head's entries and the names it shows of them, with the record's organization: most records of a
+// bill repeat the head, and one checked for the record before, whose names still stand, is not looked
+// up again.
+std::string HeadOfRecord(BillWindow& w, const std::string& organization) {
+  clsOrder& order = *w.Controller();
+  std::string key = organization;
+  const auto add = [&](const std::string& part) { key.append(1, '\x1f').append(part); };
+  for (const std::string& part : {w.lblHead(0).Tag(), w.lblHead(1).Caption(), w.lblHead(4).Tag(), w.lblMemo(3).Tag(),
+                                  w.lblMemo(3).Caption(), w.lblTitle(0).Tag(), w.lblTitle(1).Caption(),
+                                  w.lblTitle(2).Tag(), w.lblTitle(3).Caption()})
+    add(part);
+  for (int index : {4, 5, 6, 7, 9, 12}) {
+    add(std::to_string(order.HeadField(index).lngID));
+    add(w.lblField(index).Caption());
+  }
+  return key;
+}
+
 // The organization a record's bill is to belong to must exist.
 void CheckOrganization(Record& record, Long organization) {
   if (organization == 0) record.Refuse(74, "不能为空");
@@ -366,8 +385,11 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     mstrRecordOrganizationID = record.ID(74);
     lblField(15).Caption(record.Text(75));
     lblField(14).Caption(record.Text(76));
-    CheckOrganization(record, record.LongID(74));
-    NameHeadEntries(*this, record);
+    if (HeadOfRecord(*this, mstrRecordOrganizationID) != mstrCheckedHead) {
+      CheckOrganization(record, record.LongID(74));
+      NameHeadEntries(*this, record);
+      mstrCheckedHead = HeadOfRecord(*this, mstrRecordOrganizationID);
+    }
 
     // 9. The line.
     // Row 0 is the grid's header; the bound keeps a record from growing the grid without end.
