@@ -1,5 +1,6 @@
 #include "app/receipts.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,24 +50,46 @@ bool ImportReceipts(_OrerBillInterface& bill, std::istream& in, std::ostream& ou
       reason = "field 1 is neither 12 (sale order) nor 1 (purchase order)";
     } else {
       const bool sale = kind == "12";
-      std::size_t refused = 0;
-      for (std::size_t k = 0; k < bills[n].size(); ++k) {
-        com::Bstr record(bills[n][k]);
+      std::size_t refused = 0;     // the first record of the bill the window refused
+      std::string notText;         // why a record could not even be handed over
+      for (std::size_t k = 0; k < bills[n].size() && notText.empty(); ++k) {
+        com::Bstr record;
+        try {
+          record = com::Bstr(bills[n][k]);
+        } catch (const std::invalid_argument& e) {
+          notText = "record " + std::to_string(k + 1) + " of the bill is not valid UTF-8 (" + e.what() + ")";
+          break;
+        }
         com::SHORT filled = 0;
         const com::HRESULT hr = sale ? bill.FrmSaleOrder_WriteForm(record.get(), &filled)
                                      : bill.FrmPurchaseOrder_WriteForm(record.get(), &filled);
-        if (hr != com::S_OK || filled != 1) {
-          if (refused == 0) refused = k + 1;
-        }
+        if ((hr != com::S_OK || filled != 1) && refused == 0) refused = k + 1;
       }
-      com::SHORT result = 0;
-      const com::HRESULT hr = sale ? bill.FrmSaleOrder_SaveAddBill(&result) : bill.FrmPurchaseOrder_SaveAddBill(&result);
-      saved = hr == com::S_OK && result != 0;
-      reason = Reason(messageLog());
-      if (refused != 0) reason = "line " + std::to_string(refused) + " could not be filled" + (reason.empty() ? "" : "; ") + reason;
-      if (reason.empty() && hr != com::S_OK) reason = "the library's call failed";
+      if (!notText.empty()) {
+        // The bill is dropped unsaved: what its earlier records filled goes with it.
+        if (sale)
+          bill.FrmSaleOrder_GetANewBill();
+        else
+          bill.FrmPurchaseOrder_GetANewBill();
+        reason = notText;
+      } else {
+        com::SHORT result = 0;
+        const com::HRESULT hr =
+            sale ? bill.FrmSaleOrder_SaveAddBill(&result) : bill.FrmPurchaseOrder_SaveAddBill(&result);
+        const bool stored = hr == com::S_OK && result != 0;
+        // A bill one of whose records was refused is not the bill the file describes.
+        saved = stored && refused == 0;
+        reason = Reason(messageLog());
+        if (stored && refused != 0)
+          reason = "record " + std::to_string(refused) + " of the bill was refused, yet the bill was stored";
+        else if (reason.empty() && refused != 0)
+          reason = "record " + std::to_string(refused) + " of the bill was refused";
+        else if (reason.empty())
+          reason = hr != com::S_OK ? "the library's call failed" : "the library gave no reason";
+      }
     }
-    out << "bill " << n + 1 << ": " << (saved ? "saved" : "not saved: " + reason) << "\n";
+    // One line per bill, written at once: whoever watches (or kills) a long import sees how far it got.
+    out << "bill " << n + 1 << ": " << (saved ? "saved" : "not saved: " + reason) << std::endl;
     all = all && saved;
   }
   return all;

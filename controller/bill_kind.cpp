@@ -60,24 +60,24 @@ constexpr std::array<BillMenuEntry, 19> kPurchaseMenu{{
 
 constexpr std::array<DetailColumnDesign, 6> kSaleDetailColumns{{
     {"LngBomID", 71, 'L'},
-    {"StrBomType", 8, 'T'},
-    {"strCustomerPurchaseOrderNum", 11, 'T'},
-    {"strCutomerItemCode", 12, 'T'},
-    {"strCutomerItemName", 13, 'T'},
+    {"StrBomType", 8, 'T', 30},
+    {"strCustomerPurchaseOrderNum", 11, 'T', 30},
+    {"strCutomerItemCode", 12, 'T', 30},
+    {"strCutomerItemName", 13, 'T', 80},
     {"lngQuotationDetailID", 78, 'L'},
 }};
 
 constexpr std::array<DetailColumnDesign, 11> kPurchaseDetailColumns{{
     {"lngOrderDetailID", 70, 'L'},
-    {"strCustomerSaleOrderNum", 11, 'T'},
-    {"strCustomerItemCode", 12, 'T'},
-    {"strCutomerItemName", 13, 'T'},
+    {"strCustomerSaleOrderNum", 11, 'T', 30},
+    {"strCustomerItemCode", 12, 'T', 30},
+    {"strCutomerItemName", 13, 'T', 80},
     {"lngAskPriceDetailID", 78, 'L'},
     {"lngAskPurchaseDetailID", 77, 'L'},
-    {"strPlanNo", 46, 'T'},
-    {"strPurchasePlanNo", 47, 'T'},
-    {"strAskPurchaseNo", 48, 'T'},
-    {"strAskPriceNo", 49, 'T'},
+    {"strPlanNo", 46, 'T', 30},
+    {"strPurchasePlanNo", 47, 'T', 30},
+    {"strAskPurchaseNo", 48, 'T', 30},
+    {"strAskPriceNo", 49, 'T', 30},
     {"lngPurchasePlanDetailID", 52, 'L'},
 }};
 

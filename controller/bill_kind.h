@@ -28,6 +28,7 @@ struct DetailColumnDesign {
   const char* name;
   int gridColumn;
   char type;
+  int width = 0;  // of a text ('T'), in double-byte units: a longer text is stored cut to it
 };
 
 struct BillKindPolicy {

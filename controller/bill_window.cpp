@@ -255,7 +255,7 @@ void BillWindow::OnLoad() {
     FlattenDateInput();
     mblnFastInput = false;
     mblnFirstShow = true;
-    mblnFillFailed = false;
+    EndFilledBill();
     mstrStoredStamp.clear();
     mblnButtonBusy = false;
     // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
@@ -519,6 +519,12 @@ bool BillWindow::AskSaveChanges() {
       order.blnIsChanged = false;
     }
   });
+  if (mblnFillFailed) {
+    // A bill one of whose receipt records was refused is never saved: it is left as on No.
+    EndFilledBill();
+    quietly([&] { GiveBackReservedNumber(); });
+    return true;
+  }
   if (!order.blnIsChanged) {
     quietly([&] { GiveBackReservedNumber(); });
     order.blnIsChanged = false;

@@ -241,8 +241,13 @@ class BillWindow : public ui::Form {
   bool SaveNewBill();
   bool SaveOldBill(host::Long lngNowID);
   // 1 when the tab-separated receipt record filled the window's head and one line; 0 when a field is
-  // missing, field 1 names the other kind, a number or date is not one, or the line number is below 1.
+  // missing or holds what the bill cannot take (field 1 naming the other kind, a number or date that is
+  // not one, a line number outside 1 to 9,999, an entry that does not exist, ...). A refused record
+  // leaves its bill refused until SaveAddBill or GetANewBill ends that bill, whatever lines follow.
   host::Integer WriteForm(const std::string& strReceiptInfo);
+  // A record the host could not hand over as text (it is not valid Unicode) refuses its bill as a
+  // record WriteForm refuses does; always 0.
+  host::Integer RefuseReceiptRecord(const std::string& reason);
   // -1 when the bill that WriteForm filled was saved, else 0 (always 0 after a failed fill).
   host::Integer SaveAddBill();
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
@@ -340,7 +345,9 @@ class BillWindow : public ui::Form {
   host::Byte mbytLoadedStatus = 0;
   std::string mstrErrorMsg;              // approval error text of the loaded bill
   std::string mstrRecordOrganizationID;  // organization of a filled receipt record
-  bool mblnFillFailed = false;           // the last receipt record did not fill the window
+  bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
+  std::string mstrFillFailure;           // why the first refused record of that bill was refused
+  std::string mstrCheckedHead;           // the head whose entries the last record had checked
 
  private:
   // ---- saving (bill_window_save.cpp, bill_writer*.cpp)
@@ -348,6 +355,9 @@ class BillWindow : public ui::Form {
   bool HeadChecks(std::string& text, int& place);
   bool LineChecks();
   bool DropEmptyLines();
+  // Asks the save's question; unseen, nobody answers: the save is refused and the log says why in a
+  // statement, not in the question.
+  bool Confirm(const std::string& question, host::Long style);
   void PutInputOnCell(long row, int col);
   void PutInputOnField(int place);
   bool WriteOuter(bool isNew);
@@ -367,6 +377,8 @@ class BillWindow : public ui::Form {
   enum class LineDelete { Deleted, Failed, Refused };
   LineDelete DeleteStoredLine(host::Long detailID);
   void FillLineKind(const std::string& field79, long line);
+  // The bill being filled from records is ended: a refusal of one of its records is forgotten.
+  void EndFilledBill();
 
  private:
   void CreateHostInputs();

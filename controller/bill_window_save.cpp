@@ -78,7 +78,11 @@ void BillWindow::PutInputOnCell(long row, int col) {
 bool BillWindow::CheckBillNoAndDate() {
   EnsureLoaded();
   if (lblField(2).Caption().empty()) {
-    ui::MessageBoxA(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
+    // Nobody reads a box while the window saves unseen: the host's log then says it.
+    if (blnIsLoading && controller_)
+      controller_->ShowMsgOther(hWnd(), "单据号为空不能存盘!", kWarn, "输入错误");
+    else
+      ui::MessageBoxA(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
     return false;
   }
   if (hostsvc::Calendar()->IsBillDateAllowed(lblField(3).Caption())) return true;
@@ -357,22 +361,29 @@ bool BillWindow::LineChecks() {
   if (short_.empty()) return true;
   std::string rows;
   for (long r : short_) rows += (rows.empty() ? "" : "、") + std::to_string(r);
-  if (order.ShowMsgOther(hwnd, "第" + rows + policy_.shortQuantityQuestion, 8500, kSaveTitle) == ui::vbYes) return true;
+  if (Confirm("第" + rows + policy_.shortQuantityQuestion, 8500)) return true;
   PutInputOnCell(short_.front(), G::colQuantity);
+  return false;
+}
+
+bool BillWindow::Confirm(const std::string& question, Long style) {
+  clsOrder& order = *controller_;
+  if (!blnIsLoading) return order.ShowMsgOther(hWnd(), question, style, kSaveTitle) == ui::vbYes;
+  // "…数据不足，是否自动删除？" becomes "…数据不足，不能存盘！".
+  const std::string comma = "，";
+  const auto cut = question.rfind(comma);
+  order.ShowMsgOther(hWnd(), (cut == std::string::npos ? question : question.substr(0, cut)) + comma + "不能存盘！", kWarn,
+                     kSaveTitle);
   return false;
 }
 
 bool BillWindow::DropEmptyLines() {
   clsOrder& order = *controller_;
-  const Long hwnd = hWnd();
   long first = 0;
   for (long r = 1; r < GrdCol.Rows() && first == 0; ++r)
     if (!order.blnNotNullRow(r)) first = r;
   if (first == 0) return true;
-  auto ask = [&](long r) {
-    return order.ShowMsgOther(hwnd, "表体第" + std::to_string(r) + "行数据不足，是否自动删除？", 8228, kSaveTitle) ==
-           ui::vbYes;
-  };
+  auto ask = [&](long r) { return Confirm("表体第" + std::to_string(r) + "行数据不足，是否自动删除？", 8228); };
   if (policy_.dropsEveryEmptyLine) {
     if (first == GrdCol.Rows() - 1) {
       // A blank last line asks nothing; one that holds anything but its discount is asked about.
@@ -414,8 +425,8 @@ host::Integer BillWindow::SaveAddBill() {
   clsOrder& order = *controller_;
   // A fill that failed leaves nothing to save, and nothing of it may reach the database.
   if (mblnFillFailed) {
-    mblnFillFailed = false;
-    ModulePublic::AppendMessageLog("单据数据不完整，没有保存.");
+    ModulePublic::AppendMessageLog("单据数据不完整，没有保存：" + mstrFillFailure + ".");
+    EndFilledBill();
     order.blnIsChanged = false;
     GrdCol.Rows(1);
     blnIsLoading = false;

@@ -467,6 +467,8 @@ void BillWindow::MarkClosedLines() {
 void BillWindow::GetANewBill() {
   EnsureLoaded();
   if (!controller_) return;
+  // A bill being filled from receipt records ends here, refused or not.
+  EndFilledBill();
   // The shown new bill is left: a number it reserved and never used goes back.
   try {
     GiveBackReservedNumber();

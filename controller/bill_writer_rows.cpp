@@ -29,6 +29,17 @@ namespace {
 // Text columns never receive an empty text: one blank stands for "none".
 std::string OrBlank(std::string text) { return text.empty() ? std::string(" ") : text; }
 
+// Widths of the stored texts in double-byte units, as the bill's inputs take them. A longer text (one
+// from a receipt record) is stored cut to the width, never inside a character.
+constexpr int kNoteWidth = 80, kContractNoWidth = 30, kPrepare1Width = 30, kPrepare2Width = 10, kErrorMsgWidth = 200,
+              kReserveWidth = 60;
+
+// A text as a column of that width stores it: trimmed, cut, one blank for none (0: no width of its own).
+std::string Fitted(std::string_view text, int width) {
+  const std::string t = hostsvc::Trim(text);
+  return OrBlank(width > 0 ? txt::SubStr(t, 1, width) : t);
+}
+
 // Dates are stored as "yyyy-mm-dd", however they were typed; a blank stays one blank.
 std::string StoredDate(std::string_view text) {
   const std::string t = hostsvc::Trim(text);
@@ -79,16 +90,14 @@ void BillWindow::WriteHead(db::Resultset& rs, BillWriteContext& ctx) {
   const bool resetStatus = status == 1 || (status == 3 && Visible());
   ctx.statusWritten = static_cast<Byte>(resetStatus ? 0 : status);
   rs.Set("bytStatus", static_cast<int>(ctx.statusWritten));
-  rs.Set("strErrorMsg", resetStatus ? std::string(" ") : OrBlank(hostsvc::Trim(mstrErrorMsg)));
+  rs.Set("strErrorMsg", resetStatus ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
   rs.Set("dblRate", ModulePublic::StrToDbl(lblField(8).Caption()));
-  rs.Set("strPrepare1", OrBlank(field(15)));
-  rs.Set("strPrepare2", OrBlank(field(14)));
-  std::string note = hostsvc::Trim(lblMemo(1).Caption());
-  if (txt::StrLen(note) >= 80) note = txt::SubStr(note, 1, 80);
-  rs.Set("strNote", OrBlank(note));
+  rs.Set("strPrepare1", Fitted(field(15), kPrepare1Width));
+  rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
+  rs.Set("strNote", Fitted(lblMemo(1).Caption(), kNoteWidth));
   rs.Set("blnIsPrint", chkPrint(0).Value() ? 1 : 0);
   rs.Set("blnIsVoid", chkPrint(1).Value() ? 1 : 0);
-  rs.Set("strContractNo", OrBlank(txt::SubStr(field(13), 1, 30)));
+  rs.Set("strContractNo", Fitted(field(13), kContractNoWidth));
   // A bill filled from a receipt record belongs to the organization the record names.
   const Long organization = Visible() ? loginOrganization : ModulePublic::StrToLng(mstrRecordOrganizationID);
   rs.Set("lngOrganizationID", organization);
@@ -101,7 +110,7 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
   auto cell = [&](int c) { return order.strGrdCell(row, c, true); };
   auto num = [&](int c) { return order.dblGrdCell(row, c); };
   auto lng = [&](int c) { return order.lngGrdCell(row, c); };
-  auto text = [&](int c) { return OrBlank(hostsvc::Trim(GrdCol.TextMatrix(row, c))); };
+  auto text = [&](int c, int width) { return Fitted(GrdCol.TextMatrix(row, c), width); };
   auto baseOf = [&](const std::string& quantity, int factorCol, int digitsCol) {
     double factor = num(factorCol);
     if (factor == 0) factor = 1;  // a row never given a unit counts in the base unit
@@ -155,8 +164,8 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
                                         "lngCustomID3", "lngCustomID4", "lngCustomID5"};
   for (int k = 0; k < 6; ++k) rs.Set(customs[k], lng(G::colCustomID0 + k));
   rs.Set("blnIsClose", hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty() ? 0 : 1);
-  rs.Set("strReserve1", text(G::colStrReserve1));
-  rs.Set("strReserve2", text(G::colStrReserve2));
+  rs.Set("strReserve1", text(G::colStrReserve1, kReserveWidth));
+  rs.Set("strReserve2", text(G::colStrReserve2, kReserveWidth));
   rs.Set("dblReserve1", num(G::colDblReserve1));
   rs.Set("lngReserve1", lng(G::colLngReserve1));
   rs.Set("dateReserve", StoredDate(GrdCol.TextMatrix(row, G::colDateReserve)));
@@ -165,7 +174,7 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
     switch (c.type) {
       case 'L': rs.Set(c.name, lng(c.gridColumn)); break;
       case 'N': rs.Set(c.name, num(c.gridColumn)); break;
-      default: rs.Set(c.name, text(c.gridColumn)); break;
+      default: rs.Set(c.name, text(c.gridColumn, c.width)); break;
     }
   }
   ctx.written.push_back({row, item, baseQuantity, auxQuantity, 0, GrdCol.TextMatrix(row, G::colLoadedSourceMark)});

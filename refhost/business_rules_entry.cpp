@@ -61,7 +61,7 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
   auto line = [row] { return "第" + std::to_string(row) + "行"; };
   const db::Value itemInactive = db.Scalar("SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1", {itemID});
   if (itemInactive.isNull()) {
-    message = line() + "的物资不存在！";
+    message = line() + "的物资（ID " + std::to_string(itemID) + "）不存在！";
     return 0;
   }
   if (itemInactive.toLong() != 0) {
@@ -77,7 +77,7 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
     const db::Value inactive = db.Scalar("SELECT COALESCE(BLNISINACTIVE, 0) FROM " + table + " WHERE lngCustomID = ?1", {value});
     auto custom = [&] { return line() + "的自定义项目" + std::to_string(k); };
     if (inactive.isNull()) {
-      message = custom() + "的值不存在！";
+      message = custom() + "的值（ID " + std::to_string(value) + "）不存在！";
       return 0;
     }
     if (inactive.toLong() != 0) {
@@ -135,8 +135,10 @@ Long BusinessRules::CheckHeadDimensions(ui::Form* form, Long, Long departmentID,
   for (const Dimension& d : dimensions) {
     if (d.id <= 0) continue;
     std::string code, name;
-    GetListItemCodeName(d.listType, d.id, code, name);
-    const std::string shown = std::string(d.what) + "“" + detail::Trim(code + " " + name) + "”";
+    // An entry that is gone has no name to show: its ID says which one was meant.
+    const std::string shown = GetListItemCodeName(d.listType, d.id, code, name)
+                                  ? std::string(d.what) + "“" + detail::Trim(code + " " + name) + "”"
+                                  : std::string(d.what) + "（ID " + std::to_string(d.id) + "）";
     const std::string problem = entryProblem(d.listType, d.id, shown);
     if (problem.empty()) continue;
     HostSays(*session_, form, problem, "保存单据", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);

@@ -16,6 +16,10 @@
 --   * Bill numbers are unique per table on (intYear, bytPeriod, strReceiptNo, lngReceiptNo): the
 --     accounting year and period of the bill date, the prefix (' ' when none) and the serial.
 --   * Row IDs of bills come from the host (GetNewID); they are not filled by the database.
+--   * The free texts of bills have widths in units of the double-byte code page (a character below
+--     U+0080 one unit, any other two), as the bill's inputs take them; the library stores a longer
+--     text cut to its width. SQLite counts characters, so the CHECKs below hold a cut text and refuse
+--     one nobody cut.
 
 -- ---------------------------------------------------------------------------------------------
 -- Organization, operators, company
@@ -451,7 +455,7 @@ CREATE TABLE SaleOrder (
   blnIsPrinted         INTEGER NOT NULL DEFAULT 0,
   intYear              INTEGER NOT NULL,
   bytPeriod            INTEGER NOT NULL,
-  strReceiptNo         TEXT NOT NULL DEFAULT ' ',  -- prefix, at most 6 units; ' ' when none
+  strReceiptNo         TEXT NOT NULL DEFAULT ' ' CHECK (length(strReceiptNo) <= 6),  -- prefix, at most 6 units; ' ' when none
   lngReceiptNo         INTEGER NOT NULL,           -- serial 1 to 9999
   lngClassID2          INTEGER NOT NULL DEFAULT 0, -- project
   lngClassID1          INTEGER NOT NULL DEFAULT 0, -- statistic class
@@ -468,14 +472,14 @@ CREATE TABLE SaleOrder (
   lngCurrencyID        INTEGER NOT NULL REFERENCES Currencys (lngCurrencyID),
   strFlexibleID        TEXT NOT NULL DEFAULT ' ',
   bytStatus            INTEGER DEFAULT 0,          -- 0 not approved, 1 in approval, 2 approved, 3 error
-  strErrorMsg          TEXT DEFAULT ' ',
+  strErrorMsg          TEXT DEFAULT ' ' CHECK (length(strErrorMsg) <= 200),
   dblRate              REAL NOT NULL DEFAULT 1,
-  strPrepare1          TEXT DEFAULT ' ',
-  strPrepare2          TEXT DEFAULT ' ',
-  strNote              TEXT NOT NULL DEFAULT ' ',
+  strPrepare1          TEXT DEFAULT ' ' CHECK (length(strPrepare1) <= 30),
+  strPrepare2          TEXT DEFAULT ' ' CHECK (length(strPrepare2) <= 10),
+  strNote              TEXT NOT NULL DEFAULT ' ' CHECK (length(strNote) <= 80),
   blnIsPrint           INTEGER NOT NULL DEFAULT 0, -- to be printed
   blnIsVoid            INTEGER NOT NULL DEFAULT 0, -- any non-zero value: void
-  strContractNo        TEXT DEFAULT ' ',
+  strContractNo        TEXT DEFAULT ' ' CHECK (length(strContractNo) <= 30),
   UNIQUE (intYear, bytPeriod, strReceiptNo, lngReceiptNo)
 );
 
@@ -506,17 +510,17 @@ CREATE TABLE SaleOrderDetail (
   lngCustomID2 INTEGER NOT NULL DEFAULT 0, lngCustomID3 INTEGER NOT NULL DEFAULT 0,
   lngCustomID4 INTEGER NOT NULL DEFAULT 0, lngCustomID5 INTEGER NOT NULL DEFAULT 0,
   blnIsClose                  INTEGER NOT NULL DEFAULT 0,
-  strReserve1                 TEXT NOT NULL DEFAULT ' ',
-  strReserve2                 TEXT NOT NULL DEFAULT ' ',
+  strReserve1                 TEXT NOT NULL DEFAULT ' ' CHECK (length(strReserve1) <= 60),
+  strReserve2                 TEXT NOT NULL DEFAULT ' ' CHECK (length(strReserve2) <= 60),
   dblReserve1                 REAL NOT NULL DEFAULT 0,
   lngReserve1                 INTEGER NOT NULL DEFAULT 0,
   dateReserve                 TEXT NOT NULL DEFAULT ' ',
   LngBomID                    INTEGER NOT NULL DEFAULT 0,
   lngPositionID               INTEGER NOT NULL DEFAULT 0,
-  StrBomType                  TEXT NOT NULL DEFAULT ' ',
-  strCustomerPurchaseOrderNum TEXT NOT NULL DEFAULT ' ',
-  strCutomerItemCode          TEXT NOT NULL DEFAULT ' ',  -- (sic)
-  strCutomerItemName          TEXT NOT NULL DEFAULT ' ',  -- (sic)
+  StrBomType                  TEXT NOT NULL DEFAULT ' ' CHECK (length(StrBomType) <= 30),
+  strCustomerPurchaseOrderNum TEXT NOT NULL DEFAULT ' ' CHECK (length(strCustomerPurchaseOrderNum) <= 30),
+  strCutomerItemCode          TEXT NOT NULL DEFAULT ' ' CHECK (length(strCutomerItemCode) <= 30),  -- (sic)
+  strCutomerItemName          TEXT NOT NULL DEFAULT ' ' CHECK (length(strCutomerItemName) <= 80),  -- (sic)
   lngQuotationDetailID        INTEGER NOT NULL DEFAULT 0,
   -- A counter, not a flag: each purchase order that takes the line adds 8; reopening sets 0.
   blnisclose2                 INTEGER NOT NULL DEFAULT 0,
@@ -532,7 +536,7 @@ CREATE TABLE PurchaseOrder (
   blnIsPrinted             INTEGER NOT NULL DEFAULT 0,
   intYear                  INTEGER NOT NULL,
   bytPeriod                INTEGER NOT NULL,
-  strReceiptNo             TEXT NOT NULL DEFAULT ' ',
+  strReceiptNo             TEXT NOT NULL DEFAULT ' ' CHECK (length(strReceiptNo) <= 6),
   lngReceiptNo             INTEGER NOT NULL,
   lngClassID2              INTEGER NOT NULL DEFAULT 0,
   lngClassID1              INTEGER NOT NULL DEFAULT 0,
@@ -544,7 +548,7 @@ CREATE TABLE PurchaseOrder (
   lngEmployeeID            INTEGER NOT NULL DEFAULT 0,
   lngTermID                INTEGER NOT NULL DEFAULT 0,
   bytStatus                INTEGER DEFAULT 0,
-  strErrorMsg              TEXT DEFAULT ' ',
+  strErrorMsg              TEXT DEFAULT ' ' CHECK (length(strErrorMsg) <= 200),
   strFlexibleID            TEXT NOT NULL DEFAULT ' ',
   strReceiptDate           TEXT NOT NULL DEFAULT ' ',
   strDueDate               TEXT NOT NULL DEFAULT ' ',
@@ -552,12 +556,12 @@ CREATE TABLE PurchaseOrder (
   lngOperatorID            INTEGER NOT NULL REFERENCES Operator (lngOperatorID),
   lngCurrencyID            INTEGER NOT NULL REFERENCES Currencys (lngCurrencyID),
   dblRate                  REAL NOT NULL DEFAULT 1,
-  strPrepare1              TEXT DEFAULT ' ',
-  strPrepare2              TEXT DEFAULT ' ',
-  strNote                  TEXT NOT NULL DEFAULT ' ',
+  strPrepare1              TEXT DEFAULT ' ' CHECK (length(strPrepare1) <= 30),
+  strPrepare2              TEXT DEFAULT ' ' CHECK (length(strPrepare2) <= 10),
+  strNote                  TEXT NOT NULL DEFAULT ' ' CHECK (length(strNote) <= 80),
   blnIsPrint               INTEGER NOT NULL DEFAULT 0,
   blnIsVoid                INTEGER NOT NULL DEFAULT 0,
-  strContractNo            TEXT DEFAULT ' ',
+  strContractNo            TEXT DEFAULT ' ' CHECK (length(strContractNo) <= 30),
   BytSourceModule          INTEGER DEFAULT 0,
   UNIQUE (intYear, bytPeriod, strReceiptNo, lngReceiptNo)
 );
@@ -590,22 +594,22 @@ CREATE TABLE PurchaseOrderDetail (
   lngCustomID2 INTEGER NOT NULL DEFAULT 0, lngCustomID3 INTEGER NOT NULL DEFAULT 0,
   lngCustomID4 INTEGER NOT NULL DEFAULT 0, lngCustomID5 INTEGER NOT NULL DEFAULT 0,
   blnIsClose               INTEGER NOT NULL DEFAULT 0,
-  strReserve1              TEXT NOT NULL DEFAULT ' ',
-  strReserve2              TEXT NOT NULL DEFAULT ' ',
+  strReserve1              TEXT NOT NULL DEFAULT ' ' CHECK (length(strReserve1) <= 60),
+  strReserve2              TEXT NOT NULL DEFAULT ' ' CHECK (length(strReserve2) <= 60),
   dblReserve1              REAL NOT NULL DEFAULT 0,
   lngReserve1              INTEGER NOT NULL DEFAULT 0,
   dateReserve              TEXT NOT NULL DEFAULT ' ',
   lngOrderDetailID         INTEGER NOT NULL DEFAULT 0,   -- the sale-order line it came from
   lngPositionID            INTEGER NOT NULL DEFAULT 0,
-  strCustomerSaleOrderNum  TEXT NOT NULL DEFAULT ' ',
-  strCustomerItemCode      TEXT NOT NULL DEFAULT ' ',
-  strCutomerItemName       TEXT NOT NULL DEFAULT ' ',   -- (sic)
+  strCustomerSaleOrderNum  TEXT NOT NULL DEFAULT ' ' CHECK (length(strCustomerSaleOrderNum) <= 30),
+  strCustomerItemCode      TEXT NOT NULL DEFAULT ' ' CHECK (length(strCustomerItemCode) <= 30),
+  strCutomerItemName       TEXT NOT NULL DEFAULT ' ' CHECK (length(strCutomerItemName) <= 80),   -- (sic)
   lngAskPriceDetailID      INTEGER NOT NULL DEFAULT 0,
   lngAskPurchaseDetailID   INTEGER NOT NULL DEFAULT 0,
-  strPlanNo                TEXT NOT NULL DEFAULT ' ',
-  strPurchasePlanNo        TEXT NOT NULL DEFAULT ' ',
-  strAskPurchaseNo         TEXT NOT NULL DEFAULT ' ',
-  strAskPriceNo            TEXT NOT NULL DEFAULT ' ',
+  strPlanNo                TEXT NOT NULL DEFAULT ' ' CHECK (length(strPlanNo) <= 30),
+  strPurchasePlanNo        TEXT NOT NULL DEFAULT ' ' CHECK (length(strPurchasePlanNo) <= 30),
+  strAskPurchaseNo         TEXT NOT NULL DEFAULT ' ' CHECK (length(strAskPurchaseNo) <= 30),
+  strAskPriceNo            TEXT NOT NULL DEFAULT ' ' CHECK (length(strAskPriceNo) <= 30),
   strSaleOrderNo           TEXT NOT NULL DEFAULT ' ',
   lngPurchasePlanDetailID  INTEGER NOT NULL DEFAULT 0,
   lngReceiptType           INTEGER NOT NULL DEFAULT 0    -- see SaleOrderDetail.lngReceiptType

@@ -326,11 +326,18 @@ TEST_F(InterfaceTest, WriteFormRefusesARecordOfTheOtherBillKindAndLeavesTheWindo
   struct Case {
     const char* record;
     bool sale;
+    const char* reason;  // the log's entry when the host then saves
   };
   const Case cases[] = {
-      {"1\tx\ty", true}, {"", true}, {"12\tx", true}, {"12\tx", false}, {"1\tx", false}, {"abc", false},
+      {"1\tx\ty", true, "记录字段1（单据类型）“1”不是销售订单（12）"},
+      {"", true, "记录是空的"},
+      {"12\tx", true, "记录只有2个字段，缺少字段7（模板）"},
+      {"12\tx", false, "记录字段1（单据类型）“12”不是采购订单（1）"},
+      {"1\tx", false, "记录只有2个字段，缺少字段7（模板）"},
+      {"abc", false, "记录字段1（单据类型）“abc”不是有效的数字"},
   };
   for (const Case& c : cases) {
+    host->BaseClassObject().MessageLog("");
     com::SHORT answer = 99;
     com::Bstr record(c.record);
     if (c.sale) EXPECT_EQ(object->FrmSaleOrder_WriteForm(record.get(), &answer), com::S_OK);
@@ -342,8 +349,8 @@ TEST_F(InterfaceTest, WriteFormRefusesARecordOfTheOtherBillKindAndLeavesTheWindo
     EXPECT_TRUE(w.Controller()->blnChangeEvent) << c.record;
     // The host then saves nothing of it.
     EXPECT_EQ(c.sale ? FrmSaleOrder::Default().SaveAddBill() : FrmPurchaseOrder::Default().SaveAddBill(), 0);
+    EXPECT_EQ(MessageLog(), std::string("单据数据不完整，没有保存：") + c.reason + ".");
   }
-  EXPECT_EQ(MessageLog(), "单据数据不完整，没有保存.");
 }
 
 TEST_F(InterfaceTest, ReadingAHandleLoadsTheDefaultWindowInvisiblyAndLaterCallsUseThatWindow) {

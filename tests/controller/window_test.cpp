@@ -105,10 +105,10 @@ TEST_F(BillTest, AHiddenWindowSavesWithoutAskingAndKeepsWhatItCannotSave) {
   w.blnIsLoading = true;
   w.Controller()->blnIsChanged = true;
   EXPECT_FALSE(ui::Unload(w));
-  // Nothing asks whether to save; the empty number is refused by the platform's own box, which stands
-  // even over a hidden window.
-  ASSERT_EQ(responder->boxes().size(), 1u);
-  EXPECT_EQ(responder->boxes()[0].text, "单据号为空不能存盘!");
+  // Nothing asks whether to save; nobody would read a box over the unseen window, so the refusal of
+  // the empty number goes to the host's log.
+  EXPECT_TRUE(responder->boxes().empty());
+  EXPECT_EQ(host->BaseClassObject().MessageLog(), "单据号为空不能存盘!.");
   EXPECT_NE(w.Controller(), nullptr);
   EXPECT_TRUE(Listed(*host, w));
 }

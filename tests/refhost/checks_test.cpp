@@ -47,9 +47,9 @@ TEST_F(Checks, RowInputAcceptsItemsAndCustomValuesInUse) {
       {2, {}, -1, ""},
       {1, {1, 2, 0, 0, 0, 0}, -1, ""},
       {7, {}, 0, "第3行的物资“X001 旧款屏风”已停用！"},
-      {999, {}, 0, "第3行的物资不存在！"},
+      {999, {}, 0, "第3行的物资（ID 999）不存在！"},
       {1, {3, 0, 0, 0, 0, 0}, 0, "第3行的自定义项目0“09 停用色”已停用！"},
-      {1, {0, 77, 0, 0, 0, 0}, 0, "第3行的自定义项目1的值不存在！"},
+      {1, {0, 77, 0, 0, 0, 0}, 0, "第3行的自定义项目1的值（ID 77）不存在！"},
   };
   for (auto& c : cases) {
     std::string message;
@@ -68,12 +68,17 @@ TEST_F(Checks, HeadDimensionsMustBeInUseAndOpenToTheOperator) {
   ASSERT_EQ(responder->boxes().size(), 1u);
   EXPECT_EQ(responder->boxes()[0].text, "部门“04 原市场部”已停用！");
   EXPECT_EQ(responder->boxes()[0].caption, "保存单据");
+  // An entry that is gone is named by its ID.
+  EXPECT_EQ(rules().CheckHeadDimensions(&shown.form, 12, 0, 77, 0, 0, 0, 0), 0);
+  ASSERT_EQ(responder->boxes().size(), 2u);
+  EXPECT_EQ(responder->boxes()[1].text, "职员（ID 77）不存在！");
+  responder->clearRecords();
 
   // Operator 2 may use department 1 only; a hidden window's refusal goes to the message log.
   LoginAs(2);
   Window hidden(false);
   EXPECT_EQ(rules().CheckHeadDimensions(&hidden.form, 12, 2, 0, 0, 0, 0, 0), 0);
-  EXPECT_EQ(responder->boxes().size(), 1u);
+  EXPECT_EQ(responder->boxes().size(), 0u);
   EXPECT_EQ(Log(), "您没有使用部门“02 采购部”的权限！.");
 }
 

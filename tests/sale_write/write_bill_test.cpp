@@ -216,7 +216,7 @@ TEST_P(RollbackTest, EverythingIsRolledBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RollbackTest,
-    ::testing::Values(RollbackCase{"MissingItem", "", "999", "第2行的物资不存在！", false},
+    ::testing::Values(RollbackCase{"MissingItem", "", "999", "第2行的物资（ID 999）不存在！", false},
                       RollbackCase{"InactiveCustomerFailsFirstSaleRule",
                                    "UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 1", "",
                                    "单据未通过保存检查，不能存盘", true},

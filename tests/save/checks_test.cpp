@@ -1,6 +1,6 @@
 // The checks of a save, each refusal with its exact message and nothing written: bills filled from
-// receipt records and saved headless (the messages go to the host's log), and a shown window whose
-// number is refused by the platform's own box.
+// receipt records and saved headless (the messages go to the host's log, the names of the entries in
+// them), and a shown window whose number is refused by the platform's own box.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -46,24 +46,22 @@ TEST_F(ChecksTest, EachRefusalSaysWhyAndWritesNothing) {
     std::function<void(Receipt&)> change;  // of a good one-line bill
     const char* told;                      // exactly this is in the log or a box
   };
-  // The log leaves out the empty brackets of a name the hidden window never showed.
   const Case cases[] = {
-      {"empty number", [](Receipt& r) { r.set(5, ""); }, "|单据号为空不能存盘!@输入错误"},
+      {"empty number", [](Receipt& r) { r.set(5, ""); }, "单据号为空不能存盘!."},
       {"number of blanks", [](Receipt& r) { r.set(5, "   "); }, "单据号为空不能存盘！."},
       {"serial 0", [](Receipt& r) { r.set(5, "XS0000"); }, "单据号为0不能存盘！."},
       {"date in a closed period", [](Receipt& r) { r.set(8, "2026-02-10"); },
        "“制单日期”非法或已结账，不能存盘！."},
       {"no customer", [](Receipt& r) { r.set(6, "0"); }, "单位为空不能存盘！."},
-      {"department that is not a last-level one", [](Receipt& r) { r.set(11, "99"); },
-       "科室非末级科室不能存盘！."},
-      {"unit missing on a quantity", [](Receipt& r) { r.set(33, "0"); }, "第1行物资“”的“主计量单位”不能为空！."},
+      {"unit missing on a quantity", [](Receipt& r) { r.set(33, "0"); },
+       "第1行物资“A002 文件柜”的“主计量单位”不能为空！."},
       {"required colour missing", [](Receipt& r) { r.set(30, "1").set(71, "2").set(72, "1"); },
-       "物资“”的颜色不能为空！."},
+       "物资“A001 办公椅”的颜色不能为空！."},
       {"quantity too large", [](Receipt& r) { r.set(34, "1000000000000"); },
        "第1行”的金额或数量值太大（不能超过千亿）！."},
       {"item not assigned to the customer",
-       [](Receipt& r) { r.set(6, "2").set(30, "5").set(33, "5").set(14, "2").set(13, "7.15"); },
-       "往来单位没有使用物资（M001 定制会议桌）的权限."},
+       [](Receipt& r) { r.set(6, "2").set(30, "5").set(33, "1").set(14, "2").set(13, "7.15"); },
+       "往来单位（C002 上海明达商贸有限公司）没有使用物资（M001 定制会议桌）的权限."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

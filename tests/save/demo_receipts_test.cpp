@@ -35,7 +35,8 @@ TEST_F(DemoReceiptsTest, EachBillIsSavedOrSaysWhyAndTheExitStatusTellsWhetherAll
   EXPECT_NE(out.find("Created the database"), std::string::npos) << Said(run);
   EXPECT_NE(out.find("bill 1: saved\n"), std::string::npos) << Said(run);
   EXPECT_NE(out.find("bill 2: saved\n"), std::string::npos) << Said(run);
-  EXPECT_NE(out.find("bill 3: not saved: line 1 could not be filled; 单据数据不完整，没有保存"), std::string::npos)
+  EXPECT_NE(out.find("bill 3: not saved: 单据数据不完整，没有保存：记录字段29（行号）“0”不是1到9999之间的行号\n"),
+            std::string::npos)
       << Said(run);
   EXPECT_EQ(run.status, 1);
 
@@ -51,6 +52,40 @@ TEST_F(DemoReceiptsTest, EachBillIsSavedOrSaysWhyAndTheExitStatusTellsWhetherAll
   const DemoRun again = RunReceipts(SaleLine(1, 2, 1, 1, 904, "XS0303").text() + "\n");
   EXPECT_EQ(again.status, 0) << Said(again);
   EXPECT_NE((again.out + again.err).find("bill 1: saved\n"), std::string::npos) << Said(again);
+}
+
+TEST_F(DemoReceiptsTest, ARefusedRecordSpoilsItsBillInEitherOrderAndABillThatIsNoTextLetsTheImportGoOn) {
+  Receipt badDate = SaleLine(2, 2, 1, 1, 904, "XS0311");
+  badDate.set(8, "2026-02-30");
+  Receipt badUnit = SaleLine(1, 2, 1, 1, 904, "XS0312");
+  badUnit.set(33, "77");
+  // Bytes that are no UTF-8 in the note of the second record of bill 3.
+  const std::string notText = SaleLine(2, 2, 1, 1, 904, "XS0313").set(27, "\xC3\x28").text();
+  const std::string records = badDate.text() + "\n" + SaleLine(1, 2, 1, 1, 904, "XS0311").text() + "\n\n" +
+                              badUnit.text() + "\n" + SaleLine(2, 2, 1, 1, 904, "XS0312").text() + "\n\n" +
+                              SaleLine(1, 2, 1, 1, 904, "XS0313").text() + "\n" + notText + "\n\n" +
+                              SaleLine(1, 2, 1, 1, 904, "XS0314").text() + "\n";
+  const DemoRun run = RunReceipts(records);
+  const std::string out = run.out + run.err;
+  EXPECT_NE(out.find("bill 1: not saved: 单据数据不完整，没有保存：第2行的记录字段8（制单日期）“2026-02-30”不是有效的日期\n"),
+            std::string::npos)
+      << Said(run);
+  EXPECT_NE(out.find("bill 2: not saved: 单据数据不完整，没有保存：第1行的记录字段33（计量单位）“77”不存在\n"),
+            std::string::npos)
+      << Said(run);
+  EXPECT_NE(out.find("bill 3: not saved: record 2 of the bill is not valid UTF-8 (malformed UTF-8 at byte "),
+            std::string::npos)
+      << Said(run);
+  EXPECT_NE(out.find("bill 4: saved\n"), std::string::npos) << Said(run);
+  EXPECT_EQ(run.status, 1);
+  auto company = db::Connection::Open(database);
+  EXPECT_EQ(company->Scalar("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo BETWEEN 311 AND 313").toLong(), 0)
+      << "no part of a refused bill is stored";
+  EXPECT_EQ(company->Scalar("SELECT COUNT(*) FROM SaleOrderDetail d JOIN SaleOrder h ON h.lngSaleOrderID = "
+                            "d.lngSaleOrderID WHERE h.lngReceiptNo = 314")
+                .toLong(),
+            1)
+      << "the bill after the dropped one holds its own line only";
 }
 
 TEST_F(DemoReceiptsTest, WithABillToShowTheRecordsAreSavedFirstAndTheBillMadeOfThemIsShown) {

@@ -109,7 +109,9 @@ TEST_F(HeadlessTest, AFailedLineSpoilsTheWholeBillButNotTheNextOne) {
   EXPECT_EQ(WriteSale(SaleLine(3, 2, 1, 1, 904).text()), 1);
   EXPECT_EQ(SaveSale(), 0) << "a bill with a line that did not fill is not stored";
   EXPECT_EQ(Heads("SaleOrder"), heads);
-  EXPECT_NE(MessageLog().find("单据数据不完整，没有保存."), std::string::npos);
+  EXPECT_NE(MessageLog().find("单据数据不完整，没有保存：第2行的记录字段34（数量）“1e999”不是有效的数字."),
+            std::string::npos)
+      << MessageLog();
 
   EXPECT_EQ(WriteSale(SaleLine(1, 2, 1, 1, 904, "XS0102").text()), 1);
   EXPECT_EQ(SaveSale(), -1) << MessageLog();
@@ -140,9 +142,10 @@ TEST_F(HeadlessTest, LineThreeOnAnEmptyGridMakesFourRowsAndFillsOnlyLineThree) {
   EXPECT_EQ(w.GrdCol.TextMatrix(3, G::colItemID), "2");
   EXPECT_TRUE(w.GrdCol.TextMatrix(1, G::colItemID).empty() || w.GrdCol.TextMatrix(1, G::colItemID) == "0");
   // Saved headless, the empty lines above it are not offered for removal: nobody answers, so the bill
-  // is not written.
+  // is not written, and the log says so rather than asking.
   EXPECT_EQ(SaveSale(), 0);
-  EXPECT_NE(MessageLog().find("表体第2行数据不足，是否自动删除？"), std::string::npos) << MessageLog();
+  EXPECT_NE(MessageLog().find("表体第2行数据不足，不能存盘！."), std::string::npos) << MessageLog();
+  EXPECT_EQ(MessageLog().find("？"), std::string::npos) << MessageLog();
 }
 
 TEST_F(HeadlessTest, APurchaseRecordOfEightyEightFieldsStopsAtThePurchasePlanLine) {

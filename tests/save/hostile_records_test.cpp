@@ -1,0 +1,261 @@
+// Receipt records a batch must not trust: each one is refused with a reason that names the record's
+// line, the field and its value, or stored as the rules say; a refused record spoils its whole bill
+// whatever order its lines come in, and nothing of it reaches the database. Run through
+// _OrerBillInterface as a host runs its import: WriteForm once per line, then SaveAddBill.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "controller/cls_order.h"
+#include "platform/com/bstr.h"
+#include "save/fixture.h"
+
+namespace save_test {
+namespace {
+
+class HostileRecordsTest : public show_test::ShowTest {
+ protected:
+  short Write(const std::string& record, bool sale = true) {
+    com::SHORT answer = 99;
+    com::Bstr text(record);
+    EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
+                   : object->FrmPurchaseOrder_WriteForm(text.get(), &answer),
+              com::S_OK);
+    return answer;
+  }
+  short Save(bool sale = true) {
+    com::SHORT answer = 99;
+    EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&answer) : object->FrmPurchaseOrder_SaveAddBill(&answer),
+              com::S_OK);
+    return answer;
+  }
+  // Everything a refused bill could have left behind.
+  std::string Stored() {
+    return connection
+        ->Scalar("SELECT (SELECT COUNT(*) FROM SaleOrder) || '/' || (SELECT COUNT(*) FROM SaleOrderDetail) || '/' || "
+                 "(SELECT COUNT(*) FROM PurchaseOrder) || '/' || (SELECT COUNT(*) FROM PurchaseOrderDetail) || '/' || "
+                 "(SELECT TOTAL(dblSOQuantity) + TOTAL(dblPOQuantity) FROM Item) || '/' || "
+                 "(SELECT COUNT(*) FROM ReceiptNumber)")
+        .toText();
+  }
+  void ClearLog() { host->BaseClassObject().MessageLog(""); }
+};
+
+TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredAsTheRulesSay) {
+  struct Case {
+    const char* what;
+    bool sale;
+    std::function<void(Receipt&)> change;  // of a good one-line bill of the window's kind
+    bool filled;                           // WriteForm's answer
+    bool saved;
+    const char* reason;  // in the log when not saved
+    int fields = 90;     // the record's fields
+  };
+  const std::string tenKB(10240, 'X');
+  const Case cases[] = {
+      {"a date that is no day", true, [](Receipt& r) { r.set(8, "2026-02-30"); }, false, false,
+       "第1行的记录字段8（制单日期）“2026-02-30”不是有效的日期"},
+      {"a line number above 9,999", true, [](Receipt& r) { r.set(29, "300000"); }, false, false,
+       "记录字段29（行号）“300000”不是1到9999之间的行号"},
+      {"the largest line number there is", true, [](Receipt& r) { r.set(29, "2147483647"); }, false, false,
+       "不是1到9999之间的行号"},
+      {"a line number with a fraction", true, [](Receipt& r) { r.set(29, "1.5"); }, false, false,
+       "字段29（行号）“1.5”不是1到9999之间的行号"},
+      {"a unit that does not exist", true, [](Receipt& r) { r.set(33, "77"); }, false, false,
+       "字段33（计量单位）“77”不存在"},
+      {"a unit of another item's group", true, [](Receipt& r) { r.set(33, "3"); }, false, false,
+       "字段33（计量单位）“千克”不是物资“A002 文件柜”的计量单位"},
+      {"an auxiliary unit the item does not count in", true, [](Receipt& r) { r.set(71, "2").set(72, "1"); }, false,
+       false, "字段71（辅助计量单位）“箱”不是物资“A002 文件柜”的辅助计量单位"},
+      {"a tax that does not exist", true, [](Receipt& r) { r.set(40, "77"); }, false, false,
+       "字段40（税率）“77”不存在"},
+      {"a tax ID with a fraction", true, [](Receipt& r) { r.set(40, "1.5"); }, false, false,
+       "字段40（税率）“1.5”不是有效的编号"},
+      {"an organization that does not exist", true, [](Receipt& r) { r.set(74, "77"); }, false, false,
+       "字段74（组织）“77”不存在"},
+      {"no organization", true, [](Receipt& r) { r.set(74, "0"); }, false, false, "字段74（组织）不能为空"},
+      {"a currency that does not exist", true, [](Receipt& r) { r.set(14, "77"); }, false, false,
+       "字段14（币种）“77”不存在"},
+      {"a customer that does not exist", true, [](Receipt& r) { r.set(6, "77"); }, false, false,
+       "字段6（客户）“77”不存在"},
+      {"an employee that does not exist", true, [](Receipt& r) { r.set(10, "77"); }, false, false,
+       "字段10（职员）“77”不存在"},
+      {"a department that does not exist", true, [](Receipt& r) { r.set(11, "99"); }, false, false,
+       "字段11（部门）“99”不存在"},
+      {"a status the approval flow does not know", true, [](Receipt& r) { r.set(77, "99"); }, false, false,
+       "字段77（审批状态）“99”不是有效的审批状态"},
+      {"an exchange rate of 0", true, [](Receipt& r) { r.set(13, "0"); }, false, false,
+       "字段13（汇率）“0”必须大于0"},
+      {"a negative exchange rate", true, [](Receipt& r) { r.set(13, "-1"); }, false, false,
+       "字段13（汇率）“-1”必须大于0"},
+      {"no exchange rate", true, [](Receipt& r) { r.set(13, ""); }, false, false, "字段13（汇率）不能为空"},
+      {"a discount of -50", true, [](Receipt& r) { r.set(37, "-50"); }, false, false,
+       "字段37（扣率）“-50”不在0到100之间"},
+      {"a discount of a million", true, [](Receipt& r) { r.set(37, "1e6"); }, false, false,
+       "字段37（扣率）“1e6”不在0到100之间"},
+      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, ""},
+      {"a negative sale price", true, [](Receipt& r) { r.set(35, "-339"); }, false, false,
+       "字段35（含税单价）“-339”不能小于0"},
+      {"a negative purchase price", false, [](Receipt& r) { r.set(35, "-700"); }, false, false,
+       "字段35（不含税单价）“-700”不能小于0"},
+      {"a supplier that does not exist", false, [](Receipt& r) { r.set(6, "77"); }, false, false,
+       "字段6（供应商）“77”不存在"},
+      {"a number that is no number", true, [](Receipt& r) { r.set(34, "abc"); }, false, false,
+       "字段34（数量）“abc”不是有效的数字"},
+      {"a bill number of 10 KB", true, [&](Receipt& r) { r.set(5, tenKB); }, false, false,
+       "字段5（单据号）“XXXXXXXXXXXXXXXXXXXX…”超过10个字符（汉字算2个）"},
+      {"a prefix of 100 characters", true, [](Receipt& r) { r.set(5, std::string(100, 'A') + "0001"); }, false,
+       false, "字段5（单据号）“AAAAAAAAAAAAAAAAAAAA…”超过10个字符"},
+      {"a prefix of four double-byte characters", true, [](Receipt& r) { r.set(5, "销售订单01"); }, false, false,
+       "字段5（单据号）“销售订单01”的前缀超过6个字符（汉字算2个）"},
+      {"a prefix of three double-byte characters", true, [](Receipt& r) { r.set(5, "销售单0101"); }, true, true, ""},
+      {"a record of 64 fields", true, [](Receipt&) {}, false, false,
+       "第1行的记录只有64个字段，缺少字段78（审批错误信息）", 64},
+      {"a purchase record to the sale window", true, [](Receipt& r) { r.set(1, "1"); }, false, false,
+       "字段1（单据类型）“1”不是销售订单（12）"},
+      // Filled, but refused by the save: the reason names the entry, never a question.
+      {"a position that is not a last-level one", true, [](Receipt& r) { r.set(80, "1"); }, true, false,
+       "货位（01 总部仓库）不是末级，不能存盘！"},
+      {"a BOM the item is not made to", true, [](Receipt& r) { r.set(79, "1"); }, true, false,
+       "第1行BOM编号（"},
+      {"an empty bill number", true, [](Receipt& r) { r.set(5, ""); }, true, false, "单据号为空不能存盘!"},
+      {"a line with empty lines above it", true, [](Receipt& r) { r.set(29, "3"); }, true, false,
+       "表体第2行数据不足，不能存盘！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLog();
+    const std::string before = Stored();
+    Receipt r = c.sale ? SaleLine(1, 2, 1, 2, 904) : PurchaseLine(1, 2, 1, 5, 700);
+    c.change(r);
+    EXPECT_EQ(Write(r.text(c.fields), c.sale), c.filled ? 1 : 0) << MessageLog();
+    EXPECT_LE((c.sale ? Sale().GrdCol : Purchase().GrdCol).Rows(), 4) << "the grid grows no further than the record's line";
+    EXPECT_EQ(Save(c.sale), c.saved ? -1 : 0) << MessageLog();
+    if (c.saved) {
+      EXPECT_NE(Stored(), before);
+      continue;
+    }
+    EXPECT_NE(MessageLog().find(c.reason), std::string::npos) << MessageLog();
+    EXPECT_EQ(MessageLog().find("？"), std::string::npos) << "no question stands as a reason: " << MessageLog();
+    EXPECT_EQ(Stored(), before) << "nothing of a refused bill is stored";
+  }
+}
+
+TEST_F(HostileRecordsTest, AFailedRecordSpoilsItsBillWhateverOrderItsLinesComeIn) {
+  Receipt bad = SaleLine(2, 2, 1, 1, 904);
+  bad.set(8, "2026-02-30");
+  struct Case {
+    const char* what;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {"the refused line first", bad.text(), SaleLine(1, 2, 1, 1, 904).text()},
+      {"the refused line last", SaleLine(1, 2, 1, 1, 904).text(), bad.text()},
+      {"a refused first record of line 1", [] {
+         Receipt r = SaleLine(1, 2, 1, 1, 904);
+         r.set(33, "77");
+         return r.text();
+       }(), SaleLine(2, 2, 1, 1, 904).text()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLog();
+    const std::string before = Stored();
+    Write(c.first);
+    Write(c.second);
+    EXPECT_EQ(Save(), 0);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_NE(MessageLog().find("单据数据不完整，没有保存：第"), std::string::npos) << MessageLog();
+  }
+  // SaveAddBill ended the refused bill: the next one is its own.
+  ClearLog();
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 1, 904, "XS0401").text()), 1);
+  EXPECT_EQ(Save(), -1) << MessageLog();
+
+  // So does GetANewBill: what the refused bill filled goes with it.
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 1, 904, "XS0402").text()), 1);
+  Write(bad.text());
+  ASSERT_EQ(object->FrmSaleOrder_GetANewBill(), com::S_OK);
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 3, 904, "XS0403").text()), 1);
+  EXPECT_EQ(Save(), -1) << MessageLog();
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo = 402"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail d JOIN SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID "
+                  "WHERE h.lngReceiptNo = 403 AND d.dblQuantity = 3"),
+            1);
+
+  // A refused bill that the host leaves for a bill shown to the user is dropped, not saved unasked.
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 1, 904, "XS0404").text()), 1);
+  Write(bad.text());
+  NewSale();
+  EXPECT_TRUE(Sale().Visible());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo = 404"), 0);
+}
+
+TEST_F(HostileRecordsTest, ARecordThatIsNoTextRefusesItsBillAndTheNextBillGoesOn) {
+  const std::string before = Stored();
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 1, 904, "XS0501").text()), 1);
+  // A lone surrogate in the note: the host's string is not text.
+  std::u16string broken = com::utf8ToUtf16(SaleLine(2, 2, 1, 1, 904, "XS0501").set(27, "备注").text());
+  broken.insert(broken.find(u"备注"), 1, char16_t{0xD800});
+  com::Bstr record{std::u16string_view(broken)};
+  com::SHORT answer = 99;
+  EXPECT_EQ(object->FrmSaleOrder_WriteForm(record.get(), &answer), com::S_OK);
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(Save(), 0);
+  EXPECT_NE(MessageLog().find("单据数据不完整，没有保存：记录不是有效的文本"), std::string::npos) << MessageLog();
+  EXPECT_EQ(Stored(), before);
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 1, 904, "XS0502").text()), 1);
+  EXPECT_EQ(Save(), -1) << MessageLog();
+}
+
+TEST_F(HostileRecordsTest, EveryHeadlessSaveKeepsTheNumbersOfTheBillsSavedBeforeIt) {
+  for (const char* number : {"XS0301", "XS0302", "XS0303"}) {
+    ASSERT_EQ(Write(SaleLine(1, 2, 1, 1, 904, number).text()), 1);
+    ASSERT_EQ(Save(), -1) << MessageLog();
+  }
+  for (const char* number : {"CG0301", "CG0302", "CG0303"}) {
+    ASSERT_EQ(Write(PurchaseLine(1, 2, 1, 1, 700, number).text(), false), 1);
+    ASSERT_EQ(Save(false), -1) << MessageLog();
+  }
+  const std::string booked = Numbering();
+  for (const char* number : {"/12/XS/301/", "/12/XS/302/", "/12/XS/303/", "/1/CG/301/", "/1/CG/302/", "/1/CG/303/"})
+    EXPECT_NE(booked.find(number), std::string::npos) << number << " in " << booked;
+}
+
+TEST_F(HostileRecordsTest, TextsLongerThanTheirColumnsAreStoredCutWithoutSplittingACharacter) {
+  const std::string han = [] {
+    std::string s;
+    for (int i = 0; i < 100; ++i) s += "汉";
+    return s;
+  }();
+  Receipt r = SaleLine(1, 2, 1, 1, 904, "XS0601");
+  r.set(27, han).set(65, "a" + han).set(75, han).set(76, han).set(66, std::string(10240, 'R')).set(67, "b" + han);
+  r.set(82, std::string(10240, 'P'));
+  ASSERT_EQ(Write(r.text()), 1);
+  ASSERT_EQ(Save(), -1) << MessageLog();
+  const auto id = connection->Scalar("SELECT lngSaleOrderID FROM SaleOrder WHERE lngReceiptNo = 601").toLong();
+  auto head = connection->OpenResultset("SELECT strNote, strContractNo, strPrepare1, strPrepare2 FROM SaleOrder WHERE "
+                                        "lngSaleOrderID = ?1",
+                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+  ASSERT_FALSE(head->IsEOF());
+  // Widths in double-byte units: a double-byte character counts two and is never cut in half.
+  EXPECT_EQ((*head)[0].toText(), han.substr(0, 40 * 3)) << "the note: 80 units";
+  EXPECT_EQ((*head)[1].toText(), "a" + han.substr(0, 14 * 3)) << "the contract number: 30 units, the 15th character straddles";
+  EXPECT_EQ((*head)[2].toText(), han.substr(0, 15 * 3)) << "free text 1: 30 units";
+  EXPECT_EQ((*head)[3].toText(), han.substr(0, 5 * 3)) << "free text 2: 10 units";
+  auto line = connection->OpenResultset("SELECT strReserve1, strReserve2, strCustomerPurchaseOrderNum FROM "
+                                        "SaleOrderDetail WHERE lngSaleOrderID = ?1",
+                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+  ASSERT_FALSE(line->IsEOF());
+  EXPECT_EQ((*line)[0].toText(), std::string(60, 'R'));
+  EXPECT_EQ((*line)[1].toText(), "b" + han.substr(0, 29 * 3));
+  EXPECT_EQ((*line)[2].toText(), std::string(30, 'P'));
+  // The schema holds what no writer cut.
+  EXPECT_THROW(connection->Execute("UPDATE SaleOrder SET strNote = ?1 WHERE lngSaleOrderID = ?2",
+                                   {std::string(81, 'N'), static_cast<long long>(id)}),
+               db::Error);
+}
+
+}  // namespace
+}  // namespace save_test
