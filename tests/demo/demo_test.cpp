@@ -60,8 +60,8 @@ TEST_F(DemoTest, TheSampleReceiptsSaveTheGoodBillsAndNameTheRefusedOne) {
   EXPECT_EQ(run.status, 1) << "one bill is refused on purpose\n" << Said(run);
   for (const char* saved : {"bill 1: saved\n", "bill 2: saved\n", "bill 4: saved\n", "bill 5: saved\n"})
     EXPECT_TRUE(Has(run.out, saved)) << saved << Said(run);
-  EXPECT_TRUE(Has(LineWith(run.out, "bill 3: "), "bill 3: not saved: 第1行")) << Said(run);
-  EXPECT_TRUE(Has(LineWith(run.out, "bill 3: "), "物资")) << "the reason names the unknown item\n" << Said(run);
+  EXPECT_TRUE(Has(LineWith(run.out, "bill 3: "), "bill 3: not saved: ")) << Said(run);
+  EXPECT_TRUE(Has(LineWith(run.out, "bill 3: "), "第1行的记录字段30（物资）“999”不存在")) << "the reason names the line, the field and the unknown item\n" << Said(run);
 
   // What was saved, as the list after the import tells it and as the company file holds it.
   struct Listed {
