@@ -83,7 +83,7 @@ class LockedBillsTest : public CommandsTest {
     ASSERT_EQ(sqlite3_backup_finish(b), SQLITE_OK);
   }
   // Everything a bill's work may touch, one text per row, each row named by its table.
-  static std::set<std::string> Rows(db::Connection& c) {
+  static std::set<std::string> RowTexts(db::Connection& c) {
     std::set<std::string> out;
     for (const char* table :
          {"SaleOrder", "SaleOrderDetail", "PurchaseOrder", "PurchaseOrderDetail", "ItemActivityDetail",
@@ -102,7 +102,7 @@ class LockedBillsTest : public CommandsTest {
   }
   // The rows that differ: "-" as expected, "+" as found.
   static std::string Changes(db::Connection& expected, db::Connection& found) {
-    const std::set<std::string> a = Rows(expected), b = Rows(found);
+    const std::set<std::string> a = RowTexts(expected), b = RowTexts(found);
     std::string out;
     for (const std::string& r : a)
       if (!b.count(r)) out += "- " + r + "\n";
@@ -301,6 +301,40 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
       }
     }
   }
+}
+
+// The host's void command reaches a disabled void box: on an approved bill (one whose approval even the
+// approval button will not withdraw, a purchase plan having chosen a line of it) nothing happens, nothing
+// is asked, and the window closes as it was. A bill in approval voided through its box leaves the flow,
+// and its void is saved and the window closed like any other.
+TEST_F(LockedBillsTest, TheHostsVoidCommandLeavesAnApprovedBillAloneAndAVoidInApprovalIsSaved) {
+  connection->Execute("UPDATE PurchasePlanDetail SET lngSaleOrderDetailID = 1");
+  BillWindow& sale = Show(true, 1);
+  ASSERT_EQ(sale.lblMemo(5).Tag(), "2");
+  responder->clearRecords();
+  HostMenu("mnuEditInActive");
+  EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+  EXPECT_EQ(sale.chkPrint(1).Value(), 0);
+  EXPECT_EQ(sale.lblMemo(5).Tag(), "2");
+  EXPECT_EQ(Count("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1"), 2);
+  ui::Unload(sale);
+  EXPECT_FALSE(sale.IsLoaded());
+  EXPECT_TRUE(responder->boxes().empty());
+
+  const host::Long id = MakeBill(false);
+  BillWindow& purchase = Show(false, id);
+  const int button = purchase.Policy().approvalButton;
+  purchase.cmdButton(button).Visible(true);  // kept hidden as designed
+  Click(purchase.cmdButton(button));
+  ASSERT_EQ(Count("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+  Click(purchase.chkPrint(1));
+  ASSERT_EQ(purchase.chkPrint(1).Value(), 1);
+  responder->clearRecords();
+  in::press(ui::key::Return, ui::CtrlMask);  // the host's save command, which closes the window
+  Pump();
+  EXPECT_FALSE(purchase.IsLoaded());
+  EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+  EXPECT_EQ(Rows("SELECT blnIsVoid, bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), "1|0\n");
 }
 
 }  // namespace
