@@ -337,5 +337,36 @@ TEST_F(LockedBillsTest, TheHostsVoidCommandLeavesAnApprovedBillAloneAndAVoidInAp
   EXPECT_EQ(Rows("SELECT blnIsVoid, bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), "1|0\n");
 }
 
+// Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box. Whichever way the
+// bill is then to be saved, the save is refused with a message: nothing is written, the window stays on
+// the bill, and success is never reported while nothing was written.
+TEST_F(LockedBillsTest, ASaveBySomeoneOtherThanTheMakerIsRefusedWithAMessage) {
+  struct Way {
+    const char* name;
+    std::function<void(BillWindow&)> save;
+  };
+  const Way ways[] = {
+      {"the host's save command", [](BillWindow&) { in::press(ui::key::Return, ui::CtrlMask); }},
+      {"the next bill", [this](BillWindow& w) { Click(w.cmdButton(0)); }},
+      {"the unload question", [](BillWindow& w) { ui::Unload(w); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    BillWindow& w = Show(true, 2);
+    ASSERT_EQ(w.lblMemo(3).Tag(), "2");
+    Click(w.chkPrint(0));
+    ASSERT_TRUE(w.Controller()->blnIsChanged);
+    responder->clearRecords();
+    way.save(w);
+    Pump();
+    ASSERT_FALSE(responder->boxes().empty());
+    EXPECT_EQ(responder->boxes().back().text, "本单据不是您制作的，不能保存！");
+    EXPECT_TRUE(w.IsLoaded() && w.Visible());
+    EXPECT_EQ(w.Controller()->lngNowID, 2);
+    EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2"), 1) << "as stored";
+    w.Controller()->blnIsChanged = false;
+  }
+}
+
 }  // namespace
 }  // namespace commands_test
