@@ -72,6 +72,9 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
       MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
     return false;
   if (order.lngNowID == 0 && !order.blnIsChanged) return false;
+  // Only its maker deletes a stored bill: every menu that offers the delete says so, and a command the
+  // host raises all the same does nothing either.
+  if (order.lngNowID != 0 && !IsOwnBill()) return false;
   totals.emplace(*this);
 
   const Long status = MP::StrToLng(lblMemo(5).Tag());

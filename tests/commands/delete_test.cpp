@@ -226,6 +226,23 @@ TEST_F(DeleteTest, RefusalsComeBeforeAnyChange) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
 }
 
+TEST_F(DeleteTest, AnotherOperatorsBillIsNotDeletedByTheHostsCommand) {
+  // Sale order 2 is operator 2's: operator 1 may look at it, and neither menu offers its delete.
+  const std::string before = State();
+  responder->onBox([](const ui::BoxRecord&) -> std::optional<int> { return ui::vbYes; });
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.Controller()->lngNowID, 2);
+  EXPECT_FALSE(HostMenuEnabled("mnuEditDel"));
+  EXPECT_EQ(Enabled(BillMenu(w), "删除单据(&D)"), 0);
+  // The host's command raised all the same, and the bill menu's entry chosen through the host's event.
+  Raise(w, refhost::MainCommand::EditDel);
+  Raise(w, refhost::MainCommand::ListEditMenu, 1);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(w.Controller()->lngNowID, 2);
+}
+
 TEST_F(DeleteTest, AnUnsavedBillGivesItsNumberBackAndANewOneIsShown) {
   NewSale();
   FrmSaleOrder& w = Sale();
