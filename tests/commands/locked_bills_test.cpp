@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "commands/fixture.h"
@@ -335,6 +336,28 @@ TEST_F(LockedBillsTest, TheHostsVoidCommandLeavesAnApprovedBillAloneAndAVoidInAp
   EXPECT_FALSE(purchase.IsLoaded());
   EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
   EXPECT_EQ(Rows("SELECT blnIsVoid, bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), "1|0\n");
+}
+
+// A line a stock document executed keeps its item: a line pasted over it, or a bill pasted over the bill
+// that holds it, is refused with a message, and the grid keeps what it showed.
+TEST_F(LockedBillsTest, PastingOverAnExecutedLineIsRefusedWithItsMessage) {
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale order" : "purchase order");
+    BillWindow& w = Show(sale, 1);  // line 1 delivered (received) in part
+    const std::string item = w.GrdCol.TextMatrix(1, G::colItem);
+    const std::string kind = sale ? "销售订单" : "采购订单";
+    CopyLine(w, 2);
+    ClickCell(w, 1, G::colItem);
+    Boxes();
+    LineMenu(w, "粘贴分录(&P)");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"粘贴分录: 该条" + kind + "的分录已经执行，不能粘贴！"});
+    BillMenu(w, "复制单据(&C)");
+    BillMenu(w, "粘贴单据(&P)");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"粘贴单据: 本张" + kind + "已经执行，不能粘贴单据！"});
+    EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colItem), item);
+    EXPECT_FALSE(w.Controller()->blnIsChanged);
+  }
 }
 
 // Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box. Whichever way the
