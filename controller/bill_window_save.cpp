@@ -15,6 +15,7 @@
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/main_window.h"
+#include "host/system.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
@@ -202,6 +203,10 @@ bool BillWindow::SaveVoidBillMark() {
       std::string("UPDATE ") + policy_.headTable + " SET blnIsPrint = ?1 WHERE " + policy_.headKey + " = ?2",
       {chkPrint(0).Value() == 1 ? 1 : 0, order.lngNowID});
   order.blnIsChanged = false;
+  try {
+    hostsvc::System().NotifyForms(hWnd(), ModulePublic::StrToLng(lblHead(2).Tag()) + 30);
+  } catch (const std::exception&) {  // the mark is stored; a deaf host changes nothing of it
+  }
   return true;
 }
 
