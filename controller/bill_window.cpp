@@ -61,6 +61,8 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
   void choose(BillMenuEntry entry) { window_.ListEditMenuChoice(window_.policy_.MenuIndex(entry)); }
   void toggle(int box) {
     ui::CheckBox& check = window_.chkPrint(box);
+    // A box the window keeps disabled or hidden is not one the host may tick in its place.
+    if (!check.Enabled() || !check.Visible()) return;
     check.Value(check.Value() == 1 ? 0 : 1);
   }
   BillWindow& window_;
@@ -264,9 +266,12 @@ void BillWindow::OnLoad() {
     strNewReceiptNO.clear();
     NewReceiptDate.clear();
     mblnHaveViewRight = false;
-    // Nor does it hold that bill's marks: a void (or to-print, or closed) box left checked would mark
-    // the first bill the window fills, a host's import without a showing included.
-    for (ui::CheckBox& box : chkPrint) box.Value(0);
+    // Nor do its boxes belong to a bill any more: a bill filled next must not come out void or closed
+    // because the bill shown last was. (No controller is bound yet, so no click handling runs.)
+    for (ui::CheckBox& box : chkPrint) {
+      box.Value(0);
+      box.Enabled(true);
+    }
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());

@@ -5,6 +5,7 @@
 // controller reaches the controls below by name through its Form property.
 #pragma once
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ struct LineFormats;
 namespace brennick {
 
 class clsOrder;
+class TotalsOnExit;
 struct BillWriteContext;
 struct BillWriteContextBefore;
 
@@ -226,9 +228,9 @@ class BillWindow : public ui::Form {
   // ---- Saving (bill_window_save.cpp, bill_window_fill.cpp, bill_writer*.cpp) ----------------------
   // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
   bool AskSaveChanges();
-  // Checks the shown bill and writes it. True when it was written, when there was nothing to write,
-  // and when someone other than its maker saves it from a shown window (nothing is written then);
-  // False when a check, the user or the writer refused.
+  // Checks the shown bill and writes it. True when it was written or there was nothing to write;
+  // False when a check, the user or the writer refused, and when someone other than its maker saves it
+  // from a shown window (told so; nothing is written). A bill stored void writes only its to-print mark.
   bool SaveBill();
   // True when the bill number is not empty and the calendar takes the bill date (else the user is
   // told and the input goes to the date).
@@ -352,6 +354,9 @@ class BillWindow : public ui::Form {
  private:
   // ---- saving (bill_window_save.cpp, bill_writer*.cpp)
   bool RunSaveChecks(bool& written);
+  // The stored head of the bill is void; such a bill's save writes its to-print mark and nothing else.
+  bool StoredVoid(host::Long billID);
+  bool SaveVoidBillMark();
   bool HeadChecks(std::string& text, int& place);
   bool LineChecks();
   bool DropEmptyLines();
@@ -408,6 +413,8 @@ class BillWindow : public ui::Form {
   void MarkClosedLines();
   // ---- commands
   host::Long BrowseBill(host::Byte direction);
+  // The delete's checks, questions and the delete itself; True when a stored bill left the database.
+  bool DeleteBillSteps(std::optional<TotalsOnExit>& totals);
   bool DeleteStoredBill();
   void DeleteStoredBillIn(host::Byte status);
   // The number the window holds for the shown bill (strNewReceiptNO) given back; a refusal throws.

@@ -172,6 +172,9 @@ void BillWindow::VoidBill() {
     if (status == 1 || status == 2) {
       // A void bill leaves the approval flow; a flow that keeps it leaves the bill void and read-only.
       if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) return;
+      // The window withdrew the bill itself: that is the state the bill is now known to have, so that
+      // its save does not take the withdrawal for someone else's.
+      mbytLoadedStatus = 0;
       lblMemo(5).Tag("0");
     }
     VoidButtonsFollow(true);

@@ -3,6 +3,7 @@
 // stock documents' links to its lines and what the kind's own links took (a purchase order's
 // sale-order lines, request lines, purchase-plan lines and material plans). Any failure rolls all of
 // it back.
+#include <optional>
 #include <string>
 
 #include "boundary/module_public.h"
@@ -32,18 +33,49 @@ constexpr Long kInApproval = 1;
 // The delete stopped without deleting anything, for a reason the user has been told or needs not be.
 struct Refused {};
 
+// Why a bill was not deleted, as the user is told: a busy database in its own words, else the reason.
+std::string DeleteFailure(const std::exception& e) {
+  if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+    return dbError->kind() == db::ErrorKind::Busy ? std::string("数据库正忙，单据没有删除，请稍后再试！")
+                                                  : "单据删除失败，单据没有删除：" + dbError->message();
+  return std::string("单据删除失败，单据没有删除：") + e.what();
+}
+
 }  // namespace
 
 // ---- The whole bill ----------------------------------------------------------------------------------------------------
 
 void BillWindow::DeleteBill() {
   if (!controller_) return;
+  // The totals are written again on every way out once the delete got past its first two tests.
+  std::optional<TotalsOnExit> totals;
+  bool deleted = false;
+  try {
+    deleted = DeleteBillSteps(totals);
+  } catch (const std::exception& e) {
+    // A check that could not be made (a read that failed) stops the delete before anything is deleted,
+    // and the user learns why instead of the host's command failing in silence.
+    if (controller_) quietly([&] { controller_->ShowMsgOther(hWnd(), DeleteFailure(e), kWarn, "删除单据"); });
+    return;
+  }
+  if (!deleted || !controller_) return;
+  clsOrder& order = *controller_;
+  quietly([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
+  order.blnIsChanged = false;
+  order.lngNowID = 0;
+  ShowNextBill();
+}
+
+bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   clsOrder& order = *controller_;
   if (policy_.deleteNeedsOwnOrganization &&
       MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
-    return;
-  if (order.lngNowID == 0 && !order.blnIsChanged) return;
-  const TotalsOnExit totals(*this);
+    return false;
+  if (order.lngNowID == 0 && !order.blnIsChanged) return false;
+  // Only its maker deletes a stored bill: every menu that offers the delete says so, and a command the
+  // host raises all the same does nothing either.
+  if (order.lngNowID != 0 && !IsOwnBill()) return false;
+  totals.emplace(*this);
 
   const Long status = MP::StrToLng(lblMemo(5).Tag());
   const std::string title = lblCaption.Caption();
@@ -61,26 +93,26 @@ void BillWindow::DeleteBill() {
            ui::vbYes;
   };
   if (policy_.deleteChecksPrintFirst) {
-    if (refusePrinted()) return;
-    if (status == kApproved && refuseApproved()) return;
+    if (refusePrinted()) return false;
+    if (status == kApproved && refuseApproved()) return false;
   } else {
-    if (status == kApproved && refuseApproved()) return;
-    if (refusePrinted()) return;
+    if (status == kApproved && refuseApproved()) return false;
+    if (refusePrinted()) return false;
   }
   if (status == kInApproval) {
     if (policy_.deleteAsksInApproval) {
       if (ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
                           ui::MB_YESNO) != ui::vbYes)
-        return;
+        return false;
     } else if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
       // Still in the flow: nothing is deleted, and the flow service has said what it had to say.
-      return;
+      return false;
     }
   }
 
   const std::string allLines = std::string("您确实要删除本张") + policy_.billCaption + "的全部分录吗？";
   if (order.lngNowID == 0) {
-    if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return;
+    if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return false;
     // The reserved number goes back, and the number now shown is reserved for the login date, so that
     // the new bill shown next keeps it.
     GiveBackNumber();
@@ -94,19 +126,15 @@ void BillWindow::DeleteBill() {
     // field: leaving this bill must not give it back again.
     strNewReceiptNO.clear();
     ShowANewBill(0, false, ModuleType::Normal);
-    return;
+    return false;
   }
 
   const bool executed = AnyLineExecuted();
   const std::string question = executed ? "本张" + std::string(policy_.billCaption) + "已经执行，您确实要删除吗？"
                                         : allLines;
   if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
-    return;
-  if (!DeleteStoredBill()) return;
-  quietly([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
-  order.blnIsChanged = false;
-  order.lngNowID = 0;
-  ShowNextBill();
+    return false;
+  return DeleteStoredBill();
 }
 
 void BillWindow::GiveBackNumber() {
@@ -149,11 +177,8 @@ bool BillWindow::DeleteStoredBill() {
   } catch (const Refused&) {
     order.blnOnlyOnce = onlyOnce;
     return false;
-  } catch (const db::Error& e) {
-    message = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，单据没有删除，请稍后再试！")
-                                              : "单据删除失败，单据没有删除：" + e.message();
   } catch (const std::exception& e) {
-    message = std::string("单据删除失败，单据没有删除：") + e.what();
+    message = DeleteFailure(e);
   }
   order.blnOnlyOnce = onlyOnce;
   // Nothing of the bill was deleted; the user learns why.

@@ -84,12 +84,15 @@ void BillWindow::BuildEditMenu() {
   quietly([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
   quietly([&] { maker = IsOwnBill(); });
   quietly([&] { voided = chkPrint(1).Value() == 1; });
+  // The operator's rights decide what the menu offers. The bill's own edit flag only follows them down:
+  // a bill that showed read-only (void, approved, printed) stays so, whatever the rights.
+  bool menuEdit = order.mblnEdit();
   quietly([&] {
-    // Opening the menu decides what the operator may do to the bill from here on.
     if (maker)
-      order.mblnEdit(MP::HasRight(policy_.menuEditRight, 0));
+      menuEdit = MP::HasRight(policy_.menuEditRight, 0);
     else if (policy_.menuOtherMakerReadOnly)
-      order.mblnEdit(false);
+      menuEdit = false;
+    if (!menuEdit) order.mblnEdit(false);
   });
   quietly([&] { ReadAutoQueryPriceSetting(); });
 
@@ -101,7 +104,7 @@ void BillWindow::BuildEditMenu() {
         break;
       case BillMenuEntry::DeleteBill:
         deleteEntry = i;
-        Set(*items, i, "删除单据(&D)", status != kApproved && order.mblnEdit() && maker && order.lngNowID != 0);
+        Set(*items, i, "删除单据(&D)", status != kApproved && menuEdit && maker && order.lngNowID != 0);
         break;
       case BillMenuEntry::Separator:
         quietly([&] { (*items)(i).Visible(true); });
@@ -289,7 +292,7 @@ void BillWindow::BuildLineMenu() {
     if (!blnEdit) (*items)(1).Enabled(false);
   });
   Set(*items, 3, "复制分录(&C)", true);
-  quietly([&] { Set(*items, 4, "粘贴分录(&P)", order.mblnEdit() && MP::StrToLng(lblMemo(5).Tag()) != kApproved); });
+  quietly([&] { Set(*items, 4, "粘贴分录(&P)", !order.BillLocked()); });
   quietly([&] { (*items)(6).Visible(false); });
   Set(*items, 7, policy_.lineNumberQuery, true);
   Set(*items, 8, "存货明细账查询(&G)", true);
@@ -297,6 +300,12 @@ void BillWindow::BuildLineMenu() {
 
 void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
   if (!controller_) return;
+  if (intIndex == 0 || intIndex == 1) {
+    // A bill that takes no change takes no line and loses none, whichever menu or command asks.
+    bool locked = true;
+    quietly([&] { locked = controller_->BillLocked(); });
+    if (locked) return;
+  }
   switch (intIndex) {
     case 0:
       InsertLine();

@@ -15,6 +15,7 @@
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/main_window.h"
+#include "host/system.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
@@ -141,10 +142,18 @@ bool BillWindow::RunSaveChecks(bool& written) {
   if (policy_.hasCreditChecks) mayExceed = ModulePublic::HasRight(522, 0);
   // 3.
   if (!policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
-  // 4. Someone other than the maker saving from a shown window writes nothing.
-  if (!blnIsLoading && !IsOwnBill()) return true;
+  // 4. Only the maker saves a shown bill; anyone else is told so, and nothing is written.
+  if (!blnIsLoading && !IsOwnBill()) {
+    order.ShowMsgOther(hwnd, "本单据不是您制作的，不能保存！", kWarn, kSaveTitle);
+    return false;
+  }
   // 5.
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
+  // A bill stored void is never written again: only its to-print mark may have changed.
+  if (order.lngNowID > 0 && chkPrint(1).Value() == 1 && StoredVoid(order.lngNowID)) {
+    written = SaveVoidBillMark();
+    return written;
+  }
   // 6. A bill in approval leaves its flow when it is changed.
   if (ModulePublic::StrToLng(lblMemo(5).Tag()) == 1) {
     const Long yes = ui::MessageBoxA(hwnd,
@@ -184,6 +193,25 @@ bool BillWindow::RunSaveChecks(bool& written) {
   // 13.
   written = order.lngNowID != 0 ? SaveOldBill(order.lngNowID) : SaveNewBill();
   return written;
+}
+
+bool BillWindow::StoredVoid(Long billID) {
+  const db::Value stored = hostsvc::Connection().Scalar(
+      std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1", {billID});
+  return !stored.isNull() && stored.toDouble() != 0;
+}
+
+bool BillWindow::SaveVoidBillMark() {
+  clsOrder& order = *controller_;
+  hostsvc::Connection().Execute(
+      std::string("UPDATE ") + policy_.headTable + " SET blnIsPrint = ?1 WHERE " + policy_.headKey + " = ?2",
+      {chkPrint(0).Value() == 1 ? 1 : 0, order.lngNowID});
+  order.blnIsChanged = false;
+  try {
+    hostsvc::System().NotifyForms(hWnd(), ModulePublic::StrToLng(lblHead(2).Tag()) + 30);
+  } catch (const std::exception&) {  // the mark is stored; a deaf host changes nothing of it
+  }
+  return true;
 }
 
 bool BillWindow::HeadChecks(std::string& text, int& place) {

@@ -73,6 +73,9 @@ class clsOrder {
   // Reading it while False parks a current input off the sheet and forgets it.
   bool mblnEdit();
   void mblnEdit(bool v) { mblnEdit_ = v; }
+  // The shown bill takes no change of its head or lines, from whatever path: it is approved or void,
+  // the no-right picture covers it, or the operator may not edit it.
+  bool BillLocked();
   // Width of the drop-down button beside list and date head fields (twips).
   static constexpr int DropButtonWidth() { return 285; }
   host::Integer ReceiptTypeID() const { return receiptTypeID_; }

@@ -102,7 +102,13 @@ void clsOrder::SaveBillToCollection() {
 
 void clsOrder::LoadBillFromCollection() {
   BillWindow& w = Window();
-  if (MP::StrToLng(w.lblMemo(5).Tag()) == kApproved || billCopyBuffer_.empty()) return;
+  if (billCopyBuffer_.empty() || BillLocked()) return;
+  // The copied lines would be written over the stored lines, a line a stock document executed among them.
+  for (long r = 1; r < w.GrdCol.Rows(); ++r) {
+    if (!rowIsDone(r)) continue;
+    ShowMsgOther(w.hWnd(), std::string("本张") + w.Policy().billCaption + "已经执行，不能粘贴单据！", kWarnOk, "粘贴单据");
+    return;
+  }
   // The copied bill's lines are written over the target's cells; nothing recalculates them meanwhile.
   FlagGuard pasting(blnPastingBill_, true);
   Reader in(billCopyBuffer_);

@@ -70,7 +70,8 @@ void clsOrder::grdCol_EnterCell() {
     const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
     if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return;
   }
-  if (col == G::colItem && rowIsDone(row)) return;
+  // A line a stock document executed keeps its item: neither typed over nor taken from another source line.
+  if ((col == G::colItem || (!sale && col == G::colSourceBillNo)) && rowIsDone(row)) return;
 
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool toItem = sale ? col != G::colItem && rowItem == 0

@@ -4,6 +4,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/guards.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
@@ -28,7 +29,13 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
     }
     if (ctlCurInput_) ctlCurInput_->Move(-5000, -1000, 500, ctlCurInput_->Height());
   }
-  if (!(box.Enabled() && box.Visible())) return true;
+  // A box the window keeps disabled or hidden takes no click, whoever changed its value (the host's
+  // commands among them): the value goes back and the window does nothing with it.
+  if (!(box.Enabled() && box.Visible())) {
+    FlagGuard quiet(blnChangeEvent, false);
+    box.Value(box.Value() == 0 ? 1 : 0);
+    return false;
+  }
 
   host::Integer checked = 0;
   hostsvc::Calendar()->CheckBillDate(w.lblField(3).Caption(), MP::GetPeriodCheckMode(lngReceiptTypeID_), checked);

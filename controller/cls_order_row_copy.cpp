@@ -1,5 +1,6 @@
 // One grid row copied and pasted through the controller's row copy buffer.
 #include <algorithm>
+#include <string>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -34,9 +35,15 @@ void clsOrder::PasteARow() {
   ui::FlexGrid& grid = w.GrdCol;
   // Nothing copied yet: pasting the empty buffer would wipe the line.
   if (!blnPasteRec) return;
-  if (ModulePublic::StrToLng(w.lblMemo(5).Tag()) == kApproved || grid.Row() == 0) return;
+  if (grid.Row() == 0 || BillLocked()) return;
   try {
     const long row = grid.Row();
+    // A line a stock document executed keeps its item, as it does when the item is typed over.
+    if (rowIsDone(row)) {
+      ShowMsgOther(w.hWnd(), std::string("该条") + w.Policy().billCaption + "的分录已经执行，不能粘贴！", kWarnOk,
+                   "粘贴分录");
+      return;
+    }
     const long cols = std::min<long>(grid.Cols(), static_cast<long>(strRowCopy_.size()));
     auto copied = [this](long c) { return strRowCopy_[static_cast<std::size_t>(c)]; };
     // The unit's decimals first: the quantity columns are formatted by them.

@@ -5,6 +5,7 @@
 #include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 
 namespace brennick {
@@ -17,6 +18,12 @@ bool clsOrder::mblnEdit() {
     ctlCurInput_ = nullptr;
   }
   return mblnEdit_;
+}
+
+bool clsOrder::BillLocked() {
+  BillWindow& w = Window();
+  return w.picNoRight.Visible() || ModulePublic::StrToLng(w.lblMemo(5).Tag()) == kApproved ||
+         (w.chkPrint.Exists(1) && w.chkPrint(1).Value() == 1) || !mblnEdit();
 }
 
 void clsOrder::blnIsPrinted(bool v) {

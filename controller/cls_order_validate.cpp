@@ -156,13 +156,14 @@ bool clsOrder::DataValid() {
     }
   }
 
-  // 9. The lowest sale price, for a seller who may not go below it.
+  // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it;
+  // the lowest price it was sold at so far is only a figure to show.
   if (sale && !blnBelowMinPrice_) {
     double factor = ModulePublic::StrToDbl(w.lblField(8).Caption());
     if (!ModulePublic::IsIndirectRate(getFieldID(9))) factor = factor == 0 ? 0 : 1 / factor;
     const std::string priceFormat = ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals());
     for (long r = 1; r < w.GrdCol.Rows() && r < static_cast<long>(mItemInfo_.size()); ++r) {
-      const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblLowestSalePrice;
+      const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblMinAllowedSalePrice;
       if (lowest == 0) continue;
       const double minimum = ModulePublic::StrToDbl(
           txt::Format(lowest * factor * dblGrdCell(r, G::colUnitFactor), priceFormat));

@@ -47,11 +47,12 @@ void FrmPurchaseOrder::LoadBeforeController() {
   // activation.
   picNoRight.Appearance(0);
   picNoRight.BorderStyle(0);
-  // Without the edit right a user of a bottom-level organization may not propose orders; elsewhere
-  // nobody edits bills anyway and the button keeps its state.
-  const host::Long editRight = ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0);
-  if (!ModulePublic::HasRight(editRight) && hostsvc::Organization()->IsDetail())
-    cmdButton(kProposalButton).Enabled(false);
+}
+
+void FrmPurchaseOrder::LoadLastSteps() {
+  // Without the edit right of the window's bill type a user of a bottom-level organization may not
+  // propose orders; elsewhere nobody edits bills anyway and the button keeps its state.
+  if (!HasEditRight() && hostsvc::Organization()->IsDetail()) cmdButton(kProposalButton).Enabled(false);
 }
 
 void FrmPurchaseOrder::LoadAfterController() {
@@ -130,32 +131,27 @@ void FrmPurchaseOrder::LimitForOtherOrganization() {
     for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
 }
 
-void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) {
+void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool /*ownBill*/, host::Byte status) {
   billload::ShowApprovalStatus(cmdButton(Policy().approvalButton), status);
-  const auto enable = [this](std::initializer_list<int> buttons, bool on) {
-    for (int i : buttons) cmdButton(i).Enabled(on);
-  };
-  const int approval = Policy().approvalButton;
-  if (voided) {
-    enable({kExecutionButton, kProposalButton, kSourceOrdersButton, approval}, false);
-    return;
-  }
-  if (ownBill && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0), 0)) {
-    enable({kExecutionButton, kSourceOrdersButton, approval}, true);
-    cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
-  } else {
-    enable({kExecutionButton, kProposalButton, approval}, false);
-  }
-  if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
+  BillCommandsFollow(voided);
+  if (voided) return;
+  if (!hostsvc::Organization()->IsDetail())
+    for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
+}
+
+bool FrmPurchaseOrder::BillCommandsFollow(bool voided) {
+  // Only the maker who may enter bills of the shown bill's type works on with a bill that is not void.
+  const bool on = !voided && IsOwnBill() && HasEditRight();
+  for (int index : {kExecutionButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
+  cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
+  // The source orders are left as they were for a bill that is merely someone else's.
+  if (on || voided) cmdButton(kSourceOrdersButton).Enabled(on);
+  return on;
 }
 
 void FrmPurchaseOrder::VoidButtonsFollow(bool voided) {
   chkPrint(2).Enabled(!voided);
-  // Only the maker who may enter purchase orders works on with a bill that is not void.
-  const bool maker = IsOwnBill();
-  const bool on = !voided && maker && HasEditRight();
-  for (int index : {kExecutionButton, kSourceOrdersButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
-  cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
+  if (!BillCommandsFollow(voided)) cmdButton(kSourceOrdersButton).Enabled(false);
   if (Controller()) Controller()->UpdateMainEditMenu();
 }
 

@@ -82,6 +82,7 @@ class FrmPurchaseOrder : public BillWindow {
  protected:
   void LoadBeforeController() override;
   void LoadAfterController() override;
+  void LoadLastSteps() override;
   void ActivateKindSteps() override;
   void ActivateLateSteps() override;
   void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
@@ -95,6 +96,10 @@ class FrmPurchaseOrder : public BillWindow {
   void SelectSaleOrderLines();
   void LimitForOtherOrganization() override;
   void VoidButtonsFollow(bool voided) override;
+  // The bill's own commands (execution, proposal, approval, source orders) by its state: they work for
+  // its maker holding the edit right of the shown bill's type, on a bill that is not void. True when
+  // they work; the source-order button is left alone on a bill that is not void but not the operator's.
+  bool BillCommandsFollow(bool voided);
   // The purchase window's own steps of the shared save.
   void BeforeWritingKind(BillWriteContext& ctx) override;
   void WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) override;

@@ -230,14 +230,9 @@ void FrmPurchaseOrder::DecideCommandButtons() {
   const auto enable = [this](std::initializer_list<int> buttons, bool on) {
     for (int i : buttons) cmdButton(i).Enabled(on);
   };
-  if (chkPrint(1).Value() == 1) {
-    enable({kExecutionButton, kProposalButton, kSourceOrdersButton, kApprovalButton, 14}, false);
-  } else if (IsOwnBill() && ModulePublic::HasRight(ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0), 0)) {
-    enable({kExecutionButton, kSourceOrdersButton, kApprovalButton}, true);
-    cmdButton(kProposalButton).Enabled(CanAutoGenOrder());
-  } else {
-    enable({kExecutionButton, kProposalButton, kApprovalButton}, false);
-  }
+  const bool voided = chkPrint(1).Value() == 1;
+  if (voided) cmdButton(14).Enabled(false);
+  BillCommandsFollow(voided);
   if (ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
     enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
   if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);

@@ -20,7 +20,7 @@ using host::Long;
 void FrmPurchaseOrder::SelectSaleOrderLines() {
   clsOrder* order = Controller();
   if (!order) return;
-  if (MP::StrToLng(lblMemo(5).Tag()) == 2) return;
+  if (order->BillLocked()) return;
 
   // What the grid holds goes to the dialog: each linked row's line, flagged by its mark.
   std::vector<Long> ids, marks;
@@ -39,7 +39,8 @@ void FrmPurchaseOrder::SelectSaleOrderLines() {
   const auto flagged = [&](std::size_t k) { return k < marks.size() && marks[k] == 1; };
 
   // Rows whose line is still chosen keep it (once: a second row of the same line goes), the others
-  // leave the grid. Walking upwards keeps the rows still to be seen where they are.
+  // leave the grid, except a row a stock document executed, which stays as it is. Walking upwards keeps
+  // the rows still to be seen where they are.
   for (long r = GrdCol.Rows() - 1; r >= 1; --r) {
     const Long line = MP::StrToLng(order->strGrdCell(r, G::colSourceDetailID, true));
     if (line == 0) continue;
@@ -48,7 +49,7 @@ void FrmPurchaseOrder::SelectSaleOrderLines() {
     if (k < ids.size()) {
       order->WriteGrd(flagged(k) ? std::to_string(line) : std::string("0"), r, G::colSourceMark, true);
       ids[k] = 0;
-    } else {
+    } else if (!order->rowIsDone(r)) {
       order->RemoveARow(r);
     }
   }

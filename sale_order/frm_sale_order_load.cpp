@@ -169,8 +169,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   order.setFieldID(12, static_cast<Long>(Required(rs, "lngTermID").toLong()));
 
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
-  const bool mayWork = chkPrint(1).Value() != 1 && ownBill &&
-                       ModulePublic::HasRight(ModulePublic::GetReceiptRightID(Policy().receiptType, -1, 0), 0);
+  const bool mayWork = chkPrint(1).Value() != 1 && ownBill && HasEditRight();
   for (int i : {6, 7, kApprovalButton}) cmdButton(i).Enabled(mayWork);
 
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);

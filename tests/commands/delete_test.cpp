@@ -150,6 +150,58 @@ TEST_F(DeleteTest, APurchaseOrderGivesBackWhatItTookUnderEveryFailingStatement) 
   EXPECT_EQ(Rows("SELECT bytStatus FROM ApprovalFlowState WHERE lngReceiptTypeID = 1 AND lngBillID = 1"), "0\n");
 }
 
+// A read that fails while the delete still decides whether and how to ask (before any question) stops the
+// host's delete command with the reason, as a failure of the delete itself does: nothing is deleted, and
+// the command ends normally. A busy database is named as such.
+TEST_F(DeleteTest, AReadThatFailsBeforeTheQuestionIsToldAndDeletesNothing) {
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  const std::string before = State();
+  struct Case {
+    bool sale;
+    db::ErrorKind kind;
+    const char* told;  // the start of the message
+  };
+  const Case cases[] = {
+      {true, db::ErrorKind::Other, "删除单据: 单据删除失败，单据没有删除："},
+      {false, db::ErrorKind::Other, "删除单据: 单据删除失败，单据没有删除："},
+      {false, db::ErrorKind::Busy, "删除单据: 数据库正忙，单据没有删除，请稍后再试！"},
+  };
+  for (const Case& c : cases) {
+    const std::string question = std::string("本张") + (c.sale ? "销售" : "采购") + "订单已经执行，您确实要删除吗？";
+    long k = 1;
+    for (;; ++k) {
+      SCOPED_TRACE(std::string(c.sale ? "sale" : "purchase") + ", statement " + std::to_string(k));
+      ASSERT_LT(k, 50) << "the delete never asked";
+      if (c.sale)
+        ShowSale(1);
+      else
+        ShowPurchase(1);
+      BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+      Boxes();
+      // The question, once the checks get that far, is answered No.
+      responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+        if (box.text == question) return ui::vbNo;
+        return std::nullopt;
+      });
+      bool fired = false;
+      {
+        db::fault::Plan plan(*connection, k, c.kind);
+        EXPECT_TRUE(HostMenu("mnuEditDel"));
+        fired = plan.Fired();
+      }
+      responder->onBox(nullptr);
+      const std::vector<std::string> boxes = Boxes();
+      EXPECT_EQ(State(), before);
+      EXPECT_EQ(w.Controller()->lngNowID, 1);
+      if (!boxes.empty() && boxes.front() == "删除单据: " + question) break;
+      EXPECT_TRUE(fired);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes.front().rfind(c.told, 0), 0u) << boxes.front();
+    }
+    EXPECT_GT(k, 1) << "a read came before the question";
+  }
+}
+
 TEST_F(DeleteTest, RefusalsComeBeforeAnyChange) {
   // The sale window tests the approval before the print; the purchase window the print first.
   connection->Execute("UPDATE SaleOrder SET blnIsPrinted = 1 WHERE lngSaleOrderID = 1");
@@ -172,6 +224,23 @@ TEST_F(DeleteTest, RefusalsComeBeforeAnyChange) {
   Raise(Purchase(), refhost::MainCommand::ListEditMenu, 1);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
+}
+
+TEST_F(DeleteTest, AnotherOperatorsBillIsNotDeletedByTheHostsCommand) {
+  // Sale order 2 is operator 2's: operator 1 may look at it, and neither menu offers its delete.
+  const std::string before = State();
+  responder->onBox([](const ui::BoxRecord&) -> std::optional<int> { return ui::vbYes; });
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.Controller()->lngNowID, 2);
+  EXPECT_FALSE(HostMenuEnabled("mnuEditDel"));
+  EXPECT_EQ(Enabled(BillMenu(w), "删除单据(&D)"), 0);
+  // The host's command raised all the same, and the bill menu's entry chosen through the host's event.
+  Raise(w, refhost::MainCommand::EditDel);
+  Raise(w, refhost::MainCommand::ListEditMenu, 1);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(w.Controller()->lngNowID, 2);
 }
 
 TEST_F(DeleteTest, AnUnsavedBillGivesItsNumberBackAndANewOneIsShown) {

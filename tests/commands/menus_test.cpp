@@ -37,12 +37,15 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
        1, 1, 1, 0, 0, 1, 1, "取消申请", 1, 1, 0},
       {"approved", true, [this] { ShowSale(1); },
        0, 1, 0, 0, 0, 0, 1, "取消审批", 1, 0, 0},
+      // A void bill takes nothing pasted; it may still be deleted from the bill menu by its maker, while the
+      // host's own delete follows the bill's read-only state.
       {"void", false,
        [this] {
          connection->Execute("UPDATE PurchaseOrder SET blnIsVoid = 1 WHERE lngPurchaseOrderID = 1");
          ShowPurchase(1);
        },
-       1, 1, 0, 0, 0, 1, 1, "申请审批(&S)", 0, 0, 1},
+       1, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 0},
+      // Without the right to change printed bills the bill is read-only, whatever the bill menu's right.
       {"printed, no reprint right", false,
        [this] {
          connection->Execute("INSERT INTO OperatorRight VALUES (2, 5101), (2, 5102), (2, 1200)");
@@ -50,7 +53,7 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
          Login(2);
          ShowPurchase(1);
        },
-       1, 1, 1, 0, 0, 1, 0, "申请审批(&S)", 1, 0, 1},
+       1, 1, 0, 0, 0, 0, 0, "申请审批(&S)", 1, 0, 0},
       {"no edit right", false,
        [this] {
          connection->Execute("INSERT INTO OperatorRight VALUES (2, 5102), (2, 1200)");

@@ -111,6 +111,38 @@ TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByIts
   }
 }
 
+TEST_F(ChecksTest, WithoutTheRightToSellBelowTheFloorTheSaveHoldsToTheItemsFloorNotItsLowestPriceSoFar) {
+  // An operator who is no administrator (so without the right to sell below the floor), with every entry
+  // of the head's lists. The chair's floor is 250 without tax; it has been sold at 300 at the lowest.
+  connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1 AND lngRightID = 0");
+  for (int list : {2, 3, 4, 17, 55})
+    connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, ?1, 0)", {list});
+  struct Case {
+    double price;        // without tax
+    const char* number;  // of the bill
+    const char* told;    // "" when saved
+  };
+  const Case cases[] = {{280, "XS0201", ""}, {250, "XS0202", ""}, {240, "XS0203", "第1行的不含税单价不能小于250！."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    host->BaseClassObject().MessageLog("");
+    const std::string before = Stored();
+    ASSERT_EQ(Fill(SaleLine(1, 1, 1, 2, c.price * 1.13, c.number)), 1);
+    const short saved = Save();
+    if (*c.told) {
+      EXPECT_EQ(saved, 0);
+      EXPECT_NE(Told().find(c.told), std::string::npos) << Told();
+      EXPECT_EQ(Stored(), before) << "nothing was written";
+    } else {
+      EXPECT_EQ(saved, -1) << Told();
+      EXPECT_DOUBLE_EQ(connection->Scalar("SELECT dblPrice FROM SaleOrderDetail WHERE lngSaleOrderDetailID = "
+                                          "(SELECT MAX(lngSaleOrderDetailID) FROM SaleOrderDetail)")
+                           .toDouble(),
+                       c.price);
+    }
+  }
+}
+
 TEST_F(ChecksTest, AShownBillsReferencesAreCheckedColumnByColumnAndTheFirstRefusalPutsTheInputOnItsCell) {
   // Bill 1: line 1 names colour 1 (the first custom item), line 2 names item 2. The item column is
   // checked on every line before the colour column, so line 2's item is refused first.

@@ -76,6 +76,13 @@ TEST_F(ScriptFileTest, AStoredPurchaseOrderIsChangedAndSaved) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 3);
 }
 
+TEST_F(ScriptFileTest, TheHostsVoidCommandOnAnApprovedSaleOrderDoesNothing) {
+  const DemoRun run = RunFile("approved_bill_stays.script", "sale:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_FALSE(Has(run.out, "作废单据")) << Said(run);
+  EXPECT_EQ(Text("SELECT bytStatus || '/' || blnIsVoid FROM SaleOrder WHERE lngSaleOrderID = 1"), "2/0");
+}
+
 TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
   const DemoRun run = RunFile("sale_order_refusals.script", "sale:new");
   EXPECT_EQ(run.status, 0) << Said(run);

@@ -31,6 +31,7 @@ class RowCopyTest : public ShownBillTest {
     o.WriteGrd("6", 2, G::colStoredQuantity, true);
     o.WriteGrd("2", 2, G::colStoredItemID, true);
     o.blnIsChanged = false;
+    o.mblnEdit(true);  // a bill the operator may change
   }
   std::string Cell(long row, long col) { return order().strGrdCell(row, col, true); }
 };

@@ -1,0 +1,395 @@
+// What cannot be changed is not changed by any path: a void bill, an approved bill and a line that stock
+// documents executed, each worked on through every way a person has (typing, the line and bill menus, the
+// host's menus and its events, the check boxes, the commands), then saved with the host's save command.
+// The database afterwards holds what it held before, except what such a bill allows: its to-print mark,
+// and the close marks of its lines where it may be closed.
+#include <sqlite3.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+#include <string>
+
+#include "commands/fixture.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "save/fixture.h"
+
+namespace commands_test {
+namespace {
+
+namespace G = brennick::BillGrid;
+using refhost::MainCommand;
+
+class LockedBillsTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    CommandsTest::SetUp();
+    // Every question answered Yes, so that each path goes as far as it can.
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      const int buttons = box.style & 0xF;
+      if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
+      return std::nullopt;
+    });
+  }
+
+  // A stored bill of two lines of the filing cabinet (4 and 6), filled and saved as the host does it.
+  host::Long MakeBill(bool sale) {
+    for (int line = 1; line <= 2; ++line) {
+      const double quantity = line == 1 ? 4 : 6;
+      save_test::Receipt r =
+          sale ? save_test::SaleLine(line, 2, 1, quantity, 904) : save_test::PurchaseLine(line, 2, 1, quantity, 650);
+      // A purchase line counts beside in its group factor (1 here), as the window shows and stores it; the
+      // first buys for the cabinets of sale order XS0001.
+      if (!sale) r.set(72, save_test::Num(quantity)).set(79, line == 1 ? "2" : "0");
+      com::SHORT answer = 0;
+      com::Bstr text(r.text());
+      EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
+                     : object->FrmPurchaseOrder_WriteForm(text.get(), &answer),
+                com::S_OK);
+      EXPECT_EQ(answer, 1);
+    }
+    com::SHORT saved = 0;
+    EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
+    EXPECT_EQ(saved, -1) << host->BaseClassObject().MessageLog();
+    return static_cast<host::Long>(
+        connection->Scalar(sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder")
+            .toLong());
+  }
+  // The stored bill shown, the host having opened its window on a new bill first.
+  BillWindow& Show(bool sale, host::Long id) {
+    if (sale) {
+      NewSale();
+      ShowSale(id);
+      return Sale();
+    }
+    NewPurchase();
+    ShowPurchase(id);
+    return Purchase();
+  }
+  host::Long LineID(bool sale, host::Long id, int row) {
+    return static_cast<host::Long>(
+        connection
+            ->Scalar(sale ? "SELECT lngSaleOrderDetailID FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 AND lngRowID = ?2"
+                          : "SELECT lngPurchaseOrderDetailID FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND "
+                            "lngRowID = ?2",
+                     {id, row})
+            .toLong());
+  }
+
+  static void Copy(db::Connection& from, db::Connection& to) {
+    sqlite3_backup* b = sqlite3_backup_init(to.Handle(), "main", from.Handle(), "main");
+    ASSERT_NE(b, nullptr);
+    sqlite3_backup_step(b, -1);
+    ASSERT_EQ(sqlite3_backup_finish(b), SQLITE_OK);
+  }
+  // Everything a bill's work may touch, one text per row, each row named by its table.
+  static std::set<std::string> RowTexts(db::Connection& c) {
+    std::set<std::string> out;
+    for (const char* table :
+         {"SaleOrder", "SaleOrderDetail", "PurchaseOrder", "PurchaseOrderDetail", "ItemActivityDetail",
+          "PurchasePlanDetail", "AskPurchaseDetail", "MMPlan", "ApprovalFlowState", "ApprovalFlowLog", "ReceiptNumber"}) {
+      auto rs = c.OpenResultset(std::string("SELECT * FROM ") + table);
+      for (; !rs->IsEOF(); rs->MoveNext()) {
+        std::string row = std::string(table) + ":";
+        for (int col = 0; col < rs->ColumnCount(); ++col) row += (*rs)[col].toText() + "|";
+        out.insert(row);
+      }
+    }
+    auto items = c.OpenResultset("SELECT lngItemID, dblSOQuantity, dblPOQuantity FROM Item");
+    for (; !items->IsEOF(); items->MoveNext())
+      out.insert("Item:" + (*items)[0].toText() + "|" + (*items)[1].toText() + "|" + (*items)[2].toText() + "|");
+    return out;
+  }
+  // The rows that differ: "-" as expected, "+" as found.
+  static std::string Changes(db::Connection& expected, db::Connection& found) {
+    const std::set<std::string> a = RowTexts(expected), b = RowTexts(found);
+    std::string out;
+    for (const std::string& r : a)
+      if (!b.count(r)) out += "- " + r + "\n";
+    for (const std::string& r : b)
+      if (!a.count(r)) out += "+ " + r + "\n";
+    return out;
+  }
+
+  void Type(const std::string& text) {
+    in::press(ui::key::Delete);
+    in::typeText(text);
+    in::press(ui::key::Tab);
+    Pump();
+  }
+  // A click on the cell, the grid scrolled sideways first when the column lies out of sight.
+  static void ClickCell(BillWindow& w, long row, long col) {
+    ui::FlexGrid& grid = w.GrdCol;
+    if (!grid.ColIsVisible(col) || grid.ColPos(col) + grid.ColWidth(col) > grid.Width()) in::scroll(grid, grid.TopRow(), col);
+    in::clickCell(grid, row, col);
+  }
+  void TypeCell(BillWindow& w, long row, long col, const std::string& text) {
+    ClickCell(w, row, col);
+    Pump();
+    Type(text);
+  }
+  // A menu entry chosen as a person chooses it where the menu offers it; where it does not, the host's
+  // event for it raised all the same, as a host whose own menus and toolbar do not follow the bill would.
+  void ChooseLine(BillWindow& w, const std::string& caption, host::Integer index) {
+    if (Enabled(LineMenu(w), caption) == 1)
+      LineMenu(w, caption);
+    else
+      Raise(w, MainCommand::ListActivityMenu, index);
+  }
+  void ChooseBill(BillWindow& w, const std::string& caption, brennick::BillMenuEntry entry) {
+    if (Enabled(BillMenu(w), caption) == 1)
+      BillMenu(w, caption);
+    else
+      Raise(w, MainCommand::ListEditMenu, static_cast<host::Integer>(w.Policy().MenuIndex(entry)));
+  }
+  void ChooseHost(BillWindow& w, const std::string& name, MainCommand command) {
+    if (!HostMenu(name)) Raise(w, command);
+  }
+  void CopyLine(BillWindow& w, long row) {
+    ClickCell(w, row, G::colItem);
+    LineMenu(w, "复制分录(&C)");
+  }
+};
+
+// Void in the window and saved, void as stored by an earlier program (its lines still linked to the stock
+// documents that executed them), approved through the host's flow, a line executed by a stock document.
+enum class Lock { Void, StoredVoid, Approved, ExecutedLine };
+
+// What a path may change on a bill of each state: nothing, the to-print mark, or the lines' close marks
+// (an approved bill's lines may be closed; a void bill's may not).
+enum class Allows { Nothing, PrintMark, CloseMarks };
+
+struct LockedPath {
+  const char* name;
+  bool onAnyLock;  // also tried on an executed line of an open bill (the other paths change an open bill)
+  bool purchaseOnly;
+  Allows allows;
+  std::function<void(BillWindow& w)> act;
+};
+
+TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
+  const LockedPath paths[] = {
+      {"typing the item", true, false, Allows::Nothing, [this](BillWindow& w) { TypeCell(w, 1, G::colItem, "A001"); }},
+      {"typing the quantity", false, false, Allows::Nothing, [this](BillWindow& w) { TypeCell(w, 1, G::colQuantity, "9"); }},
+      {"typing the note", false, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         Click(w.lblMemo(1));
+         Type("改");
+       }},
+      {"bill menu, then pasting a line", true, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         BillMenu(w);
+         CopyLine(w, 2);
+         ClickCell(w, 1, G::colItem);
+         ChooseLine(w, "粘贴分录(&P)", 4);
+       }},
+      {"line menu: insert", false, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         ClickCell(w, 1, G::colItem);
+         ChooseLine(w, "插入分录(&I)", 0);
+         TypeCell(w, 1, G::colItem, "A001");
+       }},
+      {"line menu: delete", true, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         ClickCell(w, 1, G::colItem);
+         ChooseLine(w, "删除分录(&D)", 1);
+       }},
+      {"host menu: insert line", false, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         ClickCell(w, 1, G::colItem);
+         ChooseHost(w, "mnuEditInsLine", MainCommand::EditInsLine);
+         TypeCell(w, 1, G::colItem, "A001");
+       }},
+      {"host menu: delete line", true, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         ClickCell(w, 1, G::colItem);
+         ChooseHost(w, "mnuEditDelLine", MainCommand::EditDelLine);
+       }},
+      {"host menu: void", false, false, Allows::Nothing,
+       [this](BillWindow& w) { ChooseHost(w, "mnuEditInActive", MainCommand::EditInActive); }},
+      {"void box", false, false, Allows::Nothing, [this](BillWindow& w) { Click(w.chkPrint(1)); }},
+      {"pasting the bill", true, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         BillMenu(w, "复制单据(&C)");
+         ChooseBill(w, "粘贴单据(&P)", brennick::BillMenuEntry::PasteBill);
+       }},
+      {"typing the source order", true, true, Allows::Nothing,
+       [this](BillWindow& w) { TypeCell(w, 1, G::colSourceBillNo, "1"); }},
+      {"choosing the sale-order lines", true, true, Allows::Nothing,
+       [this](BillWindow& w) {
+         ui::CommandButton& choose = w.cmdButton(13);
+         choose.Visible(true);  // kept hidden as designed
+         responder->reply("SaleOrderLines", "");  // none chosen
+         Click(choose);
+       }},
+      {"to-print box", true, false, Allows::PrintMark, [this](BillWindow& w) { Click(w.chkPrint(0)); }},
+      {"host menu: to print", true, false, Allows::PrintMark,
+       [this](BillWindow& w) { ChooseHost(w, "mnuEditShowAll", MainCommand::EditShowAll); }},
+      {"close box", true, false, Allows::CloseMarks, [this](BillWindow& w) { Click(w.chkPrint(2)); }},
+  };
+  auto expected = db::Connection::Open(":memory:");
+  bool first = true;
+  for (const bool sale : {true, false}) {
+    for (const Lock lock : {Lock::Void, Lock::StoredVoid, Lock::Approved, Lock::ExecutedLine}) {
+      for (const LockedPath& p : paths) {
+        if ((lock == Lock::ExecutedLine && !p.onAnyLock) || (sale && p.purchaseOnly)) continue;
+        const char* kind = sale ? "sale order" : "purchase order";
+        const char* state = lock == Lock::Void           ? "void"
+                            : lock == Lock::StoredVoid   ? "stored void"
+                            : lock == Lock::Approved     ? "approved"
+                                                         : "executed line";
+        SCOPED_TRACE(std::string(kind) + ", " + state + " / " + p.name);
+        // Each case on a company of its own.
+        if (!first) {
+          TearDown();
+          SetUp();
+        }
+        first = false;
+        // The demo's first bill of each kind: a delivered (received) line, on-order quantities counted.
+        const host::Long id = lock == Lock::StoredVoid ? 1 : MakeBill(sale);
+        const char* head = sale ? "SaleOrder" : "PurchaseOrder";
+        const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+        BillWindow* shown = nullptr;
+        switch (lock) {
+          case Lock::Void: {
+            // Voided in the window and saved with the host's save command, which closes the window.
+            BillWindow& w = Show(sale, id);
+            Click(w.chkPrint(1));
+            ASSERT_EQ(w.chkPrint(1).Value(), 1);
+            in::press(ui::key::Return, ui::CtrlMask);
+            Pump();
+            ASSERT_EQ(Count(std::string("SELECT blnIsVoid FROM ") + head + " WHERE " + key + " = ?1", {id}), 1);
+            break;
+          }
+          case Lock::StoredVoid:
+            connection->Execute(std::string("UPDATE ") + head + " SET blnIsVoid = 1, bytStatus = 0 WHERE " + key + " = 1");
+            break;
+          case Lock::Approved: {
+            // Submitted with the window's button, approved by the host's approver.
+            BillWindow& w = Show(sale, id);
+            const int button = w.Policy().approvalButton;
+            w.cmdButton(button).Visible(true);  // the purchase window keeps it hidden as designed
+            Click(w.cmdButton(button));
+            ASSERT_TRUE(host->FlowObject().Approve(w.Policy().receiptType, id));
+            ui::Unload(w);
+            break;
+          }
+          case Lock::ExecutedLine:
+            // A delivery (or a receipt) of the first line.
+            connection->Execute("INSERT INTO ItemActivity VALUES (900, ?1, 0, '2026-03-20', 'ST', 900, 1, 1, 0)",
+                                {sale ? 13 : 2});
+            connection->Execute(
+                "INSERT INTO ItemActivityDetail (lngActivityDetailID, lngActivityID, lngOrderDetailID, lngItemID, "
+                "lngUnitID, dblQuantity) VALUES (900, 900, ?1, 2, 1, 1)",
+                {LineID(sale, id, 1)});
+            break;
+        }
+        BillWindow& w = Show(sale, id);
+        shown = &w;
+        ASSERT_EQ(w.Controller()->lngNowID, id);
+        Copy(*connection, *expected);
+        p.act(w);
+        in::press(ui::key::Return, ui::CtrlMask);  // the host's save command
+        Pump();
+        if (p.allows == Allows::PrintMark)
+          expected->Execute(std::string("UPDATE ") + head + " SET blnIsPrint = 1 WHERE " + key + " = ?1", {id});
+        if (p.allows == Allows::CloseMarks && lock != Lock::Void && lock != Lock::StoredVoid)
+          expected->Execute(std::string("UPDATE ") + head + "Detail SET blnIsClose = 1 WHERE " + key + " = ?1", {id});
+        const std::string changes = Changes(*expected, *connection);
+        EXPECT_TRUE(changes.empty()) << changes;
+        (void)shown;
+      }
+    }
+  }
+}
+
+// The host's void command reaches a disabled void box: on an approved bill (one whose approval even the
+// approval button will not withdraw, a purchase plan having chosen a line of it) nothing happens, nothing
+// is asked, and the window closes as it was. A bill in approval voided through its box leaves the flow,
+// and its void is saved and the window closed like any other.
+TEST_F(LockedBillsTest, TheHostsVoidCommandLeavesAnApprovedBillAloneAndAVoidInApprovalIsSaved) {
+  connection->Execute("UPDATE PurchasePlanDetail SET lngSaleOrderDetailID = 1");
+  BillWindow& sale = Show(true, 1);
+  ASSERT_EQ(sale.lblMemo(5).Tag(), "2");
+  responder->clearRecords();
+  HostMenu("mnuEditInActive");
+  EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+  EXPECT_EQ(sale.chkPrint(1).Value(), 0);
+  EXPECT_EQ(sale.lblMemo(5).Tag(), "2");
+  EXPECT_EQ(Count("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 1"), 2);
+  ui::Unload(sale);
+  EXPECT_FALSE(sale.IsLoaded());
+  EXPECT_TRUE(responder->boxes().empty());
+
+  const host::Long id = MakeBill(false);
+  BillWindow& purchase = Show(false, id);
+  const int button = purchase.Policy().approvalButton;
+  purchase.cmdButton(button).Visible(true);  // kept hidden as designed
+  Click(purchase.cmdButton(button));
+  ASSERT_EQ(Count("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+  Click(purchase.chkPrint(1));
+  ASSERT_EQ(purchase.chkPrint(1).Value(), 1);
+  responder->clearRecords();
+  in::press(ui::key::Return, ui::CtrlMask);  // the host's save command, which closes the window
+  Pump();
+  EXPECT_FALSE(purchase.IsLoaded());
+  EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+  EXPECT_EQ(Rows("SELECT blnIsVoid, bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), "1|0\n");
+}
+
+// A line a stock document executed keeps its item: a line pasted over it, or a bill pasted over the bill
+// that holds it, is refused with a message, and the grid keeps what it showed.
+TEST_F(LockedBillsTest, PastingOverAnExecutedLineIsRefusedWithItsMessage) {
+  connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale order" : "purchase order");
+    BillWindow& w = Show(sale, 1);  // line 1 delivered (received) in part
+    const std::string item = w.GrdCol.TextMatrix(1, G::colItem);
+    const std::string kind = sale ? "销售订单" : "采购订单";
+    CopyLine(w, 2);
+    ClickCell(w, 1, G::colItem);
+    Boxes();
+    LineMenu(w, "粘贴分录(&P)");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"粘贴分录: 该条" + kind + "的分录已经执行，不能粘贴！"});
+    BillMenu(w, "复制单据(&C)");
+    BillMenu(w, "粘贴单据(&P)");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"粘贴单据: 本张" + kind + "已经执行，不能粘贴单据！"});
+    EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colItem), item);
+    EXPECT_FALSE(w.Controller()->blnIsChanged);
+  }
+}
+
+// Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box. Whichever way the
+// bill is then to be saved, the save is refused with a message: nothing is written, the window stays on
+// the bill, and success is never reported while nothing was written.
+TEST_F(LockedBillsTest, ASaveBySomeoneOtherThanTheMakerIsRefusedWithAMessage) {
+  struct Way {
+    const char* name;
+    std::function<void(BillWindow&)> save;
+  };
+  const Way ways[] = {
+      {"the host's save command", [](BillWindow&) { in::press(ui::key::Return, ui::CtrlMask); }},
+      {"the next bill", [this](BillWindow& w) { Click(w.cmdButton(0)); }},
+      {"the unload question", [](BillWindow& w) { ui::Unload(w); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    BillWindow& w = Show(true, 2);
+    ASSERT_EQ(w.lblMemo(3).Tag(), "2");
+    Click(w.chkPrint(0));
+    ASSERT_TRUE(w.Controller()->blnIsChanged);
+    responder->clearRecords();
+    way.save(w);
+    Pump();
+    ASSERT_FALSE(responder->boxes().empty());
+    EXPECT_EQ(responder->boxes().back().text, "本单据不是您制作的，不能保存！");
+    EXPECT_TRUE(w.IsLoaded() && w.Visible());
+    EXPECT_EQ(w.Controller()->lngNowID, 2);
+    EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2"), 1) << "as stored";
+    w.Controller()->blnIsChanged = false;
+  }
+}
+
+}  // namespace
+}  // namespace commands_test
