@@ -136,7 +136,9 @@ TEST_F(PurchaseWindowTest, TwoNewBillWindowsHaveIndependentControllers) {
   EXPECT_EQ(b.Controller()->Form(), &b);
   a.Controller()->setGrdAlign();
   a.GrdCol.Rows(2);
-  a.WriteGrd("-7", 1, 23);
+  // Written through the controller: the window's own WriteGrd marks the bill changed, and a hidden
+  // window with a change it cannot save would (rightly) refuse the unload below.
+  a.Controller()->WriteGrd("-7", 1, 23, true);
   EXPECT_EQ(a.Controller()->strGrdCell(1, 23, true), "-7.00");
   EXPECT_EQ(b.GrdCol.Rows(), 1);
   EXPECT_NE(&a, FrmPurchaseOrder::DefaultIfCreated());
