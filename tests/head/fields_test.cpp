@@ -146,10 +146,13 @@ TEST_F(HeadTest, TheRateOfAForeignCurrencyIsTypedStoredAndRefusedWhenNotAboveZer
   ASSERT_EQ(Place(w), "2/8");
   Type("0");
   Tab();
-  EXPECT_EQ(LastBox(), "汇率必须大于0！");
+  // Checked as it is left, before anything is written: the rate the field held comes back.
+  EXPECT_EQ(LastBox(), "汇率必须大于零！");
+  EXPECT_EQ(responder->boxes().size(), 1u);
   EXPECT_EQ(responder->boxes().back().caption, "警告信息");
   EXPECT_EQ(Place(w), "2/8");
-  EXPECT_EQ(w.lblField(8).Caption(), "1.0000");
+  EXPECT_EQ(w.lblField(8).Caption(), "7.1500");
+  EXPECT_EQ(Input(w)->Text(), "7.1500");
   Type("7.2");
   Tab();
   EXPECT_EQ(w.lblField(8).Caption(), "7.2000");
