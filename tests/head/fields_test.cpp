@@ -225,5 +225,17 @@ TEST_F(HeadTest, ABillThatMayNotBeEditedOpensNothing) {
   EXPECT_NE(Order(w).bytRegion, brennick::InputRegion::HeadField);
 }
 
+// TestVal reads only the organization field's width: 825 twips, not the default layout's.
+TEST_F(HeadTest, TestValTellsWhetherTheOrganizationFieldIs825TwipsWide) {
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  EXPECT_EQ(w.lblField(16).Width(), 1260);
+  EXPECT_FALSE(Order(w).TestVal());
+  for (const auto& [width, expected] : {std::pair{825.0, true}, std::pair{824.0, false}, std::pair{826.0, false}}) {
+    w.lblField(16).Width(width);
+    EXPECT_EQ(Order(w).TestVal(), expected) << width;
+  }
+}
+
 }  // namespace
 }  // namespace head_test

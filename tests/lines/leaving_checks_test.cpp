@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/ui/menu.h"
 
 namespace lines_test {
 namespace {
@@ -166,6 +167,64 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOutOfEveryField, LeavingChecksTest,
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// A value typed and not yet committed goes with the bill wherever the bill is left to: it is committed
+// first, so that leaving asks about it (or saves it) like any other change; only the close button, which
+// closes without saving, drops it unasked.
+enum class Leaving { HostCloses, HostNewBill, NextBill, CloseButton };
+
+struct LeavingCase {
+  Leaving how;
+  const char* name;
+  bool asked;        // the question whether to save the changed bill
+  const char* note;  // the stored memo afterwards
+  bool open;         // the window still shows a bill
+};
+
+class LeavingTheBillTest : public LinesTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingTheBillTest, TheTypedValueIsCommittedBeforeTheBillIsLeft) {
+  const LeavingCase& c = GetParam();
+  ShowPurchase(1);
+  FrmPurchaseOrder& w = Purchase();
+  input::click(w.lblMemo(1));
+  input::press(key::End);
+  input::typeText("（待确认）");
+  ASSERT_EQ(CellPlace(w), "6/1") << "the memo's input is open, its text not committed";
+  ASSERT_EQ(w.lblMemo(1).Caption(), "为销售订单XS0001备货");
+  responder->clearRecords();
+  if (c.asked) responder->answer(ui::vbNo);
+
+  switch (c.how) {
+    case Leaving::HostCloses:
+      ASSERT_EQ(object->Unload_FrmPurchaseOrder(), com::S_OK);
+      break;
+    case Leaving::HostNewBill:
+      ASSERT_TRUE(host->MainWindowObject().FindMenu("mnuEditNew")->Choose());
+      break;
+    case Leaving::NextBill:
+      input::press(key::PageDown, ui::CtrlMask);
+      break;
+    case Leaving::CloseButton:
+      input::click(w.cmdButton(5));
+      break;
+  }
+  Pump();
+
+  const std::vector<std::string> asked{"“CG0001”号采购订单的内容已经被修改，是否需要保存？"};
+  EXPECT_EQ(Boxes(), c.asked ? asked : std::vector<std::string>{});
+  EXPECT_EQ(connection->Scalar("SELECT strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1").toText(), c.note);
+  EXPECT_EQ(w.IsLoaded(), c.open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeavingTheBillTest,
+    ::testing::Values(LeavingCase{Leaving::HostCloses, "HostCloses", true, "为销售订单XS0001备货", false},
+                      LeavingCase{Leaving::HostNewBill, "HostNewBill", true, "为销售订单XS0001备货", true},
+                      // The next bill saves the shown one first, the memo typed with it.
+                      LeavingCase{Leaving::NextBill, "NextBill", false, "为销售订单XS0001备货（待确认）", true},
+                      LeavingCase{Leaving::CloseButton, "CloseButton", false, "为销售订单XS0001备货", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lines_test
