@@ -530,6 +530,15 @@ bool BillWindow::AskSaveChanges() {
     quietly([&] { GiveBackReservedNumber(); });
     return true;
   }
+  // What is typed and not yet committed is part of the bill: it goes in (with its checks) before the
+  // bill is judged changed. A refused value stops the unload, the move or the command that asked.
+  bool committed = false;
+  try {
+    committed = order.CommitOpenInput();
+  } catch (...) {
+    committed = false;
+  }
+  if (!committed) return false;
   if (!order.blnIsChanged) {
     quietly([&] { GiveBackReservedNumber(); });
     order.blnIsChanged = false;

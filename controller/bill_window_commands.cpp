@@ -74,7 +74,11 @@ void BillWindow::ApplyTemplateChange() {
 }
 
 void BillWindow::CloseWithoutSaving() {
-  if (controller_) controller_->blnIsChanged = false;
+  if (controller_) {
+    // Closing without saving drops what is typed too: the unload finds nothing to commit or ask.
+    controller_->InputCtrInvisible(false);
+    controller_->blnIsChanged = false;
+  }
   ui::Unload(*this);
 }
 

@@ -389,6 +389,9 @@ class clsOrder {
   // The host's edit and print menus to the state of the shown bill, then the host's toolbar.
   void UpdateMainEditMenu();
   void SaveInputCtr();
+  // Commits (with its checks) and parks the open input. False: the value was refused, the input keeps
+  // its place and the focus, and what was asked (a command, a question, leaving the bill) stops.
+  bool CommitOpenInput();
   // Commits and parks the input, then gives the focus to the button. True: the button may act.
   bool cmdButton_Click(host::Integer& Index);
   bool cmdButtonEnabled(host::Long Index) const;
@@ -442,15 +445,19 @@ class clsOrder {
   void Reload();
 
   // ===== Floating input: committing it (cls_order_commit.cpp, cls_order_commit_head.cpp) =============
-  // Whatever moves the input away asks this first: the open input's value checked and written into its
-  // place with all that follows from it. False keeps the input and the focus where they are. A parked
-  // input, a hidden window and a bill the window does not edit have nothing to commit (True).
+  // Whatever moves the input away asks this first: the open input's value checked (DataValid_LostFocus,
+  // before anything is written) and written into its place with all that follows from it. False keeps
+  // the input and the focus where they are. A parked input, a hidden window and a bill the window does
+  // not edit have nothing to commit (True).
   bool SaveInput2Form(bool blnMoveCtr);
 
   // ===== Field validation (cls_order_validate_field.cpp) ================================================
   // The open input's value may leave its place. False: the user was told and the input stands on the
   // place to correct.
   bool DataValid_LostFocus();
+  // True when head field 16 (the organization) stands 825 twips wide. Nothing of the library calls it;
+  // it is one of the controller's public members.
+  bool TestVal();
 
   // ===== Keyboard navigation (cls_order_navigate.cpp) ===================================================
   // Tab and Enter (9, 13) forwards, Shift+Tab backwards, the arrows through MoveCtr.
@@ -600,6 +607,7 @@ class clsOrder {
   host::Long ShowGridCol(host::Long col);
   bool ColumnAllowedByRights(host::Long col) const;
   bool ColumnOpen(host::Long col);
+  bool ColumnOpensForLine(long row, long col, const host::ItemInfoRecord& item, host::Long itemID);
   bool blnSelfScroll_ = false;  // the controller itself scrolls the grid
 
   // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)

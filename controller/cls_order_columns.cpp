@@ -51,10 +51,35 @@ bool clsOrder::ColumnAllowedByRights(Long col) const {
   return true;
 }
 
+// What the line's item leaves closed: entering such a cell opens no input (grdCol_EnterCell refuses it), so
+// the keyboard passes it in both directions rather than stopping where nothing can be typed.
+bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord& item, Long itemID) {
+  if (between(col, G::colCustom0, G::colCustom5)) {
+    const auto k = static_cast<std::size_t>(col - G::colCustom0);
+    return item.bytCustomRequired[k] != 0 && item.bytCustomFixed[k] == 0;
+  }
+  if (col == G::colBomType || col == G::colBom) return item.bytBomKind == 1 || item.bytBomKind == 2;
+  if (col == G::colPosition) return itemHasPosition(itemID);
+  if (between(col, G::colGroupFactor, G::colAuxQuantity)) return itemHasAuxUnitGroup(itemID);
+  const bool sale = IsSaleWindow();
+  if (col == G::colCurrTax || col == G::colTax) {
+    const Long taxID = ModulePublic::StrToLng(strGrdCell(row, G::colTaxID, true));
+    if (ModulePublic::GetTaxRate(taxID, sale ? 0 : -1) == 0) return false;
+  }
+  // A line priced by the calculated discount takes its discount and amounts from the worksheet.
+  if (sale && (item.bytDiscountKind & 2) != 0 &&
+      (between(col, G::colDiscountRate, G::colAmountTax) || col == G::colCurrTax || col == G::colTax))
+    return false;
+  return true;
+}
+
 bool clsOrder::ColumnOpen(Long col) {
   if (col == G::colClosed || col < 0 || col >= GridColumnCount()) return false;
   const GridColumnDescriptor& d = GridColumn(static_cast<int>(col));
-  return d.blnVisible && !d.blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
+  // The BOM column's flag follows the item picked last, whichever line that was; whether a line's BOM
+  // may be typed is its own item's (ColumnOpensForLine), so the column shown is enough here.
+  const bool shown = d.blnVisible || (col == G::colBom && IsSaleWindow());
+  return shown && !d.blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
 }
 
 Long clsOrder::ShowGridCol(Long col) {
@@ -104,13 +129,7 @@ Long clsOrder::NextUsableCol() {
   const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
   for (long c = grid.Col() + 1; c < grid.Cols(); ++c) {
     if (!ColumnAllowedByRights(c)) continue;
-    if (c == G::colBomType && item.bytBomKind != 1 && item.bytBomKind != 2) continue;
-    if (between(c, G::colCustom0, G::colCustom5)) {
-      const auto k = static_cast<std::size_t>(c - G::colCustom0);
-      if (item.bytCustomRequired[k] == 0 || item.bytCustomFixed[k] != 0) continue;
-    }
-    if (c == G::colPosition && !itemHasPosition(itemID)) continue;
-    if (between(c, G::colGroupFactor, G::colAuxQuantity) && !itemHasAuxUnitGroup(itemID)) continue;
+    if (!ColumnOpensForLine(row, c, item, itemID)) continue;
     if (!ColumnOpen(c)) continue;
     ShowGridCol(c);
     return c;
@@ -124,13 +143,11 @@ Long clsOrder::PrevUsableCol() {
   const long current = grid.Col();
   const long row = grid.Row();
   const host::ItemInfoRecord item = RowItemInfo(row);
+  const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool sale = IsSaleWindow();
   for (long c = current - 1; c >= 1; --c) {
     if (!ColumnOpen(c) || !ColumnAllowedByRights(c)) continue;
-    if (c == G::colCurrTax || c == G::colTax) {
-      const Long taxID = ModulePublic::StrToLng(strGrdCell(row, GridColumn(G::colTaxName).bytIDColumn, true));
-      if (ModulePublic::GetTaxRate(taxID, sale ? 0 : -1) == 0) continue;
-    }
+    if (!ColumnOpensForLine(row, c, item, itemID)) continue;
     if (sale && between(c, G::colGroupFactor, G::colAmountTax) && (item.bytDiscountKind & 2) != 0 &&
         !((c == G::colPrice || c == G::colPriceTax) && customerIsPay_))
       continue;

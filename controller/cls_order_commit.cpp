@@ -33,10 +33,10 @@ bool clsOrder::SaveInput2Form(bool) {
   BillWindow& w = Window();
   if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
 
-  if (bytRegion == InputRegion::GridCell &&
-      (lngOldCol == G::colPrice || lngOldCol == G::colPriceTax || lngOldCol == G::colCurrTax || lngOldCol == G::colTax) &&
-      !DataValid_LostFocus())
-    return false;
+  // The value being left is checked before anything of it is written, whichever way the person leaves
+  // the place (a key, a click elsewhere, a command): a locked partner or currency, a rate, a tax or a
+  // price refused here never reaches its place, and nothing that would follow from it happens.
+  if (!DataValid_LostFocus()) return false;
 
   host::HostControl& input = *ctlCurInput_;
   if (auto* list = dynamic_cast<host::ListText*>(&input)) {

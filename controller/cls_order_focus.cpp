@@ -111,19 +111,23 @@ void clsOrder::ReSetFocus() {
   }
 }
 
+bool clsOrder::CommitOpenInput() {
+  if (!ctlCurInput_) return true;
+  if (!SaveInput2Form(true)) {
+    try {
+      if (ctlCurInput_) ctlCurInput_->SetFocus();
+    } catch (...) {
+      // The refused input keeps its place; the focus is a courtesy.
+    }
+    return false;
+  }
+  if (ctlCurInput_) parkAt(*ctlCurInput_, -5000, -1000);
+  return true;
+}
+
 bool clsOrder::cmdButton_Click(Integer& Index) {
   try {
-    if (ctlCurInput_) {
-      if (!DataValid_LostFocus()) return false;
-      if (!SaveInput2Form(true)) {
-        try {
-          if (ctlCurInput_) ctlCurInput_->SetFocus();
-        } catch (...) {
-        }
-        return false;
-      }
-      if (ctlCurInput_) parkAt(*ctlCurInput_, -5000, -1000);
-    }
+    if (!CommitOpenInput()) return false;
     SaveInput2Form(true);
     bytRegion = InputRegion::CommandButton;
     bytIndex = static_cast<host::Byte>(Index);

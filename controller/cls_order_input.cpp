@@ -82,7 +82,6 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
   }
   // The bill type is chosen in its own box, never through the floating input.
   if (Index == 2 || Index == 3) return;
-  if (!(bytRegion == InputRegion::HeadLabel && bytIndex == Index) && !DataValid_LostFocus()) return;
 
   bytRegion = InputRegion::HeadLabel;
   // A click on a caption opens its value.
@@ -139,7 +138,6 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
         ctlCurInput_->Move(-15000, static_cast<Long>(label.Top()), static_cast<Long>(label.Width()),
                            static_cast<Long>(label.Height()));
     }
-    if (!(bytRegion == InputRegion::HeadField && bytIndex == Index) && !DataValid_LostFocus()) return;
     if (HeadField(Index).blnReadOnly) return;
 
     bytIndex = static_cast<host::Byte>(Index);
@@ -264,7 +262,6 @@ void clsOrder::Memo_Click(Integer Index, bool&) {
     ReSetFocus();
     return;
   }
-  if (!(bytRegion == InputRegion::Memo && bytIndex == Index) && !DataValid_LostFocus()) return;
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) return;
     ParkCurrentInput(-5000, -1000, 500);

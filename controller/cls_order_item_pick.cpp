@@ -77,13 +77,13 @@ bool clsOrder::PickItem(Long row, double rate) {
   MP::GetItemUnitInfo(sale ? 2 : 1, item, group, unitID, unitName, factor, digits, auxUnitID, auxName, auxFactor,
                       auxDigits, v1, v2);
   if (sale) {
-    const host::ItemInfoRecord& replaced = mItemInfo_[static_cast<std::size_t>(row)];
-    if (replaced.bytBomKind == 1 || replaced.bytBomKind == 2) {
-      GridColumn(G::colBom).blnVisible = true;
+    // The BOM column is open to the keyboard for the item picked, not for the one it replaces (a new
+    // line replaces none); a BOM chosen for the item replaced goes with it.
+    const auto hasBom = [](const host::ItemInfoRecord& r) { return r.bytBomKind == 1 || r.bytBomKind == 2; };
+    GridColumn(G::colBom).blnVisible = hasBom(fresh);
+    if (hasBom(mItemInfo_[static_cast<std::size_t>(row)])) {
       WriteGrd("", row, G::colBom, true);
       WriteGrd("0", row, G::colBomID, true);
-    } else {
-      GridColumn(G::colBom).blnVisible = false;
     }
   }
   if (auxFactor != 0) group = group * factor / auxFactor;

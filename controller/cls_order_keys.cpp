@@ -42,7 +42,7 @@ void clsOrder::Form_KeyUp(int&, int Shift) { blnShiftDown_ = (Shift & ui::ShiftM
 void clsOrder::Form_MouseUp(int Button) {
   if (Button != ui::RightButton) return;
   if (ctlCurInput_) {
-    if (!DataValid_LostFocus() || !SaveInput2Form(true)) return;
+    if (!SaveInput2Form(true)) return;
     ParkCurrentInput(-5000, -1000, 500);
   }
   host::Integer first = 0;
@@ -86,6 +86,12 @@ void clsOrder::HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_
   BillWindow& w = Window();
   const int key = static_cast<int>(wParam);
   if (msg == ui::WM_KEYDOWN) {
+    if (key == ui::key::Return && ui::GetKeyState(ui::key::Control) < 0) {
+      // Ctrl+Enter saves, when it is released (the window's key handling); the focused control never
+      // sees it, or a command button with the focus would press itself first.
+      cancel = 1;
+      return;
+    }
     switch (key) {
       case ui::key::Up:
       case ui::key::Down:

@@ -288,6 +288,9 @@ void clsOrder::TabOrder(Integer KeyCode) {
           return Memo_Click(1, dropDown);
         }
         const Long next = NextUsableCol();
+        // Only a refused commit answers the column it stands on: the refusal was said, the input stays,
+        // and entering the same cell again would commit (and refuse) the value a second time.
+        if (next == grid.Col()) return;
         if (next < 0) {
           if (row == grid.Rows() - 1) InsertARow(false, true);
           grid.LeftCol(2);

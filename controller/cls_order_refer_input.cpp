@@ -42,7 +42,6 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
     ctlCurInput_->Move(-5000, static_cast<Long>(value.Top()), static_cast<Long>(value.Width()),
                        static_cast<Long>(value.Height()));
   }
-  if (!(bytRegion == InputRegion::Title && bytIndex == n) && !DataValid_LostFocus()) return;
   bytRegion = InputRegion::Title;
   bytIndex = static_cast<host::Byte>(n);
   blnChangeEvent = false;

@@ -54,6 +54,8 @@ bool clsOrder::DataValid_LostFocus() {
       ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kWarn, "修改单据");
       w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
       if (list->Id() != lngLoadedPartnerID_) list->SeekId(lngLoadedPartnerID_);
+      // The refused value was never written: the input opens again from what the partner label holds.
+      ParkCurrentInput(-5000, -1000, 500);
       OpenHeadLabel(1);
       return false;
     }
@@ -61,6 +63,8 @@ bool clsOrder::DataValid_LostFocus() {
       ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kWarn, "修改单据");
       setFieldID(9, lngLoadedCurrencyID_);
       if (list->Id() != lngLoadedCurrencyID_) list->SeekId(lngLoadedCurrencyID_);
+      // Committing the loaded currency again would read its rate anew over the bill's own.
+      ParkCurrentInput(-15000, -1000, 500);
       Field_Click(9, false);
       return false;
     }
@@ -85,9 +89,16 @@ bool clsOrder::DataValid_LostFocus() {
       input.Text(w.lblField(8).Caption());
       return false;
     }
-    if (bytIndex == 9 && list && list->Id() <= 0) {
+    // An unknown code typed here is offered to be added when the value is committed; only an emptied
+    // currency is refused.
+    if (bytIndex == 9 && list && list->Id() <= 0 && hostsvc::Trim(list->Text()).empty()) {
       ShowMsgOther(hwnd, "币种不能为空！", kWarn, "修改单据");
-      if (getFieldID(9) == 0) setFieldID(9, hostsvc::Base().LocalCurrencyID());
+      // A field that holds its currency keeps it as it stands (rate included); one that holds none gets
+      // the local currency, written when the input opening again commits it.
+      if (getFieldID(9) == 0)
+        setFieldID(9, hostsvc::Base().LocalCurrencyID());
+      else
+        ParkCurrentInput(-15000, -1000, 500);
       if (list->Id() != getFieldID(9)) list->SeekId(getFieldID(9));
       Field_Click(9, false);
       return false;
@@ -168,6 +179,11 @@ bool clsOrder::DataValid_LostFocus() {
   input.Text(shown);
   WriteGrd(shown, lngOldRow, lngOldCol, true);
   return backToCell();
+}
+
+bool clsOrder::TestVal() {
+  BillWindow& w = Window();
+  return w.lblField.Exists(16) && w.lblField(16).Width() == 825;
 }
 
 void clsOrder::txtInput_Change() {

@@ -67,8 +67,9 @@ TEST_F(CascadeTest, AnotherDepartmentDropsTheEmployee) {
 }
 
 TEST_F(CascadeTest, ASupplierWithADiscountDiscountsTheLinesThatHaveNone) {
-  // The stock receipt that used line 11 is voided: the supplier may change.
-  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID = 2");
+  // The stock documents that executed the order's lines (a receipt and a return of line 11, a receipt of
+  // line 12) are voided: the supplier may change.
+  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID IN (2, 104, 105)");
   // The chair has no discount of its own, so its line takes the supplier's.
   connection->Execute("UPDATE Item SET dblDefaultDiscountRate = 0 WHERE lngItemID = 1");
   ShowPurchase(1);
@@ -111,6 +112,7 @@ struct CurrencyCase {
   const char* rate;  // what field 8 shows
   bool rateReadOnly;
   int amountDecimals;
+  const char* refusal = "";  // the message of a currency refused, which leaves USD in place
 };
 
 class CurrencyCascadeTest : public HeadTest, public ::testing::WithParamInterface<CurrencyCase> {};
@@ -125,6 +127,7 @@ TEST_P(CurrencyCascadeTest, TheCurrencyBringsItsRateAndDecimals) {
   ClickField(w, 9);
   Type(c.typed);
   Tab();
+  EXPECT_EQ(LastBox(), c.refusal);
   EXPECT_EQ(w.lblField(8).Caption(), c.rate);
   EXPECT_EQ(Order(w).HeadField(8).blnReadOnly, c.rateReadOnly);
   EXPECT_EQ(Order(w).intCurDecS, c.amountDecimals);
@@ -136,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyCascadeTest,
                              CurrencyCase{"USD", "7.1500", false, 2},
                              // The first rate on or after it: there is none, so 1.
                              CurrencyCase{"JPY", "1.0000", false, 0},
-                             // The local currency, and no currency at all, lock the rate at 1.
-                             CurrencyCase{"RMB", "1.0000", true, 2}, CurrencyCase{"", "1.0000", true, 2}));
+                             // The local currency locks the rate at 1.
+                             CurrencyCase{"RMB", "1.0000", true, 2},
+                             // A bill keeps a currency: an emptied one is refused and USD stays.
+                             CurrencyCase{"", "7.1500", false, 2, "币种不能为空！"}));
 
 TEST_F(CascadeTest, ACurrencyRescalesTheLinePrices) {
   connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");  // the login's own bill

@@ -146,10 +146,13 @@ TEST_F(HeadTest, TheRateOfAForeignCurrencyIsTypedStoredAndRefusedWhenNotAboveZer
   ASSERT_EQ(Place(w), "2/8");
   Type("0");
   Tab();
-  EXPECT_EQ(LastBox(), "汇率必须大于0！");
+  // Checked as it is left, before anything is written: the rate the field held comes back.
+  EXPECT_EQ(LastBox(), "汇率必须大于零！");
+  EXPECT_EQ(responder->boxes().size(), 1u);
   EXPECT_EQ(responder->boxes().back().caption, "警告信息");
   EXPECT_EQ(Place(w), "2/8");
-  EXPECT_EQ(w.lblField(8).Caption(), "1.0000");
+  EXPECT_EQ(w.lblField(8).Caption(), "7.1500");
+  EXPECT_EQ(Input(w)->Text(), "7.1500");
   Type("7.2");
   Tab();
   EXPECT_EQ(w.lblField(8).Caption(), "7.2000");
@@ -220,6 +223,18 @@ TEST_F(HeadTest, ABillThatMayNotBeEditedOpensNothing) {
   input::click(w.lblMemo(1));
   EXPECT_EQ(Place(w), "parked");
   EXPECT_NE(Order(w).bytRegion, brennick::InputRegion::HeadField);
+}
+
+// TestVal reads only the organization field's width: 825 twips, not the default layout's.
+TEST_F(HeadTest, TestValTellsWhetherTheOrganizationFieldIs825TwipsWide) {
+  NewSale();
+  FrmSaleOrder& w = Sale();
+  EXPECT_EQ(w.lblField(16).Width(), 1260);
+  EXPECT_FALSE(Order(w).TestVal());
+  for (const auto& [width, expected] : {std::pair{825.0, true}, std::pair{824.0, false}, std::pair{826.0, false}}) {
+    w.lblField(16).Width(width);
+    EXPECT_EQ(Order(w).TestVal(), expected) << width;
+  }
 }
 
 }  // namespace

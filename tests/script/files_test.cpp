@@ -1,11 +1,19 @@
 // The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
 // each.
 #include "fixture.h"
+#include "save/fixture.h"
 
 namespace script_test {
 namespace {
 
 fs::path ScriptFile(const std::string& name) { return fs::path(BRENNICK_TEST_DATA) / "scripts" / name; }
+
+// How often the part stands in the text.
+std::size_t Times(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 class ScriptFileTest : public ScriptTest {
  protected:
@@ -126,6 +134,53 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
     EXPECT_EQ(run.status, 0) << Said(run);
     EXPECT_EQ(Text(c.query), c.stored) << Said(run);
   }
+}
+
+TEST_F(ScriptFileTest, ALockedSupplierAndCurrencyAreRefusedOnEveryWayOutAndNeverChange) {
+  const DemoRun run = RunFile("locked_partner_on_leaving.script", "purchase:1");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_EQ(Times(run.out, "此单据已被其他单据选择，不能修改单位！"), 3u) << "once for each way out: Tab, Enter, a click\n" << Said(run);
+  EXPECT_EQ(Times(run.out, "此单据已被其他单据选择，不能修改币种！"), 1u) << Said(run);
+  EXPECT_FALSE(Has(run.out, "是否新增")) << "the supplier typed is checked before it is looked up\n" << Said(run);
+  EXPECT_FALSE(Has(run.out, "是否需要保存")) << "nothing changed, nothing to ask on closing\n" << Said(run);
+  EXPECT_EQ(Text("SELECT lngCustomerID || '/' || lngCurrencyID FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), "4/1");
+}
+
+TEST_F(ScriptFileTest, AMemoTypedAndLeftOpenIsAskedAboutWhenTheHostClosesTheWindowAndSaved) {
+  const DemoRun run = RunFile("typed_value_on_close.script", "purchase:1");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "号采购订单的内容已经被修改，是否需要保存？\n    -> answered 6 Yes")) << Said(run);
+  EXPECT_EQ(Text("SELECT strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), "为销售订单XS0001备货（待确认）");
+}
+
+TEST_F(ScriptFileTest, TheBomNumberTypedAfterItsKindGoesIntoItsOwnColumn) {
+  const DemoRun run = RunFile("bom_number_typed.script", "sale:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  ASSERT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 3) << Said(run);
+  EXPECT_EQ(Text("SELECT lngItemID || '|' || LngBomID || '|' || StrBomType || '|' || "
+                 "TRIM(IFNULL(strCustomerPurchaseOrderNum, '')) || '|' || dblQuantity FROM SaleOrderDetail "
+                 "WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder)"),
+            "105|101|制造BOM||1.0");
+}
+
+TEST_F(ScriptFileTest, AKeyboardWalkSaysEachRefusalOncePassesClosedColumnsAndCtrlEnterOnlySaves) {
+  const DemoRun run = RunFile("keyboard_walks.script", "sale:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_EQ(Times(run.out, "不是有效的数值"), 1u) << Said(run);
+  EXPECT_EQ(Times(run.out, "扣率必须大于等于0.01！"), 1u) << Said(run);
+  EXPECT_EQ(Times(run.out, "host dialog ContractChoice"), 1u) << "Ctrl+Enter did not press the focused button\n" << Said(run);
+  EXPECT_TRUE(Has(run.out, "The window was closed by the script.")) << Said(run);
+  EXPECT_EQ(Text("SELECT lngItemID || '|' || dblQuantity || '|' || dblDiscountRate FROM SaleOrderDetail "
+                 "WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder)"),
+            "101|4.0|90.0");
+}
+
+TEST_F(ScriptFileTest, EnterThroughAStoredSaleOrderPassesTheBomColumnsOfALineWithoutBom) {
+  // An order of the operator's own, stored through the host's import: 文件柜 has no BOM.
+  const std::string records = Write("records.txt", save_test::SaleLine(1, 2, 1, 5, 904, "XS0401").text() + "\n");
+  const DemoRun run = RunFile("stored_order_enter.script", "sale:3", {"--receipts", records});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "bill 1: saved")) << Said(run);
 }
 
 }  // namespace

@@ -38,10 +38,13 @@ class ShowTest : public boundary_test::BoundaryTest {
     HandOver();
   }
   void TearDown() override {
-    // What a test left changed is dropped, so that unloading asks nothing.
+    // What a test left changed or typed is dropped, so that unloading asks nothing.
     for (brennick::BillWindow* w : {static_cast<brennick::BillWindow*>(FrmSaleOrder::DefaultIfCreated()),
                                     static_cast<brennick::BillWindow*>(FrmPurchaseOrder::DefaultIfCreated())})
-      if (w && w->Controller()) w->Controller()->blnIsChanged = false;
+      if (w && w->Controller()) {
+        w->Controller()->InputCtrInvisible(false);
+        w->Controller()->blnIsChanged = false;
+      }
     object.reset();
     BoundaryTest::TearDown();
     std::error_code ec;
