@@ -83,10 +83,11 @@ bool HasTable(db::Connection& connection, const char* table) {
   return !connection.Scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).isNull();
 }
 
-// An empty database gets the schema and the demo company; one that holds other tables is not ours
-// and is left exactly as it is.
+// An empty database gets the schema and the demo company, and a company database the indexes it may
+// lack; one that holds other tables is not ours and is left exactly as it is.
 void PrepareDatabase(db::Connection& connection, const std::string& path) {
   if (HasTable(connection, "AccountSet")) {
+    refhost::AddIndexes(connection);
     std::printf("Opened the database %s\n", path.c_str());
     return;
   }

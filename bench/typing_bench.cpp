@@ -98,7 +98,7 @@ void BM_TypeOneCellGrowth(benchmark::State& state) {
 }
 
 // A line inserted before the first through the line menu (a right click on the current first line);
-// the empty line goes again afterwards.
+// the empty line goes again afterwards, as a deleted line goes.
 double InsertAtTop(bench::InterfaceHost& host, brennick::BillWindow& w, bench::Paired& paired, bool longBill, bool& ok) {
   ui::FlexGrid& grid = w.GrdCol;
   const long rows = grid.Rows();
@@ -110,7 +110,9 @@ double InsertAtTop(bench::InterfaceHost& host, brennick::BillWindow& w, bench::P
   };
   const double t = longBill ? paired.Second(insert) : paired.First(insert);
   ok = ok && grid.Rows() == rows + 1 && grid.TextMatrix(1, G::colItemID).empty();
+  // The line goes as a deleted line goes, the totals written again after it.
   w.Controller()->RemoveARow(1);
+  w.Controller()->WriteTotal();
   ok = ok && grid.Rows() == rows;
   return t;
 }

@@ -189,11 +189,16 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   // the operator under data rights; shown names the entry in the text.
   std::string entryProblem(host::Long listType, host::Long entryID, const std::string& shown);
   host::BillColorSettings colors(host::Long templateID);
+  // Item records and tax rates already read, while the database is unchanged (business_rules_items.cpp).
+  struct KeptAnswers;
+  KeptAnswers& kept();
+  host::Integer readItemProperties(host::Long itemID, host::ItemInfoRecord& record, host::Long customerID);
 
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;
   std::vector<AppliedColors> applied_;
   std::map<host::Long, std::shared_ptr<const ListDef>> lists_;
+  std::shared_ptr<KeptAnswers> kept_;
 };
 
 }  // namespace refhost

@@ -10,22 +10,10 @@
 
 namespace refhost {
 
-std::string SchemaDirectory() {
-  if (const char* env = std::getenv("BRENNICK_SCHEMA_DIR"); env && *env) return env;
-  return BRENNICK_SCHEMA_DIR;
-}
+namespace {
 
-void LoadSchema(db::Connection& connection, bool withDemoData) {
-  LoadSchema(connection, withDemoData, SchemaDirectory());
-}
-
-void LoadSchema(db::Connection& connection, bool withDemoData, const std::string& directory) {
-  static const char* const kTables[] = {"business.sql", "host.sql"};
-  static const char* const kDemo[] = {"demo.sql", "demo_items.sql", "demo_host.sql", "demo_proposal.sql",
-                                      "demo_stock.sql"};
-  std::vector<std::string> files(std::begin(kTables), std::end(kTables));
-  if (withDemoData) files.insert(files.end(), std::begin(kDemo), std::end(kDemo));
-
+// Runs the files of the folder in order, all in one transaction; a file that is not there is skipped.
+void RunFiles(db::Connection& connection, const std::string& directory, const std::vector<std::string>& files) {
   db::Transaction transaction(connection);
   for (const auto& name : files) {
     const std::filesystem::path path = std::filesystem::path(directory) / name;
@@ -42,5 +30,27 @@ void LoadSchema(db::Connection& connection, bool withDemoData, const std::string
   }
   transaction.Commit();
 }
+
+}  // namespace
+
+std::string SchemaDirectory() {
+  if (const char* env = std::getenv("BRENNICK_SCHEMA_DIR"); env && *env) return env;
+  return BRENNICK_SCHEMA_DIR;
+}
+
+void LoadSchema(db::Connection& connection, bool withDemoData) {
+  LoadSchema(connection, withDemoData, SchemaDirectory());
+}
+
+void LoadSchema(db::Connection& connection, bool withDemoData, const std::string& directory) {
+  static const char* const kTables[] = {"business.sql", "host.sql", "indexes.sql"};
+  static const char* const kDemo[] = {"demo.sql", "demo_items.sql", "demo_host.sql", "demo_proposal.sql",
+                                      "demo_stock.sql"};
+  std::vector<std::string> files(std::begin(kTables), std::end(kTables));
+  if (withDemoData) files.insert(files.end(), std::begin(kDemo), std::end(kDemo));
+  RunFiles(connection, directory, files);
+}
+
+void AddIndexes(db::Connection& connection) { RunFiles(connection, SchemaDirectory(), {"indexes.sql"}); }
 
 }  // namespace refhost
