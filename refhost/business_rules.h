@@ -192,7 +192,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   // Item records and tax rates already read, while the database is unchanged (business_rules_items.cpp).
   struct KeptAnswers;
   KeptAnswers& kept();
-  host::Integer readItemProperties(host::Long itemID, host::ItemInfoRecord& record, host::Long customerID);
+  host::Integer readItemProperties(KeptAnswers& answers, host::Long itemID, host::ItemInfoRecord& record,
+                                   host::Long customerID);
+  double taxRate(KeptAnswers& answers, host::Long taxID, bool purchase);
 
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;

@@ -216,12 +216,13 @@ Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& rec
     record = it->second.second;
     return it->second.first;
   }
-  const Integer result = readItemProperties(itemID, record, customerID);
+  const Integer result = readItemProperties(answers, itemID, record, customerID);
   answers.items.emplace(key, std::pair{result, record});
   return result;
 }
 
-Integer BusinessRules::readItemProperties(Long itemID, host::ItemInfoRecord& record, Long customerID) {
+Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, host::ItemInfoRecord& record,
+                                          Long customerID) {
   db::Connection& db = session_->Db();
   auto rs = db.OpenResultset(
       "SELECT i.lngItemID, i.strItemName, COALESCE(n.strItemCategory, '1'), COALESCE(n.strCostMethod, '1'), "
@@ -287,8 +288,8 @@ Integer BusinessRules::readItemProperties(Long itemID, host::ItemInfoRecord& rec
   }
 
   // Prices without tax from the item's own figures, by the tax rates of its tax.
-  const double saleRate = GetTaxRate(record.lngTaxID, 0) / 100.0;
-  const double purchaseRate = GetTaxRate(record.lngTaxID, -1) / 100.0;
+  const double saleRate = taxRate(answers, record.lngTaxID, false) / 100.0;
+  const double purchaseRate = taxRate(answers, record.lngTaxID, true) / 100.0;
   const auto factor = [&](double t) { return record.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t; };
   record.dblPurchasePrice = record.dblPurchasePriceTax / factor(purchaseRate);
   record.dblLastPurchasePriceTax = record.dblLastPurchasePrice * factor(purchaseRate);
@@ -324,13 +325,16 @@ bool BusinessRules::RefreshItemSaleData(Long, Long&) { return true; }
 
 double BusinessRules::GetTaxRate(Long taxID, Integer purchaseFlag) {
   if (taxID == 0) return 0;
-  KeptAnswers& answers = kept();
-  const auto key = std::pair{taxID, purchaseFlag != 0};
+  return taxRate(kept(), taxID, purchaseFlag != 0);
+}
+
+double BusinessRules::taxRate(KeptAnswers& answers, Long taxID, bool purchase) {
+  if (taxID == 0) return 0;
+  const auto key = std::pair{taxID, purchase};
   if (const auto it = answers.taxRates.find(key); it != answers.taxRates.end()) return it->second;
-  const db::Value v = session_->Db().Scalar(
-      purchaseFlag != 0 ? "SELECT dblPurchaseTaxRate FROM Tax WHERE lngTaxID = ?1"
-                        : "SELECT dblSaleTaxRate FROM Tax WHERE lngTaxID = ?1",
-      {taxID});
+  const db::Value v = session_->Db().Scalar(purchase ? "SELECT dblPurchaseTaxRate FROM Tax WHERE lngTaxID = ?1"
+                                                     : "SELECT dblSaleTaxRate FROM Tax WHERE lngTaxID = ?1",
+                                            {taxID});
   const double rate = v.isNull() ? 0.0 : v.toDouble();
   answers.taxRates.emplace(key, rate);
   return rate;

@@ -498,7 +498,11 @@ std::shared_ptr<Connection> Connection::Open(const std::string& path) {
   sqlite3_busy_timeout(db, 5000);
   char* err = nullptr;
   const bool memory = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
-  const char* setup = memory ? "PRAGMA foreign_keys=ON;" : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL;";
+  // A file database keeps its statement journals (and temporary tables) in memory: on a file, each
+  // statement that may change several rows would otherwise take a 64 KB journal buffer and hand it back,
+  // and the allocator gives that memory back to the system and takes it again every time.
+  const char* setup = memory ? "PRAGMA foreign_keys=ON;"
+                             : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA temp_store=MEMORY;";
   if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
