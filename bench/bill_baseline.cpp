@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/db/db.h"
@@ -85,6 +86,47 @@ std::shared_ptr<db::Connection> OpenCompany() {
   return c;
 }
 
+void WriteCompanyFile(const std::string& path) {
+  static const std::shared_ptr<db::Connection> company = OpenCompany();
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
+  company->Execute("VACUUM INTO ?1", {path});
+}
+
+void AddItems(db::Connection& c, long count, long firstItem) {
+  db::Transaction t(c);
+  c.Execute("CREATE TEMP TABLE ItemCopy AS SELECT * FROM Item WHERE lngItemID = 101");
+  for (long i = 1; i <= count; ++i) {
+    c.Execute("UPDATE ItemCopy SET lngItemID = ?1, strItemCode = ?2, strBarCode = ?2",
+              {firstItem + i, "B" + std::to_string(firstItem + i)});
+    c.Execute("INSERT INTO Item SELECT * FROM ItemCopy");
+  }
+  c.Execute("DROP TABLE ItemCopy");
+  t.Commit();
+}
+
+long long StoreBillOfDistinctItems(db::Connection& c, int lines, long firstItem) {
+  const long long bill = WriteSaleOrderRaw(c.Handle(), lines);
+  c.Execute("UPDATE SaleOrderDetail SET lngItemID = ?1 + lngRowID WHERE lngSaleOrderID = ?2", {firstItem, bill});
+  return bill;
+}
+
+std::string SaleRecord(int line, long item, int quantity, const std::string& number, long unit) {
+  std::string fields[91];
+  fields[1] = "12", fields[5] = number, fields[6] = "1", fields[7] = "1", fields[8] = "2026-03-20", fields[9] = "1";
+  fields[10] = "1", fields[11] = "1", fields[13] = "1", fields[14] = "1", fields[15] = "0", fields[16] = "0";
+  fields[19] = "2", fields[23] = "1", fields[25] = "0", fields[27] = "基准单据", fields[77] = "0", fields[74] = "1";
+  fields[29] = std::to_string(line), fields[30] = std::to_string(item), fields[33] = std::to_string(unit);
+  fields[34] = std::to_string(quantity);
+  fields[35] = "904", fields[37] = "100", fields[38] = "0", fields[39] = "0", fields[40] = "1", fields[41] = "0";
+  fields[42] = "0", fields[47] = "0", fields[57] = "0", fields[58] = "0", fields[68] = "0", fields[69] = "0";
+  fields[71] = "0", fields[72] = "0", fields[73] = "1", fields[79] = "0", fields[80] = "0", fields[90] = "1";
+  for (int k = 48; k <= 53; ++k) fields[k] = "0";
+  std::string out;
+  for (int n = 1; n <= 90; ++n) out += (n > 1 ? "\t" : "") + fields[n];
+  return out;
+}
+
 HostedCompany::HostedCompany()
     : connection(OpenCompany()), host(std::make_unique<refhost::ReferenceHost>(connection)) {
   ui::Screen::Reset();
@@ -94,7 +136,7 @@ HostedCompany::HostedCompany()
 
 HostedCompany::~HostedCompany() { refhost::HandOver(nullptr); }
 
-long long WriteSaleOrderRaw(sqlite3* db, int lines) {
+long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items) {
   if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
   bool ok = true;
   long long billID = 0;
@@ -127,7 +169,8 @@ long long WriteSaleOrderRaw(sqlite3* db, int lines) {
     ok = ok && number.run() && prefix.run();
     std::string note;
     for (int i = 1; ok && i <= lines; ++i) {
-      const long long itemID = kItems[i % (sizeof kItems / sizeof kItems[0])];
+      const long long itemID = items.empty() ? kItems[i % (sizeof kItems / sizeof kItems[0])]
+                                             : items[static_cast<std::size_t>(i - 1) % items.size()];
       const double quantity = i % 40 + 1;
       note.assign("行 ").append(std::to_string(i));
       const long long lineID = key.value();

@@ -7,6 +7,8 @@
 // are compared in one run.
 #pragma once
 #include <memory>
+#include <span>
+#include <string>
 
 struct sqlite3;
 namespace db {
@@ -21,6 +23,22 @@ namespace bench {
 // A company in memory: the business schema with the demo data (customers, items, templates).
 std::shared_ptr<db::Connection> OpenCompany();
 
+// The demo company written to a file of its own (any file of that name is replaced), ready to be
+// opened by a session; the company in memory is made once and copied.
+void WriteCompanyFile(const std::string& path);
+
+// Items firstItem + 1 to firstItem + count, copies of the demo's pen (its unit, tax and prices) each
+// with a code of its own.
+void AddItems(db::Connection& connection, long count, long firstItem);
+
+// A stored sale order of that many lines, line n of item firstItem + n (AddItems made them). Returns
+// the bill's ID.
+long long StoreBillOfDistinctItems(db::Connection& connection, int lines, long firstItem);
+
+// A receipt record (the TAB-separated fields a host hands WriteForm) of one line of a sale order to
+// customer 1 of the demo company, dated 2026-03-20: that many base units of the item at 904 with tax.
+std::string SaleRecord(int line, long item, int quantity, const std::string& number, long unit = 1);
+
 // Such a company with the reference host's services in the library, as a host hands them over (on a
 // fresh screen, answered by the test responder); they are taken back when it goes.
 struct HostedCompany {
@@ -34,9 +52,10 @@ struct HostedCompany {
 };
 
 // Writes a new sale order with `lines` lines (its ID and each line's from the key counter) and adds
-// each line's quantity to its item. Returns the bill's ID; 0 when a statement failed (the transaction
-// is then rolled back).
-long long WriteSaleOrderRaw(sqlite3* db, int lines);
+// each line's quantity to its item. Line n is of items[n - 1] (by turns when there are fewer), or of
+// the demo's items 1, 2, 3 and 5 when none are given. Returns the bill's ID; 0 when a statement failed
+// (the transaction is then rolled back).
+long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items = {});
 
 // Takes such a bill back out, its quantities back off its items and the numbers it booked, so the
 // next run starts alike.

@@ -27,17 +27,8 @@ struct Host : bench::HostedCompany {
 
   // A stored sale order of that many lines, each of an item of its own (copies of the demo's pen).
   void StoreBillOfDistinctItems(int lines) {
-    db::Connection& c = *connection;
-    c.BeginTrans();
-    c.Execute("CREATE TEMP TABLE ItemCopy AS SELECT * FROM Item WHERE lngItemID = 101");
-    for (int i = 1; i <= lines; ++i) {
-      c.Execute("UPDATE ItemCopy SET lngItemID = ?1, strItemCode = ?2, strBarCode = ?2", {kFirstItem + i, "B" + std::to_string(i)});
-      c.Execute("INSERT INTO Item SELECT * FROM ItemCopy");
-    }
-    c.Execute("DROP TABLE ItemCopy");
-    c.CommitTrans();
-    bill = bench::WriteSaleOrderRaw(c.Handle(), lines);
-    c.Execute("UPDATE SaleOrderDetail SET lngItemID = ?1 + lngRowID WHERE lngSaleOrderID = ?2", {kFirstItem, bill});
+    bench::AddItems(*connection, lines, kFirstItem);
+    bill = bench::StoreBillOfDistinctItems(*connection, lines, kFirstItem);
   }
 };
 

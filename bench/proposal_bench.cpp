@@ -2,7 +2,8 @@
 // sqlite3: 20,000 items with twelve months of sales, stock and orders due. The dialog's calculation
 // runs end to end (the query through the result-set layer, the grid filled through its data control,
 // every row's record and figures); it is also run on 5,000 and 10,000 items to show the fill is
-// linear in rows.
+// linear in rows, and by turns with the raw query in one run ("ratio" is the dialog's time over the
+// query's).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/paired.h"
 #include "dialogs/frm_make_order.h"
 #include "platform/db/db.h"
 #include "platform/ui/screen.h"
@@ -84,28 +86,32 @@ std::shared_ptr<db::Connection> OpenCompany(int items) {
   return c;
 }
 
+// The proposal's query run with raw sqlite3, every value of every row read; the rows it gave.
+long RunQueryRaw(db::Connection& c, const std::string& sql) {
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(c.Handle(), sql.c_str(), -1, &s, nullptr);
+  sqlite3_bind_text(s, 1, kBillDate, -1, SQLITE_STATIC);
+  sqlite3_bind_text(s, 2, kStart, -1, SQLITE_STATIC);
+  sqlite3_bind_text(s, 3, kNext, -1, SQLITE_STATIC);
+  sqlite3_bind_double(s, 4, 12);
+  std::size_t chars = 0;
+  long rows = 0;
+  const int columns = sqlite3_column_count(s);
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    for (int k = 0; k < columns; ++k)
+      if (const unsigned char* t = sqlite3_column_text(s, k)) chars += static_cast<std::size_t>(sqlite3_column_bytes(s, k)) + (t[0] != 0);
+    ++rows;
+  }
+  sqlite3_finalize(s);
+  benchmark::DoNotOptimize(chars);
+  return rows;
+}
+
 void BM_ProposalQueryRaw(benchmark::State& state) {
   auto c = OpenCompany(static_cast<int>(state.range(0)));
   const std::string sql = brennick::frmMakeOrder::ProposalSql("月", false);
   long rows = 0;
-  for (auto _ : state) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(c->Handle(), sql.c_str(), -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, kBillDate, -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 2, kStart, -1, SQLITE_STATIC);
-    sqlite3_bind_text(s, 3, kNext, -1, SQLITE_STATIC);
-    sqlite3_bind_double(s, 4, 12);
-    std::size_t chars = 0;
-    rows = 0;
-    const int columns = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      for (int k = 0; k < columns; ++k)
-        if (const unsigned char* t = sqlite3_column_text(s, k)) chars += static_cast<std::size_t>(sqlite3_column_bytes(s, k)) + (t[0] != 0);
-      ++rows;
-    }
-    sqlite3_finalize(s);
-    benchmark::DoNotOptimize(chars);
-  }
+  for (auto _ : state) rows = RunQueryRaw(*c, sql);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -126,7 +132,34 @@ void BM_ProposalDialog(benchmark::State& state) {
   refhost::HandOver(nullptr);
 }
 
+void BM_ProposalBesideRaw(benchmark::State& state) {
+  ui::Screen::Reset();
+  auto c = OpenCompany(static_cast<int>(state.range(0)));
+  auto host = std::make_unique<refhost::ReferenceHost>(c);
+  refhost::HandOver(host.get());
+  const std::string sql = brennick::frmMakeOrder::ProposalSql("月", false);
+  {
+    brennick::frmMakeOrder dialog;
+    ui::Load(dialog);
+    dialog.CboInput.ListIndex(2);  // 月, twelve periods
+    bench::Paired paired;
+    bool dialogFirst = false;
+    long rows = 0;
+    for (auto _ : state) {
+      auto raw = [&] { return paired.First([&] { rows = RunQueryRaw(*c, sql); }); };
+      auto calculate = [&] { return paired.Second([&] { dialog.CalculateSuggestions(); }); };
+      state.SetIterationTime(dialogFirst ? calculate() + raw() : raw() + calculate());
+      dialogFirst = !dialogFirst;
+      if (dialog.GrdCol.Rows() - 1 != rows) state.SkipWithError("the dialog's rows are not the query's");
+    }
+    paired.Report(state, "query", "dialog");
+    ui::Unload(dialog);
+  }
+  refhost::HandOver(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ProposalBesideRaw)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProposalQueryRaw)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProposalDialog)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

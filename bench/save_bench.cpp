@@ -22,18 +22,7 @@ namespace G = brennick::BillGrid;
 
 // A receipt record of a line of cabinets (item 2) of a sale order to customer 1.
 std::string Record(int line, int quantity, const char* number = "BM0001") {
-  std::string fields[91];
-  fields[1] = "12", fields[5] = number, fields[6] = "1", fields[7] = "1", fields[8] = "2026-03-20", fields[9] = "1";
-  fields[10] = "1", fields[11] = "1", fields[13] = "1", fields[14] = "1", fields[15] = "0", fields[16] = "0";
-  fields[19] = "2", fields[23] = "1", fields[25] = "0", fields[27] = "基准单据", fields[77] = "0", fields[74] = "1";
-  fields[29] = std::to_string(line), fields[30] = "2", fields[33] = "1", fields[34] = std::to_string(quantity);
-  fields[35] = "904", fields[37] = "100", fields[38] = "0", fields[39] = "0", fields[40] = "1", fields[41] = "0";
-  fields[42] = "0", fields[47] = "0", fields[57] = "0", fields[58] = "0", fields[68] = "0", fields[69] = "0";
-  fields[71] = "0", fields[72] = "0", fields[73] = "1", fields[79] = "0", fields[80] = "0", fields[90] = "1";
-  for (int k = 48; k <= 53; ++k) fields[k] = "0";
-  std::string out;
-  for (int n = 1; n <= 90; ++n) out += (n > 1 ? "\t" : "") + fields[n];
-  return out;
+  return bench::SaleRecord(line, 2, quantity, number);
 }
 
 // A hidden sale window holding a new bill of that many lines.

@@ -6,6 +6,7 @@
 #include "controller/bill_grid.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
+#include "controller/cls_order_layout_math.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
@@ -321,6 +322,8 @@ void AbandonLoad(BillWindow& w) {
 namespace brennick {
 
 void BillWindow::FillLoadedLines(db::Resultset& rs, std::span<const billload::LinePlacement> placements) {
+  // The grid paints once, when the lines are in, not for every cell written.
+  const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
   GrdCol.Rows(rs.RowCount() + 1);
   const billload::LineFormats formats = billload::FormatsOfAccount();
   for (long row = 1; row < GrdCol.Rows(); ++row) {

@@ -400,7 +400,8 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     if (GrdCol.Rows() < line + 1) GrdCol.Rows(line + 1);
     const Long item = record.LongID(30);
     GrdCol.TextMatrix(line, G::colItemID, std::to_string(item));
-    order.setAllItemproperty();
+    // The records of the lines filled before stand: only the lines written since are loaded again.
+    order.setChangedItemproperty();
     // A unit of the line with its factor (1 when the unit has none) and digits, into their columns.
     const auto writeUnit = [&](Long unit, int idColumn, int factorColumn, int digitsColumn) {
       GrdCol.TextMatrix(line, idColumn, std::to_string(unit));
@@ -468,7 +469,8 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     NameLineEntries(*this, record, line);
     // 10.
     lblField(17).Tag(record.Text(90));
-    order.setItemproperty(static_cast<host::Integer>(line), item);
+    // The line's record was loaded above for its item and partner, neither changed since.
+    order.NoteItemRecordsMatch();
     filled = true;
   } catch (const RecordRefused& refused) {
     refusal = refused.reason;

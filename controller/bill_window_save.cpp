@@ -113,6 +113,8 @@ bool BillWindow::SaveBill() {
   bool written = false;
   bool answer = false;
   try {
+    // The checks load the lines' item records more than once; the host is asked once for each item.
+    clsOrder::ItemRecordsOfOperation records(order);
     answer = RunSaveChecks(written);
   } catch (const std::exception& e) {
     // A check that could not run refuses the save; the user learns that it failed and, for a busy
@@ -471,6 +473,7 @@ host::Integer BillWindow::SaveAddBill() {
   const bool editBefore = blnEdit, viewBefore = mblnViewOthers;
   const bool orderEditBefore = order.mblnEdit();
   try {
+    clsOrder::ItemRecordsOfOperation records(order);
     blnIsLoading = true;
     order.blnRefresh = true;
     blnEdit = true;

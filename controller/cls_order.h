@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controller/descriptors.h"
+#include "controller/row_records.h"
 #include "host/types.h"
 #include "platform/com/unknown.h"
 
@@ -122,7 +123,7 @@ class clsOrder {
   GridColumnDescriptor& GridColumn(int index);
   int HeadFieldCount() const { return static_cast<int>(headFields_.size()); }
   int GridColumnCount() const { return static_cast<int>(gridColumns_.size()); }
-  const std::vector<host::ItemInfoRecord>& ItemInfo() const { return mItemInfo_; }
+  const RowRecords<host::ItemInfoRecord>& ItemInfo() const { return mItemInfo_; }
   // The row's record; an empty record for a row that has none.
   const host::ItemInfoRecord& RowItemInfo(host::Long row) const;
   // The sale rows waiting for the calculated discount (the host's collection).
@@ -180,6 +181,26 @@ class clsOrder {
   // Sizes the per-row records to the grid and fills each from its row's item.
   void setAllItemproperty();
   bool setItemproperty(host::Integer Index, host::Long lngItemID);
+  // What setAllItemproperty gives, for a grid of which only some rows changed (lines filled one by one):
+  // the rows changed since the records last matched the grid get theirs again, each distinct item asked
+  // once; every row does when the grid cannot tell which rows changed (rows went or moved) or the
+  // partner is not the one the records were loaded for. NoteItemRecordsMatch says that the records
+  // match the grid as it stands.
+  void setChangedItemproperty();
+  void NoteItemRecordsMatch();
+  // While one lives (one operation of the window: a save, say), the host is asked for each item's record
+  // once, for the same partner: a record asked again is the one the host gave, as long as the database
+  // stays where it stood (a write of the operation itself makes the host be asked again).
+  class ItemRecordsOfOperation {
+   public:
+    explicit ItemRecordsOfOperation(clsOrder& order);
+    ~ItemRecordsOfOperation();
+    ItemRecordsOfOperation(const ItemRecordsOfOperation&) = delete;
+    ItemRecordsOfOperation& operator=(const ItemRecordsOfOperation&) = delete;
+
+   private:
+    clsOrder& order_;
+  };
   // The host refreshes its figures of the row's item (or of an item) after a save.
   void setMaxItemProperty(host::Long lngRow, double dblPrice, double dblPriceTax);
   void setMaxItemPropertyEx(host::Long lngItemID);
@@ -652,7 +673,11 @@ class clsOrder {
   void AddRowTotals(const RowTotals& t, int sign);
   // Brings the kept figures up to the grid: only the lines changed since the last call are read.
   void RefreshRowTotals();
-  std::vector<RowTotals> rowTotals_;
+  // After an empty line went in at the row and the lines below moved down whole (InsertARow), the kept
+  // figures move with them; `fresh` says they were brought up to the grid just before. Without that the
+  // next totals read every line again.
+  void RowTotalsFollowInsert(long row, bool fresh);
+  RowRecords<RowTotals> rowTotals_;
   std::array<Exact, 12> amountSums_{};
   std::array<Exact, 4> quantitySums_{};
   long openLines_ = 0, closedLines_ = 0;
@@ -676,7 +701,20 @@ class clsOrder {
   BillWindow* form_ = nullptr;
   std::vector<HeadFieldDescriptor> headFields_;
   std::vector<GridColumnDescriptor> gridColumns_;
-  std::vector<host::ItemInfoRecord> mItemInfo_;
+  RowRecords<host::ItemInfoRecord> mItemInfo_;
+  // The records match the grid as it stands: nothing changed since they were last noted to.
+  bool ItemRecordsMatchGrid();
+  // The host's record of an item for the partner, through the records of the running operation.
+  host::Integer askItemRecord(host::Long item, host::ItemInfoRecord& record, host::Long partner);
+  // Loads the records of the rows (ascending), each distinct item asked once, then sets strDiscountRate.
+  void loadItemRecords(const std::vector<long>& rows, host::Long partner);
+  struct AskedItemRecords;
+  std::shared_ptr<AskedItemRecords> askedRecords_;
+  int recordOperations_ = 0;
+  // The grid's stamp and the partner when the records last matched the grid.
+  std::uint64_t recordsStamp_ = 0;
+  host::Long recordsPartner_ = 0;
+  bool recordsMatch_ = false;
   std::vector<std::string> strRowCopy_;
   std::vector<std::string> billCopyBuffer_;   // BillCopyBuffer
   std::vector<std::string> billCarryBuffer_;  // BillCarryBuffer

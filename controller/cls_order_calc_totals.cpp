@@ -116,6 +116,18 @@ void clsOrder::RefreshRowTotals() {
   totalsKept_ = true;
 }
 
+void clsOrder::RowTotalsFollowInsert(long row, bool fresh) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  const auto at = static_cast<std::size_t>(row);
+  if (!fresh || !totalsKept_ || row < 1 || rowTotals_.size() + 1 != static_cast<std::size_t>(grid.Rows()) ||
+      at > rowTotals_.size())
+    return;
+  RowTotals added = ReadRowTotals(row);
+  AddRowTotals(added, 1);
+  rowTotals_.insert(at, std::move(added));
+  totalsStamp_ = grid.LastStamp();
+}
+
 void clsOrder::WriteTotal() {
   BillWindow& w = Window();
   RefreshRowTotals();

@@ -167,7 +167,7 @@ void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bo
     const double value = txt::Val(text);
     if (value == 0) {
       // Zero, and a text that is no number, show as an empty cell (a lone "-" included).
-      grid.CellForeColor(kBlack);
+      if (grid.CellForeColor() != kBlack) grid.CellForeColor(kBlack);
       text.clear();
     } else {
       const ui::COLORREF wanted = negative ? kRed : kBlack;
@@ -231,11 +231,18 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
   if (w.chkPrint.Exists(2) && w.chkPrint(2).Value() == 1) return;
   if (!blnBeforeOrAppend && grid.Rows() > 1 && !blnNotNullRow(grid.Rows() - 1)) return;
   if (bytRegion == InputRegion::GridCell && ctlCurInput_) ParkInput(*ctlCurInput_, -32000, -32000);
+  // The lines' records are brought up to the lines before they move down with them.
+  const bool recordsMove = blnSetItem && blnBeforeOrAppend;
+  if (recordsMove) setChangedItemproperty();
+  // The kept totals, brought up to the grid now, move with the lines below (reading every line again for
+  // one empty line would cost what the bill's size does).
+  const bool totalsFresh = grid.Rows() > 1 && blnBeforeOrAppend;
+  if (totalsFresh) RefreshRowTotals();
+  long added = 0;
   {
     RedrawGuard redraw(grid);
     CellGuard back(grid, true);
     FlagGuard binding(blnCtrlBinding, false);
-    long added = 0;
     if (grid.Rows() <= 1 || !blnBeforeOrAppend) {
       grid.Rows(grid.Rows() + 1);
       added = grid.Rows() - 1;
@@ -253,10 +260,17 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
       grid.CellBackColor(kGrey);
     }
   }
+  RowTotalsFollowInsert(added, totalsFresh);
   if (grid.Rows() == 2) grdCol_EnterCell();
   if (!blnSetItem) return;
-  if (blnBeforeOrAppend) {
-    setAllItemproperty();
+  if (recordsMove) {
+    // The lines below moved down with their records: only the new line's record is asked of the host
+    // (asking again for every line would ask the host for every item of the bill to insert one empty line).
+    const auto at = static_cast<std::size_t>(added);
+    if (mItemInfo_.size() > at) mItemInfo_.insert(at);
+    mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+    loadItemRecords({added}, ModulePublic::StrToLng(w.lblHead(0).Tag()));
+    NoteItemRecordsMatch();
   } else {
     mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
   }
@@ -287,10 +301,13 @@ void clsOrder::RemoveARow(Long lngRow) {
   const bool onlyLine = grid.Rows() <= 2;
   blnDeleteARow(lngRow);
   if (onlyLine) return;
+  // Records that match the lines still match them when a line and its record go together.
+  const bool matched = ItemRecordsMatchGrid();
   FlagGuard binding(blnCtrlBinding, false);
   grid.RemoveItem(lngRow);
   if (static_cast<std::size_t>(lngRow) < mItemInfo_.size())
-    mItemInfo_.erase(mItemInfo_.begin() + static_cast<std::ptrdiff_t>(lngRow));
+    mItemInfo_.erase(static_cast<std::size_t>(lngRow));
+  if (matched) NoteItemRecordsMatch();
 }
 
 void clsOrder::ScrollBarExist(bool& blnHscroll, bool& blnVscroll) {
@@ -302,7 +319,8 @@ void clsOrder::ScrollBarExist(bool& blnHscroll, bool& blnVscroll) {
   host::EnvironmentInfo& environment = hostsvc::Environment();
   const double VW = environment.VScrollBarWidth(), HH = environment.HScrollBarHeight();
   const long last = grid.Rows() - 1;
-  const double B = static_cast<double>(grid.RowPos(last) + grid.RowHeight(last));
+  // The bottom of the last row matters only when every row is in sight, so it is measured only then.
+  const auto B = [&] { return static_cast<double>(grid.RowPos(last) + grid.RowHeight(last)); };
   if (grid.Rows() <= 2) {
     blnHscroll = W >= G - 2 * px;
   } else if (!grid.RowIsVisible(1) || !grid.RowIsVisible(last)) {
@@ -310,11 +328,11 @@ void clsOrder::ScrollBarExist(bool& blnHscroll, bool& blnVscroll) {
     blnHscroll = W >= G - 2 * px - VW;
   } else if (W >= G) {
     blnHscroll = true;
-    blnVscroll = B >= H - 2 * py - HH;
+    blnVscroll = B() >= H - 2 * py - HH;
   } else if (W < G - 2 * px - VW) {
-    blnVscroll = B >= H - 2 * py;
+    blnVscroll = B() >= H - 2 * py;
   } else if (W > G - 2 * px - VW && W < G - 2 * px) {
-    blnHscroll = blnVscroll = B >= H - 2 * py;
+    blnHscroll = blnVscroll = B() >= H - 2 * py;
   }
   const int bars = grid.ScrollBars();
   if (bars == ui::flexScrollBarNone || bars == ui::flexScrollBarVertical) blnHscroll = false;

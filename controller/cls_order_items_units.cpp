@@ -21,7 +21,7 @@ using host::Long;
 
 namespace {
 
-const host::ItemInfoRecord* recordOf(const std::vector<host::ItemInfoRecord>& records, long row) {
+const host::ItemInfoRecord* recordOf(const RowRecords<host::ItemInfoRecord>& records, long row) {
   if (row < 0 || static_cast<std::size_t>(row) >= records.size()) return nullptr;
   return &records[static_cast<std::size_t>(row)];
 }

@@ -192,12 +192,19 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   host::BillColorSettings colors(host::Long templateID);
   // Decimals of the local currency's amounts, read once.
   host::Long localCurrencyDecimals();
+  // Item records and tax rates already read, while the database is unchanged (business_rules_items.cpp).
+  struct KeptAnswers;
+  KeptAnswers& kept();
+  host::Integer readItemProperties(KeptAnswers& answers, host::Long itemID, host::ItemInfoRecord& record,
+                                   host::Long customerID);
+  double taxRate(KeptAnswers& answers, host::Long taxID, bool purchase);
 
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;
   std::vector<AppliedColors> applied_;
   std::map<host::Long, std::shared_ptr<const ListDef>> lists_;
   std::optional<host::Long> localDigits_;
+  std::shared_ptr<KeptAnswers> kept_;
 };
 
 }  // namespace refhost

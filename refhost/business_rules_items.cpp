@@ -1,7 +1,11 @@
 // The reference host's units, quantities, item records, taxes and partner prices, read from the item
-// tables; figures such as the latest prices are read from the stored bills each time, so there is
-// nothing to refresh after a save.
+// tables; figures such as the latest prices are read from the stored bills, and kept only while the
+// database stays as it was, so there is nothing to refresh after a save.
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -101,10 +105,124 @@ std::string BusinessRules::FormatFactorText(double value) {
 
 // ---- Item records -----------------------------------------------------------------------------------------
 
+namespace {
+
+// A kind of order, for the item's price history.
+struct OrderTables {
+  const char* head;
+  const char* detail;
+  const char* key;
+  const char* detailKey;
+};
+constexpr OrderTables kPurchaseOrders{"PurchaseOrder", "PurchaseOrderDetail", "lngPurchaseOrderID",
+                                      "lngPurchaseOrderDetailID"};
+constexpr OrderTables kSaleOrders{"SaleOrder", "SaleOrderDetail", "lngSaleOrderID", "lngSaleOrderDetailID"};
+
+// How many of the newest bills the search for an item's latest line looks at before it reads the item's
+// own lines instead: an item that sells at all is nearly always on one of them, and the bills are found
+// in date order through an index, while an item's lines grow with every bill that names it. Every
+// statement here reads an index in the order asked for, so none needs a sort (nor the temporary table
+// a sort takes).
+constexpr long kNewestBills = 32;
+
+// The latest line of the item on the stored, not voided bills (of the partner, when one is given): the
+// newest bill date first, then the newest bill, then its newest line. False when there is none.
+bool LatestLine(db::Connection& db, const OrderTables& t, Long itemID, const Long* partnerID, double& price,
+                double& priceTax) {
+  const std::string h = t.head, d = t.detail, key = t.key, detailKey = t.detailKey;
+  db::Params newest{kNewestBills};
+  if (partnerID) newest.emplace_back(*partnerID);
+  auto bills = db.OpenResultset("SELECT " + key + " FROM " + h + " WHERE blnIsVoid = 0" +
+                                    (partnerID ? " AND lngCustomerID = ?2" : "") + " ORDER BY strDate DESC, " + key +
+                                    " DESC LIMIT ?1",
+                                db::CursorType::ForwardOnly, db::LockType::ReadOnly, newest);
+  const std::string probe = "SELECT dblPrice, dblPriceTax FROM " + d + " WHERE lngItemID = ?1 AND " + key +
+                            " = ?2 ORDER BY " + detailKey + " DESC LIMIT 1";
+  long seen = 0;
+  for (; !bills->IsEOF(); bills->MoveNext(), ++seen) {
+    auto line = db.OpenResultset(probe, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID, (*bills)[0]});
+    if (line->IsEOF()) continue;
+    price = (*line)[0].toDouble();
+    priceTax = (*line)[1].toDouble();
+    return true;
+  }
+  if (seen < kNewestBills) return false;  // those were all the bills there are
+  // An item on none of them: its own lines, through its index, the latest kept while reading.
+  auto lines = db.OpenResultset("SELECT h.strDate, h." + key + ", d." + detailKey + ", d.dblPrice, d.dblPriceTax FROM " +
+                                    d + " d CROSS JOIN " + h + " h ON h." + key + " = d." + key +
+                                    " WHERE d.lngItemID = ?1 AND h.blnIsVoid = 0" +
+                                    (partnerID ? " AND h.lngCustomerID = ?2" : ""),
+                                db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                partnerID ? db::Params{itemID, *partnerID} : db::Params{itemID});
+  bool found = false;
+  std::string latestDate;
+  long long latestBill = 0, latestLine = 0;
+  for (; !lines->IsEOF(); lines->MoveNext()) {
+    const auto& r = *lines;
+    const std::string date = r[0].toText();
+    const long long bill = r[1].toLong(), line = r[2].toLong();
+    if (found && std::tie(date, bill, line) <= std::tie(latestDate, latestBill, latestLine)) continue;
+    found = true;
+    latestDate = date;
+    latestBill = bill;
+    latestLine = line;
+    price = r[3].toDouble();
+    priceTax = r[4].toDouble();
+  }
+  return found;
+}
+
+// The highest or the lowest price of the item's lines on stored, not voided bills, read in price order
+// through the item's price index; 0 when there is none.
+double PriceBound(db::Connection& db, const OrderTables& t, Long itemID, bool highest) {
+  const std::string h = t.head, d = t.detail, key = t.key;
+  return db
+      .Scalar("SELECT d.dblPrice FROM " + d + " d WHERE d.lngItemID = ?1 AND EXISTS (SELECT 1 FROM " + h + " h WHERE h." +
+                  key + " = d." + key + " AND h.blnIsVoid = 0) ORDER BY d.dblPrice" + (highest ? " DESC" : "") +
+                  " LIMIT 1",
+              {itemID})
+      .toDouble();
+}
+
+}  // namespace
+
+// What the reference host answers from the database alone, kept while the database stands where it stood
+// when they were read (db::ChangeStamp): any write through the connection, or a commit of another
+// connection, drops them all, so a kept answer is always the one the database would give again.
+struct BusinessRules::KeptAnswers {
+  db::ChangeStamp stamp;
+  std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
+  std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
+};
+
+BusinessRules::KeptAnswers& BusinessRules::kept() {
+  if (!kept_) kept_ = std::make_shared<KeptAnswers>();
+  const db::ChangeStamp now = session_->Db().Changes();
+  if (!(now == kept_->stamp)) {
+    kept_->items.clear();
+    kept_->taxRates.clear();
+    kept_->stamp = now;
+  }
+  return *kept_;
+}
+
 Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& record, Long customerID, std::string_view,
                                           Long) {
   record = host::ItemInfoRecord{};
   if (itemID <= 0) return 0;
+  KeptAnswers& answers = kept();
+  const auto key = std::pair{itemID, customerID};
+  if (const auto it = answers.items.find(key); it != answers.items.end()) {
+    record = it->second.second;
+    return it->second.first;
+  }
+  const Integer result = readItemProperties(answers, itemID, record, customerID);
+  answers.items.emplace(key, std::pair{result, record});
+  return result;
+}
+
+Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, host::ItemInfoRecord& record,
+                                          Long customerID) {
   db::Connection& db = session_->Db();
   auto rs = db.OpenResultset(
       "SELECT i.lngItemID, i.strItemName, COALESCE(n.strItemCategory, '1'), COALESCE(n.strCostMethod, '1'), "
@@ -170,35 +288,25 @@ Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& rec
   }
 
   // Prices without tax from the item's own figures, by the tax rates of its tax.
-  const double saleRate = GetTaxRate(record.lngTaxID, 0) / 100.0;
-  const double purchaseRate = GetTaxRate(record.lngTaxID, -1) / 100.0;
+  const double saleRate = taxRate(answers, record.lngTaxID, false) / 100.0;
+  const double purchaseRate = taxRate(answers, record.lngTaxID, true) / 100.0;
   const auto factor = [&](double t) { return record.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t; };
   record.dblPurchasePrice = record.dblPurchasePriceTax / factor(purchaseRate);
   record.dblLastPurchasePriceTax = record.dblLastPurchasePrice * factor(purchaseRate);
 
-  // History of stored, not voided bills: the latest line wins; the partner's own bills first when there is one.
-  const auto history = [&](const char* head, const char* detailTable, const char* key, const char* detailKey,
-                           double& last, double& lastTax, double& highest, double& lowest) {
-    const std::string h = head, dt = detailTable;
-    const std::string from = " FROM " + dt + " JOIN " + h + " ON " + h + "." + key + " = " + dt + "." + key +
-                             " WHERE " + dt + ".lngItemID = ?1 AND " + h + ".blnIsVoid = 0";
-    auto lastRow = db.OpenResultset("SELECT " + dt + ".dblPrice, " + dt + ".dblPriceTax" + from + " ORDER BY (" + h +
-                                        ".lngCustomerID = ?2) DESC, " + h + ".strDate DESC, " + dt + "." + detailKey +
-                                        " DESC LIMIT 1",
-                                    db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID, customerID});
-    if (lastRow->IsEOF()) return;
-    last = (*lastRow)[0].toDouble();
-    lastTax = (*lastRow)[1].toDouble();
-    auto range = db.OpenResultset("SELECT MAX(" + dt + ".dblPrice), MIN(" + dt + ".dblPrice)" + from,
-                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
-    highest = (*range)[0].toDouble();
-    lowest = (*range)[1].toDouble();
+  // History of stored, not voided bills: the latest line wins, the partner's own bills first.
+  const auto history = [&](const OrderTables& t, double& last, double& lastTax, double& highest, double& lowest) {
+    if (db.Scalar(std::string("SELECT 1 FROM ") + t.detail + " WHERE lngItemID = ?1 LIMIT 1", {itemID}).isNull())
+      return;  // never ordered
+    if (!LatestLine(db, t, itemID, &customerID, last, lastTax) && !LatestLine(db, t, itemID, nullptr, last, lastTax))
+      return;
+    highest = PriceBound(db, t, itemID, true);
+    lowest = PriceBound(db, t, itemID, false);
   };
-  history("PurchaseOrder", "PurchaseOrderDetail", "lngPurchaseOrderID", "lngPurchaseOrderDetailID",
-          record.dblLastPurchasePrice, record.dblLastPurchasePriceTax, record.dblMaxPurchasePrice,
+  history(kPurchaseOrders, record.dblLastPurchasePrice, record.dblLastPurchasePriceTax, record.dblMaxPurchasePrice,
           record.dblMinPurchasePrice);
-  history("SaleOrder", "SaleOrderDetail", "lngSaleOrderID", "lngSaleOrderDetailID", record.dblLastSalePrice,
-          record.dblLastSalePriceTax, record.dblMaxSalePrice, record.dblLowestSalePrice);
+  history(kSaleOrders, record.dblLastSalePrice, record.dblLastSalePriceTax, record.dblMaxSalePrice,
+          record.dblLowestSalePrice);
 
   record.dblStockQuantity =
       db.Scalar("SELECT COALESCE(SUM(dblStockQuantity), 0) FROM PositionBalanceEx WHERE lngItemID = ?1 AND "
@@ -217,11 +325,19 @@ bool BusinessRules::RefreshItemSaleData(Long, Long&) { return true; }
 
 double BusinessRules::GetTaxRate(Long taxID, Integer purchaseFlag) {
   if (taxID == 0) return 0;
-  const db::Value v = session_->Db().Scalar(
-      purchaseFlag != 0 ? "SELECT dblPurchaseTaxRate FROM Tax WHERE lngTaxID = ?1"
-                        : "SELECT dblSaleTaxRate FROM Tax WHERE lngTaxID = ?1",
-      {taxID});
-  return v.isNull() ? 0.0 : v.toDouble();
+  return taxRate(kept(), taxID, purchaseFlag != 0);
+}
+
+double BusinessRules::taxRate(KeptAnswers& answers, Long taxID, bool purchase) {
+  if (taxID == 0) return 0;
+  const auto key = std::pair{taxID, purchase};
+  if (const auto it = answers.taxRates.find(key); it != answers.taxRates.end()) return it->second;
+  const db::Value v = session_->Db().Scalar(purchase ? "SELECT dblPurchaseTaxRate FROM Tax WHERE lngTaxID = ?1"
+                                                     : "SELECT dblSaleTaxRate FROM Tax WHERE lngTaxID = ?1",
+                                            {taxID});
+  const double rate = v.isNull() ? 0.0 : v.toDouble();
+  answers.taxRates.emplace(key, rate);
+  return rate;
 }
 
 bool BusinessRules::IsIndirectRate(Long currencyID) {

@@ -468,6 +468,8 @@ void ConnState::close() noexcept {
   for (OpenSet* s : copy) s->invalidate();
   sets.clear();
   finalizeIdle();
+  sqlite3_finalize(dataVersion);
+  dataVersion = nullptr;
   spareChunks.clear();
   sqlite3_close_v2(db);
   db = nullptr;
@@ -496,7 +498,11 @@ std::shared_ptr<Connection> Connection::Open(const std::string& path) {
   sqlite3_busy_timeout(db, 5000);
   char* err = nullptr;
   const bool memory = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
-  const char* setup = memory ? "PRAGMA foreign_keys=ON;" : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL;";
+  // A file database keeps its statement journals (and temporary tables) in memory: on a file, each
+  // statement that may change several rows would otherwise take a 64 KB journal buffer and hand it back,
+  // and the allocator gives that memory back to the system and takes it again every time.
+  const char* setup = memory ? "PRAGMA foreign_keys=ON;"
+                             : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA temp_store=MEMORY;";
   if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
@@ -669,6 +675,24 @@ std::int64_t Connection::LastInsertRowId() const {
   auto& st = *impl_->state;
   st.requireOpen();
   return sqlite3_last_insert_rowid(st.db);
+}
+
+ChangeStamp Connection::Changes() const {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  if (!st.dataVersion && sqlite3_prepare_v2(st.db, "PRAGMA data_version", -1, &st.dataVersion, nullptr) != SQLITE_OK)
+    throw Error(ErrorKind::Other, sqlite3_errmsg(st.db), "PRAGMA data_version");
+  ChangeStamp stamp;
+  // What a transaction wrote may yet be rolled back, which moves neither count: inside one there is no
+  // stamp to stand on.
+  if (!sqlite3_get_autocommit(st.db)) return stamp;
+  stamp.writes = sqlite3_total_changes64(st.db);
+  if (sqlite3_step(st.dataVersion) == SQLITE_ROW) {
+    stamp.version = sqlite3_column_int64(st.dataVersion, 0);
+    stamp.known = true;
+  }
+  sqlite3_reset(st.dataVersion);
+  return stamp;
 }
 
 void Connection::Close() {

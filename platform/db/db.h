@@ -221,6 +221,19 @@ class Resultset {
   std::unique_ptr<Impl> impl_;
 };
 
+// Where the database stands. It moves with every row written through the connection and with every
+// commit of another connection to the same database; while it stays equal, whatever was read from the
+// database is still what the database holds. Inside a transaction (whose writes may yet be rolled back)
+// there is none: a stamp that could not be read equals none, itself included.
+struct ChangeStamp {
+  std::int64_t writes = 0;
+  std::int64_t version = 0;
+  bool known = false;
+  bool operator==(const ChangeStamp& o) const {
+    return known && o.known && writes == o.writes && version == o.version;
+  }
+};
+
 // The host's one shared connection. The library never opens one: the host hands it over.
 // A connection and its sets belong to one thread at a time (the host's user-interface thread).
 // Every call on a closed connection throws Closed. Sets still open when the connection closes are
@@ -258,6 +271,9 @@ class Connection {
   // Convenience for a statement that yields one value (NULL when no row).
   Value Scalar(std::string_view sql, const Params& params = {});
   std::int64_t LastInsertRowId() const;
+  // Where the database stands now (see ChangeStamp). Runs no statement that a caller or a test's
+  // fault plan counts.
+  ChangeStamp Changes() const;
 
   void Close();
   bool IsOpen() const;

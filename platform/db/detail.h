@@ -77,6 +77,9 @@ struct ConnState {
     if (values == kChunkValues && spareChunks.size() < kSpareChunksKept && db) spareChunks.push_back(std::move(chunk));
   }
 
+  // "PRAGMA data_version", prepared once for Connection::Changes.
+  sqlite3_stmt* dataVersion = nullptr;
+
   // A transaction opened by BeginTrans is open (as far as the caller knows).
   bool transactionOpen = false;
   // The engine ended that transaction by itself after an error: every statement is refused until

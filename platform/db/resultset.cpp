@@ -64,8 +64,22 @@ struct Resultset::Impl final : detail::OpenSet {
   bool open = true;
   bool done = false;  // the statement has no more rows
   int ncols = 0;
+  // The columns' names and the index by name, made when a name is first asked for (the statement is
+  // open then): many sets are read by ordinal only, and naming every column costs what reading a short
+  // row does.
   std::vector<std::string> names;
   std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> index;
+  bool named = false;
+  void ensureNames() {
+    if (named) return;
+    names.reserve(static_cast<std::size_t>(ncols));
+    for (int c = 0; c < ncols; ++c) {
+      const char* n = sqlite3_column_name(stmt, c);
+      names.emplace_back(n ? n : "");
+      index.emplace(names.back(), c);  // the first of repeated names wins
+    }
+    named = true;
+  }
 
   // A set streams: each row the statement yields is decoded into `current`, whose values keep
   // their storage from row to row. Rows are kept (in `chunks`) only once the set needs them
@@ -232,7 +246,7 @@ struct Resultset::Impl final : detail::OpenSet {
     const char* at = nullptr;
     int ordinal = -1;
   };
-  std::array<NameHit, 256> recent;
+  std::unique_ptr<std::array<NameHit, 256>> recent;  // made at the first lookup by name
 
   static std::size_t slotOf(const char* at) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 56);
@@ -244,19 +258,25 @@ struct Resultset::Impl final : detail::OpenSet {
     return txt::SameBytes(own, name) || CaseInsensitiveEqual{}(own, name);
   }
   int ordinalOf(std::string_view name) {
+    if (!recent) [[unlikely]]
+      return lookUp(name);
     const std::size_t slot = slotOf(name.data());
-    if (holds(recent[slot], name)) [[likely]]
-      return recent[slot].ordinal;
-    if (holds(recent[slot ^ 1], name)) return recent[slot ^ 1].ordinal;
+    const auto& hits = *recent;
+    if (holds(hits[slot], name)) [[likely]]
+      return hits[slot].ordinal;
+    if (holds(hits[slot ^ 1], name)) return hits[slot ^ 1].ordinal;
     return lookUp(name);
   }
   [[gnu::noinline]] int lookUp(std::string_view name) {
+    ensureNames();
+    if (!recent) recent = std::make_unique<std::array<NameHit, 256>>();
+    auto& hits = *recent;
     const std::size_t slot = slotOf(name.data());
     const auto it = index.find(name);
     if (it == index.end())
       throw Error(ErrorKind::Syntax, "the result set has no column named " + std::string(name), sql);
     // A free slot of the two first; else the first, whose name is then the one to move on.
-    NameHit& hit = !recent[slot].at || recent[slot ^ 1].at ? recent[slot] : recent[slot ^ 1];
+    NameHit& hit = !hits[slot].at || hits[slot ^ 1].at ? hits[slot] : hits[slot ^ 1];
     hit.at = name.data();
     hit.ordinal = it->second;
     return it->second;
@@ -589,6 +609,7 @@ const std::string& Resultset::ColumnName(int ordinal) const {
   impl_->requireOpen();
   if (ordinal < 0 || ordinal >= impl_->ncols)
     throw Error(ErrorKind::Syntax, "the result set has no column " + std::to_string(ordinal), impl_->sql);
+  impl_->ensureNames();
   return impl_->names[static_cast<std::size_t>(ordinal)];
 }
 
@@ -607,6 +628,7 @@ const Value& Resultset::operator[](int ordinal) const {
 
 bool Resultset::HasColumn(std::string_view name) const {
   impl_->requireOpen();
+  impl_->ensureNames();
   return impl_->index.count(name) != 0;
 }
 
@@ -691,12 +713,6 @@ std::unique_ptr<Resultset> Connection::OpenResultset(std::string_view sql, Curso
   m->chunkRows = static_cast<long>(std::max<std::size_t>(1, detail::ConnState::kChunkValues / width));
   // Every chunk of a set narrow enough has the usual size, whatever part of it its rows fill.
   m->chunkValues = std::max(detail::ConnState::kChunkValues, width);
-  m->names.reserve(static_cast<std::size_t>(m->ncols));
-  for (int c = 0; c < m->ncols; ++c) {
-    const char* n = sqlite3_column_name(m->stmt, c);
-    m->names.emplace_back(n ? n : "");
-    m->index.emplace(m->names.back(), c);  // the first of repeated names wins
-  }
   m->current.resize(static_cast<std::size_t>(m->ncols));
   if (lock != LockType::ReadOnly) {
     for (int c = 0; c < m->ncols; ++c) {

@@ -291,8 +291,12 @@ void FlexGrid::Text(const std::string& t) {
 void FlexGrid::TextMatrix(long row, long col, std::string text) {
   checkRow(row);
   checkCol(col);
-  cell(row, col).text = std::move(text);
-  touchRow(row);
+  std::string& held = cell(row, col).text;
+  // Writing the text a cell holds changes nothing: the row keeps its stamp.
+  if (held != text) {
+    held = std::move(text);
+    touchRow(row);
+  }
   changed();
 }
 
@@ -376,9 +380,12 @@ long FlexGrid::RowPos(long row) const {
 }
 
 bool FlexGrid::scrollBars(bool& v, bool& h) const {
+  // Only whether the rows and columns overflow the grid matters: the sums stop once they pass its size,
+  // so a grid of many rows costs what a screenful does.
+  const double width = Width(), height = Height();
   double totalW = 0, totalH = 0;
-  for (long c = 0; c < Cols(); ++c) totalW += static_cast<double>(ColWidth(c));
-  for (long r = 0; r < Rows(); ++r) totalH += static_cast<double>(RowHeight(r));
+  for (long c = 0; c < Cols() && totalW <= width; ++c) totalW += static_cast<double>(ColWidth(c));
+  for (long r = 0; r < Rows() && totalH <= height; ++r) totalH += static_cast<double>(RowHeight(r));
   bool allowH = (scrollBars_ & flexScrollBarHorizontal) != 0;
   bool allowV = (scrollBars_ & flexScrollBarVertical) != 0;
   v = h = false;
@@ -427,16 +434,30 @@ bool FlexGrid::RowIsVisible(long row) const {
   long h = RowHeight(row);
   if (h <= 0) return false;
   if (row >= fixedRows_ && row < topRow_) return false;
-  long pos = RowPos(row);
-  return pos < VisibleHeight() && pos + h > 0;
+  // The rows above it are summed only until they fill the visible height: a row far below the top is
+  // known to be out of sight without walking down to it.
+  const double visible = VisibleHeight();
+  long pos = 0;
+  for (long i = 0; i < std::min(fixedRows_, row); ++i) pos += RowHeight(i);
+  if (row >= fixedRows_)
+    for (long i = topRow_; i < row && pos < visible; ++i) pos += RowHeight(i);
+  return pos < visible && pos + h > 0;
 }
 
 long FlexGrid::RowAt(double y) const {
   if (y < 0) return -1;
-  for (long r = 0; r < Rows(); ++r) {
-    if (r >= fixedRows_ && r < topRow_) continue;
-    long pos = RowPos(r), h = RowHeight(r);
+  // Down the fixed rows, then from the top row, each row's top the sum of the heights above it; the
+  // walk ends below the point.
+  long pos = 0;
+  for (long r = 0; r < std::min(fixedRows_, Rows()); ++r) {
+    const long h = RowHeight(r);
     if (h > 0 && y >= pos && y < pos + h) return r;
+    pos += h;
+  }
+  for (long r = std::max(topRow_, fixedRows_); r < Rows() && pos <= y; ++r) {
+    const long h = RowHeight(r);
+    if (h > 0 && y >= pos && y < pos + h) return r;
+    pos += h;
   }
   return -1;
 }

@@ -528,7 +528,6 @@ CREATE TABLE SaleOrderDetail (
   lngReceiptType              INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX SaleOrderDetail_Order ON SaleOrderDetail (lngSaleOrderID, lngRowID);
-CREATE INDEX SaleOrderDetail_Item ON SaleOrderDetail (lngItemID);
 
 CREATE TABLE PurchaseOrder (
   lngPurchaseOrderID       INTEGER PRIMARY KEY,
@@ -615,7 +614,6 @@ CREATE TABLE PurchaseOrderDetail (
   lngReceiptType           INTEGER NOT NULL DEFAULT 0    -- see SaleOrderDetail.lngReceiptType
 );
 CREATE INDEX PurchaseOrderDetail_Order ON PurchaseOrderDetail (lngPurchaseOrderID, lngRowID);
-CREATE INDEX PurchaseOrderDetail_Item ON PurchaseOrderDetail (lngItemID);
 CREATE INDEX PurchaseOrderDetail_SaleLine ON PurchaseOrderDetail (lngOrderDetailID);
 -- The documents a purchase line draws on count again what the lines that refer to them hold.
 CREATE INDEX PurchaseOrderDetail_RequestLine ON PurchaseOrderDetail (lngAskPurchaseDetailID);

@@ -9,6 +9,7 @@
 
 #include "db/error_of.h"
 #include "platform/db/db.h"
+#include "platform/db/fault.h"
 
 namespace {
 
@@ -202,6 +203,62 @@ TEST_F(Connections, AWriterOnAnotherConnectionWaitsThenReportsBusy) {
     b->Execute("INSERT INTO T VALUES (2)");
     b->CommitTrans();
     EXPECT_EQ(a->Scalar("SELECT SUM(x) FROM T"), db::Value(3));
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
+TEST_F(Connections, TheChangeStampMovesWithEveryWriteAndEveryCommitOfAnother) {
+  const auto path = std::filesystem::temp_directory_path() / ("brennick-db-stamp-" + std::to_string(::getpid()));
+  std::filesystem::remove(path);
+  {
+    auto a = db::Connection::Open(path.string());
+    auto b = db::Connection::Open(path.string());
+    a->Execute("CREATE TABLE T (x INTEGER)");
+    a->Execute("INSERT INTO T VALUES (1)");
+    struct Case {
+      const char* what;
+      std::function<void()> act;
+      bool moves;
+    } cases[] = {
+        {"reading", [&] { (void)a->Scalar("SELECT SUM(x) FROM T"); }, false},
+        {"another's reading", [&] { (void)b->Scalar("SELECT SUM(x) FROM T"); }, false},
+        {"a statement that changes no row", [&] { a->Execute("UPDATE T SET x = 2 WHERE x = 99"); }, false},
+        {"a write", [&] { a->Execute("UPDATE T SET x = x + 1"); }, true},
+        {"a write rolled back",
+         [&] {
+           a->BeginTrans();
+           a->Execute("INSERT INTO T VALUES (5)");
+           a->RollbackTrans();
+         },
+         true},
+        {"another's commit", [&] { b->Execute("INSERT INTO T VALUES (7)"); }, true},
+        {"another's rollback",
+         [&] {
+           b->BeginTrans();
+           b->Execute("INSERT INTO T VALUES (8)");
+           b->RollbackTrans();
+         },
+         false},
+    };
+    for (const auto& k : cases) {
+      const db::ChangeStamp before = a->Changes();
+      EXPECT_EQ(before, a->Changes()) << k.what;
+      k.act();
+      EXPECT_EQ(!(a->Changes() == before), k.moves) << k.what;
+    }
+    // Inside a transaction, whose writes may yet be rolled back, no stamp stands.
+    a->BeginTrans();
+    EXPECT_FALSE(a->Changes() == a->Changes());
+    a->RollbackTrans();
+    // Reading the stamp is no statement of the caller's: a test's plan of failing statements counts
+    // none. A closed connection has no stamp.
+    {
+      db::fault::Plan plan(*a, 0);
+      (void)a->Changes();
+      EXPECT_EQ(plan.Counted(), 0);
+    }
+    a->Close();
+    EXPECT_EQ(errorOf([&] { (void)a->Changes(); }).kind(), ErrorKind::Closed);
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }

@@ -1,0 +1,136 @@
+// Typing into a long bill costs what typing into a short one does. Two stored bills are shown through
+// the interface, each in a window of its own, one of 20 lines and one of 2,000, every line of an item of
+// its own; each turn a person opens one cell with a click, types over it and commits it with Tab (every
+// action of the input driver pumps the keys and repaints), or inserts a line at the top through the
+// line menu. The two bills take turns in one run; "ratio" is the long bill's time over the short one's.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/bill_baseline.h"
+#include "bench/interface_host.h"
+#include "bench/paired.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_window.h"
+#include "controller/cls_order.h"
+#include "platform/com/dispatch.h"
+#include "platform/db/db.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/input.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/responder.h"
+
+namespace {
+
+namespace G = brennick::BillGrid;
+namespace input = ui::input;
+constexpr long kFirstItem = 10000;
+constexpr int kShort = 20, kLong = 2000;
+
+// The two bills, each shown in a window of its own.
+struct TwoBills {
+  TwoBills() : company(bench::OpenCompany()) {
+    bench::AddItems(*company, kLong, kFirstItem);
+    const long long shortBill = bench::StoreBillOfDistinctItems(*company, kShort, kFirstItem);
+    const long long longBill = bench::StoreBillOfDistinctItems(*company, kLong, kFirstItem);
+    host = std::make_unique<bench::InterfaceHost>(company);
+    for (long long bill : {shortBill, longBill}) {
+      windows.push_back(host->NewSaleWindow());
+      com::call(windows.back().get(), "ShowAOldBill", {static_cast<std::int32_t>(bill)});
+      ui::DoEvents();
+    }
+  }
+  ~TwoBills() {
+    for (auto& window : windows) {
+      Window(window).Controller()->blnIsChanged = false;
+      com::call(window.get(), "Unload");
+    }
+  }
+  static brennick::BillWindow& Window(const com::ComPtr<com::IDispatch>& window) {
+    return dynamic_cast<brennick::BillWindow&>(bench::InterfaceHost::FormOf(window.get()));
+  }
+  brennick::BillWindow& Short() { return Window(windows[0]); }
+  brennick::BillWindow& Long() { return Window(windows[1]); }
+
+  std::shared_ptr<db::Connection> company;
+  std::unique_ptr<bench::InterfaceHost> host;
+  std::vector<com::ComPtr<com::IDispatch>> windows;
+};
+
+// The window active and the cell in sight, as a person brings them before clicking.
+void Bring(brennick::BillWindow& w, long row, long col) {
+  input::activate(w);
+  ui::FlexGrid& grid = w.GrdCol;
+  long left = grid.FixedCols();
+  while (left < col && grid.ColPos(col) - grid.ColPos(left) + grid.ColWidth(col) > grid.Width() - grid.ColWidth(0) - 300)
+    ++left;
+  input::scroll(grid, row, left > col ? col : left);
+}
+
+// One cell of the line in the middle opened with a click, typed over and committed with Tab.
+double TypeOneCell(brennick::BillWindow& w, const std::string& text, bench::Paired& paired, bool longBill, bool& ok) {
+  const long row = (w.GrdCol.Rows() - 1) / 2 + 1;
+  Bring(w, row, G::colQuantity);
+  auto type = [&] {
+    input::clickCell(w.GrdCol, row, G::colQuantity);
+    input::press(ui::key::Delete);
+    input::typeText(text);
+    input::press(ui::key::Tab);
+  };
+  const double t = longBill ? paired.Second(type) : paired.First(type);
+  ok = ok && w.Controller()->strGrdCell(row, G::colQuantity, true) == text;
+  return t;
+}
+
+void BM_TypeOneCellGrowth(benchmark::State& state) {
+  TwoBills bills;
+  bench::Paired paired;
+  int turn = 0;
+  for (auto _ : state) {
+    const std::string text = ++turn % 2 ? "7" : "9";
+    bool ok = true;
+    const double t = TypeOneCell(bills.Short(), text, paired, false, ok) + TypeOneCell(bills.Long(), text, paired, true, ok);
+    if (!ok) state.SkipWithError("a cell was not committed");
+    state.SetIterationTime(t);
+  }
+  paired.Report(state, "lines" + std::to_string(kShort), "lines" + std::to_string(kLong));
+}
+
+// A line inserted before the first through the line menu (a right click on the current first line);
+// the empty line goes again afterwards, as a deleted line goes.
+double InsertAtTop(bench::InterfaceHost& host, brennick::BillWindow& w, bench::Paired& paired, bool longBill, bool& ok) {
+  ui::FlexGrid& grid = w.GrdCol;
+  const long rows = grid.Rows();
+  Bring(w, 1, G::colQuantity);
+  input::clickCell(grid, 1, G::colQuantity);
+  auto insert = [&] {
+    host.responder->choose("插入分录(&I)");
+    input::clickAt(grid, 300, grid.RowPos(1) + grid.RowHeight(1) / 2, ui::RightButton);
+  };
+  const double t = longBill ? paired.Second(insert) : paired.First(insert);
+  ok = ok && grid.Rows() == rows + 1 && grid.TextMatrix(1, G::colItemID).empty();
+  // The line goes as a deleted line goes, the totals written again after it.
+  w.Controller()->RemoveARow(1);
+  w.Controller()->WriteTotal();
+  ok = ok && grid.Rows() == rows;
+  return t;
+}
+
+void BM_InsertLineAtTopGrowth(benchmark::State& state) {
+  TwoBills bills;
+  bench::Paired paired;
+  for (auto _ : state) {
+    bool ok = true;
+    const double t = InsertAtTop(*bills.host, bills.Short(), paired, false, ok) +
+                     InsertAtTop(*bills.host, bills.Long(), paired, true, ok);
+    if (!ok) state.SkipWithError("no line was inserted at the top");
+    state.SetIterationTime(t);
+  }
+  paired.Report(state, "lines" + std::to_string(kShort), "lines" + std::to_string(kLong));
+}
+
+}  // namespace
+
+BENCHMARK(BM_TypeOneCellGrowth)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertLineAtTopGrowth)->UseManualTime()->Unit(benchmark::kMicrosecond);

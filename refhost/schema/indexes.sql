@@ -1,0 +1,16 @@
+-- Indexes that answer the reference host's lookups into the company's history, so that none reads a
+-- table that grows with every bill stored. Each is made only when missing: a company file made before
+-- an index was added here gets it when the host opens the file (refhost::AddIndexes).
+
+-- An item's lines, and whether a given bill holds the item (the latest price of an item is looked for
+-- on the newest bills first).
+CREATE INDEX IF NOT EXISTS SaleOrderDetail_ItemBill ON SaleOrderDetail (lngItemID, lngSaleOrderID);
+CREATE INDEX IF NOT EXISTS PurchaseOrderDetail_ItemBill ON PurchaseOrderDetail (lngItemID, lngPurchaseOrderID);
+-- An item's lines in price order: its highest and lowest price.
+CREATE INDEX IF NOT EXISTS SaleOrderDetail_ItemPrice ON SaleOrderDetail (lngItemID, dblPrice);
+CREATE INDEX IF NOT EXISTS PurchaseOrderDetail_ItemPrice ON PurchaseOrderDetail (lngItemID, dblPrice);
+-- The bills that are not void, newest first, of everyone and of one partner.
+CREATE INDEX IF NOT EXISTS SaleOrder_Dated ON SaleOrder (blnIsVoid, strDate);
+CREATE INDEX IF NOT EXISTS SaleOrder_PartnerDated ON SaleOrder (lngCustomerID, blnIsVoid, strDate);
+CREATE INDEX IF NOT EXISTS PurchaseOrder_Dated ON PurchaseOrder (blnIsVoid, strDate);
+CREATE INDEX IF NOT EXISTS PurchaseOrder_PartnerDated ON PurchaseOrder (lngCustomerID, blnIsVoid, strDate);
