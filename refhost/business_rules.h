@@ -190,7 +190,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   // the operator under data rights; shown names the entry in the text.
   std::string entryProblem(host::Long listType, host::Long entryID, const std::string& shown);
   host::BillColorSettings colors(host::Long templateID);
-  // Decimals of the local currency's amounts, read once.
+  // Decimals of the local currency's amounts, kept with the other answers (business_rules_items.cpp).
   host::Long localCurrencyDecimals();
   // Item records and tax rates already read, while the database is unchanged (business_rules_items.cpp).
   struct KeptAnswers;
@@ -203,7 +203,6 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   com::ComPtr<Rights> rights_;
   std::vector<AppliedColors> applied_;
   std::map<host::Long, std::shared_ptr<const ListDef>> lists_;
-  std::optional<host::Long> localDigits_;
   std::shared_ptr<KeptAnswers> kept_;
 };
 

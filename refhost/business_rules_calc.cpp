@@ -29,17 +29,6 @@ double roundAmount(double value, Long digits) {
 
 }  // namespace
 
-Long BusinessRules::localCurrencyDecimals() {
-  if (!localDigits_) {
-    const db::Value digits = session_->Db().Scalar(
-        "SELECT Currencys.bytCurrencyDec FROM AccountSet JOIN Currencys "
-        "ON Currencys.lngCurrencyID = AccountSet.lngLocalCurrencyID WHERE AccountSet.lngAccountSetID = 1");
-    if (digits.isNull()) throw host::Error("BusinessRulesService: the account set names no local currency");
-    localDigits_ = static_cast<Long>(digits.toLong());
-  }
-  return *localDigits_;
-}
-
 void BusinessRules::CalcRowAmounts(Integer mode, bool calcTaxShare, Long, Long, Long currencyDecimals, double rate,
                                    double baseQuantity, double taxRate, double discount, double& price,
                                    double& priceTax, double& amountLocal, double& amountTaxLocal, double& taxLocal,

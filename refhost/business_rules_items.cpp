@@ -3,6 +3,7 @@
 // database stays as it was, so there is nothing to refresh after a save.
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -193,6 +194,7 @@ struct BusinessRules::KeptAnswers {
   db::ChangeStamp stamp;
   std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
   std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
+  std::optional<Long> localDigits;                                                  // of the local currency
 };
 
 BusinessRules::KeptAnswers& BusinessRules::kept() {
@@ -201,9 +203,22 @@ BusinessRules::KeptAnswers& BusinessRules::kept() {
   if (!(now == kept_->stamp)) {
     kept_->items.clear();
     kept_->taxRates.clear();
+    kept_->localDigits.reset();
     kept_->stamp = now;
   }
   return *kept_;
+}
+
+Long BusinessRules::localCurrencyDecimals() {
+  KeptAnswers& answers = kept();
+  if (!answers.localDigits) {
+    const db::Value digits = session_->Db().Scalar(
+        "SELECT Currencys.bytCurrencyDec FROM AccountSet JOIN Currencys "
+        "ON Currencys.lngCurrencyID = AccountSet.lngLocalCurrencyID WHERE AccountSet.lngAccountSetID = 1");
+    if (digits.isNull()) throw host::Error("BusinessRulesService: the account set names no local currency");
+    answers.localDigits = static_cast<Long>(digits.toLong());
+  }
+  return *answers.localDigits;
 }
 
 Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& record, Long customerID, std::string_view,
