@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <set>
@@ -410,43 +411,28 @@ std::string BillWindow::StoredStamp(Long billID) {
   static constexpr std::string_view kKeptByOthers[] = {
       "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
       "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
-  const BillKindPolicy& kind = policy_;
-  std::uint64_t digest = 14695981039346656037ull;
-  auto add = [&](std::string_view text) {
-    for (unsigned char c : text) digest = (digest ^ c) * 1099511628211ull;
-    digest = (digest ^ 0x1f) * 1099511628211ull;  // the end of a value, so that no two texts run together
-  };
-  long rows = 0;
-  auto addRows = [&](db::Resultset& rs) {
-    std::vector<int> columns;
-    for (int c = 0; c < rs.ColumnCount(); ++c) {
-      const std::string name = hostsvc::Upper(rs.ColumnName(c));
-      if (std::find(std::begin(kKeptByOthers), std::end(kKeptByOthers), name) == std::end(kKeptByOthers))
-        columns.push_back(c);
-    }
-    for (; !rs.IsEOF(); rs.MoveNext(), ++rows) {
-      for (int c : columns) {
-        const db::Value& value = rs[c];
-        if (value.isNull()) add("\x1e");
-        else add(value.toText());
-      }
-      add("\x1d");
-    }
-  };
   db::Connection& conn = hostsvc::Connection();
-  auto head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
-                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
-  if (head->IsEOF()) return std::string();
-  addRows(*head);
-  head->Close();
-  auto lines = conn.OpenResultset(std::string("SELECT * FROM ") + kind.detailTable + " WHERE " + kind.headKey +
-                                      " = ?1 ORDER BY " + kind.detailKey,
-                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
-  addRows(*lines);
-  lines->Close();
-  char text[40];
-  std::snprintf(text, sizeof text, "%ld/%016llx", rows, static_cast<unsigned long long>(digest));
-  return text;
+  // The digest is worked out by the database over the rows where they lie; the column names come from
+  // the table's own definition, never from input.
+  auto digest = [&](const char* table) {
+    std::string columns;
+    auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
+                                    db::LockType::ReadOnly, {table});
+    for (; !names->IsEOF(); names->MoveNext()) {
+      const std::string name = (*names)[0].toText();
+      if (std::find(std::begin(kKeptByOthers), std::end(kKeptByOthers), hostsvc::Upper(name)) != std::end(kKeptByOthers))
+        continue;
+      columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    names->Close();
+    return conn.Scalar(std::string("SELECT ROW_DIGEST(") + columns + ") FROM " + table + " WHERE " +
+                           policy_.headKey + " = ?1",
+                       {billID});
+  };
+  const db::Value head = digest(policy_.headTable);
+  if (head.isNull()) return std::string();
+  const db::Value lines = digest(policy_.detailTable);
+  return head.toText() + "|" + (lines.isNull() ? std::string("0") : lines.toText());
 }
 
 bool BillWindow::StoredVoid(const db::Value& blnIsVoid) { return !blnIsVoid.isNull() && blnIsVoid.toDouble() != 0; }

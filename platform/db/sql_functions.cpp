@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -583,6 +585,63 @@ bool formatDate(const DateTime& d, std::string_view fmt, std::string& out, std::
   return true;
 }
 
+// ROW_DIGEST(v1, v2, ...): an aggregate that tells whether a set of rows still holds what it held. Each
+// row is hashed from its values' kinds and stored bits, and the rows' hashes are summed, so the order
+// the rows come in does not matter; the result is "rows/digest", NULL over no rows.
+struct RowDigest {
+  std::uint64_t sum;
+  std::int64_t rows;
+};
+
+void fnRowDigestStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  auto* state = static_cast<RowDigest*>(sqlite3_aggregate_context(ctx, sizeof(RowDigest)));
+  if (!state) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  std::uint64_t h = 14695981039346656037ull;
+  auto add = [&h](const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  };
+  for (int i = 0; i < argc; ++i) {
+    const int type = sqlite3_value_type(argv[i]);
+    const unsigned char tag = static_cast<unsigned char>(type);
+    add(&tag, 1);
+    if (type == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_value_int64(argv[i]);
+      add(&v, sizeof v);
+    } else if (type == SQLITE_FLOAT) {
+      const double v = sqlite3_value_double(argv[i]);
+      add(&v, sizeof v);
+    } else if (type != SQLITE_NULL) {
+      const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[i]))
+                                             : sqlite3_value_blob(argv[i]);
+      add(data, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])));
+    }
+    const unsigned char end = 0x1f;  // no two values run together
+    add(&end, 1);
+  }
+  // Spread the row's hash before summing, so that rows alike but for one value do not cancel out.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  state->sum += h;
+  ++state->rows;
+}
+
+void fnRowDigestFinal(sqlite3_context* ctx) {
+  auto* state = static_cast<RowDigest*>(sqlite3_aggregate_context(ctx, 0));
+  if (!state || state->rows == 0) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld/%016llx", static_cast<long long>(state->rows),
+                static_cast<unsigned long long>(state->sum));
+  sqlite3_result_text(ctx, text, -1, SQLITE_TRANSIENT);
+}
+
 void registerFunctions(sqlite3* db) {
   struct Def {
     const char* name;
@@ -601,6 +660,8 @@ void registerFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0);
     sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
   }
+  sqlite3_create_function_v2(db, "ROW_DIGEST", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                             fnRowDigestStep, fnRowDigestFinal, nullptr);
 }
 
 }  // namespace db::detail

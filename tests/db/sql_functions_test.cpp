@@ -147,4 +147,37 @@ TEST_F(SqlFunctions, ParametersAreBoundNotPasted) {
   EXPECT_EQ(eval("DECODE(?, 12, 'sale', 1, 'purchase')", {1}), db::Value("purchase"));
 }
 
+TEST_F(SqlFunctions, RowDigestTellsWhetherRowsStillHoldWhatTheyHeld) {
+  c->Execute("CREATE TABLE t (id INTEGER PRIMARY KEY, bill INTEGER, v)");
+  c->Execute("INSERT INTO t (id, bill, v) VALUES (1, 7, 'a'), (2, 7, 2.5), (3, 7, NULL), (4, 8, 'z')");
+  auto digest = [&] { return c->Scalar("SELECT ROW_DIGEST(id, bill, v) FROM t WHERE bill = 7"); };
+  const db::Value first = digest();
+  ASSERT_TRUE(first.isText());
+  EXPECT_TRUE(first.text().starts_with("3/")) << first.text();
+  EXPECT_EQ(c->Scalar("SELECT ROW_DIGEST(id, bill, v) FROM (SELECT * FROM t WHERE bill = 7 ORDER BY id DESC)"), first)
+      << "the rows' order does not count";
+  c->Execute("UPDATE t SET v = 'z' WHERE id = 4");
+  EXPECT_EQ(digest(), first) << "rows outside the set do not count";
+
+  // A value changed, even to one that reads alike, counts; a value written back as it was does not.
+  const struct {
+    const char* change;
+    const char* back;
+  } cases[] = {
+      {"UPDATE t SET v = 'b' WHERE id = 1", "UPDATE t SET v = 'a' WHERE id = 1"},
+      {"UPDATE t SET v = 2.51 WHERE id = 2", "UPDATE t SET v = 2.5 WHERE id = 2"},
+      {"UPDATE t SET v = '2.5' WHERE id = 2", "UPDATE t SET v = 2.5 WHERE id = 2"},
+      {"UPDATE t SET v = '' WHERE id = 3", "UPDATE t SET v = NULL WHERE id = 3"},
+      {"UPDATE t SET v = 'a', id = 9 WHERE id = 1", "UPDATE t SET id = 1 WHERE id = 9"},
+      {"DELETE FROM t WHERE id = 3", "INSERT INTO t (id, bill, v) VALUES (3, 7, NULL)"},
+  };
+  for (const auto& k : cases) {
+    c->Execute(k.change);
+    EXPECT_NE(digest(), first) << k.change;
+    c->Execute(k.back);
+    EXPECT_EQ(digest(), first) << k.back;
+  }
+  EXPECT_TRUE(c->Scalar("SELECT ROW_DIGEST(id) FROM t WHERE bill = 0").isNull()) << "no rows";
+}
+
 }  // namespace
