@@ -517,13 +517,8 @@ void BillWindow::GiveBackReservedNumber() {
 bool BillWindow::AskSaveChanges() {
   if (!controller_) return true;
   clsOrder& order = *controller_;
-  quietly([&] {
-    if (hostsvc::Trim(lblMemo(5).Tag()) == "2") {
-      // An approved bill is never saved from here.
-      order.mblnEdit(false);
-      order.blnIsChanged = false;
-    }
-  });
+  // An approved bill is asked about like any other: what it takes (its to-print mark, the close marks of
+  // its lines) is all its save writes.
   if (mblnFillFailed) {
     // A bill one of whose receipt records was refused is never saved: it is left as on No.
     EndFilledBill();

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boundary/module_type.h"
@@ -252,6 +253,25 @@ class BillWindow : public ui::Form {
   host::Integer RefuseReceiptRecord(const std::string& reason);
   // -1 when the bill that WriteForm filled was saved, else 0 (always 0 after a failed fill).
   host::Integer SaveAddBill();
+  // The marks a stored bill takes whatever else of it is closed to change (the to-print mark, the close
+  // marks of its lines), written alone in one transaction; nothing else of the bill is touched.
+  struct StoredMarks {
+    std::optional<int> print;                          // the head's to-print mark
+    std::optional<int> everyLine;                      // the close mark of every line
+    std::vector<std::pair<host::Long, int>> lines;     // the close mark of each line named by its ID
+  };
+  // Writes the marks of the shown stored bill; True when they were written. A window that showed the
+  // bill as it was stored shows it as now stored afterwards: its own write is no one else's change. A
+  // window that did not (someone else saved the bill meanwhile) writes nothing when staleRefused, else
+  // writes and stays behind. A bill deleted meanwhile, a refusal and a failure are told (unseen, logged);
+  // a failure rolls the marks back.
+  bool StoreMarks(const StoredMarks& marks, bool staleRefused);
+  // A stored bill dated in a closed accounting period takes no saved edit: the marks it still takes (the
+  // boxes' to-print and close marks, a line's close mark) are written at once instead, whether the
+  // window is behind or not. No when the bill is not stored or its period is open: the caller marks the
+  // bill changed and its save writes them.
+  enum class AtOnce { No, Written, Failed };
+  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks);
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
@@ -356,7 +376,9 @@ class BillWindow : public ui::Form {
   bool RunSaveChecks(bool& written);
   // The stored head of the bill is void; such a bill's save writes its to-print mark and nothing else.
   bool StoredVoid(host::Long billID);
-  bool SaveVoidBillMark();
+  // The save of a bill that takes nothing but its marks: its to-print mark, and with closeMarks the close
+  // marks of its stored lines as the grid shows them.
+  bool SaveMarksOnly(bool closeMarks);
   bool HeadChecks(std::string& text, int& place);
   bool LineChecks();
   bool DropEmptyLines();
