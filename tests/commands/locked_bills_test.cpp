@@ -39,9 +39,8 @@ class LockedBillsTest : public CommandsTest {
       const double quantity = line == 1 ? 4 : 6;
       save_test::Receipt r =
           sale ? save_test::SaleLine(line, 2, 1, quantity, 904) : save_test::PurchaseLine(line, 2, 1, quantity, 650);
-      // A purchase line counts beside in its group factor (1 here), as the window shows and stores it; the
-      // first buys for the cabinets of sale order XS0001.
-      if (!sale) r.set(72, save_test::Num(quantity)).set(79, line == 1 ? "2" : "0");
+      // The first purchase line buys for the cabinets of sale order XS0001.
+      if (!sale) r.set(79, line == 1 ? "2" : "0");
       com::SHORT answer = 0;
       com::Bstr text(r.text());
       EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
