@@ -2,55 +2,15 @@
 // stored bill of the demo company, of both kinds, shown to its maker, marked changed by ticking its
 // to-print box on and off again, then saved by each way a person saves it.
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "commands/every_row.h"
 #include "commands/fixture.h"
 #include "controller/cls_order.h"
 
 namespace commands_test {
 namespace {
-
-// Every row of every table, one text per row, under its table's name.
-std::map<std::string, std::vector<std::string>> Everything(db::Connection& c) {
-  std::map<std::string, std::vector<std::string>> out;
-  auto tables = c.OpenResultset("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-  std::vector<std::string> names;
-  for (; !tables->IsEOF(); tables->MoveNext()) names.push_back((*tables)[0].toText());
-  tables->Close();
-  for (const std::string& table : names) {
-    // What closing a window and saving remember for the operator's next bill, not the bill: the
-    // template's column widths and its last number prefix.
-    if (table == "TemplateColumnWidth" || table == "TemplatePrefix") continue;
-    auto rs = c.OpenResultset("SELECT * FROM \"" + table + "\"");
-    std::vector<std::string>& rows = out[table];
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-      std::string row;
-      for (int col = 0; col < rs->ColumnCount(); ++col)
-        row += rs->ColumnName(col) + "=" + ((*rs)[col].isNull() ? std::string("NULL") : (*rs)[col].toText()) + "|";
-      rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-  }
-  return out;
-}
-
-// The rows that differ: "-" as before, "+" as after.
-std::string Differences(const std::map<std::string, std::vector<std::string>>& before,
-                        const std::map<std::string, std::vector<std::string>>& after) {
-  std::string out;
-  for (const auto& [table, rows] : before) {
-    const auto it = after.find(table);
-    const std::vector<std::string> none;
-    const std::vector<std::string>& now = it == after.end() ? none : it->second;
-    for (const std::string& r : rows)
-      if (!std::binary_search(now.begin(), now.end(), r)) out += "- " + table + ": " + r + "\n";
-    for (const std::string& r : now)
-      if (!std::binary_search(rows.begin(), rows.end(), r)) out += "+ " + table + ": " + r + "\n";
-  }
-  return out;
-}
 
 struct StoredBill {
   bool sale;
