@@ -227,6 +227,10 @@ class BillWindow : public ui::Form {
   bool ReadAutoQueryPriceSetting();
 
   // ---- Saving (bill_window_save.cpp, bill_window_fill.cpp, bill_writer*.cpp) ----------------------
+  // What is typed and not yet committed goes in first, with its checks (before any command, the unload
+  // question, a move to another bill). False when it was refused: the input keeps its place and the
+  // focus, the refusal was said, and what asked must do nothing.
+  bool CommitOpenInput();
   // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
   bool AskSaveChanges();
   // Checks the shown bill and writes it. True when it was written or there was nothing to write;
