@@ -371,6 +371,7 @@ class BillWindow : public ui::Form {
   host::Byte mbytLoadedStatus = 0;
   std::string mstrErrorMsg;              // approval error text of the loaded bill
   std::string mstrRecordOrganizationID;  // organization of a filled receipt record
+  bool mblnFilling = false;              // the window holds a bill being filled from receipt records
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::string mstrCheckedHead;           // the head whose entries the last record had checked
@@ -408,8 +409,12 @@ class BillWindow : public ui::Form {
   enum class LineDelete { Deleted, Failed, Refused };
   LineDelete DeleteStoredLine(host::Long detailID);
   void FillLineKind(const std::string& field79, long line);
-  // The bill being filled from records is ended: a refusal of one of its records is forgotten.
+  // The bill being filled from records is ended: a refusal of one of its records is forgotten, and the
+  // next record begins another bill.
   void EndFilledBill();
+  // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
+  // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
+  void StartFilledBill();
 
  private:
   void CreateHostInputs();

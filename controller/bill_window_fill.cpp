@@ -310,6 +310,8 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   bool filled = false;
   std::string refusal;
   try {
+    if (!mblnFilling) StartFilledBill();
+    mblnFilling = true;
     blnIsLoading = true;
     lblMemo(5).Tag("0");
     if (record.Number(1) != policy_.receiptType)
@@ -494,8 +496,19 @@ host::Integer BillWindow::RefuseReceiptRecord(const std::string& reason) {
 }
 
 void BillWindow::EndFilledBill() {
+  mblnFilling = false;
   mblnFillFailed = false;
   mstrFillFailure.clear();
+}
+
+void BillWindow::StartFilledBill() {
+  clsOrder& order = *controller_;
+  GetANewBill();
+  mbytLoadedStatus = 0;
+  mstrErrorMsg.clear();
+  ForgetStoredBill();
+  order.blnIsLoadBill = false;
+  order.lngSourceMoudule = 0;
 }
 
 void BillWindow::FillLineKind(const std::string& field79, long line) {

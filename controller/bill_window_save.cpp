@@ -523,6 +523,7 @@ host::Integer BillWindow::SaveAddBill() {
   // Nothing filled is nothing saved: the host must not read success into an empty call.
   if (!order.blnIsChanged) {
     ModulePublic::AppendMessageLog("没有填写单据，没有保存.");
+    EndFilledBill();
     GrdCol.Rows(1);
     blnIsLoading = false;
     return 0;
@@ -550,6 +551,7 @@ host::Integer BillWindow::SaveAddBill() {
   order.mblnEdit(orderEditBefore);
   mblnViewOthers = viewBefore;
   order.blnIsChanged = false;
+  EndFilledBill();
   try {
     GrdCol.Rows(1);
   } catch (const std::exception&) {

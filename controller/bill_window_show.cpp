@@ -104,6 +104,9 @@ void BillWindow::ShowCompanyLine(Long organizationID) {
 
 void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
   EnsureLoaded();
+  // What the window shows from here is no bill being filled from records (a refusal of one still
+  // stands until the bill is left).
+  mblnFilling = false;
   ShowSteps steps(*this);
   try {
     ArrangeUnshownSheet();
@@ -221,6 +224,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
 
 void BillWindow::ShowAOldBill(Long ActivityID, ModuleType modtype) {
   EnsureLoaded();
+  mblnFilling = false;
   ShowSteps steps(*this);
   try {
     ArrangeUnshownSheet();
