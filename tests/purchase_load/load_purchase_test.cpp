@@ -196,7 +196,7 @@ TEST_F(LoadPurchaseTest, OpeningPeriodAndVoidBills) {
   EXPECT_EQ(voided.chkPrint(1).Value(), 1);
   EXPECT_FALSE(voided.chkPrint(1).Enabled());
   for (int i : {6, 7, 10, 14}) EXPECT_FALSE(voided.cmdButton(i).Enabled()) << "button " << i;
-  EXPECT_TRUE(voided.cmdButton(13).Enabled()) << "status 0 and the bill shown in full";
+  EXPECT_FALSE(voided.cmdButton(13).Enabled()) << "a void bill takes no sale-order lines, whatever its status";
 
   FrmPurchaseOrder& pending = Window(302);
   ASSERT_TRUE(pending.LoadBill(302));
