@@ -15,11 +15,7 @@ class FilledBillTest : public CommandsTest {
  protected:
   void SetUp() override {
     CommandsTest::SetUp();
-    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
-      const int buttons = box.style & 0xF;
-      if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
-      return std::nullopt;
-    });
+    AnswerYesToEveryQuestion();
   }
   static save_test::Receipt Line(bool sale, int line, int item, double quantity, const std::string& number) {
     return sale ? save_test::SaleLine(line, item, 1, quantity, 904, number)

@@ -28,11 +28,7 @@ class MarksTest : public CommandsTest {
  protected:
   void SetUp() override {
     CommandsTest::SetUp();
-    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
-      const int buttons = box.style & 0xF;
-      if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
-      return std::nullopt;
-    });
+    AnswerYesToEveryQuestion();
   }
   BillWindow& Shown(bool sale) { return sale ? static_cast<BillWindow&>(Sale()) : Purchase(); }
   void Show(bool sale, host::Long id) {
@@ -40,13 +36,6 @@ class MarksTest : public CommandsTest {
       ShowSale(id);
     else
       ShowPurchase(id);
-  }
-  // A click on the cell, the grid scrolled sideways first when the column lies out of sight.
-  void ClickCell(BillWindow& w, long row, long col) {
-    ui::FlexGrid& grid = w.GrdCol;
-    if (!grid.ColIsVisible(col) || grid.ColPos(col) + grid.ColWidth(col) > grid.Width()) in::scroll(grid, grid.TopRow(), col);
-    in::clickCell(grid, row, col);
-    Pump();
   }
   static std::string Stored(std::string sql, bool sale) {
     const std::string head = sale ? "SaleOrder" : "PurchaseOrder";

@@ -41,12 +41,7 @@ class OpenInputTest : public CommandsTest {
  protected:
   void SetUp() override {
     CommandsTest::SetUp();
-    // Every question answered Yes, every host dialog left with its first choice.
-    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
-      const int buttons = box.style & 0xF;
-      if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
-      return std::nullopt;
-    });
+    AnswerYesToEveryQuestion();
   }
   // A stored sale order of two lines of the filing cabinet (4 and 6), filled and saved as the host does.
   host::Long MakeBill() {
@@ -60,12 +55,6 @@ class OpenInputTest : public CommandsTest {
     EXPECT_EQ(object->FrmSaleOrder_SaveAddBill(&saved), com::S_OK);
     EXPECT_EQ(saved, -1) << host->BaseClassObject().MessageLog();
     return static_cast<host::Long>(connection->Scalar("SELECT MAX(lngSaleOrderID) FROM SaleOrder").toLong());
-  }
-  void ClickCell(BillWindow& w, long row, long col) {
-    ui::FlexGrid& grid = w.GrdCol;
-    if (!grid.ColIsVisible(col) || grid.ColPos(col) + grid.ColWidth(col) > grid.Width()) in::scroll(grid, grid.TopRow(), col);
-    in::clickCell(grid, row, col);
-    Pump();
   }
   Seen Look(BillWindow& w) {
     Seen s;

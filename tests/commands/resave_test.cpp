@@ -60,12 +60,7 @@ TEST_F(ResaveTest, AStoredBillSavedAgainUneditedChangesNothing) {
         SetUp();
       }
       first = false;
-      // Every question answered Yes: the unload question saves.
-      responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
-        const int buttons = box.style & 0xF;
-        if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
-        return std::nullopt;
-      });
+      AnswerYesToEveryQuestion();  // the unload question saves
       if (bill.maker != 1) {
         // The demo's operator 2 may not use the employee of its own order: it is given him, so that its
         // order can be saved at all.
