@@ -279,8 +279,12 @@ class BillWindow : public ui::Form {
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
-  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window.
-  void ForgetStoredBill() { mstrStoredStamp.clear(); }
+  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window, and a
+  // bill filled from records next starts from a reset window.
+  void ForgetStoredBill() {
+    mstrStoredStamp.clear();
+    mblnFillReady = false;
+  }
 
  protected:
   // Steps of the load that belong to one kind of window, in the order the load calls them.
@@ -372,6 +376,7 @@ class BillWindow : public ui::Form {
   std::string mstrErrorMsg;              // approval error text of the loaded bill
   std::string mstrRecordOrganizationID;  // organization of a filled receipt record
   bool mblnFilling = false;              // the window holds a bill being filled from receipt records
+  bool mblnFillReady = false;            // emptied for the next filled bill (SaveAddBill, GetANewBill)
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::string mstrCheckedHead;           // the head whose entries the last record had checked

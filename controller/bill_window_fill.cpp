@@ -310,8 +310,11 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   bool filled = false;
   std::string refusal;
   try {
-    if (!mblnFilling) StartFilledBill();
+    // A window emptied by the last filled bill's save takes the next bill as it is; one that shows
+    // another bill is reset first.
+    if (!mblnFilling && !mblnFillReady) StartFilledBill();
     mblnFilling = true;
+    mblnFillReady = false;
     blnIsLoading = true;
     lblMemo(5).Tag("0");
     if (record.Number(1) != policy_.receiptType)

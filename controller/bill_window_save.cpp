@@ -517,6 +517,7 @@ host::Integer BillWindow::SaveAddBill() {
     EndFilledBill();
     order.blnIsChanged = false;
     GrdCol.Rows(1);
+    mblnFillReady = true;
     blnIsLoading = false;
     return 0;
   }
@@ -525,6 +526,7 @@ host::Integer BillWindow::SaveAddBill() {
     ModulePublic::AppendMessageLog("没有填写单据，没有保存.");
     EndFilledBill();
     GrdCol.Rows(1);
+    mblnFillReady = true;
     blnIsLoading = false;
     return 0;
   }
@@ -556,6 +558,7 @@ host::Integer BillWindow::SaveAddBill() {
     GrdCol.Rows(1);
   } catch (const std::exception&) {
   }
+  mblnFillReady = true;
   blnIsLoading = false;
   return answer ? -1 : 0;
 }
