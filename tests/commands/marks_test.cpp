@@ -21,7 +21,7 @@ using refhost::MainCommand;
 struct MarkChange {
   const char* name;
   std::function<void(BillWindow&)> act;
-  const char* stored;  // ?1 the head table, ?2 the key column, ?3 the bill; {H}/{K} replaced
+  const char* stored;  // {H} the head table, {K} its key column, ?1 the bill
 };
 
 class MarksTest : public CommandsTest {
