@@ -28,35 +28,44 @@ constexpr Long kCursorPicture = 2001;
 
 }  // namespace
 
-// The host's menu commands for this window.
+// The host's menu commands for this window. Every command but the activation first commits what is typed
+// and not yet committed, with its checks: a refused value keeps its input and stops the command.
 class BillWindow::MainControlSink final : public host::MainControlEvents {
  public:
   explicit MainControlSink(BillWindow& window) : window_(window) {}
   void ChildActive() override { window_.OnChildActive(); }
-  void EditNew() override { choose(BillMenuEntry::NewBill); }
-  void EditDel() override { choose(BillMenuEntry::DeleteBill); }
-  void EditFilter() override { choose(BillMenuEntry::Filter); }
-  void EditInsLine() override { window_.ListActivityMenuChoice(0); }
-  void EditDelLine() override { window_.ListActivityMenuChoice(1); }
-  void EditShowList() override { hostsvc::MainWindow().ShowRelationList(); }
+  void EditNew() override { command([&] { choose(BillMenuEntry::NewBill); }); }
+  void EditDel() override { command([&] { choose(BillMenuEntry::DeleteBill); }); }
+  void EditFilter() override { command([&] { choose(BillMenuEntry::Filter); }); }
+  void EditInsLine() override { command([&] { window_.ListActivityMenuChoice(0); }); }
+  void EditDelLine() override { command([&] { window_.ListActivityMenuChoice(1); }); }
+  void EditShowList() override { command([&] { hostsvc::MainWindow().ShowRelationList(); }); }
   // The host's two toggles: the to-print box, and the void box; each box's own click handling follows.
-  void EditShowAll() override { toggle(0); }
+  void EditShowAll() override { command([&] { toggle(0); }); }
   void EditInActive() override {
-    toggle(1);
-    if (window_.controller_) window_.controller_->UpdateMainEditMenu();
+    command([&] {
+      toggle(1);
+      if (window_.controller_) window_.controller_->UpdateMainEditMenu();
+    });
   }
-  void EditSearch() override {}
-  void FilePrint() override { window_.PrintBill(); }
-  void FilePrintReceipt() override { window_.BatchPrint(); }
-  void ListEditMenu(host::Integer intIndex) override { window_.ListEditMenuChoice(intIndex); }
-  void ListActivityMenu(host::Integer intIndex) override { window_.ListActivityMenuChoice(intIndex); }
+  void EditSearch() override { command([] {}); }
+  void FilePrint() override { command([&] { window_.PrintBill(); }); }
+  void FilePrintReceipt() override { command([&] { window_.BatchPrint(); }); }
+  void ListEditMenu(host::Integer intIndex) override { command([&] { window_.ListEditMenuChoice(intIndex); }); }
+  void ListActivityMenu(host::Integer intIndex) override { command([&] { window_.ListActivityMenuChoice(intIndex); }); }
   void ReceiptList() override {
     // Not while a command button's action runs.
-    if (!window_.mblnButtonBusy) window_.ShowBillList();
+    command([&] {
+      if (!window_.mblnButtonBusy) window_.ShowBillList();
+    });
   }
-  void ReceiptPosition() override { window_.LocateBill(); }
+  void ReceiptPosition() override { command([&] { window_.LocateBill(); }); }
 
  private:
+  template <class F>
+  void command(F&& f) {
+    if (window_.CommitOpenInput()) f();
+  }
   // The bill menu's entry, as if chosen there (an entry the kind's menu lacks does nothing).
   void choose(BillMenuEntry entry) { window_.ListEditMenuChoice(window_.policy_.MenuIndex(entry)); }
   void toggle(int box) {
@@ -505,6 +514,15 @@ void BillWindow::StoreAutoQueryPriceSetting(bool setting, int menuEntry) {
 
 // ---- Leaving a bill -------------------------------------------------------------------------------------------
 
+bool BillWindow::CommitOpenInput() {
+  if (!controller_) return true;
+  try {
+    return controller_->CommitOpenInput();
+  } catch (...) {
+    return false;
+  }
+}
+
 void BillWindow::GiveBackReservedNumber() {
   if (!controller_ || controller_->lngNowID != 0) return;
   if (ReceiptNoSerial(strNewReceiptNO) == 0) return;
@@ -517,13 +535,8 @@ void BillWindow::GiveBackReservedNumber() {
 bool BillWindow::AskSaveChanges() {
   if (!controller_) return true;
   clsOrder& order = *controller_;
-  quietly([&] {
-    if (hostsvc::Trim(lblMemo(5).Tag()) == "2") {
-      // An approved bill is never saved from here.
-      order.mblnEdit(false);
-      order.blnIsChanged = false;
-    }
-  });
+  // An approved bill is asked about like any other: what it takes (its to-print mark, the close marks of
+  // its lines) is all its save writes.
   if (mblnFillFailed) {
     // A bill one of whose receipt records was refused is never saved: it is left as on No.
     EndFilledBill();
@@ -532,13 +545,7 @@ bool BillWindow::AskSaveChanges() {
   }
   // What is typed and not yet committed is part of the bill: it goes in (with its checks) before the
   // bill is judged changed. A refused value stops the unload, the move or the command that asked.
-  bool committed = false;
-  try {
-    committed = order.CommitOpenInput();
-  } catch (...) {
-    committed = false;
-  }
-  if (!committed) return false;
+  if (!CommitOpenInput()) return false;
   if (!order.blnIsChanged) {
     quietly([&] { GiveBackReservedNumber(); });
     order.blnIsChanged = false;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "boundary/module_type.h"
@@ -226,6 +227,10 @@ class BillWindow : public ui::Form {
   bool ReadAutoQueryPriceSetting();
 
   // ---- Saving (bill_window_save.cpp, bill_window_fill.cpp, bill_writer*.cpp) ----------------------
+  // What is typed and not yet committed goes in first, with its checks (before any command, the unload
+  // question, a move to another bill). False when it was refused: the input keeps its place and the
+  // focus, the refusal was said, and what asked must do nothing.
+  bool CommitOpenInput();
   // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
   bool AskSaveChanges();
   // Checks the shown bill and writes it. True when it was written or there was nothing to write;
@@ -252,11 +257,34 @@ class BillWindow : public ui::Form {
   host::Integer RefuseReceiptRecord(const std::string& reason);
   // -1 when the bill that WriteForm filled was saved, else 0 (always 0 after a failed fill).
   host::Integer SaveAddBill();
+  // The marks a stored bill takes whatever else of it is closed to change (the to-print mark, the close
+  // marks of its lines), written alone in one transaction; nothing else of the bill is touched.
+  struct StoredMarks {
+    std::optional<int> print;                          // the head's to-print mark
+    std::optional<int> everyLine;                      // the close mark of every line
+    std::vector<std::pair<host::Long, int>> lines;     // the close mark of each line named by its ID
+  };
+  // Writes the marks of the shown stored bill; True when they were written. A window that showed the
+  // bill as it was stored shows it as now stored afterwards: its own write is no one else's change. A
+  // window that did not (someone else saved the bill meanwhile) writes nothing when staleRefused, else
+  // writes and stays behind. A bill deleted meanwhile, a refusal and a failure are told (unseen, logged);
+  // a failure rolls the marks back.
+  bool StoreMarks(const StoredMarks& marks, bool staleRefused);
+  // A stored bill dated in a closed accounting period takes no saved edit: the marks it still takes (the
+  // boxes' to-print and close marks, a line's close mark) are written at once instead, whether the
+  // window is behind or not. No when the bill is not stored or its period is open: the caller marks the
+  // bill changed and its save writes them.
+  enum class AtOnce { No, Written, Failed };
+  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks);
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
-  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window.
-  void ForgetStoredBill() { mstrStoredStamp.clear(); }
+  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window, and a
+  // bill filled from records next starts from a reset window.
+  void ForgetStoredBill() {
+    mstrStoredStamp.clear();
+    mblnFillReady = false;
+  }
 
  protected:
   // Steps of the load that belong to one kind of window, in the order the load calls them.
@@ -347,6 +375,8 @@ class BillWindow : public ui::Form {
   host::Byte mbytLoadedStatus = 0;
   std::string mstrErrorMsg;              // approval error text of the loaded bill
   std::string mstrRecordOrganizationID;  // organization of a filled receipt record
+  bool mblnFilling = false;              // the window holds a bill being filled from receipt records
+  bool mblnFillReady = false;            // emptied for the next filled bill (SaveAddBill, GetANewBill)
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::string mstrCheckedHead;           // the head whose entries the last record had checked
@@ -356,7 +386,9 @@ class BillWindow : public ui::Form {
   bool RunSaveChecks(bool& written);
   // The stored head of the bill is void; such a bill's save writes its to-print mark and nothing else.
   bool StoredVoid(host::Long billID);
-  bool SaveVoidBillMark();
+  // The save of a bill that takes nothing but its marks: its to-print mark, and with closeMarks the close
+  // marks of its stored lines as the grid shows them.
+  bool SaveMarksOnly(bool closeMarks);
   bool HeadChecks(std::string& text, int& place);
   bool LineChecks();
   bool DropEmptyLines();
@@ -382,8 +414,12 @@ class BillWindow : public ui::Form {
   enum class LineDelete { Deleted, Failed, Refused };
   LineDelete DeleteStoredLine(host::Long detailID);
   void FillLineKind(const std::string& field79, long line);
-  // The bill being filled from records is ended: a refusal of one of its records is forgotten.
+  // The bill being filled from records is ended: a refusal of one of its records is forgotten, and the
+  // next record begins another bill.
   void EndFilledBill();
+  // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
+  // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
+  void StartFilledBill();
 
  private:
   void CreateHostInputs();

@@ -310,6 +310,11 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   bool filled = false;
   std::string refusal;
   try {
+    // A window emptied by the last filled bill's save takes the next bill as it is; one that shows
+    // another bill is reset first.
+    if (!mblnFilling && !mblnFillReady) StartFilledBill();
+    mblnFilling = true;
+    mblnFillReady = false;
     blnIsLoading = true;
     lblMemo(5).Tag("0");
     if (record.Number(1) != policy_.receiptType)
@@ -496,8 +501,19 @@ host::Integer BillWindow::RefuseReceiptRecord(const std::string& reason) {
 }
 
 void BillWindow::EndFilledBill() {
+  mblnFilling = false;
   mblnFillFailed = false;
   mstrFillFailure.clear();
+}
+
+void BillWindow::StartFilledBill() {
+  clsOrder& order = *controller_;
+  GetANewBill();
+  mbytLoadedStatus = 0;
+  mstrErrorMsg.clear();
+  ForgetStoredBill();
+  order.blnIsLoadBill = false;
+  order.lngSourceMoudule = 0;
 }
 
 void BillWindow::FillLineKind(const std::string& field79, long line) {

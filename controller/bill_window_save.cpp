@@ -151,9 +151,14 @@ bool BillWindow::RunSaveChecks(bool& written) {
   }
   // 5.
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
-  // A bill stored void is never written again: only its to-print mark may have changed.
+  // A bill stored void is never written again: only its to-print mark may have changed. An approved
+  // bill takes its to-print mark and the close marks of its lines, and nothing else.
   if (order.lngNowID > 0 && chkPrint(1).Value() == 1 && StoredVoid(order.lngNowID)) {
-    written = SaveVoidBillMark();
+    written = SaveMarksOnly(false);
+    return written;
+  }
+  if (order.lngNowID > 0 && ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved) {
+    written = SaveMarksOnly(true);
     return written;
   }
   // 6. A bill in approval leaves its flow when it is changed.
@@ -203,17 +208,72 @@ bool BillWindow::StoredVoid(Long billID) {
   return !stored.isNull() && stored.toDouble() != 0;
 }
 
-bool BillWindow::SaveVoidBillMark() {
+bool BillWindow::SaveMarksOnly(bool closeMarks) {
   clsOrder& order = *controller_;
-  hostsvc::Connection().Execute(
-      std::string("UPDATE ") + policy_.headTable + " SET blnIsPrint = ?1 WHERE " + policy_.headKey + " = ?2",
-      {chkPrint(0).Value() == 1 ? 1 : 0, order.lngNowID});
+  StoredMarks marks;
+  marks.print = chkPrint(0).Value() == 1 ? 1 : 0;
+  if (closeMarks) {
+    for (long r = 1; r < GrdCol.Rows(); ++r) {
+      const Long line = ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID));
+      if (line > 0) marks.lines.emplace_back(line, hostsvc::Trim(GrdCol.TextMatrix(r, G::colClosed)).empty() ? 0 : 1);
+    }
+  }
+  if (!StoreMarks(marks, true)) return false;
   order.blnIsChanged = false;
   try {
     hostsvc::System().NotifyForms(hWnd(), ModulePublic::StrToLng(lblHead(2).Tag()) + 30);
-  } catch (const std::exception&) {  // the mark is stored; a deaf host changes nothing of it
+  } catch (const std::exception&) {  // the marks are stored; a deaf host changes nothing of them
   }
   return true;
+}
+
+BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks) {
+  if (!controller_ || controller_->lngNowID < 1) return AtOnce::No;
+  host::Integer checked = 0;
+  hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(),
+                                     ModulePublic::GetPeriodCheckMode(controller_->lngReceiptTypeID()), checked);
+  if (checked != -1) return AtOnce::No;
+  return StoreMarks(marks, false) ? AtOnce::Written : AtOnce::Failed;
+}
+
+bool BillWindow::StoreMarks(const StoredMarks& marks, bool staleRefused) {
+  if (!controller_ || controller_->lngNowID < 1) return false;
+  clsOrder& order = *controller_;
+  const Long id = order.lngNowID;
+  std::string refusal;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    const std::string stored = StoredStamp(id);
+    const bool current = !mstrStoredStamp.empty() && stored == mstrStoredStamp;
+    if (stored.empty())
+      refusal = "本单据已被他人删除，不能保存！";
+    else if (!current && staleRefused)
+      refusal = mstrStoredStamp.empty() ? "本单据没有完整读入，不能保存！" : "本单据已被他人修改，不能保存！";
+    if (!refusal.empty()) {
+      tx.Rollback();
+      quietly([&] { order.ShowMsgOther(hWnd(), refusal, kWarn, "修改单据"); });
+      return false;
+    }
+    const std::string head = policy_.headTable, lines = policy_.detailTable, key = policy_.headKey;
+    if (marks.print)
+      ExecuteOnHost("UPDATE " + head + " SET blnIsPrint = ?1 WHERE " + key + " = ?2", {*marks.print, id});
+    if (marks.everyLine)
+      ExecuteOnHost("UPDATE " + lines + " SET blnIsClose = ?1 WHERE " + key + " = ?2", {*marks.everyLine, id});
+    for (const auto& [line, mark] : marks.lines)
+      ExecuteOnHost("UPDATE " + lines + " SET blnIsClose = ?1 WHERE " + policy_.detailKey + " = ?2 AND " + key + " = ?3",
+                    {mark, line, id});
+    const std::string stamp = current ? StoredStamp(id) : std::string();
+    tx.Commit();
+    if (current) mstrStoredStamp = stamp;
+    return true;
+  } catch (const db::Error& e) {
+    refusal = e.kind() == db::ErrorKind::Busy ? std::string("数据库正被其他操作占用，单据没有保存，请稍后再存盘！")
+                                              : "单据保存失败！ " + e.message();
+  } catch (const std::exception& e) {
+    refusal = std::string("单据保存失败！ ") + e.what();
+  }
+  quietly([&] { order.ShowMsgOther(hWnd(), refusal, kWarn, kSaveTitle); });
+  return false;
 }
 
 bool BillWindow::HeadChecks(std::string& text, int& place) {
@@ -459,13 +519,16 @@ host::Integer BillWindow::SaveAddBill() {
     EndFilledBill();
     order.blnIsChanged = false;
     GrdCol.Rows(1);
+    mblnFillReady = true;
     blnIsLoading = false;
     return 0;
   }
   // Nothing filled is nothing saved: the host must not read success into an empty call.
   if (!order.blnIsChanged) {
     ModulePublic::AppendMessageLog("没有填写单据，没有保存.");
+    EndFilledBill();
     GrdCol.Rows(1);
+    mblnFillReady = true;
     blnIsLoading = false;
     return 0;
   }
@@ -493,10 +556,12 @@ host::Integer BillWindow::SaveAddBill() {
   order.mblnEdit(orderEditBefore);
   mblnViewOthers = viewBefore;
   order.blnIsChanged = false;
+  EndFilledBill();
   try {
     GrdCol.Rows(1);
   } catch (const std::exception&) {
   }
+  mblnFillReady = true;
   blnIsLoading = false;
   return answer ? -1 : 0;
 }

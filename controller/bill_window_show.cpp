@@ -104,6 +104,10 @@ void BillWindow::ShowCompanyLine(Long organizationID) {
 
 void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
   EnsureLoaded();
+  // What the window shows from here is no bill being filled from records (a refusal of one still
+  // stands until the bill is left), and a bill filled next starts from a reset window.
+  mblnFilling = false;
+  mblnFillReady = false;
   ShowSteps steps(*this);
   try {
     ArrangeUnshownSheet();
@@ -221,6 +225,8 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
 
 void BillWindow::ShowAOldBill(Long ActivityID, ModuleType modtype) {
   EnsureLoaded();
+  mblnFilling = false;
+  mblnFillReady = false;
   ShowSteps steps(*this);
   try {
     ArrangeUnshownSheet();
@@ -482,6 +488,7 @@ void BillWindow::GetANewBill() {
   controller_->GetANewBill(MP::StrToLng(lblHead(4).Tag()), policy_.receiptType, "", false, 0, unused);
   // The number shown before went back with the bill; the new bill has none until it is saved.
   lblField(2).Caption("");
+  mblnFillReady = true;
 }
 
 }  // namespace brennick

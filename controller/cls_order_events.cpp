@@ -3,22 +3,17 @@
 // open input glued to its cell.
 #include <string>
 
-#include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_kind.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
-#include "host/account_base.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 
 namespace brennick {
 
-using host::Integer;
 using host::Long;
-namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 namespace {
@@ -79,23 +74,19 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
     const long row = grid.Row();
     const bool mark = hostsvc::Trim(grid.TextMatrix(row, G::colClosed)).empty();
     WriteGrd(mark ? "√" : "", row, G::colClosed, true);
-    Integer result = 0;
-    const std::string dateText = w.lblField(3).Caption();
-    hostsvc::Calendar()->CheckBillDate(dateText, MP::GetPeriodCheckMode(lngReceiptTypeID_), result);
-    const Long detailID = lngGrdCell(row, G::colDetailID);
-    if (result == -1 && lngNowID >= 1) {
-      // A closed period takes no saved bill: the line's mark is stored at once, alone (in the purchase
-      // lines when the bill's type is the purchase one).
-      const BillKindPolicy& kind = lngReceiptTypeID_ == 1 ? PurchaseOrderPolicy() : w.Policy();
-      try {
-        hostsvc::Connection().Execute(
-            std::string("UPDATE ") + kind.detailTable + " SET blnIsClose=?1 WHERE " + kind.detailKey + "=?2",
-            {mark ? 1 : 0, detailID});
-      } catch (...) {
-        // The mark stays in the grid; the person sees it and may set it again.
-      }
-    } else {
-      blnIsChanged = true;
+    // A closed period takes no saved bill: the line's mark is stored at once, alone.
+    BillWindow::StoredMarks marks;
+    marks.lines.emplace_back(lngGrdCell(row, G::colDetailID), mark ? 1 : 0);
+    switch (w.StoreMarksInClosedPeriod(marks)) {
+      case BillWindow::AtOnce::No:
+        blnIsChanged = true;
+        break;
+      case BillWindow::AtOnce::Written:
+        break;
+      case BillWindow::AtOnce::Failed:
+        // The line shows what is stored.
+        WriteGrd(mark ? "" : "√", row, G::colClosed, true);
+        break;
     }
     WriteTotal();
     return;

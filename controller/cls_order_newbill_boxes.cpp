@@ -1,7 +1,6 @@
 // The bill's check boxes, the viewer's newest bill and the no-right picture.
 #include <string>
 
-#include "boundary/module_public.h"
 #include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -14,7 +13,6 @@
 namespace brennick {
 
 using host::Long;
-namespace MP = ModulePublic;
 
 bool clsOrder::CHK_CLICK(host::Integer Index) {
   BillWindow& w = Window();
@@ -37,20 +35,23 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
     return false;
   }
 
-  host::Integer checked = 0;
-  hostsvc::Calendar()->CheckBillDate(w.lblField(3).Caption(), MP::GetPeriodCheckMode(lngReceiptTypeID_), checked);
-  if (checked == -1 && lngNowID > 0) {
-    // A closed period takes no saved edits, so the to-print and closed marks are written at once.
-    const bool purchase = receiptTypeID_ == 1;
-    const std::string kind = purchase ? "Purchase" : "Sale";
-    const int value = box.Value() == 1 ? 1 : 0;
-    if (Index == 0)
-      hostsvc::Base().ExecuteSQL("UPDATE " + kind + "Order SET blnIsPrint=? WHERE lng" + kind + "OrderID=?",
-                                 {value, lngNowID});
-    else if (Index == 2)
-      hostsvc::Base().ExecuteSQL("UPDATE " + kind + "OrderDetail SET blnIsClose=? WHERE lng" + kind + "OrderID=?",
-                                 {value, lngNowID});
-    return false;
+  // A closed period takes no saved edits: the to-print and closed marks are written at once (the void
+  // box writes nothing), and the bill is not marked changed.
+  const int value = box.Value() == 1 ? 1 : 0;
+  BillWindow::StoredMarks marks;
+  if (Index == 0) marks.print = value;
+  if (Index == 2) marks.everyLine = value;
+  switch (w.StoreMarksInClosedPeriod(marks)) {
+    case BillWindow::AtOnce::No:
+      break;
+    case BillWindow::AtOnce::Written:
+      return false;
+    case BillWindow::AtOnce::Failed: {
+      // The box shows what is stored.
+      FlagGuard quiet(blnChangeEvent, false);
+      box.Value(value == 1 ? 0 : 1);
+      return false;
+    }
   }
   bytRegion = InputRegion::CheckBox;
   bytIndex = static_cast<host::Byte>(Index);

@@ -144,14 +144,17 @@ bool FrmPurchaseOrder::BillCommandsFollow(bool voided) {
   const bool on = !voided && IsOwnBill() && HasEditRight();
   for (int index : {kExecutionButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
   cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
-  // The source orders are left as they were for a bill that is merely someone else's.
-  if (on || voided) cmdButton(kSourceOrdersButton).Enabled(on);
+  // Sale-order lines are chosen for such a bill alone, and not while it is in approval or approved, nor
+  // when it is shown without its lines or in an organization that keeps no bills of its own.
+  const host::Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
+  cmdButton(kSourceOrdersButton)
+      .Enabled(on && status != 1 && status != 2 && !picNoRight.Visible() && hostsvc::Organization()->IsDetail());
   return on;
 }
 
 void FrmPurchaseOrder::VoidButtonsFollow(bool voided) {
   chkPrint(2).Enabled(!voided);
-  if (!BillCommandsFollow(voided)) cmdButton(kSourceOrdersButton).Enabled(false);
+  BillCommandsFollow(voided);
   if (Controller()) Controller()->UpdateMainEditMenu();
 }
 

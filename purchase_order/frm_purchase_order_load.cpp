@@ -232,14 +232,13 @@ void FrmPurchaseOrder::DecideCommandButtons() {
   };
   const bool voided = chkPrint(1).Value() == 1;
   if (voided) cmdButton(14).Enabled(false);
+  // The bill's commands follow the rights and its state (the source orders by their own rule, whatever
+  // the bill's organization); another organization's bill, or an organization that keeps no bills, is
+  // neither executed nor proposed from.
   BillCommandsFollow(voided);
-  if (ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
-    enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
-  if (!hostsvc::Organization()->IsDetail()) enable({kExecutionButton, kProposalButton, kSourceOrdersButton}, false);
-  if (mbytLoadedStatus == 1 || mbytLoadedStatus == 2)
-    cmdButton(kSourceOrdersButton).Enabled(false);
-  else if (!picNoRight.Visible())
-    cmdButton(kSourceOrdersButton).Enabled(true);
+  if (ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID() ||
+      !hostsvc::Organization()->IsDetail())
+    enable({kExecutionButton, kProposalButton}, false);
   if (picNoRight.Visible()) cmdButton(kApprovalButton).Enabled(false);
 }
 

@@ -228,11 +228,16 @@ void FrmPurchaseOrder::ConvertDetailRows() {
       const auto auxDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colAuxDigits)));
       const std::string doneAux = txt::NumberText(ModulePublic::StrToDbl(text(G::colDoneQuantityAux)));
       GrdCol.TextMatrix(row, G::colDoneQuantityAux, ModulePublic::ConvertQuantity(doneAux, auxFactor, auxDigits, 0));
-      // The auxiliary quantity follows the shown quantity through the group factor; the stored one
-      // stays in its own column for the save.
-      const double auxQuantity =
-          ModulePublic::StrToDbl(text(G::colQuantity)) * ModulePublic::StrToDbl(text(G::colGroupFactor));
-      GrdCol.TextMatrix(row, G::colAuxQuantity, txt::Format(auxQuantity, ModulePublic::DecimalFormat(auxDigits)));
+      // The auxiliary quantity follows the shown quantity through the group factor, as the line's own
+      // calculation makes it; the stored one stays in its own column for the save. A line without an
+      // auxiliary unit has none: showing one would have the next save store a quantity in no unit.
+      const double group = ModulePublic::StrToDbl(text(G::colGroupFactor));
+      if (ModulePublic::StrToLng(text(G::colAuxUnitID)) > 0 && group != 0) {
+        const double auxQuantity = ModulePublic::StrToDbl(text(G::colQuantity)) * group;
+        GrdCol.TextMatrix(row, G::colAuxQuantity, txt::Format(auxQuantity, ModulePublic::DecimalFormat(auxDigits)));
+      } else {
+        GrdCol.TextMatrix(row, G::colAuxQuantity, "");
+      }
       for (int col : {G::colPrice, G::colPriceTax})
         GrdCol.TextMatrix(row, col, txt::NumberText(ModulePublic::StrToDbl(text(col)) * factor));
       billload::WriteDiscountedPrices(GrdCol, row, ModulePublic::StrToDbl(text(G::colDiscountRate)) / 100,

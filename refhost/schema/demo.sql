@@ -271,13 +271,15 @@ INSERT INTO PurchaseOrder (lngPurchaseOrderID, lngOrganizationID, blnIsPrinted, 
 VALUES (1, 1, 0, 2026, 3, 'CG', 1, 2, 4, 4, 1, 2, 2, 1, 0, ' ', '3', ' ', ' ', '2026-03-12', 1, 1, 1,
         '为销售订单XS0001备货', 0, 0, ' ', 0);
 
+-- Line 11 holds two boxes: its auxiliary quantity is what the window stores for them, the shown quantity
+-- times the group factor in the auxiliary unit's base (2 × 12 × 12).
 INSERT INTO PurchaseOrderDetail (lngPurchaseOrderDetailID, lngPurchaseOrderID, lngRowID, lngItemID, lngPlanID,
                                  lngUnitID, dblQuantity, dblFactor, lngUnitIDAux, dblQuantityAux,
                                  dblReceiveQuantity, dblDiscountRate, dblCurrAmount, dblAmount, lngTaxID,
                                  dblCurrTaxAmount, dblTaxAmount, dblPrice, dblPriceTax, STRPROMISEDATE, lngCustomID0,
                                  lngOrderDetailID, lngPositionID, strCustomerItemCode, strCutomerItemName,
                                  strSaleOrderNo)
-VALUES (11, 1, 1, 1, 0, 2, 24, 12, 2, 2, 12, 100, 4800, 4800, 1, 624, 624, 200, 226, '2026-03-16', 1, 1, 2,
+VALUES (11, 1, 1, 1, 0, 2, 24, 12, 2, 288, 12, 100, 4800, 4800, 1, 624, 624, 200, 226, '2026-03-16', 1, 1, 2,
         'GZ-1001', '广州办公椅(12只装)', '202603-XS 0001'),
        (12, 1, 2, 5, 1, 1, 10, 1, 0, 0, 0, 98, 17640, 17640, 1, 2293.2, 2293.2, 1764, 1993.32, '2026-03-30', 0,
         0, 3, ' ', ' ', ' ');

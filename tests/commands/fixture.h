@@ -93,6 +93,21 @@ class CommandsTest : public show_test::ShowTest {
     in::click(control);
     Pump();
   }
+  // A click on the cell, the grid scrolled sideways first when the column lies out of sight.
+  static void ClickCell(BillWindow& w, long row, long col) {
+    ui::FlexGrid& grid = w.GrdCol;
+    if (!grid.ColIsVisible(col) || grid.ColPos(col) + grid.ColWidth(col) > grid.Width()) in::scroll(grid, grid.TopRow(), col);
+    in::clickCell(grid, row, col);
+    Pump();
+  }
+  // Every question answered Yes, so that each path goes as far as it can.
+  void AnswerYesToEveryQuestion() {
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      const int buttons = box.style & 0xF;
+      if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
+      return std::nullopt;
+    });
+  }
 
   // The rows of a query, one text per row, columns separated by "|".
   std::string Rows(const std::string& sql, const db::Params& params = {}) {

@@ -3,13 +3,12 @@
 // host's menus and its events, the check boxes, the commands), then saved with the host's save command.
 // The database afterwards holds what it held before, except what such a bill allows: its to-print mark,
 // and the close marks of its lines where it may be closed.
-#include <sqlite3.h>
-
 #include <functional>
 #include <set>
 #include <vector>
 #include <string>
 
+#include "commands/every_row.h"
 #include "commands/fixture.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
@@ -25,12 +24,7 @@ class LockedBillsTest : public CommandsTest {
  protected:
   void SetUp() override {
     CommandsTest::SetUp();
-    // Every question answered Yes, so that each path goes as far as it can.
-    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
-      const int buttons = box.style & 0xF;
-      if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::vbYes;
-      return std::nullopt;
-    });
+    AnswerYesToEveryQuestion();
   }
 
   // A stored bill of two lines of the filing cabinet (4 and 6), filled and saved as the host does it.
@@ -39,9 +33,8 @@ class LockedBillsTest : public CommandsTest {
       const double quantity = line == 1 ? 4 : 6;
       save_test::Receipt r =
           sale ? save_test::SaleLine(line, 2, 1, quantity, 904) : save_test::PurchaseLine(line, 2, 1, quantity, 650);
-      // A purchase line counts beside in its group factor (1 here), as the window shows and stores it; the
-      // first buys for the cabinets of sale order XS0001.
-      if (!sale) r.set(72, save_test::Num(quantity)).set(79, line == 1 ? "2" : "0");
+      // The first purchase line buys for the cabinets of sale order XS0001.
+      if (!sale) r.set(79, line == 1 ? "2" : "0");
       com::SHORT answer = 0;
       com::Bstr text(r.text());
       EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
@@ -77,12 +70,6 @@ class LockedBillsTest : public CommandsTest {
             .toLong());
   }
 
-  static void Copy(db::Connection& from, db::Connection& to) {
-    sqlite3_backup* b = sqlite3_backup_init(to.Handle(), "main", from.Handle(), "main");
-    ASSERT_NE(b, nullptr);
-    sqlite3_backup_step(b, -1);
-    ASSERT_EQ(sqlite3_backup_finish(b), SQLITE_OK);
-  }
   // Everything a bill's work may touch, one text per row, each row named by its table.
   static std::set<std::string> RowTexts(db::Connection& c) {
     std::set<std::string> out;
@@ -117,12 +104,6 @@ class LockedBillsTest : public CommandsTest {
     in::typeText(text);
     in::press(ui::key::Tab);
     Pump();
-  }
-  // A click on the cell, the grid scrolled sideways first when the column lies out of sight.
-  static void ClickCell(BillWindow& w, long row, long col) {
-    ui::FlexGrid& grid = w.GrdCol;
-    if (!grid.ColIsVisible(col) || grid.ColPos(col) + grid.ColWidth(col) > grid.Width()) in::scroll(grid, grid.TopRow(), col);
-    in::clickCell(grid, row, col);
   }
   void TypeCell(BillWindow& w, long row, long col, const std::string& text) {
     ClickCell(w, row, col);
@@ -288,7 +269,7 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
         BillWindow& w = Show(sale, id);
         shown = &w;
         ASSERT_EQ(w.Controller()->lngNowID, id);
-        Copy(*connection, *expected);
+        CopyDatabase(*connection, *expected);
         p.act(w);
         in::press(ui::key::Return, ui::CtrlMask);  // the host's save command
         Pump();

@@ -94,10 +94,13 @@ TEST_F(UnloadTest, AnUnchangedBillUnloadsWithoutAQuestion) {
   EXPECT_FALSE(Listed(*host, *w));
 }
 
-TEST_F(UnloadTest, AnApprovedBillIsNeverSavedFromTheQuestion) {
+// What an approved bill takes (its to-print mark, its lines' close marks) is asked about like any change.
+TEST_F(UnloadTest, AnApprovedBillIsAskedAboutLikeAnyOther) {
   w->lblMemo(5).Tag("2");
+  responder->answer(ui::vbNo);
   EXPECT_TRUE(ui::Unload(*w));
-  EXPECT_TRUE(responder->boxes().empty());
+  ASSERT_EQ(responder->boxes().size(), 1u);
+  EXPECT_EQ(responder->boxes()[0].text, Question("SO0007"));
 }
 
 TEST_F(BillTest, AHiddenWindowSavesWithoutAskingAndKeepsWhatItCannotSave) {

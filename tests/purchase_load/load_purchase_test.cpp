@@ -100,7 +100,7 @@ TEST_F(LoadPurchaseTest, DemoBillFillsHeadAndEveryLine) {
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colCurrAmountTax), 5424);
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colBaseQuantity), "24");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredQuantity), "24");
-  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredQuantityAux), "2");
+  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredQuantityAux), "288");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredItemID), "1");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colPartnerItemCode), "GZ-1001");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colPartnerItemName), "广州办公椅(12只装)");
@@ -113,6 +113,7 @@ TEST_F(LoadPurchaseTest, DemoBillFillsHeadAndEveryLine) {
   // Line 2: a made-to-order table at 98 percent, from material plan 1, without a source sale line.
   EXPECT_EQ(w.GrdCol.TextMatrix(2, G::colDetailID), "12");
   EXPECT_DOUBLE_EQ(Number(w, 2, G::colQuantity), 10);
+  EXPECT_EQ(w.GrdCol.TextMatrix(2, G::colAuxQuantity), "") << "no auxiliary unit, nothing counted beside";
   EXPECT_DOUBLE_EQ(Number(w, 2, G::colPrice), 1764);
   EXPECT_DOUBLE_EQ(Number(w, 2, G::colDiscPrice), 1728.72);
   EXPECT_DOUBLE_EQ(Number(w, 2, G::colUndiscountedAmount), 18000) << "17640 / 0.98";
@@ -195,7 +196,7 @@ TEST_F(LoadPurchaseTest, OpeningPeriodAndVoidBills) {
   EXPECT_EQ(voided.chkPrint(1).Value(), 1);
   EXPECT_FALSE(voided.chkPrint(1).Enabled());
   for (int i : {6, 7, 10, 14}) EXPECT_FALSE(voided.cmdButton(i).Enabled()) << "button " << i;
-  EXPECT_TRUE(voided.cmdButton(13).Enabled()) << "status 0 and the bill shown in full";
+  EXPECT_FALSE(voided.cmdButton(13).Enabled()) << "a void bill takes no sale-order lines, whatever its status";
 
   FrmPurchaseOrder& pending = Window(302);
   ASSERT_TRUE(pending.LoadBill(302));

@@ -126,6 +126,24 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
        "SELECT dblCurrAmount || '|' || dblAmount || '|' || dblTaxAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
        "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "61700.0|2468.0|320.84"},
+      // The host's print waits for the refused supplier; the memo typed next is saved before the print.
+      {"host_command_after_refusal.script", "purchase:1",
+       "SELECT lngCustomerID || '|' || strNote || '|' || blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = 1",
+       "4|为销售订单XS0001备货（加急）|1"},
+      // Saved again unedited, the purchase order and its material plan stay as they were.
+      {"resave_unedited.script", "purchase:1",
+       "SELECT GROUP_CONCAT(dblQuantityAux, ',') || '|' || (SELECT dblAllPutQtyAux FROM MMPlan WHERE lngPlanID = 1) "
+       "FROM (SELECT dblQuantityAux FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1 ORDER BY lngRowID)",
+       "288.0,0.0|0.0"},
+      // The approved bill's to-print mark, asked about when the host closes the window, is saved alone.
+      {"approved_marks_on_close.script", "sale:1",
+       "SELECT blnIsPrint || '|' || bytStatus || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 "
+       "AND blnIsClose = 0) FROM SaleOrder WHERE lngSaleOrderID = 1",
+       "1|2|2"},
+      // In a closed period the close box's marks go at once, and the line is then deleted from the window.
+      {"closed_period_marks.script", "purchase:22",
+       "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
+       "1:1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

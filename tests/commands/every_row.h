@@ -1,0 +1,65 @@
+// Every row of every table of a company file, to tell what a piece of work changed in it.
+#pragma once
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include "platform/db/db.h"
+
+namespace commands_test {
+
+using EveryRow = std::map<std::string, std::vector<std::string>>;
+
+// Each row as one text of "column=value|", sorted, under its table's name. Left out are what closing a
+// window and saving remember for the operator's next bill, not the bill: the template's column widths
+// and its last number prefix.
+inline EveryRow Everything(db::Connection& c) {
+  EveryRow out;
+  std::vector<std::string> names;
+  {
+    auto tables = c.OpenResultset("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (; !tables->IsEOF(); tables->MoveNext()) names.push_back((*tables)[0].toText());
+  }
+  for (const std::string& table : names) {
+    if (table == "TemplateColumnWidth" || table == "TemplatePrefix") continue;
+    auto rs = c.OpenResultset("SELECT * FROM \"" + table + "\"");
+    std::vector<std::string>& rows = out[table];
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      std::string row;
+      for (int col = 0; col < rs->ColumnCount(); ++col)
+        row += rs->ColumnName(col) + "=" + ((*rs)[col].isNull() ? std::string("NULL") : (*rs)[col].toText()) + "|";
+      rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+  }
+  return out;
+}
+
+// The rows that differ: "- table: row" as before, "+ table: row" as after.
+inline std::string Differences(const EveryRow& before, const EveryRow& after) {
+  std::string out;
+  const std::vector<std::string> none;
+  for (const auto& [table, rows] : before) {
+    const auto it = after.find(table);
+    const std::vector<std::string>& now = it == after.end() ? none : it->second;
+    for (const std::string& r : rows)
+      if (!std::binary_search(now.begin(), now.end(), r)) out += "- " + table + ": " + r + "\n";
+    for (const std::string& r : now)
+      if (!std::binary_search(rows.begin(), rows.end(), r)) out += "+ " + table + ": " + r + "\n";
+  }
+  return out;
+}
+
+// A copy of the whole file into another connection (an in-memory database), to work out what it should
+// hold after a piece of work.
+inline void CopyDatabase(db::Connection& from, db::Connection& to) {
+  sqlite3_backup* b = sqlite3_backup_init(to.Handle(), "main", from.Handle(), "main");
+  if (!b) throw db::Error(db::ErrorKind::Other, "cannot copy the company file");
+  sqlite3_backup_step(b, -1);
+  if (sqlite3_backup_finish(b) != SQLITE_OK) throw db::Error(db::ErrorKind::Other, "the copy of the company file failed");
+}
+
+}  // namespace commands_test
