@@ -503,7 +503,18 @@ std::shared_ptr<Connection> Connection::Open(const std::string& path) {
   // and the allocator gives that memory back to the system and takes it again every time.
   const char* setup = memory ? "PRAGMA foreign_keys=ON;"
                              : "PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA temp_store=MEMORY;";
-  if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+  // Turning a file to WAL takes a lock that the busy handler does not wait for: a file another process
+  // is making or turning at the same moment answers "locked" at once. Try again within the busy timeout.
+  int setupRc = SQLITE_OK;
+  for (int waited = 0;; waited += 10) {
+    setupRc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
+    if ((setupRc & 0xff) != SQLITE_BUSY && (setupRc & 0xff) != SQLITE_LOCKED) break;
+    if (waited >= 5000) break;
+    sqlite3_free(err);
+    err = nullptr;
+    sqlite3_sleep(10);
+  }
+  if (setupRc != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
     st.close();
