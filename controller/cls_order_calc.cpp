@@ -4,13 +4,13 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -6,7 +6,6 @@
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -17,6 +16,7 @@
 #include "host/public_forms.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -7,7 +7,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -16,6 +15,7 @@
 #include "host/environment.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

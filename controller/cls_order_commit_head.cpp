@@ -8,7 +8,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -21,6 +20,7 @@
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/message_box.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

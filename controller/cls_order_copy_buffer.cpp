@@ -4,11 +4,11 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

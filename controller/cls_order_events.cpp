@@ -4,12 +4,12 @@
 #include <string>
 
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
@@ -12,6 +11,7 @@
 #include "host/main_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -5,7 +5,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -15,6 +14,7 @@
 #include "host/quantity_editor.h"
 #include "host/record_class.h"
 #include "platform/text/date.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -8,7 +8,6 @@
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -18,6 +17,7 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -1,5 +1,4 @@
 // Keys that reach the window (it previews them), the right mouse button on the sheet, and the key hook.
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

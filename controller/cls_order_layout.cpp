@@ -7,7 +7,6 @@
 #include <span>
 
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
@@ -16,15 +15,16 @@
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/screen.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 
 using host::Long;
+using layout::kButtonColumn;
 using layout::Nearest;
 using layout::Step;
 
 namespace {
-constexpr double kButtonColumn = 1215;  // kept free at the window's right for the buttons
 constexpr double kOffScreenLeft = 300;
 constexpr double kHeadGap = 50;
 constexpr double kHeadGaps = 150;

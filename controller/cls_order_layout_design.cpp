@@ -4,9 +4,9 @@
 // corner) gets them here before its first arrangement; a window that carries its own keeps them.
 #include <algorithm>
 
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/cls_order_layout_math.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

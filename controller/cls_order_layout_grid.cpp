@@ -5,13 +5,13 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
-#include "controller/host_access.h"
 #include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
+#include "controller/host_access.h"
 #include "host/controls.h"
 #include "host/environment.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

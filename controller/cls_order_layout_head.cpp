@@ -3,13 +3,14 @@
 // address titles at the left, and the grid's top under whatever the head shows.
 #include <algorithm>
 
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/cls_order_layout_math.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 
 using host::Long;
+using layout::kButtonColumn;
 using layout::Nearest;
 using layout::Snap;
 using layout::Step;
@@ -19,7 +20,6 @@ constexpr Long kLinePitch = 480;     // also the height of the partner boxes
 constexpr Long kFieldBelowCaption = 195;
 constexpr Long kFieldGap = 30;       // between fields of a line, and below the head before the grid
 constexpr Long kSpecialGap = 15;     // left of fields 16 and 17
-constexpr Long kButtonColumn = 1215;
 constexpr Long kTitleHeight = 270;
 constexpr double kParked = -32000;
 enum Pos { kLeftCorner = 0, kTopCorner = 1, kUse = 2, kFull = 3 };

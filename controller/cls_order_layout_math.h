@@ -1,12 +1,15 @@
-// Small helpers shared by the layout sources of the controller: twips brought to whole twips and
-// whole pixels, steps that may fail without stopping the arrangement, and the grid's redraw switch
-// held off for a scope.
+// Small helpers shared by the layout sources of the controller: the button column's width, twips
+// brought to whole twips and whole pixels, steps that may fail without stopping the arrangement, and
+// the grid's redraw switch held off for a scope.
 #pragma once
 #include <cmath>
 
 #include "platform/ui/flexgrid.h"
 
 namespace brennick::layout {
+
+// Kept free at the window's right for the column of command buttons and check boxes (twips).
+inline constexpr double kButtonColumn = 1215;
 
 // To the nearest whole twip, halves to the even number (the default rounding mode).
 inline long Nearest(double v) { return static_cast<long>(std::nearbyint(v)); }

@@ -1,11 +1,11 @@
 // The bill windows' message routine.
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "host/base_class.h"
 #include "host/main_window.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -7,12 +7,12 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 #include "platform/ui/controls.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -12,6 +11,7 @@
 #include "platform/db/db.h"
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -1,7 +1,6 @@
 // The bill's check boxes, the viewer's newest bill and the no-right picture.
 #include <string>
 
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -9,6 +8,7 @@
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

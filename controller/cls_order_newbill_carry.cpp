@@ -2,9 +2,9 @@
 #include <string>
 
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -6,7 +6,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -14,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/subclass.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -2,13 +2,13 @@
 // purchase price of a line, and the prices and amounts of the component lines of a kit.
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

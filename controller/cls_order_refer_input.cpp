@@ -4,7 +4,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -12,6 +11,7 @@
 #include "host/controls.h"
 #include "host/record_class.h"
 #include "platform/db/db.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -1,11 +1,11 @@
 // The operator's rights for the bill kind, read once at binding, and what a printed bill allows.
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
 #include "host/main_window.h"
 #include "platform/ui/menu.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -4,11 +4,11 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/text/date.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

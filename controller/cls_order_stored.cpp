@@ -7,10 +7,10 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/bill_kind.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
@@ -17,6 +16,7 @@
 #include "host/controls.h"
 #include "host/quantity_editor.h"
 #include "platform/db/db.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

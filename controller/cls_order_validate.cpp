@@ -12,7 +12,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -25,6 +24,7 @@
 #include "platform/text/number.h"
 #include "platform/text/same.h"
 #include "platform/ui/message_box.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -5,7 +5,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -16,6 +15,7 @@
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -4,7 +4,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_kind.h"
-#include "controller/bill_window.h"
 #include "controller/host_access.h"
 #include "grid/grid.h"
 #include "host/account_base.h"
@@ -13,6 +12,7 @@
 #include "platform/text/number.h"
 #include "platform/ui/data_binding.h"
 #include "platform/ui/screen.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -7,7 +7,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -18,6 +17,7 @@
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

@@ -8,13 +8,13 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

@@ -10,12 +10,12 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 

@@ -5,7 +5,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -16,6 +15,7 @@
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
 #include "sale_order/frm_sale_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

@@ -6,7 +6,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -14,6 +13,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "sale_order/frm_sale_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

@@ -9,7 +9,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/basics.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -1,8 +1,8 @@
 // The stock documents that executed the shown order, in the order execution dialog.
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "dialogs/frm_ps_order_info.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

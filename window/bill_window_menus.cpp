@@ -6,7 +6,6 @@
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/control_array.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

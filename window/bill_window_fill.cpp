@@ -13,7 +13,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -22,6 +21,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -1,10 +1,10 @@
 // Moving from the shown bill to a neighbouring stored bill of its type, in the host's order of dates and
 // numbers, or to a new bill past the last one.
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -6,8 +6,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
-#include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -16,6 +14,8 @@
 #include "platform/db/db.h"
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
+#include "window/bill_window.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 

@@ -15,8 +15,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
-#include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/cls_order_layout_math.h"
 #include "controller/host_access.h"
@@ -27,6 +25,8 @@
 #include "platform/text/convert.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/basics.h"
+#include "window/bill_window.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 

@@ -4,7 +4,6 @@
 
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -14,6 +13,7 @@
 #include "host/public_forms.h"
 #include "host/rights.h"
 #include "platform/ui/message_box.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

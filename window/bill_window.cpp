@@ -1,7 +1,6 @@
-#include "controller/bill_window.h"
+#include "window/bill_window.h"
 
 #include "boundary/module_public.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

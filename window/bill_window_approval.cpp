@@ -6,8 +6,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -16,6 +14,8 @@
 #include "host/system.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
+#include "window/bill_load_common.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -5,8 +5,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -15,6 +13,8 @@
 #include "host/main_window.h"
 #include "platform/ui/basics.h"
 #include "platform/ui/screen.h"
+#include "window/bill_load_common.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -8,7 +8,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -18,6 +17,7 @@
 #include "host/system.h"
 #include "platform/db/db.h"
 #include "platform/ui/message_box.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

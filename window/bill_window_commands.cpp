@@ -2,7 +2,6 @@
 #include <string>
 
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -10,6 +9,7 @@
 #include "controller/shared.h"
 #include "host/main_window.h"
 #include "platform/ui/menu.h"
+#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -1,16 +1,16 @@
-#include "controller/bill_load_common.h"
+#include "window/bill_load_common.h"
 
 #include <stdexcept>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/cls_order_layout_math.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
+#include "window/bill_window.h"
 
 namespace brennick::billload {
 
