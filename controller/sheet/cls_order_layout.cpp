@@ -8,10 +8,10 @@
 
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
-#include "controller/cls_order_layout_math.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
+#include "controller/sheet/cls_order_layout_math.h"
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/screen.h"

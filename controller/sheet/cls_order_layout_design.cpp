@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "controller/cls_order.h"
-#include "controller/cls_order_layout_math.h"
+#include "controller/sheet/cls_order_layout_math.h"
 #include "window/bill_window.h"
 
 namespace brennick {
