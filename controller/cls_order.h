@@ -37,7 +37,7 @@ class HookHe;
 
 namespace brennick {
 
-class BillWindow;
+class BillForm;
 
 class clsOrder {
  public:
@@ -100,8 +100,8 @@ class clsOrder {
   bool IsStartPeriod = false;
   bool blnMayChange = false;
   // Writing the window binds the controller to it (every time it is written).
-  BillWindow* Form() const { return form_; }
-  void Form(BillWindow& window);
+  BillForm* Form() const { return form_; }
+  void Form(BillForm& window);
   bool blnIsPrinted() const { return blnIsPrinted_; }
   void blnIsPrinted(bool v);
   bool blnModifyPrintedBill() const { return blnModifyPrintedBill_; }
@@ -579,7 +579,7 @@ class clsOrder {
   void Unhook();
   bool IsSaleWindow() const;
   // The window, or ui::Error(91) when the controller is not bound.
-  BillWindow& Window() const;
+  BillForm& Window() const;
 
   // ----- window procedures and the key hook (cls_order_paint.cpp, cls_order_keys.cpp)
   std::intptr_t GridWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
@@ -698,7 +698,7 @@ class clsOrder {
   void ParkInput(host::HostControl& input, double left, double top);
 
   // The bound window and the tables sized at binding.
-  BillWindow* form_ = nullptr;
+  BillForm* form_ = nullptr;
   std::vector<HeadFieldDescriptor> headFields_;
   std::vector<GridColumnDescriptor> gridColumns_;
   RowRecords<host::ItemInfoRecord> mItemInfo_;

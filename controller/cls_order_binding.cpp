@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/subclass.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -58,14 +58,14 @@ clsOrder::~clsOrder() {
   quantityEditor_.reset();
 }
 
-BillWindow& clsOrder::Window() const {
+BillForm& clsOrder::Window() const {
   if (!form_) throw ui::Error(ui::err::ObjectNotSet, "Object variable not set: the controller is not bound to a window");
   return *form_;
 }
 
 bool clsOrder::IsSaleWindow() const { return form_ && hostsvc::Upper(form_->Name()) == "FRMSALEORDER"; }
 
-void clsOrder::Form(BillWindow& window) {
+void clsOrder::Form(BillForm& window) {
   // 1. Tables sized afresh, every record empty.
   headFields_.assign(brennick::HeadFieldCount, HeadFieldDescriptor{});
   gridColumns_.assign(BillGrid::ColumnCount, GridColumnDescriptor{});
@@ -171,7 +171,7 @@ void clsOrder::FillDefaultColumns() {
 }
 
 void clsOrder::LoadTotalLabels() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   // A second binding finds the labels of the first one and keeps them.
   for (long i = 1; i <= w.GrdCol.Cols(); ++i) {
     const int index = static_cast<int>(i);
@@ -184,7 +184,7 @@ void clsOrder::LoadTotalLabels() {
 
 void clsOrder::LoadHeadFieldLabels(int count) {
   if (count > 0) {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     const bool fresh = !w.lblField.Exists(1);
     w.lblFieldCaption(0).Visible(false);
     if (fresh) w.lblField(0).Height(w.lblField(0).Height() + lngTwipsPerPixelY_);
@@ -209,7 +209,7 @@ void clsOrder::InitFlexibleField() {
 }
 
 void clsOrder::HookWindow() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   // New objects replace those of an earlier binding; releasing those ends their subclassing.
   Unhook();
   mclsSubClass_ = std::make_unique<ui::WindowSubclass>();

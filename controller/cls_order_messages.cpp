@@ -1,11 +1,11 @@
 // The bill windows' message routine.
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "host/base_class.h"
 #include "host/main_window.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -15,7 +15,7 @@ Long clsOrder::ShowMsgOther(Long hwnd, const std::string& lpText, Long wType, co
   // The box repaints what it covers, so the controller's painting is on while it stands.
   FlagGuard painting(blnRefresh, true);
   blnKeyPending_ = false;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (wType & (16 | 32)) {
     if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->Unload();
   }

@@ -1,6 +1,5 @@
 // Puts a switch back the way it was on every way out of a scope, errors included: painting and event
-// flags that a routine turns off for its own work must never stay off. Also the bill window's totals,
-// written again on every way out of a command.
+// flags that a routine turns off for its own work must never stay off.
 #pragma once
 #include <utility>
 
@@ -20,20 +19,5 @@ class ValueGuard {
 };
 
 using FlagGuard = ValueGuard<bool>;
-
-class BillWindow;
-
-// Writes the shown bill's totals on every way out of a command, its failure swallowed: whatever the
-// command changed of the lines, the totals row shows it afterwards.
-class TotalsOnExit {
- public:
-  explicit TotalsOnExit(BillWindow& window) : window_(window) {}
-  ~TotalsOnExit();
-  TotalsOnExit(const TotalsOnExit&) = delete;
-  TotalsOnExit& operator=(const TotalsOnExit&) = delete;
-
- private:
-  BillWindow& window_;
-};
 
 }  // namespace brennick

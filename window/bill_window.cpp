@@ -78,24 +78,7 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
 };
 
 BillWindow::BillWindow(const BillKindPolicy& policy)
-    : ui::Form(policy.formName),
-      LblBack(this, "LblBack"),
-      lblCaption(this, "lblCaption"),
-      lblHead(this, "lblHead"),
-      lblFieldCaption(this, "lblFieldCaption"),
-      lblField(this, "lblField"),
-      lblTitle(this, "lblTitle"),
-      lblMemo(this, "lblMemo"),
-      lblNote(this, "lblNote"),
-      lblTotal(this, "lblTotal"),
-      GrdCol(this, "GrdCol"),
-      cmdButton(this, "cmdButton"),
-      chkPrint(this, "chkPrint"),
-      cmdConfirmInfo(this, "cmdConfirmInfo"),
-      picNoRight(this, "picNoRight"),
-      QuanInput(this, "QuanInput"),
-      cmbInput(this, "cmbInput"),
-      policy_(policy),
+    : BillForm(policy),
       onOrderMoveSql_(OnOrderMoveSql(policy.onOrderColumn)) {
   BorderStyle(0);
   ControlBox(false);

@@ -1,8 +1,9 @@
-// The bill window: the controls both bill windows share, their public fields, and the life of the
-// window (load, activation, keys, resize, the unload question, unload). A sale order window and a
-// purchase order window are this one window with their BillKindPolicy; each adds only what its
-// kind alone has. The window owns its controller (clsOrder) from its load to its unload; the
-// controller reaches the controls below by name through its Form property.
+// The bill window: the life of the window (load, activation, keys, resize, the unload question, unload),
+// showing, browsing, saving, deleting, printing, approval and the commands of its menus and buttons. A
+// sale order window and a purchase order window are this one window with their BillKindPolicy; each
+// adds only what its kind alone has. The window owns its controller (clsOrder) from its load to its
+// unload; the controller reaches the window's controls and public fields by name through its Form
+// property, which is the window's BillForm (controller/bill_form.h).
 #pragma once
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "boundary/module_type.h"
+#include "controller/bill_form.h"
 #include "controller/bill_kind.h"
 #include "host/types.h"
 #include "platform/com/unknown.h"
@@ -50,51 +52,21 @@ class TotalsOnExit;
 struct BillWriteContext;
 struct BillWriteContextBefore;
 
-class BillWindow : public ui::Form {
+class BillWindow : public BillForm {
  public:
   explicit BillWindow(const BillKindPolicy& policy);
   ~BillWindow() override;
 
-  const BillKindPolicy& Policy() const { return policy_; }
-
-  // ---- Public fields (read and written by the window, its controller and the host) ----------------
-  bool blnEdit = false;           // the shown bill may be edited
-  bool blnIsLoading = false;      // the window fills and saves a bill without being shown
-  std::string strNewReceiptNO;    // number reserved for the shown new bill
-  std::string NewReceiptDate;     // the date it was reserved for, "yyyy-mm-dd"
-  bool mblnAutoQuerryPrice = false;  // auto-quote (sale) or auto-inquiry (purchase) switch
-  bool mblnHaveViewRight = false;    // the user may see the loaded bill in full
-
-  // ---- Controls ---------------------------------------------------------------------------------
-  ui::Label LblBack;      // the paper sheet
-  ui::Label lblCaption;   // the bill title
-  ui::ControlArray<ui::Label> lblHead;          // 0..5: partner, bill type, template (caption, box)
-  ui::ControlArray<ui::Label> lblFieldCaption;  // 0 designed, 1..17 loaded at binding
-  ui::ControlArray<ui::Label> lblField;         // the head fields' values
-  ui::ControlArray<ui::Label> lblTitle;         // 0..3: two address pairs
-  ui::ControlArray<ui::FormsLabel> lblMemo;     // 0..7: note, maker, status, accountant (captions even)
-  ui::ControlArray<ui::Label> lblNote;          // 0 "说明", 1 the item information line
-  ui::ControlArray<ui::Label> lblTotal;         // 0 "合计" designed, one per grid column loaded at binding
-  ui::FlexGrid GrdCol;
-  ui::ControlArray<ui::CommandButton> cmdButton;
-  ui::ControlArray<ui::CheckBox> chkPrint;      // 0 to print, 1 void, 2 closed
-  ui::CommandButton cmdConfirmInfo;
-  std::unique_ptr<ui::CommandButton> CommandBom;  // only where the policy has it
-  ui::PictureBox picNoRight;
-  ui::PictureBox QuanInput;  // carries the controller's quantity editor
-  ui::ComboBox cmbInput;     // the bill-type combo
-
-  // The host's input controls, made when the window loads (the host's HostObjects makes them).
-  host::TEdit& txtInput() const;
-  host::TEdit& SpinInput() const;
-  host::CalEdit& curInput() const;
-  host::Calendar& dtmInput() const;
-  host::FlexibleIn& ctlFlexibleIn() const;
-  // refInput(0 .. Policy().refInputCount - 1); ui::Error(340) for another index.
-  host::ListText& refInput(int index) const;
-  int refInputCount() const { return static_cast<int>(refInputs_.size()); }
-  host::PriceList* refPrice() const { return refPrice_.get(); }
-  host::ReceiptList* recList() const { return recList_.get(); }
+  // The host's input controls (BillForm), made when the window loads.
+  host::TEdit& txtInput() const override;
+  host::TEdit& SpinInput() const override;
+  host::CalEdit& curInput() const override;
+  host::Calendar& dtmInput() const override;
+  host::FlexibleIn& ctlFlexibleIn() const override;
+  host::ListText& refInput(int index) const override;
+  int refInputCount() const override { return static_cast<int>(refInputs_.size()); }
+  host::PriceList* refPrice() const override { return refPrice_.get(); }
+  host::ReceiptList* recList() const override { return recList_.get(); }
   // Every host input control made so far, for parking and colouring.
   std::vector<host::HostControl*> HostInputs() const;
 
@@ -114,7 +86,7 @@ class BillWindow : public ui::Form {
   // The stored bill with that ID, shown (an ID below 1 shows nothing). A window that may not or cannot
   // show it unloads itself; the kind's module flag (blnSaleBillIsNothing / blnPurchaseBillIsNothing)
   // then reads True.
-  virtual void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal);
+  void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) override;
   // Resets the window to an empty bill of its template, without a number, without showing it; a number
   // the shown new bill had reserved goes back to the host's numbering.
   void GetANewBill();
@@ -134,12 +106,12 @@ class BillWindow : public ui::Form {
   // list prepared again, the kind's save notice (bill type + 30) the stored number read again, 26 the
   // template input opened again, 71 (approval state changed) the stored bill shown again. Other codes
   // stay pending.
-  virtual void ResponseMessage();
+  void ResponseMessage() override;
   // Recomputes the customer's credit texts (sale window); nothing on a window without them.
-  virtual void InitCreditMessage(host::Long lngCustomerID);
+  void InitCreditMessage(host::Long lngCustomerID) override;
   // The supplier's discount rate in percent for the item and currency (purchase window): its price list,
   // else its default discount, else 0. A window without suppliers answers 0.
-  virtual double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) {
+  double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) override {
     (void)lngSupplierID, (void)lngItemID, (void)lngCurrencyID;
     return 0;
   }
@@ -257,13 +229,8 @@ class BillWindow : public ui::Form {
   host::Integer RefuseReceiptRecord(const std::string& reason);
   // -1 when the bill that WriteForm filled was saved, else 0 (always 0 after a failed fill).
   host::Integer SaveAddBill();
-  // The marks a stored bill takes whatever else of it is closed to change (the to-print mark, the close
-  // marks of its lines), written alone in one transaction; nothing else of the bill is touched.
-  struct StoredMarks {
-    std::optional<int> print;                          // the head's to-print mark
-    std::optional<int> everyLine;                      // the close mark of every line
-    std::vector<std::pair<host::Long, int>> lines;     // the close mark of each line named by its ID
-  };
+  // The marks of a stored bill (BillForm::StoredMarks) are written alone in one transaction; nothing
+  // else of the bill is touched.
   // Writes the marks of the shown stored bill; True when they were written. A window that showed the
   // bill as it was stored shows it as now stored afterwards: its own write is no one else's change. A
   // window that did not (someone else saved the bill meanwhile) writes nothing when staleRefused, else
@@ -274,8 +241,7 @@ class BillWindow : public ui::Form {
   // boxes' to-print and close marks, a line's close mark) are written at once instead, whether the
   // window is behind or not. No when the bill is not stored or its period is open: the caller marks the
   // bill changed and its save writes them.
-  enum class AtOnce { No, Written, Failed };
-  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks);
+  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks) override;
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
@@ -486,7 +452,6 @@ class BillWindow : public ui::Form {
   void OnFlexNotFound(host::Long segment, host::ListText* segmentInput, std::string_view text);
 
   class MainControlSink;
-  const BillKindPolicy& policy_;
   const std::string onOrderMoveSql_;  // moves the kind's on-order quantity of an item
   std::unique_ptr<clsOrder> controller_;
   com::ComPtr<host::MainControl> mainControl_;
@@ -503,6 +468,19 @@ class BillWindow : public ui::Form {
   std::vector<std::unique_ptr<host::ListText>> refInputs_;
   std::unique_ptr<host::PriceList> refPrice_;
   std::unique_ptr<host::ReceiptList> recList_;
+};
+
+// Writes the shown bill's totals on every way out of a command, its failure swallowed: whatever the
+// command changed of the lines, the totals row shows it afterwards.
+class TotalsOnExit {
+ public:
+  explicit TotalsOnExit(BillWindow& window) : window_(window) {}
+  ~TotalsOnExit();
+  TotalsOnExit(const TotalsOnExit&) = delete;
+  TotalsOnExit& operator=(const TotalsOnExit&) = delete;
+
+ private:
+  BillWindow& window_;
 };
 
 }  // namespace brennick

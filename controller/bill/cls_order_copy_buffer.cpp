@@ -3,12 +3,12 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -44,7 +44,7 @@ class Reader {
 }  // namespace
 
 void clsOrder::SaveBillToCollection() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   billCopyBuffer_.clear();
   std::vector<std::string>& b = billCopyBuffer_;
   // A value that cannot be read is left out; nothing is reported.
@@ -101,7 +101,7 @@ void clsOrder::SaveBillToCollection() {
 }
 
 void clsOrder::LoadBillFromCollection() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (billCopyBuffer_.empty() || BillLocked()) return;
   // The copied lines would be written over the stored lines, a line a stock document executed among them.
   for (long r = 1; r < w.GrdCol.Rows(); ++r) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -21,7 +21,7 @@ using host::Long;
 void clsOrder::SetBlnSelceted(bool setID) {
   blnLinesInUse_ = false;
   if (lngNowID == 0) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (setID) {
     lngLoadedCurrencyID_ = getFieldID(9);
     lngLoadedPartnerID_ = ModulePublic::StrToLng(w.lblHead(0).Tag());
@@ -46,7 +46,7 @@ void clsOrder::SetBlnSelceted(bool setID) {
 
 void clsOrder::AdjustQuantityDone() {
   if (lngNowID == 0) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const BillKindPolicy& kind = w.Policy();
   const std::string sql = std::string("SELECT ") + kind.doneQuantityColumn + ", blnIsClose, " + kind.detailKey +

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -11,7 +12,6 @@
 #include "platform/db/db.h"
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -47,7 +47,7 @@ std::string codeNameOf(Long listType, Long id, bool wantCodeToo) {
 
 void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::string& strPrefix, bool blnGetBillNo,
                            host::Integer moduleType, Long& lngFoundID) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const bool changeEventBefore = blnChangeEvent;
   blnChangeEvent = false;
   const std::string loginDate = hostsvc::Calendar()->LoginDate();
@@ -259,7 +259,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
 
 bool clsOrder::GetNextNO() {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     host::Integer year = 0;
     host::Byte period = 0;
     hostsvc::YearAndPeriodOf(w.lblField(3).Caption(), year, period);
@@ -285,7 +285,7 @@ bool clsOrder::GetNextNO() {
 
 void clsOrder::ReGetBillNO() {
   if (lngNowID <= 0) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const bool purchase = hostsvc::Upper(hostsvc::Trim(w.Name())) == "FRMPURCHASEORDER";
   const std::string sql = purchase
                               ? "SELECT strReceiptNO, lngReceiptNO FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1"

@@ -1,6 +1,7 @@
 // The bill's check boxes, the viewer's newest bill and the no-right picture.
 #include <string>
 
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -8,14 +9,13 @@
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
 using host::Long;
 
 bool clsOrder::CHK_CLICK(host::Integer Index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::CheckBox& box = w.chkPrint(Index);
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) {
@@ -38,15 +38,15 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
   // A closed period takes no saved edits: the to-print and closed marks are written at once (the void
   // box writes nothing), and the bill is not marked changed.
   const int value = box.Value() == 1 ? 1 : 0;
-  BillWindow::StoredMarks marks;
+  BillForm::StoredMarks marks;
   if (Index == 0) marks.print = value;
   if (Index == 2) marks.everyLine = value;
   switch (w.StoreMarksInClosedPeriod(marks)) {
-    case BillWindow::AtOnce::No:
+    case BillForm::AtOnce::No:
       break;
-    case BillWindow::AtOnce::Written:
+    case BillForm::AtOnce::Written:
       return false;
-    case BillWindow::AtOnce::Failed: {
+    case BillForm::AtOnce::Failed: {
       // The box shows what is stored.
       FlagGuard quiet(blnChangeEvent, false);
       box.Value(value == 1 ? 0 : 1);
@@ -66,7 +66,7 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
 
 bool clsOrder::ShowBillForViwer() {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     const std::string name = hostsvc::Upper(w.Name());
     const bool sale = name == "FRMSALEORDER";
     const std::string table = sale ? "SaleOrder" : "PurchaseOrder";
@@ -99,7 +99,7 @@ bool clsOrder::ShowBillForViwer() {
 }
 
 void clsOrder::ShowNoRightPicture() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   w.picNoRight.Picture(hostsvc::Utility()->loadPictureRes(11517, 0));
   w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
                     w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);

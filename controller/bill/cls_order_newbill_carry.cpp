@@ -2,9 +2,9 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -18,7 +18,7 @@ bool carriedField(int index) { return index != 2 && index != 3; }  // number and
 
 void clsOrder::saveBillToNext() {
   billCarryBuffer_.clear();
-  BillWindow* w = form_;
+  BillForm* w = form_;
   if (!w) return;
   // An item that cannot be read is left out; the rest is still kept.
   auto add = [&](auto&& read) {
@@ -61,7 +61,7 @@ void clsOrder::saveBillToNext() {
 }
 
 void clsOrder::loadBillFromPre() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (hostsvc::Trim(w.lblMemo(5).Tag()) == "2" || billCarryBuffer_.empty()) return;
   std::size_t next = 0;
   // A buffer that lost items on the way in ends early: what is missing is left as the new bill has it.

@@ -1,11 +1,11 @@
 // The operator's rights for the bill kind, read once at binding, and what a printed bill allows.
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
 #include "host/main_window.h"
 #include "platform/ui/menu.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -16,7 +16,7 @@ struct RightNumbers {
 }  // namespace
 
 void clsOrder::SetRight() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const bool sale = IsSaleWindow();
   const RightNumbers rights = sale ? RightNumbers{235, 236, 392} : RightNumbers{570, 571, 0};
   blnModifyPrice_ = ModulePublic::HasRight(rights.modifyPrice, 0);
@@ -33,7 +33,7 @@ void clsOrder::SetRight() {
 
 void clsOrder::SetPrintButton() {
   if (!blnIsPrinted_) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (!blnPrintPrintedBill_) {
     w.cmdButton(w.Policy().printButton).Enabled(false);
     if (ui::Menu* print = HostMenu("mnuFilePrint")) print->Enabled(false);

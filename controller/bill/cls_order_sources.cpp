@@ -5,6 +5,7 @@
 
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -17,7 +18,6 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -64,7 +64,7 @@ constexpr const char* kSaleLineSQL =
 // ---- Contracts ---------------------------------------------------------------------------------------------
 
 bool clsOrder::SaveContractItem(Long lngContractItemID, Long& lngRowno) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long r = lngRowno;
   if (r < 1 || r >= grid.Rows()) return false;
@@ -157,7 +157,7 @@ std::string clsOrder::GetContractInfo(Long& lngContractID, std::string& strCode,
 // ---- Sale-order lines of a purchase bill --------------------------------------------------------------------
 
 void clsOrder::ShowReceiptList() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   host::ReceiptList* receipts = w.recList();
   if (!receipts) return;
@@ -206,7 +206,7 @@ void clsOrder::ShowReceiptList() {
 }
 
 Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsButton) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long r = lngRowno;
   // The header row is no line (nor is a row beyond the grid).

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -34,7 +34,7 @@ bool StoredStatus(const BillKindPolicy& kind, Long billID, Long& status) {
 
 bool clsOrder::ModifyByOther(host::Byte bytStatus) {
   if (lngNowID == 0) return false;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   Long status = 0;
   if (!StoredStatus(w.Policy(), lngNowID, status) || status == bytStatus) return false;
   ShowMsgOther(w.hWnd(), "本单据已被他人审批，不能保存！", 8240, "修改单据");
@@ -50,7 +50,7 @@ void clsOrder::RefConfCondition(Long lngBillID, Long& lngStatus, std::string& st
 }
 
 bool clsOrder::rowIsDone(Long lngRow) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (lngRow < 1 || lngRow >= w.GrdCol.Rows()) return false;
   const Long detailID = ModulePublic::StrToLng(w.GrdCol.TextMatrix(lngRow, BillGrid::colDetailID));
   if (detailID == 0) return false;

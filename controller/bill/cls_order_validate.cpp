@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -24,7 +25,6 @@
 #include "platform/text/number.h"
 #include "platform/text/same.h"
 #include "platform/ui/message_box.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -51,7 +51,7 @@ bool OptionOn(std::string_view name, std::string_view section) {
 void clsOrder::OpenField(int n) { Field_Click(static_cast<host::Integer>(n), false); }
 
 bool clsOrder::DataValid() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long hwnd = w.hWnd();
   const bool sale = IsSaleWindow();
   const std::string billDate = DateText(w.lblField(3).Caption());
@@ -183,7 +183,7 @@ bool clsOrder::DataValid() {
 }
 
 bool clsOrder::ValidateReferences(const std::string& billDate) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long hwnd = w.hWnd();
   const bool sale = IsSaleWindow();
   std::string hint;
@@ -347,7 +347,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
 }
 
 bool clsOrder::ValidateLines() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long hwnd = w.hWnd();
   ui::FlexGrid& grid = w.GrdCol;
   const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
@@ -447,7 +447,7 @@ bool clsOrder::ValidateLines() {
 }
 
 bool clsOrder::CheckCustomerItems(const std::vector<Long>& itemIDs) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
   if (partner == 0) return true;
   db::Connection& c = hostsvc::Connection();

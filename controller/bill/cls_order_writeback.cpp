@@ -9,12 +9,12 @@
 #include <set>
 #include <string>
 
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -10,7 +11,6 @@
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -138,7 +138,7 @@ Long clsOrder::NextUsableCol() {
 }
 
 Long clsOrder::PrevUsableCol() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long current = grid.Col();
   const long row = grid.Row();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -13,7 +14,6 @@
 #include "host/record_class.h"
 #include "platform/text/date.h"
 #include "platform/ui/message_box.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -30,7 +30,7 @@ void clsOrder::MarkChangedIf(Long id, const std::string& text) {
 }
 
 bool clsOrder::SaveInput2Form(bool) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
 
   // The value being left is checked before anything of it is written, whichever way the person leaves

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -20,7 +21,6 @@
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/message_box.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -55,7 +55,7 @@ std::optional<std::string> dueAfter(Long termID, const std::string& from) {
 // ---- Head labels ----------------------------------------------------------------------------------------------
 
 bool clsOrder::CommitHeadLabel() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   auto* list = dynamic_cast<host::ListText*>(ctlCurInput_);
   if (!list) return false;
   const int value = bytIndex;
@@ -82,7 +82,7 @@ bool clsOrder::CommitHeadLabel() {
 }
 
 void clsOrder::CommitPartnerCascade(Long partnerID) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const BillKindPolicy& policy = w.Policy();
   db::Connection& db = hostsvc::Connection();
   w.lblField(0).Caption(MP::GetCustomerName(partnerID, 0));
@@ -189,7 +189,7 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
 // ---- Head fields ------------------------------------------------------------------------------------------
 
 bool clsOrder::CommitHeadField() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   host::HostControl& input = *ctlCurInput_;
   const int index = bytIndex;
   ui::Label& label = w.lblField(index);
@@ -237,7 +237,7 @@ void clsOrder::MoveBillNumberToDate(const std::string& dateText) {
   host::Byte period = 0;
   hostsvc::YearAndPeriodOf(dateText, year, period);
   if (year == intAccountYear && period == bytAccountPeriod) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long billType = MP::StrToLng(w.lblHead(2).Tag());
   const std::string prefix = ReceiptNoPrefix(w.strNewReceiptNO);
   const Long serial = ReceiptNoSerial(w.strNewReceiptNO);
@@ -269,7 +269,7 @@ void clsOrder::MoveBillNumberToDate(const std::string& dateText) {
 }
 
 void clsOrder::CommitCurrency(double rateBefore) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long local = hostsvc::Base().LocalCurrencyID();
   const Long currency = getFieldID(9);
   const auto takeDecimals = [&](Long id) {
@@ -305,7 +305,7 @@ void clsOrder::CommitCurrency(double rateBefore) {
 }
 
 bool clsOrder::CommitRate(double rateBefore) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   host::HostControl& input = *ctlCurInput_;
   if (MP::StrToDbl(MP::GetLabelValue(&w.lblField(8))) <= 0) w.lblField(8).Caption("1");
   const double typed = MP::StrToDbl(txt::Format(MP::StrToDbl(input.Text()), strRateDec));
@@ -341,7 +341,7 @@ bool clsOrder::CommitRate(double rateBefore) {
 }
 
 void clsOrder::StoreRate(double rate) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   db::Connection& db = hostsvc::Connection();
   const std::string shown = hostsvc::Trim(w.lblField(3).Caption());
   const std::string date = txt::IsDate(shown) ? txt::Format(txt::ParseDate(shown)) : hostsvc::Calendar()->LoginDate();
@@ -366,7 +366,7 @@ void clsOrder::StoreRate(double rate) {
 // ---- Re-pricing the lines -----------------------------------------------------------------------------------
 
 void clsOrder::RequeryRowPrices() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (!w.mblnAutoQuerryPrice) return;
   Long partner = MP::StrToLng(w.lblHead(0).Tag());
   Long currency = getFieldID(9);

@@ -3,13 +3,13 @@
 // open input glued to its cell.
 #include <string>
 
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -21,7 +21,7 @@ constexpr Long kPark = -32000;
 }  // namespace
 
 void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (w.picNoRight.Visible()) return;
   BuildNoteMsg(false);
@@ -75,15 +75,15 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
     const bool mark = hostsvc::Trim(grid.TextMatrix(row, G::colClosed)).empty();
     WriteGrd(mark ? "√" : "", row, G::colClosed, true);
     // A closed period takes no saved bill: the line's mark is stored at once, alone.
-    BillWindow::StoredMarks marks;
+    BillForm::StoredMarks marks;
     marks.lines.emplace_back(lngGrdCell(row, G::colDetailID), mark ? 1 : 0);
     switch (w.StoreMarksInClosedPeriod(marks)) {
-      case BillWindow::AtOnce::No:
+      case BillForm::AtOnce::No:
         blnIsChanged = true;
         break;
-      case BillWindow::AtOnce::Written:
+      case BillForm::AtOnce::Written:
         break;
-      case BillWindow::AtOnce::Failed:
+      case BillForm::AtOnce::Failed:
         // The line shows what is stored.
         WriteGrd(mark ? "" : "√", row, G::colClosed, true);
         break;
@@ -96,7 +96,7 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
 }
 
 void clsOrder::grdCol_Scroll() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (blnSelfScroll_) {
     if (bytRegion == InputRegion::GridCell && ctlCurInput_) ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
     w.GrdCol.Refresh();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -14,7 +15,6 @@
 #include "host/quantity_editor.h"
 #include "host/record_class.h"
 #include "platform/text/date.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -31,8 +31,8 @@ std::string dateText(const std::string& caption) {
   return trimmed;
 }
 
-bool approved(BillWindow& w) { return MP::StrToLng(w.lblMemo(5).Tag()) == kApproved; }
-bool boxTicked(BillWindow& w, int index) { return w.chkPrint.Exists(index) && w.chkPrint(index).Value() == 1; }
+bool approved(BillForm& w) { return MP::StrToLng(w.lblMemo(5).Tag()) == kApproved; }
+bool boxTicked(BillForm& w, int index) { return w.chkPrint.Exists(index) && w.chkPrint(index).Value() == 1; }
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void clsOrder::FocusInput(host::HostControl& input) {
 // ---- Head labels: the partner and the template ----------------------------------------------------------
 
 void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit()) return;
   if (boxTicked(w, 2)) return;
   if (approved(w) || boxTicked(w, 1)) {
@@ -122,7 +122,7 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
 
 void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     if (!mblnEdit() || approved(w) || boxTicked(w, 1)) {
       ReSetFocus();
       return;
@@ -240,7 +240,7 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
 }
 
 void clsOrder::Field_MouseUp(Integer Index, int Button, double X, double Y) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (Button == ui::RightButton) {
     UpdateMainEditMenu();
     if (ctlCurInput_ && SaveInput2Form(true)) ParkCurrentInput(-5000, -1000, 500);
@@ -256,7 +256,7 @@ void clsOrder::Field_MouseUp(Integer Index, int Button, double X, double Y) {
 // ---- The memo -------------------------------------------------------------------------------------------------
 
 void clsOrder::Memo_Click(Integer Index, bool&) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit() || boxTicked(w, 2) || Index != 1) return;
   if (approved(w) || boxTicked(w, 1)) {
     ReSetFocus();
@@ -288,7 +288,7 @@ void clsOrder::Memo_Click(Integer Index, bool&) {
 
 std::string clsOrder::TextOfCtrInput() const {
   if (!ctlCurInput_) return {};
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (hostsvc::Upper(ctlCurInput_->Name()) == "QUANINPUT") {
     const std::string text = quantityEditor_ ? quantityEditor_->Text() : std::string();
     const double value = MP::StrToDbl(text);
@@ -321,7 +321,7 @@ void clsOrder::TextOfCtrInput(const std::string& text) {
 
 void clsOrder::Reload() {
   if (!ctlCurInput_) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   host::HostControl& input = *ctlCurInput_;
   switch (bytRegion) {
     case InputRegion::HeadLabel: {

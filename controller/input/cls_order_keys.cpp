@@ -1,4 +1,5 @@
 // Keys that reach the window (it previews them), the right mouse button on the sheet, and the key hook.
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -67,7 +67,7 @@ Long clsOrder::InputTextLength() {
 }
 
 bool clsOrder::InputListOpen(bool withFlexible) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (auto* list = dynamic_cast<host::ListText*>(ctlCurInput_); list && list->ReferVisible()) return true;
   if (ctlCurInput_ == static_cast<host::HostControl*>(&w.dtmInput()) && w.dtmInput().DropDownPanel()) return true;
   return withFlexible && ctlCurInput_ == static_cast<host::HostControl*>(&w.ctlFlexibleIn()) &&
@@ -83,7 +83,7 @@ void clsOrder::HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_
     return;
   }
   if (menuVisible_) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const int key = static_cast<int>(wParam);
   if (msg == ui::WM_KEYDOWN) {
     if (key == ui::key::Return && ui::GetKeyState(ui::key::Control) < 0) {

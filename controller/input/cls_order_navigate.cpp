@@ -6,13 +6,13 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 #include "platform/ui/controls.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -33,7 +33,7 @@ struct NavFlags {
   bool ownAddress;
 };
 
-NavFlags navFlags(BillWindow& w, bool editing) {
+NavFlags navFlags(BillForm& w, bool editing) {
   return {!editing || w.chkPrint(2).Value() == 1, MP::StrToLng(w.lblHead(0).Tag()) != 0, w.Policy().showOwnAddress};
 }
 
@@ -78,7 +78,7 @@ Integer clsOrder::LastPositionInLine(Integer line) {
 // ---- Walking the head fields ---------------------------------------------------------------------------------
 
 void clsOrder::NextVisibleField() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   Integer line = HeadField(bytIndex).bytLine;
   Integer position = HeadField(bytIndex).bytPosition;
   for (;;) {
@@ -105,7 +105,7 @@ void clsOrder::NextVisibleField() {
 }
 
 void clsOrder::PrevVisibleField() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (bytIndex == 3) {
     // Before the bill date come the addresses, or the template.
     if (w.Policy().showOwnAddress) {
@@ -138,7 +138,7 @@ void clsOrder::PrevVisibleField() {
 // ---- Tab, Enter and Shift+Tab ------------------------------------------------------------------------------------
 
 bool clsOrder::BoxUsable(int box) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   return w.chkPrint(box).Enabled() && w.chkPrint(box).Visible();
 }
 
@@ -186,7 +186,7 @@ bool clsOrder::LacksRightForColumn(Long col) {
 
 void clsOrder::TabOrder(Integer KeyCode) {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     ui::FlexGrid& grid = w.GrdCol;
     SetButtonTabOrder();
     const NavFlags flags = navFlags(w, mblnEdit_);
@@ -336,7 +336,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
 
 void clsOrder::MoveCtr(Integer KeyCode) {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     ui::FlexGrid& grid = w.GrdCol;
     const Long caret = CaretOfInput();
     const NavFlags flags = navFlags(w, mblnEdit_);

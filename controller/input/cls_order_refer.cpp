@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -13,7 +14,6 @@
 #include "host/record_class.h"
 #include "platform/db/db.h"
 #include "platform/text/date.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -26,7 +26,7 @@ bool blank(const std::string& text) { return hostsvc::Trim(text).empty(); }
 }  // namespace
 
 void clsOrder::setRefer(host::Integer Index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   // A record object of its own serves the item list for this call only.
   com::ComPtr<host::RecordClass> fresh;
@@ -136,13 +136,13 @@ void clsOrder::setRefer(host::Integer Index) {
 }
 
 Long clsOrder::getFieldID(host::Integer Index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (Index < 0 || Index > w.lblField.UBound() || Index >= HeadFieldCount()) return 0;
   return HeadField(Index).lngID;
 }
 
 void clsOrder::setFieldID(host::Integer Index, Long lngID) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (Index < 0 || Index > w.lblField.UBound() || Index >= HeadFieldCount()) return;
   HeadField(Index).lngID = lngID;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -11,7 +12,6 @@
 #include "host/controls.h"
 #include "host/record_class.h"
 #include "platform/db/db.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -22,7 +22,7 @@ namespace MP = ModulePublic;
 // ---- Address titles ------------------------------------------------------------------------------------------
 
 void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit()) return;
   if (MP::StrToLng(w.lblMemo(5).Tag()) == kApproved || w.chkPrint(1).Value() == 1) {
     ReSetFocus();
@@ -75,7 +75,7 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
 // ---- Notes -----------------------------------------------------------------------------------------------------
 
 void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit() || w.chkPrint(2).Value() == 1) return;
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) return;
@@ -114,7 +114,7 @@ void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
 // ---- An entry chosen ---------------------------------------------------------------------------------------
 
 void clsOrder::refInput_Choose(Integer Index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (bytRegion == InputRegion::GridCell && (lngOldCol == BillGrid::colUnit || lngOldCol == BillGrid::colAuxUnit)) {
     const long col = w.GrdCol.Col();
     SaveInput2Form(true);
@@ -133,7 +133,7 @@ void clsOrder::refInput_Choose(Integer Index) {
 
 void clsOrder::refNewEditDel(Integer intKind) {
   blnKeyPending_ = false;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const Long partner = MP::StrToLng(w.lblHead(0).Tag());
   const Long billType = MP::StrToLng(w.lblHead(2).Tag());
   auto* input = dynamic_cast<host::ListText*>(ctlCurInput_);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -15,7 +16,6 @@
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -24,7 +24,7 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   ShowMsgOther(static_cast<Long>(w.hWnd()), text, kWarn, "修改单据");
   grid.Row(lngOldRow < grid.Rows() ? lngOldRow : grid.Rows() - 1);
@@ -43,7 +43,7 @@ bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
 
 bool clsOrder::DataValid_LostFocus() {
   if (!ctlCurInput_ || ctlCurInput_->Left() < 0) return true;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   host::HostControl& input = *ctlCurInput_;
   auto* list = dynamic_cast<host::ListText*>(&input);
   const Long hwnd = static_cast<Long>(w.hWnd());
@@ -182,7 +182,7 @@ bool clsOrder::DataValid_LostFocus() {
 }
 
 bool clsOrder::TestVal() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   return w.lblField.Exists(16) && w.lblField(16).Width() == 825;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -10,7 +11,6 @@
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -66,7 +66,7 @@ Integer modeOf(long col) {
 }  // namespace
 
 void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (lngRow < 1 || lngRow >= grid.Rows()) return;
   const Long item = MP::StrToLng(strGrdCell(lngRow, BillGrid::colItemID, true));

@@ -5,6 +5,7 @@
 
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -16,7 +17,6 @@
 #include "host/public_forms.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -26,7 +26,7 @@ namespace MP = ModulePublic;
 namespace {
 constexpr const char* kFreeDecimals = "0.####################";
 
-void setTotal(BillWindow& w, int col, const std::string& text) {
+void setTotal(BillForm& w, int col, const std::string& text) {
   if (w.lblTotal.Exists(col)) MP::SetLabelValue(&w.lblTotal(col), text);
 }
 }  // namespace
@@ -129,7 +129,7 @@ void clsOrder::RowTotalsFollowInsert(long row, bool fresh) {
 }
 
 void clsOrder::WriteTotal() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   RefreshRowTotals();
   for (std::size_t k = 0; k < amountSums_.size(); ++k) {
     const std::string& format = k < 5 ? strCurDec : k < 10 ? strLocalCurDec_ : std::string(kFreeDecimals);
@@ -147,7 +147,7 @@ void clsOrder::WriteTotal() {
 }
 
 void clsOrder::WriteQuantityTotal() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (!blnTotalQuantities_) return;
   try {
     ui::FlexGrid& grid = w.GrdCol;
@@ -201,7 +201,7 @@ Long clsOrder::GetCurrencyDec() {
 
 bool clsOrder::blnCustomerIsPay(Long& lngPartnerID) {
   if (!IsSaleWindow()) return false;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (lngPartnerID == 0) lngPartnerID = MP::StrToLng(w.lblHead(0).Tag());
   customerIsPay_ = false;
   const bool voided = w.chkPrint.Exists(1) && w.chkPrint(1).Value() == 1;
@@ -229,7 +229,7 @@ bool clsOrder::GetDiscPrice(bool& blnByMouse) {
   if (!confirmed) return true;
   WriteTotal();
   if (!blnByMouse) {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     w.curInput().Text(w.GrdCol.TextMatrix(lngOldRow, lngOldCol));
   }
   blnIsChanged = true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -16,7 +17,6 @@
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -41,7 +41,7 @@ bool clsOrder::RefuseBadNumber(const std::string& text) {
 }
 
 bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long row = lngRowno, col = lngColNo;
   if (!ctlCurInput_ || row < 1 || row >= grid.Rows() || col < 0 || col >= GridColumnCount()) return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -15,7 +16,6 @@
 #include "host/environment.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -226,7 +226,7 @@ void clsOrder::MoveCellsDown(Long fromRow) {
 }
 
 void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (w.chkPrint.Exists(2) && w.chkPrint(2).Value() == 1) return;
   if (!blnBeforeOrAppend && grid.Rows() > 1 && !blnNotNullRow(grid.Rows() - 1)) return;
@@ -277,7 +277,7 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
 }
 
 bool clsOrder::blnDeleteARow(Long lngRow) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   // The header row is no line.
   if (lngRow < 1 || lngRow >= grid.Rows()) return false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -16,7 +17,6 @@
 #include "host/record_class.h"
 #include "platform/db/db.h"
 #include "platform/text/date.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -28,7 +28,7 @@ namespace G = BillGrid;
 bool clsOrder::InputOnSheet() const { return ctlCurInput_ && ctlCurInput_->Left() >= 0; }
 
 void clsOrder::grdCol_EnterCell() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   blnIsBomTypeCol = false;
   const long R = grid.Row(), C = grid.Col();
@@ -149,7 +149,7 @@ void clsOrder::grdCol_EnterCell() {
 }
 
 host::HostControl* clsOrder::ChooseCellInput(Long R, Long C) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const GridColumnDescriptor& column = GridColumn(static_cast<int>(C));
   const bool sale = IsSaleWindow();
   switch (column.lngKind) {
@@ -238,7 +238,7 @@ host::HostControl* clsOrder::ChooseCellInput(Long R, Long C) {
 }
 
 void clsOrder::PrepareListColumn(Long R, Long C) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const GridColumnDescriptor column = GridColumn(static_cast<int>(C));
   if (C == G::colItem) return setRefer(2);
   if (C == G::colBom) return setRefer(3);
@@ -287,7 +287,7 @@ void clsOrder::PrepareListColumn(Long R, Long C) {
 }
 
 void clsOrder::Grid2Button(Long lngRowno, Long lngColNo) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (!blnCtrlBinding || !ctlCurInput_ || lngRowno < 1 || lngRowno > grid.Rows() - 1) return;
   FlagGuard quiet(blnChangeEvent, false);

@@ -7,6 +7,7 @@
 
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -17,7 +18,6 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -27,7 +27,7 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 bool clsOrder::PickItem(Long row, double rate) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   auto* list = dynamic_cast<host::ListText*>(ctlCurInput_);
   if (!list) return true;

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -55,7 +55,7 @@ bool clsOrder::setItemproperty(host::Integer Index, Long lngItemID) {
 }
 
 void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   // Each distinct item is asked of the host once per call; later rows of it copy the record. The first
   // row of each item is remembered, so a bill of many lines costs one look-up per line, not per pair.

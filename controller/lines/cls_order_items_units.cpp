@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -11,7 +12,6 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -112,7 +112,7 @@ double clsOrder::TaxFactor(Long lngTaxID, Byte bytCalcTaxValue) {
 }
 
 double clsOrder::EffectiveRate() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   double rate = w.lblField.UBound() >= 8 ? ModulePublic::StrToDbl(w.lblField(8).Caption()) : 0;
   if (rate == 0) rate = 1;
   blnIndirectRate_ = ModulePublic::IsIndirectRate(getFieldID(9));

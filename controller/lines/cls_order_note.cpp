@@ -4,6 +4,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -12,7 +13,6 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -22,7 +22,7 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 void clsOrder::BuildNoteMsg(bool) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long R = grid.Row();
   if (R < 0 || static_cast<std::size_t>(R) >= mItemInfo_.size()) return;

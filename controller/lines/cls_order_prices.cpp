@@ -1,6 +1,7 @@
 // Where a line's price comes from: the newest quotation or price inquiry of the partner, the default
 // purchase price of a line, and the prices and amounts of the component lines of a kit.
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -8,7 +9,6 @@
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -67,7 +67,7 @@ double clsOrder::GetAskPrice(Long& lngItemID, Long& lngSupplierID, Long& lngCurr
 }
 
 void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   double f = MP::StrToDbl(grid.TextMatrix(lngRow, BillGrid::colUnitFactor));
   const double d = MP::StrToDbl(grid.TextMatrix(lngRow, BillGrid::colDiscountRate));
@@ -103,7 +103,7 @@ void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
 }
 
 void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngChangedCol) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   setAllItemproperty();
   const double r = EffectiveRate();

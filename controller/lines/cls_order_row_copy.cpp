@@ -3,12 +3,12 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/text/date.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -16,7 +16,7 @@ using host::Long;
 namespace G = BillGrid;
 
 void clsOrder::CopyARow() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (bytRegion == InputRegion::GridCell && ctlCurInput_) {
     SaveInput2Form(false);
@@ -31,7 +31,7 @@ void clsOrder::CopyARow() {
 }
 
 void clsOrder::PasteARow() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   // Nothing copied yet: pasting the empty buffer would wipe the line.
   if (!blnPasteRec) return;

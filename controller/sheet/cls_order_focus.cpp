@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
@@ -11,7 +12,6 @@
 #include "host/main_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/messages.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -82,7 +82,7 @@ bool enabledBy(MenuRule rule, const BillMenuState& s) {
 
 void clsOrder::ReSetFocus() {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     if (hostsvc::MainWindow().ActiveForm() != &w) return;
     MoveMemo();
     if (bytRegion == InputRegion::CommandButton && w.cmdButton.Exists(bytIndex)) {
@@ -147,7 +147,7 @@ bool clsOrder::cmdButtonEnabled(Long Index) const { return Window().cmdButton(st
 void clsOrder::cmdButtonEnabled(Long Index, bool vData) { Window().cmdButton(static_cast<int>(Index)).Enabled(vData); }
 
 void clsOrder::ChkSetFocus(Integer& Index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (Index < 0 || Index >= w.chkPrint.Count() || !w.chkPrint.Exists(Index)) return;
   ui::CheckBox& box = w.chkPrint(Index);
   if (!box.Visible() || !box.Enabled()) return;
@@ -174,21 +174,21 @@ void clsOrder::InputCtrInvisible(bool blnDoevents) {
 // ---- Command buttons as focus places --------------------------------------------------------------------
 
 Long clsOrder::NextUsableButton(Long index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   for (int i = static_cast<int>(index) + 1; i < w.cmdButton.Count(); ++i)
     if (w.cmdButton.Exists(i) && w.cmdButton(i).Visible() && w.cmdButton(i).Enabled()) return i;
   return -1;
 }
 
 Long clsOrder::PrevUsableButton(Long index) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   for (int i = static_cast<int>(index) - 1; i >= 0; --i)
     if (w.cmdButton.Exists(i) && w.cmdButton(i).Visible() && w.cmdButton(i).Enabled()) return i;
   return -1;
 }
 
 Long clsOrder::LastUsableButton() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   for (int i = w.cmdButton.Count() - 1; i >= 0; --i)
     if (w.cmdButton.Exists(i) && w.cmdButton(i).Visible() && w.cmdButton(i).Enabled()) return i;
   return 0;
@@ -196,7 +196,7 @@ Long clsOrder::LastUsableButton() {
 
 void clsOrder::SetButtonTabOrder() {
   try {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     int next = 0;
     auto give = [&next](ui::Control& c) {
       if (c.TabIndex() != next) c.TabIndex(next);
@@ -218,7 +218,7 @@ void clsOrder::SetAllTbrEnabled() {}
 // ---- The host's menus --------------------------------------------------------------------------------
 
 void clsOrder::UpdateMainEditMenu() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   BillMenuState s;
   const Long billType = ModulePublic::StrToLng(w.lblHead(2).Tag());
   s.editRight = ModulePublic::HasRight(ModulePublic::GetReceiptRightID(billType, -1, 0));

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -15,7 +16,6 @@
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/screen.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -35,7 +35,7 @@ double Bottom(const ui::Window& c) { return c.Top() + c.Height(); }
 
 void clsOrder::Form_Resize() {
   if (!form_ || blnArranging_) return;
-  BillWindow& w = *form_;
+  BillForm& w = *form_;
   if (w.lblField.Count() <= 1) return;
   // Enlarging the window below raises its resize again; that one finds the arrangement under way.
   FlagGuard arranging(blnArranging_, true);
@@ -64,7 +64,7 @@ void clsOrder::Form_Resize() {
 }
 
 void clsOrder::PlaceHeadRow() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::Label &h0 = w.lblHead(0), &h1 = w.lblHead(1), &h2 = w.lblHead(2), &h3 = w.lblHead(3), &h4 = w.lblHead(4),
             &h5 = w.lblHead(5);
   h0.Left(w.LblBack.Left());
@@ -77,7 +77,7 @@ void clsOrder::PlaceHeadRow() {
 }
 
 void clsOrder::ArrangeBill() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   Step([&] { SupplyDesignPlaces(); });
   // 1. Never smaller than the smallest window.
@@ -182,7 +182,7 @@ void clsOrder::ArrangeBill() {
 }
 
 void clsOrder::ArrangeButtons() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   const bool sale = IsSaleWindow();
   const int count = w.cmdButton.Count();
@@ -237,7 +237,7 @@ void clsOrder::ArrangeButtons() {
 
 void clsOrder::ReplaceInput() {
   if (!ctlCurInput_) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   host::HostControl& input = *ctlCurInput_;
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   auto place = [&](double left, double top, double width) {
@@ -273,7 +273,7 @@ void clsOrder::ReplaceInput() {
 }
 
 void clsOrder::MoveMemo() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   const double tw = w.TextWidth("a");
   ui::FormsLabel &m0 = w.lblMemo(0), &m1 = w.lblMemo(1), &m2 = w.lblMemo(2), &m3 = w.lblMemo(3), &m5 = w.lblMemo(5);

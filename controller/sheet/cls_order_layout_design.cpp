@@ -4,9 +4,9 @@
 // corner) gets them here before its first arrangement; a window that carries its own keeps them.
 #include <algorithm>
 
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/sheet/cls_order_layout_math.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -23,7 +23,7 @@ constexpr double kConfirmWidth = 255;
 }  // namespace
 
 void clsOrder::SupplyDesignPlaces() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (w.LblBack.Top() > 0) return;
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   const bool sale = IsSaleWindow();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -11,7 +12,6 @@
 #include "controller/sheet/cls_order_layout_math.h"
 #include "host/controls.h"
 #include "host/environment.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -32,7 +32,7 @@ constexpr int kAlignLeftCentre = 1, kAlignRightCentre = 7;
 }  // namespace
 
 void clsOrder::ApplyColumnFormats() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long cols = grid.Cols();
   grid.ColWidth(0, 0);
@@ -75,7 +75,7 @@ void clsOrder::StretchColumns() {
 }
 
 void clsOrder::PlaceTotalLabels() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const double py = lngTwipsPerPixelY_;
   double H = 0, T = 0;
@@ -122,7 +122,7 @@ void clsOrder::PlaceTotalLabels() {
 }
 
 void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (row < grid.FixedRows() || row > grid.Rows() - 1 || col < 1 || col > grid.Cols() - 1 || !ctlCurInput_) return;
   host::HostControl& input = *ctlCurInput_;

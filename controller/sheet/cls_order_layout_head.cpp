@@ -3,9 +3,9 @@
 // address titles at the left, and the grid's top under whatever the head shows.
 #include <algorithm>
 
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/sheet/cls_order_layout_math.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -31,7 +31,7 @@ std::array<Long, 4> clsOrder::FieldPos(int index) const {
 }
 
 void clsOrder::SpreadFieldLine(host::Integer line) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const int px = lngTwipsPerPixelX_;
   auto pos = [&](int i) -> std::array<Long, 4>& { return lngFieldPos_[static_cast<std::size_t>(i)]; };
   if (line == 1) {
@@ -70,7 +70,7 @@ void clsOrder::SpreadFieldLine(host::Integer line) {
 }
 
 bool clsOrder::LayoutHeadFields() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const int px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   const int count = HeadFieldCount();
   lngFieldPos_.assign(static_cast<std::size_t>(count), std::array<Long, 4>{0, 0, 0, 0});
@@ -105,7 +105,7 @@ bool clsOrder::LayoutHeadFields() {
 }
 
 void clsOrder::PlaceHeadFields() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const int count = std::min(HeadFieldCount(), static_cast<int>(lngFieldPos_.size()));
   for (int i = 0; i < count; ++i) {
     const auto& p = lngFieldPos_[static_cast<std::size_t>(i)];
@@ -153,7 +153,7 @@ void clsOrder::PlaceHeadFields() {
 }
 
 Long clsOrder::GetGridTop(bool blnLine4Visible) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   auto bottom = [](const ui::Label& l) { return Nearest(l.Top() + l.Height()); };
   auto visible = [&](int i) { return headFields_[static_cast<std::size_t>(i)].blnVisible; };
   if (visible(17)) return bottom(w.lblField(17)) + kFieldGap;
@@ -164,7 +164,7 @@ Long clsOrder::GetGridTop(bool blnLine4Visible) {
 }
 
 void clsOrder::PlacePartnerBoxes() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   const int px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
   const bool sale = IsSaleWindow();
   const auto use = [&](int i) { return static_cast<double>(FieldPos(i)[kUse]); };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
@@ -13,7 +14,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/subclass.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -121,7 +121,7 @@ std::intptr_t clsOrder::GridWndProc(std::uint32_t msg, std::uintptr_t wParam, st
 }
 
 std::intptr_t clsOrder::FormWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   switch (msg) {
     case ui::WM_WINDOWPOSCHANGING:
       if (ctlCurInput_) {
@@ -173,7 +173,7 @@ std::intptr_t clsOrder::FormWndProc(std::uint32_t msg, std::uintptr_t wParam, st
 // The input goes back over its cell and the totals under their columns; the band between grid and
 // note is painted again once painting is on.
 void clsOrder::AfterColumnResize() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   {
     FlagGuard painting(blnRefresh, false);
@@ -197,7 +197,7 @@ void clsOrder::AfterColumnResize() {
 void clsOrder::DrawTotalBox(bool blnErase) {
   // The window's own painting already cleared the sheet; there is nothing of ours to erase.
   if (blnErase) return;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   WindowDC dc(w.hWnd());
   if (!dc) return;
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
@@ -279,7 +279,7 @@ void clsOrder::DrawGridBorder(Long hdc, const host::Rect& rcUpdate, Long colour)
 // ---- The grid ----------------------------------------------------------------------------------------
 
 void clsOrder::DrawReadOnlyCol() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   WindowDC dc(grid.hWnd());
   if (!dc) return;
@@ -303,7 +303,7 @@ void clsOrder::DrawReadOnlyCol() {
 }
 
 void clsOrder::DrawGridLines() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   FlagGuard painting(blnRefresh, false);
   lngRuleColor_ = colors_.color(4);
@@ -334,7 +334,7 @@ void clsOrder::DrawGridLines() {
 }
 
 void clsOrder::DrawDropButtons() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   WindowDC dc(w.hWnd());
   if (!dc) return;
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;

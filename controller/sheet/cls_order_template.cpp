@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
 #include "controller/guards.h"
 #include "controller/host_access.h"
@@ -16,7 +17,6 @@
 #include "host/controls.h"
 #include "host/quantity_editor.h"
 #include "platform/db/db.h"
-#include "window/bill_window.h"
 
 namespace brennick {
 
@@ -59,7 +59,7 @@ class SwitchesOnAtExit {
 }  // namespace
 
 void clsOrder::TemplateChange(Long lngTempID) {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   db::Connection& db = hostsvc::Connection();
 
