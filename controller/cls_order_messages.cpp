@@ -2,8 +2,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/base_class.h"
 #include "host/main_window.h"
 
@@ -13,7 +13,7 @@ using host::Long;
 
 Long clsOrder::ShowMsgOther(Long hwnd, const std::string& lpText, Long wType, const std::string& lpCaption) {
   // The box repaints what it covers, so the controller's painting is on while it stands.
-  FlagGuard painting(blnRefresh, true);
+  RestoreOnExit painting(blnRefresh, true);
   blnKeyPending_ = false;
   BillForm& w = Window();
   if (wType & (16 | 32)) {

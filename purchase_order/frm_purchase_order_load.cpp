@@ -8,8 +8,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
@@ -168,7 +168,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { maker = LongOf(Required(rs, "lngOperatorID")); });
   const bool isVoid = !rs["blnIsVoid"].isNull() && rs["blnIsVoid"].toDouble() != 0;
   step([&] {
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
     chkPrint(1).Value(Required(rs, "blnIsVoid").toDouble() != 0 ? 1 : 0);
   });

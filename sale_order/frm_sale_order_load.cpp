@@ -6,8 +6,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/main_window.h"
@@ -116,7 +116,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
   const bool isVoid = Required(rs, "blnIsVoid").toDouble() != 0;
   {
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
     chkPrint(1).Value(isVoid ? 1 : 0);
     chkPrint(1).Enabled(!isVoid);

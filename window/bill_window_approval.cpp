@@ -7,8 +7,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/system.h"
@@ -142,7 +142,7 @@ void BillWindow::VoidBill() {
   ui::CheckBox& voidBox = chkPrint(1);
   ui::CheckBox& closeBox = chkPrint(2);
   const auto setVoid = [&](int value) {
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
     voidBox.Value(value);
   };
   if (!hostsvc::Organization()->IsDetail()) {

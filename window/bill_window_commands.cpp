@@ -3,9 +3,9 @@
 
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/main_window.h"
 #include "platform/ui/menu.h"

@@ -8,8 +8,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
@@ -310,7 +310,7 @@ void BillWindow::OnCheckBoxClick(int index) {
       ui::CheckBox& box = chkPrint(2);
       if (order.lngNowID == 0) {
         // Only a stored bill can be closed.
-        FlagGuard quiet(order.blnChangeEvent, false);
+        RestoreOnExit quiet(order.blnChangeEvent, false);
         box.Value(0);
         return;
       }
@@ -370,7 +370,7 @@ void BillWindow::ToggleCloseMark() {
   if (order.bytRegion != InputRegion::GridCell || order.lngOldCol != BillGrid::colClosed) return;
   host::TEdit& input = *txtInput_;
   const long row = GrdCol.Row();
-  FlagGuard quiet(order.blnChangeEvent, false);
+  RestoreOnExit quiet(order.blnChangeEvent, false);
   if (!input.Text().empty()) {
     if (FullyExecuted(order, row)) return;
     input.Text("");

@@ -14,8 +14,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -341,7 +341,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     }
     if (Visible()) Hide();
     blnIsLoading = policy_.fillsHidden;
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
 
     // 8. The head. A bill number is never cut: one the numbering cannot hold is refused.
     {

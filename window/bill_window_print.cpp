@@ -5,8 +5,8 @@
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/main_window.h"
 #include "host/objects.h"
@@ -67,7 +67,7 @@ void BillWindow::PrintBill() {
   engine.reset();
   if (!printed) return;
   if (chkPrint(0).Value() == 1) {
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(0);
   }
   order.blnIsPrinted(true);

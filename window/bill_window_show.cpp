@@ -6,8 +6,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/main_window.h"
@@ -464,7 +464,7 @@ void BillWindow::MarkClosedLines() {
       order.WriteGrd("", r, BillGrid::colClosed, true);
     every = every && closed;
   }
-  FlagGuard quiet(order.blnChangeEvent, false);
+  RestoreOnExit quiet(order.blnChangeEvent, false);
   chkPrint(2).Value(every ? 1 : 0);
 }
 

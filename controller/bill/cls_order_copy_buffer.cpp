@@ -6,8 +6,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 
 namespace brennick {
@@ -110,7 +110,7 @@ void clsOrder::LoadBillFromCollection() {
     return;
   }
   // The copied bill's lines are written over the target's cells; nothing recalculates them meanwhile.
-  FlagGuard pasting(blnPastingBill_, true);
+  RestoreOnExit pasting(blnPastingBill_, true);
   Reader in(billCopyBuffer_);
   const std::string templateID = in.next();
   const std::string templateName = in.next();

@@ -10,8 +10,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "platform/db/db.h"
 
 namespace brennick {
@@ -102,7 +102,7 @@ void clsOrder::AdjustQuantityDone() {
     if (line.decided) WriteGrd(line.closed, r, BillGrid::colClosed, true);
     if (hostsvc::Trim(strGrdCell(r, BillGrid::colClosed, true)).empty()) allClosed = false;
   }
-  FlagGuard quiet(blnChangeEvent, false);
+  RestoreOnExit quiet(blnChangeEvent, false);
   w.chkPrint(2).Value(allClosed ? 1 : 0);
 }
 

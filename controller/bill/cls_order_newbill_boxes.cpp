@@ -3,8 +3,8 @@
 
 #include "controller/bill_form.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -30,7 +30,7 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
   // A box the window keeps disabled or hidden takes no click, whoever changed its value (the host's
   // commands among them): the value goes back and the window does nothing with it.
   if (!(box.Enabled() && box.Visible())) {
-    FlagGuard quiet(blnChangeEvent, false);
+    RestoreOnExit quiet(blnChangeEvent, false);
     box.Value(box.Value() == 0 ? 1 : 0);
     return false;
   }
@@ -48,7 +48,7 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
       return false;
     case BillForm::AtOnce::Failed: {
       // The box shows what is stored.
-      FlagGuard quiet(blnChangeEvent, false);
+      RestoreOnExit quiet(blnChangeEvent, false);
       box.Value(value == 1 ? 0 : 1);
       return false;
     }

@@ -6,8 +6,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/db/db.h"
@@ -86,14 +86,14 @@ Long clsOrder::ShowGridCol(Long col) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (col < grid.FixedCols()) {
     if (grid.LeftCol() != grid.FixedCols()) {
-      ValueGuard<bool> self(blnSelfScroll_, true);
-      FlagGuard painting(blnRefresh, false);
+      RestoreOnExit self(blnSelfScroll_, true);
+      RestoreOnExit painting(blnRefresh, false);
       grid.LeftCol(grid.FixedCols());
     }
     return grid.LeftCol();
   }
-  ValueGuard<bool> self(blnSelfScroll_, true);
-  FlagGuard painting(blnRefresh, false);
+  RestoreOnExit self(blnSelfScroll_, true);
+  RestoreOnExit painting(blnRefresh, false);
   const long lowest = std::max(0L, grid.FixedCols());
   while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
     grid.LeftCol(grid.LeftCol() + 1);
@@ -113,7 +113,7 @@ void clsOrder::GotoGrdCell(Long lngRowno, Long lngColNo) {
 }
 
 void clsOrder::colButton_GotFocus(host::Integer intColNo) {
-  FlagGuard binding(blnCtrlBinding, false);
+  RestoreOnExit binding(blnCtrlBinding, false);
   Window().GrdCol.Col(intColNo);
 }
 

@@ -6,8 +6,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 
@@ -91,7 +91,7 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
     WriteTotal();
     return;
   }
-  FlagGuard mouse(blnMouseEntry_, true);
+  RestoreOnExit mouse(blnMouseEntry_, true);
   grdCol_EnterCell();
 }
 
@@ -105,7 +105,7 @@ void clsOrder::grdCol_Scroll() {
   if (bytRegion == InputRegion::GridCell && ctlCurInput_ && ctlCurInput_->Visible() && ctlCurInput_->Left() > 0)
     ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
   {
-    FlagGuard painting(blnRefresh, false);
+    RestoreOnExit painting(blnRefresh, false);
     if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {
       ButtonLocal(lngOldRow, lngOldCol, false);
       if (ctlCurInput_ && ctlCurInput_->Left() > 0) {

@@ -1,8 +1,8 @@
 // Keys that reach the window (it previews them), the right mouse button on the sheet, and the key hook.
 #include "controller/bill_form.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
@@ -150,7 +150,7 @@ void clsOrder::HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_
       // Ctrl+Enter belongs to the window's command.
       if (key == ui::key::Return && ui::GetKeyState(ui::key::Control) < 0) return;
       {
-        ValueGuard<bool> navigating(blnNavigating_, true);
+        RestoreOnExit navigating(blnNavigating_, true);
         TabOrder(static_cast<host::Integer>(key));
       }
       return;

@@ -8,8 +8,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/business_rules.h"
 #include "host/controls.h"
@@ -139,7 +139,7 @@ void clsOrder::WriteTotal() {
     const int wanted = openLines_ > 0 ? 0 : 1;
     ui::CheckBox& box = w.chkPrint(2);
     if (box.Value() != wanted) {
-      FlagGuard quiet(blnChangeEvent, false);
+      RestoreOnExit quiet(blnChangeEvent, false);
       box.Value(wanted);
     }
   }

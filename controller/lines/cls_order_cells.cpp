@@ -9,8 +9,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "host/environment.h"
@@ -96,7 +96,7 @@ std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
   // stands; one that does not ends on the cell, as reading through the current cell leaves it.
   if (blnBackRowCol) return commasOut(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
-  FlagGuard painting(blnRefresh, false);
+  RestoreOnExit painting(blnRefresh, false);
   makeCurrent(grid, lngRow, lngCol);
   std::string text = grid.CellForeColor() == kRed ? "-" + grid.Text() : grid.Text();
   return commasOut(std::move(text));
@@ -130,7 +130,7 @@ void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bo
   if (outside(grid, lngRow, lngCol)) return;
   std::string text = hostsvc::Trim(strText);
   CellGuard back(grid, blnBackRowCol);
-  FlagGuard painting(blnRefresh, false);
+  RestoreOnExit painting(blnRefresh, false);
 
   if (HasNumberFormat(static_cast<int>(lngCol))) {
     std::string format;
@@ -184,7 +184,7 @@ void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bo
 double clsOrder::dblTotalOfCol(host::Integer intCol) {
   ui::FlexGrid& grid = Window().GrdCol;
   CellGuard back(grid, true);
-  FlagGuard painting(blnRefresh, false);
+  RestoreOnExit painting(blnRefresh, false);
   double sum = 0;
   for (long r = 1; r < grid.Rows(); ++r) sum += ModulePublic::StrToDbl(strGrdCell(r, intCol, false));
   return sum;
@@ -210,8 +210,8 @@ void clsOrder::ColIsGray(host::Integer intColNo, bool blnReadOnly) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (intColNo < 0 || intColNo >= grid.Cols()) return;
   CellGuard back(grid, true);
-  FlagGuard painting(blnRefresh, false);
-  FlagGuard binding(blnCtrlBinding, false);
+  RestoreOnExit painting(blnRefresh, false);
+  RestoreOnExit binding(blnCtrlBinding, false);
   for (long r = 1; r < grid.Rows(); ++r) {
     makeCurrent(grid, r, intColNo);
     grid.CellBackColor(blnReadOnly ? kGrey : kWhite);
@@ -242,7 +242,7 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
   {
     RedrawGuard redraw(grid);
     CellGuard back(grid, true);
-    FlagGuard binding(blnCtrlBinding, false);
+    RestoreOnExit binding(blnCtrlBinding, false);
     if (grid.Rows() <= 1 || !blnBeforeOrAppend) {
       grid.Rows(grid.Rows() + 1);
       added = grid.Rows() - 1;
@@ -285,7 +285,7 @@ bool clsOrder::blnDeleteARow(Long lngRow) {
   if (grid.Rows() <= 2) {
     // The only line becomes an empty one in its place (a closed bill takes no new line, so it is not
     // made again): the grid keeps one line, its record and the input's place stay sound.
-    FlagGuard binding(blnCtrlBinding, false);
+    RestoreOnExit binding(blnCtrlBinding, false);
     for (long c = 0; c < grid.Cols(); ++c) WriteGrd("", 1, c, false);
     mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
     mItemInfo_[1] = host::ItemInfoRecord{};
@@ -303,7 +303,7 @@ void clsOrder::RemoveARow(Long lngRow) {
   if (onlyLine) return;
   // Records that match the lines still match them when a line and its record go together.
   const bool matched = ItemRecordsMatchGrid();
-  FlagGuard binding(blnCtrlBinding, false);
+  RestoreOnExit binding(blnCtrlBinding, false);
   grid.RemoveItem(lngRow);
   if (static_cast<std::size_t>(lngRow) < mItemInfo_.size())
     mItemInfo_.erase(static_cast<std::size_t>(lngRow));

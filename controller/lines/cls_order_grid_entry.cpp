@@ -8,8 +8,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
@@ -63,7 +63,7 @@ void clsOrder::grdCol_EnterCell() {
   }
   if (row == 0 || col == 0) return;
   if (!blnRowIsVisible(row)) {
-    FlagGuard self(blnSelfScroll_, true);
+    RestoreOnExit self(blnSelfScroll_, true);
     grid.TopRow(grid.TopRow() > row ? grid.TopRow() - 1 : grid.TopRow() + 1);
   }
   if (col == G::colCurrTax || col == G::colTax) {
@@ -121,7 +121,7 @@ void clsOrder::grdCol_EnterCell() {
   if (auto* list = dynamic_cast<host::ListText*>(input))
     quietly([&] { list->ParenthWnd(static_cast<Long>(grid.hWnd())); });
   {
-    FlagGuard self(blnSelfScroll_, true);
+    RestoreOnExit self(blnSelfScroll_, true);
     while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
       grid.LeftCol(grid.LeftCol() + 1);
   }
@@ -290,7 +290,7 @@ void clsOrder::Grid2Button(Long lngRowno, Long lngColNo) {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (!blnCtrlBinding || !ctlCurInput_ || lngRowno < 1 || lngRowno > grid.Rows() - 1) return;
-  FlagGuard quiet(blnChangeEvent, false);
+  RestoreOnExit quiet(blnChangeEvent, false);
   host::HostControl& input = *ctlCurInput_;
   const GridColumnDescriptor& column = GridColumn(static_cast<int>(lngColNo));
   switch (column.lngKind) {

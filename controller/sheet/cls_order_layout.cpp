@@ -9,8 +9,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "controller/sheet/cls_order_layout_math.h"
 #include "host/controls.h"
@@ -38,13 +38,13 @@ void clsOrder::Form_Resize() {
   BillForm& w = *form_;
   if (w.lblField.Count() <= 1) return;
   // Enlarging the window below raises its resize again; that one finds the arrangement under way.
-  FlagGuard arranging(blnArranging_, true);
+  RestoreOnExit arranging(blnArranging_, true);
   try {
     if ((w.Left() + w.Width() < 0 || w.Left() > ui::Screen::Width()) && w.WindowState() != ui::vbMaximized)
       w.Left(kOffScreenLeft);
     {
       // The window's own paint messages wait until the controls stand in their new places.
-      FlagGuard painting(blnRefresh, false);
+      RestoreOnExit painting(blnRefresh, false);
       ArrangeBill();
       PlaceTotalLabels();
       PlaceHeadRow();
@@ -293,7 +293,7 @@ void clsOrder::MoveMemo() {
 }
 
 void clsOrder::AdjustMemoPosition() {
-  FlagGuard painting(blnRefresh, false);
+  RestoreOnExit painting(blnRefresh, false);
   MoveMemo();
 }
 

@@ -7,8 +7,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/sheet/cls_order_layout_math.h"
 #include "host/controls.h"
 #include "host/environment.h"
@@ -46,7 +46,7 @@ void clsOrder::ApplyColumnFormats() {
   }
   if (grid.Rows() > grid.FixedRows()) {
     // Walking the cells must not open an input on each one.
-    FlagGuard binding(blnCtrlBinding, false);
+    RestoreOnExit binding(blnCtrlBinding, false);
     layout::RedrawOff redraw(grid);
     const ui::COLORREF back = grid.BackColor();
     for (long r = grid.FixedRows(); r < grid.Rows(); ++r)

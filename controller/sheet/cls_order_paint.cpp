@@ -8,8 +8,8 @@
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/messages.h"
@@ -106,7 +106,7 @@ std::intptr_t clsOrder::GridWndProc(std::uint32_t msg, std::uintptr_t wParam, st
     case ui::WM_PAINT: {
       // Held back while painting is off: the grid stays invalid and paints once it is on again.
       if (!blnRefresh || blnGridPainting_) return 0;
-      FlagGuard painting(blnGridPainting_, true);
+      RestoreOnExit painting(blnGridPainting_, true);
       rcGridUpdate_ = updateRectOf(grid.hWnd());
       const std::intptr_t result = mclsSubClass_->CallWndProc(msg, wParam, lParam);
       if (grid.Visible()) {
@@ -176,7 +176,7 @@ void clsOrder::AfterColumnResize() {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   {
-    FlagGuard painting(blnRefresh, false);
+    RestoreOnExit painting(blnRefresh, false);
     if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {
       if (lngOldCol >= 0 && lngOldCol < grid.Cols() && grid.Col() != lngOldCol) grid.Col(lngOldCol);
       if (lngOldRow >= 0 && lngOldRow < grid.Rows() && grid.Row() != lngOldRow) grid.Row(lngOldRow);
@@ -305,7 +305,7 @@ void clsOrder::DrawReadOnlyCol() {
 void clsOrder::DrawGridLines() {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
-  FlagGuard painting(blnRefresh, false);
+  RestoreOnExit painting(blnRefresh, false);
   lngRuleColor_ = colors_.color(4);
   const double H = grid.RowHeight(0);
   const double py = lngTwipsPerPixelY_, px = lngTwipsPerPixelX_;

@@ -9,8 +9,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "controller/sheet/cls_order_layout_math.h"
 #include "host/account_base.h"
@@ -147,7 +147,7 @@ void clsOrder::CellIsGray(host::Integer intRowNo, host::Integer intColNo, bool b
   ui::FlexGrid& grid = Window().GrdCol;
   if (intRowNo < 0 || intRowNo >= grid.Rows() || intColNo < 0 || intColNo >= grid.Cols()) return;
   // Moving the current cell must not load the input onto it.
-  FlagGuard binding(blnCtrlBinding, false);
+  RestoreOnExit binding(blnCtrlBinding, false);
   const long row = grid.Row(), col = grid.Col();
   {
     layout::RedrawOff redraw(grid);

@@ -6,10 +6,10 @@
 
 #include "controller/bill_grid.h"
 #include "controller/fixture.h"
-#include "sheet_layout/geometry.h"
-#include "controller/guards.h"
+#include "controller/restore_on_exit.h"
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
+#include "sheet_layout/geometry.h"
 
 namespace controller_test {
 namespace {
