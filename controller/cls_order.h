@@ -582,9 +582,9 @@ class clsOrder {
   BillForm& Window() const;
 
   // ----- window procedures and the key hook (cls_order_paint.cpp, cls_order_keys.cpp)
-  std::intptr_t GridWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-  std::intptr_t FormWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-  void HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel);
+  std::intptr_t mclsSubClass_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t mclsHook_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+  void HookHe_OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel);
   // The caret position of the open input (0 when none).
   host::Long CaretOfInput();
   host::Long InputTextLength();

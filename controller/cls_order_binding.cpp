@@ -216,19 +216,19 @@ void clsOrder::HookWindow() {
   mclsSubClass_->hWnd(w.GrdCol.hWnd());
   for (ui::UINT msg : {ui::WM_PAINT, ui::WM_LBUTTONDOWN, ui::WM_LBUTTONUP}) mclsSubClass_->AddMessage(msg, true);
   mclsSubClass_->WndProc = [this](ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result) {
-    result = GridWndProc(msg, wParam, lParam);
+    result = mclsSubClass_WndProc(msg, wParam, lParam);
   };
   mclsHook_ = std::make_unique<ui::WindowSubclass>();
   mclsHook_->hWnd(w.hWnd());
   for (ui::UINT msg : {ui::WM_PAINT, ui::WM_KEYUP, ui::WM_GETMINMAXINFO, ui::WM_WINDOWPOSCHANGING})
     mclsHook_->AddMessage(msg, true);
   mclsHook_->WndProc = [this](ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result) {
-    result = FormWndProc(msg, wParam, lParam);
+    result = mclsHook_WndProc(msg, wParam, lParam);
   };
   hookHe_ = std::make_unique<ui::HookHe>();
   hookHe_->hWnd(w.hWnd());
   hookHe_->OnMessage = [this](ui::HWND, ui::UINT msg, ui::WPARAM wParam, ui::LPARAM, std::int32_t& cancel) {
-    HookMessage(msg, wParam, cancel);
+    HookHe_OnMessage(msg, wParam, cancel);
   };
 }
 

@@ -146,7 +146,7 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
                                      {lngPurchaseOrderID});
 
   GrdCol.Rows(GrdCol.FixedRows());
-  billload::ShowNamesOfIDs(*this);
+  billload::ctrID2Name(*this);
 
   if (rs) {
     order.setGrdAlign();
@@ -155,7 +155,7 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
       rs->MoveFirst();
       billload::RequireEveryLine(connection, "PurchaseOrderDetail", "lngPurchaseOrderID", lngPurchaseOrderID,
                                  rs->RowCount());
-      FillLoadedLines(*rs, kPlacements);
+      FillGridRows(*rs, kPlacements);
     }
     rs->Close();
   }

@@ -79,7 +79,7 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
   auto rs = connection.OpenResultset(DetailQuery(), db::CursorType::Static, db::LockType::ReadOnly, {lngSaleOrderID});
 
   GrdCol.Rows(GrdCol.FixedRows());
-  billload::ShowNamesOfIDs(*this);
+  billload::ctrID2Name(*this);
 
   if (rs) {
     order.setGrdAlign();
@@ -87,7 +87,7 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
       rs->MoveLast();
       rs->MoveFirst();
       billload::RequireEveryLine(connection, "SaleOrderDetail", "lngSaleOrderID", lngSaleOrderID, rs->RowCount());
-      FillLoadedLines(*rs, kPlacements);
+      FillGridRows(*rs, kPlacements);
     }
     rs->Close();
   }

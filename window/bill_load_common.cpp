@@ -231,7 +231,7 @@ void RequireEveryLine(db::Connection& connection, const char* detailTable, const
                              " stored line(s) refer to an item that no longer exists");
 }
 
-void ShowNamesOfIDs(BillWindow& w) {
+void ctrID2Name(BillWindow& w) {
   clsOrder& order = *w.Controller();
   const auto codeName = [](Long list, Long id, std::string& code, std::string& name) {
     try {
@@ -321,7 +321,7 @@ void AbandonLoad(BillWindow& w) {
 
 namespace brennick {
 
-void BillWindow::FillLoadedLines(db::Resultset& rs, std::span<const billload::LinePlacement> placements) {
+void BillWindow::FillGridRows(db::Resultset& rs, std::span<const billload::LinePlacement> placements) {
   // The grid paints once, when the lines are in, not for every cell written.
   const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
   GrdCol.Rows(rs.RowCount() + 1);

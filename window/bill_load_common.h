@@ -84,7 +84,7 @@ void RequireEveryLine(db::Connection& connection, const char* detailTable, const
 
 // Turns the IDs the head and the lines have just been given into the codes and names the sheet shows.
 // Each step stands alone: a name that cannot be found leaves its place as it was.
-void ShowNamesOfIDs(BillWindow& window);
+void ctrID2Name(BillWindow& window);
 
 // Hands the error in flight to the host's error service; a failing service is swallowed.
 void ReportLoadError();

@@ -292,7 +292,7 @@ class BillWindow : public BillForm {
   // ---- Loading (bill_load_common.cpp): one grid row per line of the kind's line query, in its order;
   // each row takes the kind's own columns (placements), the cells every line fills alike, then
   // WriteLoadedLineKind.
-  void FillLoadedLines(db::Resultset& rs, std::span<const billload::LinePlacement> placements);
+  void FillGridRows(db::Resultset& rs, std::span<const billload::LinePlacement> placements);
   virtual void WriteLoadedLineKind(db::Resultset& rs, long row) { (void)rs, (void)row; }
   // ---- Deleting stored lines, the whole bill's (detailID 0) or one line's: what one kind of window
   // gives back besides the items' on-order quantities, inside the delete's transaction. Before is
@@ -317,9 +317,10 @@ class BillWindow : public BillForm {
   virtual bool IsRowBomValid(host::Long lngRow) { return (void)lngRow, true; }
   // Before anything is written (a voided purchase order gives its plans back).
   virtual void BeforeWritingKind(BillWriteContext& ctx) { (void)ctx; }
-  virtual void WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) { (void)rs, (void)ctx; }
+  virtual void SaveBillHeadKind(db::Resultset& rs, BillWriteContext& ctx) { (void)rs, (void)ctx; }
   // The row's links to other documents, after the shared columns; before = the stored line.
-  virtual void WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) {
+  virtual void SaveDetailRowKind(db::Resultset& rs, long row, BillWriteContext& ctx,
+                                 const BillWriteContextBefore& before) {
     (void)rs, (void)row, (void)ctx, (void)before;
   }
   // Every line written and removed: the kind's write-backs and the host's checks of the written bill.
@@ -365,8 +366,8 @@ class BillWindow : public BillForm {
   void PutInputOnField(int place);
   bool WriteOuter(bool isNew);
   void WriteIn(BillWriteContext& ctx);
-  void WriteHead(db::Resultset& rs, BillWriteContext& ctx);
-  void WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
+  void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
+  void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
   void BookNumber(BillWriteContext& ctx);
   // The statement that moves the on-order quantity of the named column of an item.
   static std::string OnOrderMoveSql(std::string_view column);

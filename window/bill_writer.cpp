@@ -196,7 +196,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
     ctx.billID = ModulePublic::GetNewID(kind.headTable);
     head->Set(kind.headKey, ctx.billID);
     head->Set("lngOrganizationID", ctx.organizationID);
-    WriteHead(*head, ctx);
+    SaveBillHead(*head, ctx);
     head->Update();
     order.lngNowID = ctx.billID;
   } else {
@@ -223,7 +223,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
                              oldSerial != ReceiptNoSerial(strNewReceiptNO) || oldYear != newYear ||
                              oldPeriod != newPeriod;
     head->Edit();
-    WriteHead(*head, ctx);
+    SaveBillHead(*head, ctx);
     head->Update();
     if (numberMoved && !ModulePublic::ReleaseReceiptNo(oldYear, oldPeriod, ctx.billTypeID, oldPrefix, oldSerial, 0,
                                                        hostsvc::Organization()->OrganizationID()))
@@ -268,7 +268,7 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
       GrdCol.TextMatrix(r, G::colDetailID, std::to_string(newID));
       kept.insert(newID);
     }
-    WriteRow(*lines, r, ctx, before);
+    SaveDetailRow(*lines, r, ctx, before);
     if (!ctx.isNew && voided)
       order.DeleteOrderDetail(ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID)), false, true);
     lines->Update();

@@ -50,7 +50,7 @@ std::string StoredDate(std::string_view text) {
 
 }  // namespace
 
-void BillWindow::WriteHead(db::Resultset& rs, BillWriteContext& ctx) {
+void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   clsOrder& order = *controller_;
   auto field = [&](int n) { return hostsvc::Trim(lblField(n).Caption()); };
   auto id = [&](int n) { return order.getFieldID(n); };
@@ -102,10 +102,11 @@ void BillWindow::WriteHead(db::Resultset& rs, BillWriteContext& ctx) {
   const Long organization = Visible() ? loginOrganization : ModulePublic::StrToLng(mstrRecordOrganizationID);
   rs.Set("lngOrganizationID", organization);
   if (ctx.isNew && !Visible()) ctx.organizationID = organization;
-  WriteHeadKind(rs, ctx);
+  SaveBillHeadKind(rs, ctx);
 }
 
-void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) {
+void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx,
+                               const BillWriteContextBefore& before) {
   clsOrder& order = *controller_;
   auto cell = [&](int c) { return order.strGrdCell(row, c, true); };
   auto num = [&](int c) { return order.dblGrdCell(row, c); };
@@ -178,7 +179,7 @@ void BillWindow::WriteRow(db::Resultset& rs, long row, BillWriteContext& ctx, co
     }
   }
   ctx.written.push_back({row, item, baseQuantity, auxQuantity, 0, GrdCol.TextMatrix(row, G::colLoadedSourceMark)});
-  WriteRowKind(rs, row, ctx, before);
+  SaveDetailRowKind(rs, row, ctx, before);
 }
 
 }  // namespace brennick

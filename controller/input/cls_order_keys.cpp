@@ -76,7 +76,7 @@ bool clsOrder::InputListOpen(bool withFlexible) {
 
 // Keys are decided when pressed and acted on when released: the key down tells whether the key is for the
 // sheet, its key up moves. Keys that come while a move runs are dropped; a host menu keeps its keys.
-void clsOrder::HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel) {
+void clsOrder::HookHe_OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel) {
   if (msg != ui::WM_KEYDOWN && msg != ui::WM_KEYUP && msg != ui::WM_CHAR) return;
   if (blnNavigating_) {
     cancel = 1;

@@ -71,7 +71,7 @@ void drawStamp(ui::HWND onWindow, double x, double y) {
 
 // ---- Window procedures -------------------------------------------------------------------------------
 
-std::intptr_t clsOrder::GridWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t clsOrder::mclsSubClass_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   ui::FlexGrid& grid = Window().GrdCol;
   switch (msg) {
     case ui::WM_LBUTTONDOWN: {
@@ -120,7 +120,7 @@ std::intptr_t clsOrder::GridWndProc(std::uint32_t msg, std::uintptr_t wParam, st
   }
 }
 
-std::intptr_t clsOrder::FormWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t clsOrder::mclsHook_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   BillForm& w = Window();
   switch (msg) {
     case ui::WM_WINDOWPOSCHANGING:

@@ -55,7 +55,7 @@ inline void ResetModuleState() {
   MP::mgclsTemplate = nullptr;
   MP::mgclsPublicForm = nullptr;
   MP::mgclsAccount = nullptr;
-  MP::blnMarkSourceLine = false;
+  MP::blnSourceMarked = false;
 }
 
 inline void UnloadDefaultWindows() {
