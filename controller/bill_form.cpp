@@ -1,5 +1,7 @@
 #include "controller/bill_form.h"
 
+#include "controller/bill_kind.h"
+
 namespace brennick {
 
 BillForm::BillForm(const BillKindPolicy& policy)

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "boundary/module_type.h"
-#include "controller/bill_kind.h"
 #include "host/types.h"
 #include "platform/ui/control_array.h"
 #include "platform/ui/controls.h"
@@ -30,6 +29,8 @@ struct ReceiptList;
 }  // namespace host
 
 namespace brennick {
+
+struct BillKindPolicy;
 
 class BillForm : public ui::Form {
  public:

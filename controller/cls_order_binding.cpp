@@ -1,6 +1,4 @@
 // Creating the controller, binding it to a bill window and releasing it.
-#include <algorithm>
-
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
@@ -12,7 +10,6 @@
 #include "host/main_window.h"
 #include "host/objects.h"
 #include "host/quantity_editor.h"
-#include "host/record_class.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/subclass.h"

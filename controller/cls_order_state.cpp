@@ -6,7 +6,6 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/shared.h"
-#include "host/controls.h"
 
 namespace brennick {
 

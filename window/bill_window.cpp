@@ -7,7 +7,6 @@
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/base_class.h"
-#include "host/business_rules.h"
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "host/objects.h"

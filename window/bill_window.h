@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "boundary/module_type.h"
@@ -18,10 +17,6 @@
 #include "controller/bill_kind.h"
 #include "host/types.h"
 #include "platform/com/unknown.h"
-#include "platform/ui/control_array.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/flexgrid.h"
-#include "platform/ui/form.h"
 
 namespace host {
 struct ListText;

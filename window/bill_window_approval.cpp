@@ -5,7 +5,6 @@
 #include <string>
 
 #include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"

@@ -1,11 +1,8 @@
 // Commands of the bill window that the host's menus, the pop-up menus and the command buttons share.
-#include <string>
-
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"
-#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/main_window.h"
 #include "platform/ui/menu.h"

@@ -10,7 +10,6 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"

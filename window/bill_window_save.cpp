@@ -18,7 +18,6 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
-#include "platform/text/dbcs.h"
 #include "platform/ui/basics.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"

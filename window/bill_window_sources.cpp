@@ -8,7 +8,6 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
-#include "host/account_base.h"
 #include "host/record_class.h"
 #include "platform/text/dbcs.h"
 #include "platform/ui/basics.h"

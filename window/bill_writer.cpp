@@ -3,9 +3,6 @@
 // write-backs, the host's checks of the written bill, the number booking and the template's prefix.
 // The kind's tables and its own columns come from its policy; its write-backs from its window.
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iterator>
 #include <set>
@@ -23,7 +20,6 @@
 #include "host/system.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
-#include "platform/text/dbcs.h"
 #include "platform/ui/basics.h"
 #include "window/bill_window.h"
 #include "window/bill_writer.h"

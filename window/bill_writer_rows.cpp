@@ -1,7 +1,6 @@
 // The head row and the detail rows of a bill as the writer stores them: the columns both kinds share,
 // then the kind's own columns from its policy and its own steps from its window. The items' on-order
 // quantity moves by the difference to what the line as stored before this save counted there.
-#include <cmath>
 #include <string>
 
 #include "boundary/module_public.h"

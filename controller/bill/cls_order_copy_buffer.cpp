@@ -5,8 +5,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
-#include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 

@@ -8,7 +8,6 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
-#include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/dbcs.h"
 #include "platform/text/number.h"

@@ -1,6 +1,7 @@
 // The operator's rights for the bill kind, read once at binding, and what a printed bill allows.
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"

@@ -4,19 +4,14 @@
 #include <string>
 
 #include "boundary/module_public.h"
-#include "boundary/service_ref.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
-#include "host/base_class.h"
-#include "host/business_rules.h"
 #include "host/controls.h"
-#include "host/environment.h"
 #include "platform/db/db.h"
-#include "platform/text/convert.h"
 #include "platform/text/number.h"
 
 namespace brennick {

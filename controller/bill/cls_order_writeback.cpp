@@ -10,6 +10,7 @@
 #include <string>
 
 #include "controller/bill_form.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"

@@ -9,6 +9,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -18,7 +19,6 @@
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
-#include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/message_box.h"
 

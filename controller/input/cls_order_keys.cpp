@@ -3,7 +3,6 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
-#include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 #include "platform/ui/controls.h"

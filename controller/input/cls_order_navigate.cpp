@@ -3,11 +3,11 @@
 // boxes; Shift+Tab backwards; the arrows to the neighbouring place. Opening the input at the destination
 // is the business of the place's own open (which commits the input being left first).
 #include <algorithm>
-#include <string>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/controls.h"

@@ -1,14 +1,11 @@
 // The standing list inputs of the bill window (partner, item, BOM, stock position), the flexible-field
 // input's services, and the entry IDs the head fields hold.
-#include <array>
-
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
-#include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "host/record_class.h"

@@ -6,6 +6,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -13,7 +14,6 @@
 #include "host/controls.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
-#include "platform/text/dbcs.h"
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
 

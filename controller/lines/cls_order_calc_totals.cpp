@@ -11,7 +11,6 @@
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "controller/shared.h"
-#include "host/business_rules.h"
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "host/public_forms.h"

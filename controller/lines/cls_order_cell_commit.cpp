@@ -12,7 +12,6 @@
 #include "controller/host_access.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
-#include "host/business_rules.h"
 #include "host/controls.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"

@@ -12,7 +12,6 @@
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "controller/shared.h"
-#include "host/controls.h"
 #include "host/environment.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"

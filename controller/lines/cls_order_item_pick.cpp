@@ -9,6 +9,7 @@
 #include "boundary/service_ref.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -16,7 +17,6 @@
 #include "host/controls.h"
 #include "host/public_forms.h"
 #include "platform/db/db.h"
-#include "platform/text/convert.h"
 #include "platform/text/number.h"
 
 namespace brennick {

@@ -5,6 +5,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/shared.h"
 #include "host/controls.h"

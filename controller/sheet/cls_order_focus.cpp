@@ -4,6 +4,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/host_menus.h"

@@ -2,7 +2,6 @@
 // the button column's first top and the designed order of the buttons, the check boxes' tops and
 // the widths of the caption labels. A bill window made without them (every control at the top left
 // corner) gets them here before its first arrangement; a window that carries its own keeps them.
-#include <algorithm>
 
 #include "controller/bill_form.h"
 #include "controller/cls_order.h"

@@ -3,7 +3,6 @@
 // clipped to what the grid shows.
 #include <algorithm>
 
-#include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"

@@ -2,7 +2,6 @@
 // widths and read-only state, its title and whether it totals quantities; then the colours and the
 // sheet's arrangement. Beside it the small presentation rules that go with a template: the rate
 // field's read-only rule and the grey shading of single cells.
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
