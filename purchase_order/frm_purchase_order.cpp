@@ -7,7 +7,6 @@
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
-#include "platform/text/convert.h"
 #include "platform/ui/form.h"
 #include "window/bill_load_common.h"
 

@@ -3,7 +3,6 @@
 // read in frm_purchase_order_load_detail.cpp.
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -13,7 +12,6 @@
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
-#include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
 #include "purchase_order/frm_purchase_order.h"

@@ -9,8 +9,6 @@
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
-#include "platform/text/convert.h"
-#include "platform/ui/basics.h"
 #include "platform/ui/form.h"
 #include "window/bill_load_common.h"
 

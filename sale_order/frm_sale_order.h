@@ -3,7 +3,6 @@
 // switch).
 #pragma once
 #include <string>
-#include <vector>
 
 #include "boundary/module_type.h"
 #include "host/types.h"

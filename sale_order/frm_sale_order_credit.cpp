@@ -3,7 +3,6 @@
 // accounting tables whenever the bill's customer is set, and the note and warning made of them.
 #include <string>
 
-#include "boundary/module_public.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"

@@ -1,7 +1,6 @@
 // Loading a stored sale order into the window: the head row, the per-bill view right, the full or the
 // reduced head, and the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
 #include <memory>
-#include <stdexcept>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"

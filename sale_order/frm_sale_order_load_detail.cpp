@@ -1,14 +1,12 @@
 // Loading the lines of a stored sale order: one query for every line with the names of what it refers
 // to, one grid row per line, then the stored base-unit quantities and prices shown per the line's unit.
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
