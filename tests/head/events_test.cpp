@@ -3,6 +3,7 @@
 // button, and the check boxes.
 #include <gtest/gtest.h>
 
+#include "controller/restore_on_exit.h"
 #include "fixture.h"
 
 namespace head_test {

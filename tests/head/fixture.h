@@ -7,7 +7,6 @@
 #include <string>
 
 #include "controller/cls_order.h"
-#include "controller/restore_on_exit.h"
 #include "host/controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input.h"

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "controller/bill_grid.h"
 #include "controller/fixture.h"
-#include "controller/restore_on_exit.h"
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
 #include "sheet_layout/geometry.h"
