@@ -4,7 +4,12 @@
 // does the generic work on a bill for both bill windows.
 //
 // The class is written in sections; each section's members are implemented in their own source file
-// (cls_order_<section>.cpp), so that a section can grow without touching the others.
+// (cls_order_<section>.cpp), so that a section can grow without touching the others. The sources lie in
+// rooms by what they do: sheet/ (layout, painting, focus, template), input/ (the floating input, its
+// commit, keys and moves, list inputs, field checks), lines/ (item records, calculation, prices, cell
+// entry and commit, cells) and bill/ (checks, stored bill, write-backs, links, sources, new bill,
+// rights); binding, state and messages stay beside this header. The controller sees its window only as
+// a BillForm.
 #pragma once
 #include <array>
 #include <cstdint>
