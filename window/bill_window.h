@@ -18,14 +18,8 @@
 #include "host/types.h"
 #include "platform/com/unknown.h"
 
+// The host's input controls are declared with the form (controller/bill_form.h).
 namespace host {
-struct ListText;
-struct TEdit;
-struct CalEdit;
-struct Calendar;
-struct FlexibleIn;
-struct PriceList;
-struct ReceiptList;
 struct HostControl;
 struct MainControl;
 }  // namespace host
