@@ -38,7 +38,7 @@ com::ComPtr<host::RightsService> mgclsRight;
 com::ComPtr<host::TemplateService> mgclsTemplate;
 com::ComPtr<host::PublicFormsService> mgclsPublicForm;
 com::ComPtr<host::AccountService> mgclsAccount;
-bool blnSourceMarked = false;
+bool blnMarkSourceLine = false;
 
 namespace {
 

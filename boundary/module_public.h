@@ -62,7 +62,7 @@ extern com::ComPtr<host::PublicFormsService> mgclsPublicForm;
 extern com::ComPtr<host::AccountService> mgclsAccount;
 // Set by the purchase window just before it writes a chosen sale-order line into a row; while True
 // that row is also marked as linked to the line. The controller clears it after the row.
-extern bool blnSourceMarked;
+extern bool blnMarkSourceLine;
 
 // ---- Routines of the module's own ------------------------------------------------------------------
 

@@ -60,8 +60,8 @@ void FrmPurchaseOrder::SelectSaleOrderLines() {
     const Long row = FreeOrNewRow();
     if (row < 1) break;
     // The flag speaks for this one fill only, however the fill ends.
-    MP::blnSourceMarked = false;
-    RestoreOnExit mark(MP::blnSourceMarked, flagged(k));
+    MP::blnMarkSourceLine = false;
+    RestoreOnExit mark(MP::blnMarkSourceLine, flagged(k));
     order->SaveSelectReceipts(ids[k], row, true);
   }
   order->ModiRateReadOnly();

@@ -283,9 +283,9 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
 void clsOrder::WriteSaleLineToRow(Long lngRow, db::Resultset& line) {
   const long r = lngRow;
   const Long detail = idOf(line["lngDetailID"]);
-  const bool mark = detail == MP::StrToLng(strGrdCell(r, G::colLoadedSourceMark, true)) || MP::blnSourceMarked;
+  const bool mark = detail == MP::StrToLng(strGrdCell(r, G::colLoadedSourceMark, true)) || MP::blnMarkSourceLine;
   WriteGrd(std::to_string(mark ? detail : 0), r, G::colSourceMark, true);
-  MP::blnSourceMarked = false;
+  MP::blnMarkSourceLine = false;
   WriteGrd(std::to_string(idOf(line["bytDigit"])), r, G::colUnitDigits, true);
   WriteGrd(plain(numberOf(line["dblFactor"])), r, G::colUnitFactor, true);
   WriteGrd(std::to_string(idOf(line["lngJobID"])), r, G::colJobID, true);

@@ -55,7 +55,7 @@ inline void ResetModuleState() {
   MP::mgclsTemplate = nullptr;
   MP::mgclsPublicForm = nullptr;
   MP::mgclsAccount = nullptr;
-  MP::blnSourceMarked = false;
+  MP::blnMarkSourceLine = false;
 }
 
 inline void UnloadDefaultWindows() {

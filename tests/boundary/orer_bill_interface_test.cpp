@@ -434,7 +434,7 @@ int FreshStateCode() {
   com::VARIANT_BOOL sale = 1, purchase = 1;
   o->get_blnSaleBillIsNothing(&sale);
   o->get_blnPurchaseBillIsNothing(&purchase);
-  const bool fresh = sale == com::VARIANT_FALSE && purchase == com::VARIANT_FALSE && !MP::blnSourceMarked &&
+  const bool fresh = sale == com::VARIANT_FALSE && purchase == com::VARIANT_FALSE && !MP::blnMarkSourceLine &&
                      MP::mgVersionType == 0 && !MP::mgclsBase && !MP::mgclsBaseClass;
   return fresh ? 0 : 1;
 }
