@@ -9,13 +9,13 @@
 #include "bench/bill_baseline.h"
 #include "bench/interface_host.h"
 #include "bench/paired.h"
-#include "controller/bill_window.h"
 #include "platform/com/dispatch.h"
 #include "platform/db/db.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screen.h"
+#include "window/bill_window.h"
 
 namespace {
 

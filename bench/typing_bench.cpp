@@ -12,7 +12,6 @@
 #include "bench/interface_host.h"
 #include "bench/paired.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "platform/com/dispatch.h"
 #include "platform/db/db.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
+#include "window/bill_window.h"
 
 namespace {
 

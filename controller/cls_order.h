@@ -4,7 +4,12 @@
 // does the generic work on a bill for both bill windows.
 //
 // The class is written in sections; each section's members are implemented in their own source file
-// (cls_order_<section>.cpp), so that a section can grow without touching the others.
+// (cls_order_<section>.cpp), so that a section can grow without touching the others. The sources lie in
+// rooms by what they do: sheet/ (layout, painting, focus, template), input/ (the floating input, its
+// commit, keys and moves, list inputs, field checks), lines/ (item records, calculation, prices, cell
+// entry and commit, cells) and bill/ (checks, stored bill, write-backs, links, sources, new bill,
+// rights); binding, state and messages stay beside this header. The controller sees its window only as
+// a BillForm.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,7 +42,7 @@ class HookHe;
 
 namespace brennick {
 
-class BillWindow;
+class BillForm;
 
 class clsOrder {
  public:
@@ -100,8 +105,8 @@ class clsOrder {
   bool IsStartPeriod = false;
   bool blnMayChange = false;
   // Writing the window binds the controller to it (every time it is written).
-  BillWindow* Form() const { return form_; }
-  void Form(BillWindow& window);
+  BillForm* Form() const { return form_; }
+  void Form(BillForm& window);
   bool blnIsPrinted() const { return blnIsPrinted_; }
   void blnIsPrinted(bool v);
   bool blnModifyPrintedBill() const { return blnModifyPrintedBill_; }
@@ -579,12 +584,12 @@ class clsOrder {
   void Unhook();
   bool IsSaleWindow() const;
   // The window, or ui::Error(91) when the controller is not bound.
-  BillWindow& Window() const;
+  BillForm& Window() const;
 
   // ----- window procedures and the key hook (cls_order_paint.cpp, cls_order_keys.cpp)
-  std::intptr_t GridWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-  std::intptr_t FormWndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
-  void HookMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel);
+  std::intptr_t mclsSubClass_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t mclsHook_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+  void HookHe_OnMessage(std::uint32_t msg, std::uintptr_t wParam, std::int32_t& cancel);
   // The caret position of the open input (0 when none).
   host::Long CaretOfInput();
   host::Long InputTextLength();
@@ -698,7 +703,7 @@ class clsOrder {
   void ParkInput(host::HostControl& input, double left, double top);
 
   // The bound window and the tables sized at binding.
-  BillWindow* form_ = nullptr;
+  BillForm* form_ = nullptr;
   std::vector<HeadFieldDescriptor> headFields_;
   std::vector<GridColumnDescriptor> gridColumns_;
   RowRecords<host::ItemInfoRecord> mItemInfo_;

@@ -1,9 +1,7 @@
 // Creating the controller, binding it to a bill window and releasing it.
-#include <algorithm>
-
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -12,7 +10,6 @@
 #include "host/main_window.h"
 #include "host/objects.h"
 #include "host/quantity_editor.h"
-#include "host/record_class.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/subclass.h"
@@ -58,14 +55,14 @@ clsOrder::~clsOrder() {
   quantityEditor_.reset();
 }
 
-BillWindow& clsOrder::Window() const {
+BillForm& clsOrder::Window() const {
   if (!form_) throw ui::Error(ui::err::ObjectNotSet, "Object variable not set: the controller is not bound to a window");
   return *form_;
 }
 
 bool clsOrder::IsSaleWindow() const { return form_ && hostsvc::Upper(form_->Name()) == "FRMSALEORDER"; }
 
-void clsOrder::Form(BillWindow& window) {
+void clsOrder::Form(BillForm& window) {
   // 1. Tables sized afresh, every record empty.
   headFields_.assign(brennick::HeadFieldCount, HeadFieldDescriptor{});
   gridColumns_.assign(BillGrid::ColumnCount, GridColumnDescriptor{});
@@ -171,7 +168,7 @@ void clsOrder::FillDefaultColumns() {
 }
 
 void clsOrder::LoadTotalLabels() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   // A second binding finds the labels of the first one and keeps them.
   for (long i = 1; i <= w.GrdCol.Cols(); ++i) {
     const int index = static_cast<int>(i);
@@ -184,7 +181,7 @@ void clsOrder::LoadTotalLabels() {
 
 void clsOrder::LoadHeadFieldLabels(int count) {
   if (count > 0) {
-    BillWindow& w = Window();
+    BillForm& w = Window();
     const bool fresh = !w.lblField.Exists(1);
     w.lblFieldCaption(0).Visible(false);
     if (fresh) w.lblField(0).Height(w.lblField(0).Height() + lngTwipsPerPixelY_);
@@ -209,26 +206,26 @@ void clsOrder::InitFlexibleField() {
 }
 
 void clsOrder::HookWindow() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   // New objects replace those of an earlier binding; releasing those ends their subclassing.
   Unhook();
   mclsSubClass_ = std::make_unique<ui::WindowSubclass>();
   mclsSubClass_->hWnd(w.GrdCol.hWnd());
   for (ui::UINT msg : {ui::WM_PAINT, ui::WM_LBUTTONDOWN, ui::WM_LBUTTONUP}) mclsSubClass_->AddMessage(msg, true);
   mclsSubClass_->WndProc = [this](ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result) {
-    result = GridWndProc(msg, wParam, lParam);
+    result = mclsSubClass_WndProc(msg, wParam, lParam);
   };
   mclsHook_ = std::make_unique<ui::WindowSubclass>();
   mclsHook_->hWnd(w.hWnd());
   for (ui::UINT msg : {ui::WM_PAINT, ui::WM_KEYUP, ui::WM_GETMINMAXINFO, ui::WM_WINDOWPOSCHANGING})
     mclsHook_->AddMessage(msg, true);
   mclsHook_->WndProc = [this](ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result) {
-    result = FormWndProc(msg, wParam, lParam);
+    result = mclsHook_WndProc(msg, wParam, lParam);
   };
   hookHe_ = std::make_unique<ui::HookHe>();
   hookHe_->hWnd(w.hWnd());
   hookHe_->OnMessage = [this](ui::HWND, ui::UINT msg, ui::WPARAM wParam, ui::LPARAM, std::int32_t& cancel) {
-    HookMessage(msg, wParam, cancel);
+    HookHe_OnMessage(msg, wParam, cancel);
   };
 }
 

@@ -1,9 +1,9 @@
 // The bill windows' message routine.
 #include "boundary/module_public.h"
-#include "controller/bill_window.h"
+#include "controller/bill_form.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/base_class.h"
 #include "host/main_window.h"
 
@@ -13,9 +13,9 @@ using host::Long;
 
 Long clsOrder::ShowMsgOther(Long hwnd, const std::string& lpText, Long wType, const std::string& lpCaption) {
   // The box repaints what it covers, so the controller's painting is on while it stands.
-  FlagGuard painting(blnRefresh, true);
+  RestoreOnExit painting(blnRefresh, true);
   blnKeyPending_ = false;
-  BillWindow& w = Window();
+  BillForm& w = Window();
   if (wType & (16 | 32)) {
     if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->Unload();
   }

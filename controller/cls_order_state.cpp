@@ -2,11 +2,10 @@
 #include <stdexcept>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "controller/shared.h"
-#include "host/controls.h"
 
 namespace brennick {
 
@@ -21,7 +20,7 @@ bool clsOrder::mblnEdit() {
 }
 
 bool clsOrder::BillLocked() {
-  BillWindow& w = Window();
+  BillForm& w = Window();
   return w.picNoRight.Visible() || ModulePublic::StrToLng(w.lblMemo(5).Tag()) == kApproved ||
          (w.chkPrint.Exists(1) && w.chkPrint(1).Value() == 1) || !mblnEdit();
 }

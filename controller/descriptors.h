@@ -2,7 +2,6 @@
 // floating input stands, and the defaults the head fields get at binding.
 #pragma once
 #include <array>
-#include <cstdint>
 #include <string>
 
 #include "host/types.h"

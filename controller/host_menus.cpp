@@ -1,7 +1,5 @@
 #include "controller/host_menus.h"
 
-#include <string>
-
 #include "controller/host_access.h"
 #include "host/main_window.h"
 

@@ -1,7 +1,5 @@
 #include "controller/shared.h"
 
-#include <algorithm>
-
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/host_access.h"

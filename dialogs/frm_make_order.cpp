@@ -3,7 +3,6 @@
 #include "dialogs/frm_make_order.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "boundary/module_public.h"

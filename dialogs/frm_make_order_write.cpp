@@ -7,7 +7,6 @@
 #include "controller/host_access.h"
 #include "dialogs/frm_make_order.h"
 #include "dialogs/frm_make_order_detail.h"
-#include "grid/grid.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/controls.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "boundary/module_public.h"
+#include "controller/bill_form.h"
 #include "controller/bill_kind.h"
-#include "controller/bill_window.h"
 #include "controller/host_access.h"
 #include "grid/grid.h"
 #include "host/account_base.h"
@@ -329,7 +329,7 @@ std::shared_ptr<db::Resultset> frmPSOderInfo::OpenExecutionList(Long orderID) co
                                              {orderID});
 }
 
-void frmPSOderInfo::PSOrder(Long lngActivityID1, const std::string& strAmount1, bool bz, BillWindow& billWindow) {
+void frmPSOderInfo::PSOrder(Long lngActivityID1, const std::string& strAmount1, bool bz, BillForm& billWindow) {
   // Stored first: the load reads it.
   bz_ = bz;
   EnsureLoaded();
@@ -394,7 +394,7 @@ void frmPSOderInfo::PSOrder(Long lngActivityID1, const std::string& strAmount1, 
   }
 }
 
-void frmPSOderInfo::CopyHead(BillWindow& billWindow, const std::string& strAmount1) {
+void frmPSOderInfo::CopyHead(BillForm& billWindow, const std::string& strAmount1) {
   lblField(0).Caption(billWindow.lblHead(1).Caption());
   lblField(1).Caption(billWindow.lblField(2).Caption());
   lblField(2).Caption(mp::StripCodePrefix(billWindow.lblField(12).Caption()));

@@ -22,7 +22,7 @@ class Resultset;
 
 namespace brennick {
 
-class BillWindow;
+class BillForm;
 class Grid;
 
 class frmPSOderInfo : public ui::Form {
@@ -45,7 +45,7 @@ class frmPSOderInfo : public ui::Form {
   // billWindow is the window that shows the order: its head is copied and its pointer shows the wait.
   // Returns when the user has closed the dialog, or at once, after telling the user, when nothing
   // executed the order (the dialog is then unloaded without having been shown).
-  void PSOrder(host::Long lngActivityID1, const std::string& strAmount1, bool bz, BillWindow& billWindow);
+  void PSOrder(host::Long lngActivityID1, const std::string& strAmount1, bool bz, BillForm& billWindow);
 
   // The editable grid driving grdList; null before the dialog has loaded.
   Grid* ListGrid() const { return grid_.get(); }
@@ -55,7 +55,7 @@ class frmPSOderInfo : public ui::Form {
   void OnResize();
   void OnUnload();
   std::shared_ptr<db::Resultset> OpenExecutionList(host::Long orderID) const;
-  void CopyHead(BillWindow& billWindow, const std::string& strAmount1);
+  void CopyHead(BillForm& billWindow, const std::string& strAmount1);
   void FormatRows();
   void ShowExecutionTotals();
   void OpenSelectedDocument();

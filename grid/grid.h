@@ -187,10 +187,10 @@ class Grid {
 
  private:
   // Handlers of the grid's and the editors' events (grid_window.cpp, grid_edit.cpp).
-  std::intptr_t WindowProc(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t mclsSubClassFlex_WndProc(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
   void OnKeyPress(int& KeyAscii);
   void OnEditorKeyDown(int& KeyCode, int Shift);
-  void OnEditorHook(unsigned msg, std::uintptr_t wParam, std::int32_t& bCancel);
+  void mclsSubClassEdit_OnMessage(unsigned msg, std::uintptr_t wParam, std::int32_t& bCancel);
   void OnLeaveCell();
   void OnScroll();
   void OnRowColChange();

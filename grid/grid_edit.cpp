@@ -105,7 +105,7 @@ bool Grid::ChooseEditor() {
   if (!s.mclsSubClassEdit) {
     s.mclsSubClassEdit = std::make_unique<ui::HookHe>();
     s.mclsSubClassEdit->OnMessage = [this](ui::HWND, ui::UINT msg, ui::WPARAM w, ui::LPARAM, std::int32_t& cancel) {
-      OnEditorHook(msg, w, cancel);
+      mclsSubClassEdit_OnMessage(msg, w, cancel);
     };
   }
   s.mclsSubClassEdit->hWnd(static_cast<ui::HWND>(s.EditText.hwnd()));
@@ -250,7 +250,7 @@ void Grid::BeginEdit(std::string_view strValue) {
 
 // ---- Keys in an open editor ---------------------------------------------------------------------------------------
 
-void Grid::OnEditorHook(unsigned msg, std::uintptr_t wParam, std::int32_t& bCancel) {
+void Grid::mclsSubClassEdit_OnMessage(unsigned msg, std::uintptr_t wParam, std::int32_t& bCancel) {
   auto& s = *d_;
   if (msg != ui::WM_KEYDOWN || !s.EditText) return;
   const int key = static_cast<int>(wParam);

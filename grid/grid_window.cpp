@@ -74,7 +74,9 @@ void Grid::BindGrid(ui::FlexGrid* flex) {
   sub.hWnd(flex->hWnd());
   for (ui::UINT msg : {ui::WM_PAINT, ui::WM_LBUTTONUP, ui::WM_LBUTTONDOWN, ui::WM_MOUSEMOVE, ui::WM_KEYDOWN})
     sub.AddMessage(msg);
-  sub.WndProc = [this](ui::UINT msg, ui::WPARAM w, ui::LPARAM l, ui::LRESULT& result) { result = WindowProc(msg, w, l); };
+  sub.WndProc = [this](ui::UINT msg, ui::WPARAM w, ui::LPARAM l, ui::LRESULT& result) {
+    result = mclsSubClassFlex_WndProc(msg, w, l);
+  };
   s.flexEvents.push_back(flex->KeyPress.connect([this](int& key) { OnKeyPress(key); }));
   s.flexEvents.push_back(flex->DblClick.connect([this] { mFlex_DblClick(); }));
   s.flexEvents.push_back(flex->LeaveCell.connect([this] { OnLeaveCell(); }));
@@ -90,7 +92,7 @@ void Grid::BindGrid(ui::FlexGrid* flex) {
 
 // ---- The window procedure ------------------------------------------------------------------------------------
 
-std::intptr_t Grid::WindowProc(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t Grid::mclsSubClassFlex_WndProc(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
   auto& s = *d_;
   auto* f = s.mFlex;
   auto& sub = *s.mclsSubClassFlex;

@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "boundary/module_public.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
-#include "platform/text/convert.h"
 #include "platform/ui/form.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

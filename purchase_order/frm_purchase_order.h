@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "boundary/module_type.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "host/types.h"
+#include "window/bill_window.h"
 
 namespace db {
 class Resultset;
@@ -102,8 +102,9 @@ class FrmPurchaseOrder : public BillWindow {
   bool BillCommandsFollow(bool voided);
   // The purchase window's own steps of the shared save.
   void BeforeWritingKind(BillWriteContext& ctx) override;
-  void WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) override;
-  void WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before) override;
+  void SaveBillHeadKind(db::Resultset& rs, BillWriteContext& ctx) override;
+  void SaveDetailRowKind(db::Resultset& rs, long row, BillWriteContext& ctx,
+                         const BillWriteContextBefore& before) override;
   void AfterLinesKind(BillWriteContext& ctx) override;
   void AfterCommitKind(const BillWriteContext& ctx) override;
   // A loaded line's source sale-order mark and the numbers of the documents it came from.

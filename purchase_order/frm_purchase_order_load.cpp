@@ -3,21 +3,19 @@
 // read in frm_purchase_order_load_detail.cpp.
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
-#include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 
@@ -168,7 +166,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { maker = LongOf(Required(rs, "lngOperatorID")); });
   const bool isVoid = !rs["blnIsVoid"].isNull() && rs["blnIsVoid"].toDouble() != 0;
   step([&] {
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
     chkPrint(1).Value(Required(rs, "blnIsVoid").toDouble() != 0 ? 1 : 0);
   });

@@ -8,13 +8,13 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 
@@ -146,7 +146,7 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
                                      {lngPurchaseOrderID});
 
   GrdCol.Rows(GrdCol.FixedRows());
-  billload::ShowNamesOfIDs(*this);
+  billload::ctrID2Name(*this);
 
   if (rs) {
     order.setGrdAlign();
@@ -155,7 +155,7 @@ void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
       rs->MoveFirst();
       billload::RequireEveryLine(connection, "PurchaseOrderDetail", "lngPurchaseOrderID", lngPurchaseOrderID,
                                  rs->RowCount());
-      FillLoadedLines(*rs, kPlacements);
+      FillGridRows(*rs, kPlacements);
     }
     rs->Close();
   }

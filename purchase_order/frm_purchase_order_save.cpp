@@ -10,12 +10,12 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "purchase_order/frm_purchase_order.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 
@@ -48,7 +48,7 @@ void FrmPurchaseOrder::BeforeWritingKind(BillWriteContext& ctx) {
   if (!ctx.isNew) ctx.linksBefore = Controller()->ReadPurchaseLinks(Controller()->lngNowID);
 }
 
-void FrmPurchaseOrder::WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) {
+void FrmPurchaseOrder::SaveBillHeadKind(db::Resultset& rs, BillWriteContext& ctx) {
   clsOrder& order = *Controller();
   // A bill of the opening period counts in no year and period.
   if (order.IsStartPeriod) {
@@ -61,8 +61,8 @@ void FrmPurchaseOrder::WriteHeadKind(db::Resultset& rs, BillWriteContext& ctx) {
   rs.Set("BytSourceModule", order.lngSourceMoudule);
 }
 
-void FrmPurchaseOrder::WriteRowKind(db::Resultset& rs, long row, BillWriteContext& ctx,
-                                    const BillWriteContextBefore& before) {
+void FrmPurchaseOrder::SaveDetailRowKind(db::Resultset& rs, long row, BillWriteContext& ctx,
+                                         const BillWriteContextBefore& before) {
   clsOrder& order = *Controller();
   auto lng = [&](int c) { return ModulePublic::StrToLng(order.strGrdCell(row, c, true)); };
   BillWriteContext::Written& written = ctx.written.back();

@@ -6,8 +6,8 @@
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/business_rules.h"
 #include "purchase_order/frm_purchase_order.h"
 
@@ -61,7 +61,7 @@ void FrmPurchaseOrder::SelectSaleOrderLines() {
     if (row < 1) break;
     // The flag speaks for this one fill only, however the fill ends.
     MP::blnMarkSourceLine = false;
-    FlagGuard mark(MP::blnMarkSourceLine, flagged(k));
+    RestoreOnExit mark(MP::blnMarkSourceLine, flagged(k));
     order->SaveSelectReceipts(ids[k], row, true);
   }
   order->ModiRateReadOnly();

@@ -3,16 +3,14 @@
 #include <memory>
 
 #include "boundary/module_public.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
-#include "platform/text/convert.h"
-#include "platform/ui/basics.h"
 #include "platform/ui/form.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 

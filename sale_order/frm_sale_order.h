@@ -3,11 +3,10 @@
 // switch).
 #pragma once
 #include <string>
-#include <vector>
 
 #include "boundary/module_type.h"
-#include "controller/bill_window.h"
 #include "host/types.h"
+#include "window/bill_window.h"
 
 namespace db {
 class Resultset;

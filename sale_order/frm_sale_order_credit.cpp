@@ -3,7 +3,6 @@
 // accounting tables whenever the bill's customer is set, and the note and warning made of them.
 #include <string>
 
-#include "boundary/module_public.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
@@ -28,7 +27,7 @@ double Figure(const std::string& sql, const db::Params& params) {
   }
 }
 
-double CustomerBalance(Long customer) {
+double GetCustomerBalance(Long customer) {
   return Figure(
       "SELECT SUM(AccountDaily.dblUnvoucherDebit - AccountDaily.dblUnvoucherCredit) AS dblAmount "
       "FROM AccountDaily JOIN Account ON AccountDaily.lngAccountID = Account.lngAccountID "
@@ -38,7 +37,7 @@ double CustomerBalance(Long customer) {
 }
 
 // Minus the open part of the credit-side items: 0 or negative.
-double CustomerPrepayment(Long customer) {
+double GetCustomerPrepayment(Long customer) {
   return Figure(
       "SELECT SUM(DECODE(ArrQuery2.blnIsDebit, 0, 1, 0) * (-1) * (ArrQuery2.dblAmount - ArrQuery2.dblPaymentAmount)) "
       "AS dblOverAmount FROM ArrQuery2 LEFT JOIN Account ON ArrQuery2.lngAccountID = Account.lngAccountID "
@@ -47,7 +46,7 @@ double CustomerPrepayment(Long customer) {
       {customer});
 }
 
-double CustomerOverdue(Long customer, const std::string& dateText) {
+double GetCustomerOverdueAmount(Long customer, const std::string& dateText) {
   return Figure(
       "SELECT SUM(CASE WHEN ArrQuery2.blnIsDebit = 1 AND ArrQuery2.strDueDate < ?2 "
       "THEN ArrQuery2.dblAmount - ArrQuery2.dblPaymentAmount ELSE 0 END) AS dblAmount "
@@ -60,7 +59,7 @@ double CustomerOverdue(Long customer, const std::string& dateText) {
 
 // Code and name, credit limit and payment days; a customer without terms for the login organization
 // has limit 0, days 0 and no name.
-void CustomerCreditInfo(Long customer, std::string& codeName, double& creditLimit, Long& dueDays) {
+void GetCustomerCreditInfo(Long customer, std::string& codeName, double& creditLimit, Long& dueDays) {
   codeName.clear();
   creditLimit = 0;
   dueDays = 0;
@@ -96,13 +95,13 @@ void FrmSaleOrder::InitCreditMessage(Long lngCustomerID) {
   const std::string dateText = hostsvc::Calendar()->LoginDate();
   const int digits = hostsvc::Base().AmountDecimals();
 
-  const double balance = CustomerBalance(lngCustomerID);
-  const double overdue = CustomerOverdue(lngCustomerID, dateText);
-  double prepayment = CustomerPrepayment(lngCustomerID);
+  const double balance = GetCustomerBalance(lngCustomerID);
+  const double overdue = GetCustomerOverdueAmount(lngCustomerID, dateText);
+  double prepayment = GetCustomerPrepayment(lngCustomerID);
   std::string codeName;
   double creditLimit = 0;
   Long dueDays = 0;
-  CustomerCreditInfo(lngCustomerID, codeName, creditLimit, dueDays);
+  GetCustomerCreditInfo(lngCustomerID, codeName, creditLimit, dueDays);
 
   mdblOverCredit = txt::Round(balance + prepayment - creditLimit, digits);
   mdblOverdueAmount = txt::Round(overdue, digits);

@@ -1,14 +1,12 @@
 // Loading a stored sale order into the window: the head row, the per-bill view right, the full or the
 // reduced head, and the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
 #include <memory>
-#include <stdexcept>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
-#include "controller/guards.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/main_window.h"
@@ -16,6 +14,7 @@
 #include "platform/text/number.h"
 #include "platform/ui/basics.h"
 #include "sale_order/frm_sale_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 
@@ -116,7 +115,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
   const bool isVoid = Required(rs, "blnIsVoid").toDouble() != 0;
   {
-    FlagGuard quiet(order.blnChangeEvent, false);
+    RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
     chkPrint(1).Value(isVoid ? 1 : 0);
     chkPrint(1).Enabled(!isVoid);

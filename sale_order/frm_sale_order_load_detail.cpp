@@ -1,19 +1,17 @@
 // Loading the lines of a stored sale order: one query for every line with the names of what it refers
 // to, one grid row per line, then the stored base-unit quantities and prices shown per the line's unit.
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_load_common.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/number.h"
 #include "sale_order/frm_sale_order.h"
+#include "window/bill_load_common.h"
 
 namespace brennick {
 
@@ -79,7 +77,7 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
   auto rs = connection.OpenResultset(DetailQuery(), db::CursorType::Static, db::LockType::ReadOnly, {lngSaleOrderID});
 
   GrdCol.Rows(GrdCol.FixedRows());
-  billload::ShowNamesOfIDs(*this);
+  billload::ctrID2Name(*this);
 
   if (rs) {
     order.setGrdAlign();
@@ -87,7 +85,7 @@ void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
       rs->MoveLast();
       rs->MoveFirst();
       billload::RequireEveryLine(connection, "SaleOrderDetail", "lngSaleOrderID", lngSaleOrderID, rs->RowCount());
-      FillLoadedLines(*rs, kPlacements);
+      FillGridRows(*rs, kPlacements);
     }
     rs->Close();
   }

@@ -4,7 +4,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
-#include "controller/bill_writer.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -13,6 +12,7 @@
 #include "platform/text/date.h"
 #include "platform/ui/message_box.h"
 #include "sale_order/frm_sale_order.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 

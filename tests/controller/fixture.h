@@ -11,7 +11,6 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_kind.h"
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "platform/db/db.h"
 #include "platform/settings/settings.h"
@@ -21,6 +20,7 @@
 #include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "window/bill_window.h"
 
 namespace controller_test {
 

@@ -3,6 +3,7 @@
 // button, and the check boxes.
 #include <gtest/gtest.h>
 
+#include "controller/restore_on_exit.h"
 #include "fixture.h"
 
 namespace head_test {
@@ -123,7 +124,7 @@ TEST_F(EventsTest, AClosedBillOpensNoInput) {
   FrmPurchaseOrder& w = Purchase();
   ASSERT_EQ(Place(w), "1/1");
   {
-    brennick::FlagGuard quiet(Order(w).blnChangeEvent, false);
+    brennick::RestoreOnExit quiet(Order(w).blnChangeEvent, false);
     w.chkPrint(2).Value(1);
   }
   ClickField(w, 13);

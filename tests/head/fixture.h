@@ -6,15 +6,14 @@
 
 #include <string>
 
-#include "controller/bill_window.h"
 #include "controller/cls_order.h"
 #include "host/controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
-#include "controller/guards.h"
 #include "refhost/host_controls.h"
 #include "show/fixture.h"
+#include "window/bill_window.h"
 
 namespace head_test {
 

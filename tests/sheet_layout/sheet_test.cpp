@@ -4,12 +4,10 @@
 
 #include <cmath>
 
-#include "controller/bill_grid.h"
 #include "controller/fixture.h"
-#include "sheet_layout/geometry.h"
-#include "controller/guards.h"
 #include "host/controls.h"
 #include "platform/text/dbcs.h"
+#include "sheet_layout/geometry.h"
 
 namespace controller_test {
 namespace {

@@ -8,6 +8,7 @@
 #include "controller/bill_grid.h"
 #include "fixture.h"
 #include "platform/com/dispatch.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 
 namespace show_test {

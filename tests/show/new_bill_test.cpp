@@ -3,7 +3,6 @@
 // windows of NewBillFrom, and the sheet painted once the host's message loop runs.
 #include <gtest/gtest.h>
 
-#include "controller/bill_grid.h"
 #include "fixture.h"
 #include "platform/com/dispatch.h"
 #include "platform/gdi/record.h"

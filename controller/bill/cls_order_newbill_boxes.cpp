@@ -1,0 +1,109 @@
+// The bill's check boxes, the viewer's newest bill and the no-right picture.
+#include <string>
+
+#include "controller/bill_form.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
+#include "host/account_base.h"
+#include "host/controls.h"
+#include "host/main_window.h"
+#include "platform/db/db.h"
+
+namespace brennick {
+
+using host::Long;
+
+bool clsOrder::CHK_CLICK(host::Integer Index) {
+  BillForm& w = Window();
+  ui::CheckBox& box = w.chkPrint(Index);
+  if (ctlCurInput_) {
+    if (!SaveInput2Form(true)) {
+      blnChangeEvent = false;
+      box.Value(box.Value() == 0 ? 1 : 0);
+      w.GrdCol.Refresh();
+      blnChangeEvent = true;
+      return false;
+    }
+    if (ctlCurInput_) ctlCurInput_->Move(-5000, -1000, 500, ctlCurInput_->Height());
+  }
+  // A box the window keeps disabled or hidden takes no click, whoever changed its value (the host's
+  // commands among them): the value goes back and the window does nothing with it.
+  if (!(box.Enabled() && box.Visible())) {
+    RestoreOnExit quiet(blnChangeEvent, false);
+    box.Value(box.Value() == 0 ? 1 : 0);
+    return false;
+  }
+
+  // A closed period takes no saved edits: the to-print and closed marks are written at once (the void
+  // box writes nothing), and the bill is not marked changed.
+  const int value = box.Value() == 1 ? 1 : 0;
+  BillForm::StoredMarks marks;
+  if (Index == 0) marks.print = value;
+  if (Index == 2) marks.everyLine = value;
+  switch (w.StoreMarksInClosedPeriod(marks)) {
+    case BillForm::AtOnce::No:
+      break;
+    case BillForm::AtOnce::Written:
+      return false;
+    case BillForm::AtOnce::Failed: {
+      // The box shows what is stored.
+      RestoreOnExit quiet(blnChangeEvent, false);
+      box.Value(value == 1 ? 0 : 1);
+      return false;
+    }
+  }
+  bytRegion = InputRegion::CheckBox;
+  bytIndex = static_cast<host::Byte>(Index);
+  if (std::to_string(hostsvc::Operator()->OperatorID()) == hostsvc::Trim(w.lblMemo(3).Tag())) blnIsChanged = true;
+  try {
+    box.SetFocus();
+  } catch (...) {
+    // A window that works unseen has no focus to give.
+  }
+  return true;
+}
+
+bool clsOrder::ShowBillForViwer() {
+  try {
+    BillForm& w = Window();
+    const std::string name = hostsvc::Upper(w.Name());
+    const bool sale = name == "FRMSALEORDER";
+    const std::string table = sale ? "SaleOrder" : "PurchaseOrder";
+    const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    auto calendar = hostsvc::Calendar();
+    auto organization = hostsvc::Organization();
+    db::Params params{calendar->CurrentYear(), static_cast<int>(calendar->CurrentPeriod()),
+                      organization->OrganizationID()};
+    std::string sql;
+    if (organization->IsDetail()) {
+      sql = "SELECT MAX(" + key + ") FROM " + table + " WHERE intYear = ?1 AND bytPeriod = ?2 AND lngOrganizationID = ?3";
+    } else {
+      sql = "SELECT MAX(" + table + "." + key + ") FROM " + table + " JOIN Organization ON Organization.lngOrganizationID = " +
+            table + ".lngOrganizationID WHERE " + table + ".intYear = ?1 AND " + table + ".bytPeriod = ?2 AND (" +
+            table + ".lngOrganizationID = ?3 OR Organization.strOrganizationCode LIKE ?4 ESCAPE '\\')";
+      std::string code;
+      for (char c : organization->OrganizationCode()) {
+        if (c == '%' || c == '_' || c == '\\') code += '\\';
+        code += c;
+      }
+      params.push_back(code + "-%");
+    }
+    const db::Value id = hostsvc::Connection().Scalar(sql, params);
+    if (id.isNull()) return false;
+    w.ShowAOldBill(static_cast<Long>(id.toLong()));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void clsOrder::ShowNoRightPicture() {
+  BillForm& w = Window();
+  w.picNoRight.Picture(hostsvc::Utility()->loadPictureRes(11517, 0));
+  w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
+                    w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);
+  w.picNoRight.Visible(true);
+}
+
+}  // namespace brennick

@@ -1,0 +1,96 @@
+// Queries on the stored bill and its lines: whether someone else changed its approval state, what
+// state it has now, and whether its lines are used by stock documents, purchase plans or acceptances.
+// None of them begins or ends a transaction: they read inside the caller's when it has one, and an
+// error reaches the caller.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_form.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "platform/db/db.h"
+
+namespace brennick {
+
+using host::Long;
+
+namespace {
+
+const BillKindPolicy& KindOf(bool purchase) { return purchase ? PurchaseOrderPolicy() : SaleOrderPolicy(); }
+
+// The stored approval state of a bill (NULL reads 0); false when there is no such bill.
+bool StoredStatus(const BillKindPolicy& kind, Long billID, Long& status) {
+  const std::string sql = std::string("SELECT bytStatus FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1";
+  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
+  if (rs->IsEOF()) return false;
+  status = static_cast<Long>((*rs)[0].toLong());
+  rs->Close();
+  return true;
+}
+
+}  // namespace
+
+bool clsOrder::ModifyByOther(host::Byte bytStatus) {
+  if (lngNowID == 0) return false;
+  BillForm& w = Window();
+  Long status = 0;
+  if (!StoredStatus(w.Policy(), lngNowID, status) || status == bytStatus) return false;
+  ShowMsgOther(w.hWnd(), "本单据已被他人审批，不能保存！", 8240, "修改单据");
+  return true;
+}
+
+void clsOrder::RefConfCondition(Long lngBillID, Long& lngStatus, std::string& strStatus, bool blnPurchase) {
+  if (lngBillID == 0) return;
+  Long status = 0;
+  if (!StoredStatus(KindOf(blnPurchase), lngBillID, status)) return;
+  lngStatus = status;
+  strStatus = ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status));
+}
+
+bool clsOrder::rowIsDone(Long lngRow) {
+  BillForm& w = Window();
+  if (lngRow < 1 || lngRow >= w.GrdCol.Rows()) return false;
+  const Long detailID = ModulePublic::StrToLng(w.GrdCol.TextMatrix(lngRow, BillGrid::colDetailID));
+  if (detailID == 0) return false;
+  return !hostsvc::Connection()
+              .Scalar(std::string("SELECT 1 FROM ItemActivityDetail JOIN ItemActivity ON ItemActivity.lngActivityID = "
+                                  "ItemActivityDetail.lngActivityID WHERE ItemActivity.blnIsVoid = 0 AND "
+                                  "ItemActivity.lngReceiptTypeID IN (") +
+                          w.Policy().executingReceiptTypes + ") AND ItemActivityDetail.lngOrderDetailID = ?1 LIMIT 1",
+                      {detailID})
+              .isNull();
+}
+
+bool clsOrder::blnHaveSelectByPurchasePlan(Long lngOrderID, Long lngBillType) {
+  if (lngBillType != 12) return false;
+  return !hostsvc::Connection()
+              .Scalar("SELECT 1 FROM PurchasePlanDetail WHERE lngSaleOrderDetailID IN (SELECT lngSaleOrderDetailID "
+                      "FROM saleorderdetail WHERE lngSaleOrderID = ?1) LIMIT 1",
+                      {lngOrderID})
+              .isNull();
+}
+
+bool clsOrder::blnHaveDoneToPhysicalAccept(Long lngOrderID, Long lngBillType) {
+  std::string lines;
+  if (lngBillType == 1)
+    lines = "SELECT lngPurchaseOrderDetailID FROM PurchaseOrderDetail WHERE lngPurchaseORderID = ?1";
+  else if (lngBillType == 12)
+    lines = "SELECT lngSaleOrderDetailID FROM SaleOrderDetail WHERE lngSaleOrderID = ?1";
+  else
+    return false;
+  // The acceptance line's own type tells which kind of order line its lngOrderDetailID names: the two
+  // kinds count their line IDs apart, so the same number can name a purchase and a sale line. Only a
+  // valid acceptance holds the order: a voided one has given its lines back.
+  const std::string kinds = lngBillType == 1 ? "IN (2,4)" : "NOT IN (2,4)";
+  return !hostsvc::Connection()
+              .Scalar("SELECT 1 FROM PhysicAcceptDetail JOIN PhysicAccept ON PhysicAccept.lngPhysicAcceptID = "
+                      "PhysicAcceptDetail.lngPhysicAcceptID WHERE PhysicAccept.blnIsVoid = 0 AND "
+                      "PhysicAcceptDetail.lngReceiptType " + kinds + " AND PhysicAcceptDetail.lngOrderDetailID IN (" +
+                          lines + ") LIMIT 1",
+                      {lngOrderID})
+              .isNull();
+}
+
+}  // namespace brennick

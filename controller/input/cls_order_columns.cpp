@@ -1,0 +1,176 @@
+// The grid columns the user may enter: finding the next and the previous one from the current cell,
+// scrolling a column into view, putting the user on a cell, and the head field that ends a line.
+#include <algorithm>
+
+#include "boundary/module_public.h"
+#include "controller/bill_form.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
+#include "controller/shared.h"
+#include "host/controls.h"
+#include "platform/db/db.h"
+
+namespace brennick {
+
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+
+// Only an item whose nature keeps stock (category '1' or '5') has a stock position: an item without a
+// nature, or whose nature names no category, has none. A line without an item is not refused here.
+bool itemHasPosition(Long itemID) {
+  if (itemID == 0) return true;
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT 1 FROM Item INNER JOIN ItemNature ON Item.lngItemNatureID = ItemNature.lngItemNatureID "
+      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory IN ('1', '5')",
+      db::CursorType::Static, db::LockType::ReadOnly, {itemID});
+  const bool keepsStock = !rs->IsEOF();
+  rs->Close();
+  return keepsStock;
+}
+
+bool itemHasAuxUnitGroup(Long itemID) {
+  auto rs = hostsvc::Connection().OpenResultset("SELECT lngItemUnitGroup1ID FROM Item WHERE lngItemID = ?1",
+                                                db::CursorType::Static, db::LockType::ReadOnly, {itemID});
+  const bool has = !rs->IsEOF() && !(*rs)[0].isNull() && (*rs)[0].toLong() != 0;
+  rs->Close();
+  return has;
+}
+
+}  // namespace
+
+// Columns of prices, amounts and taxes need the right to change prices; the discount rate its own.
+bool clsOrder::ColumnAllowedByRights(Long col) const {
+  const bool priced = between(col, G::colGroupFactor, G::colPriceTax) || between(col, G::colCurrAmount, G::colAmountTax) ||
+                      col == G::colCurrTax || col == G::colTax;
+  if (priced && !blnModifyPrice_) return false;
+  if (col == G::colDiscountRate && !blnModifyDiscountRate_) return false;
+  return true;
+}
+
+// What the line's item leaves closed: entering such a cell opens no input (grdCol_EnterCell refuses it), so
+// the keyboard passes it in both directions rather than stopping where nothing can be typed.
+bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord& item, Long itemID) {
+  if (between(col, G::colCustom0, G::colCustom5)) {
+    const auto k = static_cast<std::size_t>(col - G::colCustom0);
+    return item.bytCustomRequired[k] != 0 && item.bytCustomFixed[k] == 0;
+  }
+  if (col == G::colBomType || col == G::colBom) return item.bytBomKind == 1 || item.bytBomKind == 2;
+  if (col == G::colPosition) return itemHasPosition(itemID);
+  if (between(col, G::colGroupFactor, G::colAuxQuantity)) return itemHasAuxUnitGroup(itemID);
+  const bool sale = IsSaleWindow();
+  if (col == G::colCurrTax || col == G::colTax) {
+    const Long taxID = ModulePublic::StrToLng(strGrdCell(row, G::colTaxID, true));
+    if (ModulePublic::GetTaxRate(taxID, sale ? 0 : -1) == 0) return false;
+  }
+  // A line priced by the calculated discount takes its discount and amounts from the worksheet.
+  if (sale && (item.bytDiscountKind & 2) != 0 &&
+      (between(col, G::colDiscountRate, G::colAmountTax) || col == G::colCurrTax || col == G::colTax))
+    return false;
+  return true;
+}
+
+bool clsOrder::ColumnOpen(Long col) {
+  if (col == G::colClosed || col < 0 || col >= GridColumnCount()) return false;
+  const GridColumnDescriptor& d = GridColumn(static_cast<int>(col));
+  // The BOM column's flag follows the item picked last, whichever line that was; whether a line's BOM
+  // may be typed is its own item's (ColumnOpensForLine), so the column shown is enough here.
+  const bool shown = d.blnVisible || (col == G::colBom && IsSaleWindow());
+  return shown && !d.blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
+}
+
+Long clsOrder::ShowGridCol(Long col) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (col < grid.FixedCols()) {
+    if (grid.LeftCol() != grid.FixedCols()) {
+      RestoreOnExit self(blnSelfScroll_, true);
+      RestoreOnExit painting(blnRefresh, false);
+      grid.LeftCol(grid.FixedCols());
+    }
+    return grid.LeftCol();
+  }
+  RestoreOnExit self(blnSelfScroll_, true);
+  RestoreOnExit painting(blnRefresh, false);
+  const long lowest = std::max(0L, grid.FixedCols());
+  while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
+    grid.LeftCol(grid.LeftCol() + 1);
+  while (grid.LeftCol() > lowest && grid.ColPos(col) < grid.ColPos(1) + grid.ColWidth(1))
+    grid.LeftCol(grid.LeftCol() - 1);
+  return grid.LeftCol();
+}
+
+void clsOrder::GotoGrdCell(Long lngRowno, Long lngColNo) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  grid.Row(lngRowno);
+  if (lngColNo >= 0 && lngColNo < GridColumnCount() && GridColumn(static_cast<int>(lngColNo)).blnVisible) {
+    ShowGridCol(lngColNo);
+    grid.Col(lngColNo);
+  }
+  grdCol_EnterCell();
+}
+
+void clsOrder::colButton_GotFocus(host::Integer intColNo) {
+  RestoreOnExit binding(blnCtrlBinding, false);
+  Window().GrdCol.Col(intColNo);
+}
+
+Long clsOrder::NextUsableCol() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (ctlCurInput_) {
+    if (!SaveInput2Form(true)) return grid.Col();
+    if (ctlCurInput_) ctlCurInput_->Move(-32000, -32000, ctlCurInput_->Width(), ctlCurInput_->Height());
+    ctlCurInput_ = nullptr;
+  }
+  const long row = grid.Row();
+  const host::ItemInfoRecord item = RowItemInfo(row);
+  const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
+  for (long c = grid.Col() + 1; c < grid.Cols(); ++c) {
+    if (!ColumnAllowedByRights(c)) continue;
+    if (!ColumnOpensForLine(row, c, item, itemID)) continue;
+    if (!ColumnOpen(c)) continue;
+    ShowGridCol(c);
+    return c;
+  }
+  return -1;
+}
+
+Long clsOrder::PrevUsableCol() {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  const long current = grid.Col();
+  const long row = grid.Row();
+  const host::ItemInfoRecord item = RowItemInfo(row);
+  const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
+  const bool sale = IsSaleWindow();
+  for (long c = current - 1; c >= 1; --c) {
+    if (!ColumnOpen(c) || !ColumnAllowedByRights(c)) continue;
+    if (!ColumnOpensForLine(row, c, item, itemID)) continue;
+    if (sale && between(c, G::colGroupFactor, G::colAmountTax) && (item.bytDiscountKind & 2) != 0 &&
+        !((c == G::colPrice || c == G::colPriceTax) && customerIsPay_))
+      continue;
+    const long lowest = std::max(0L, grid.FixedCols());
+    while (grid.LeftCol() > lowest && !grid.ColIsVisible(c)) {
+      if (grid.LeftCol() == c) break;
+      if (c > grid.LeftCol()) {
+        grid.LeftCol(c);
+        break;
+      }
+      grid.LeftCol(grid.LeftCol() - 1);
+    }
+    return c;
+  }
+  return current;
+}
+
+Long clsOrder::FindFieldByOrder(host::Byte line) {
+  for (int i = HeadFieldCount() - 1; i >= 1; --i) {
+    const HeadFieldDescriptor& d = HeadField(i);
+    if (d.blnVisible && d.bytLine == line) return i;
+  }
+  return 1;
+}
+
+}  // namespace brennick

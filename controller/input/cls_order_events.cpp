@@ -1,0 +1,123 @@
+// A press in the grid and a scroll of it: the press commits what is open, grows the grid where the person
+// clicked below the last line, toggles a line's close mark and opens the cell's input; a scroll keeps the
+// open input glued to its cell.
+
+#include "controller/bill_form.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
+#include "host/controls.h"
+#include "platform/ui/basics.h"
+
+namespace brennick {
+
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+constexpr Long kPark = -32000;
+}  // namespace
+
+void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  if (w.picNoRight.Visible()) return;
+  BuildNoteMsg(false);
+  const Long col = grid.Col();
+  if (!IsSaleWindow() && LacksRightForColumn(col)) return;
+  if (col == G::colPosition && blnItemWithoutPosition(lngGrdCell(grid.Row(), G::colItemID))) return;
+  if (Button != ui::LeftButton) return;
+  if (ctlCurInput_) {
+    if (!SaveInput2Form(true) || !ctlCurInput_) return;
+    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+  }
+
+  if (Y < grid.RowHeight(0) && ctlCurInput_) {
+    // A press on the captions takes the focus away from the grid.
+    bytRegion = InputRegion::CommandButton;
+    bytIndex = 0;
+    try {
+      w.cmdButton(0).SetFocus();
+    } catch (...) {
+    }
+    return;
+  }
+  if (grid.Rows() <= grid.FixedRows()) {
+    InsertARow(true, true);
+    grid.Row(grid.FixedRows());
+    grid.Col(G::colItem);
+  } else {
+    const long last = grid.Rows() - 1;
+    if (Y > static_cast<double>(grid.RowPos(last) + grid.RowHeight(last))) {
+      InsertARow(false, true);
+      grid.Row(grid.Rows() - 1);
+      grid.Col(G::colItem);
+    } else if (X > grid.ColPos(1) && X < grid.ColPos(grid.LeftCol())) {
+      long row = grid.Rows() - 1;
+      for (long i = 1; i < grid.Rows(); ++i)
+        if (Y > grid.RowPos(i) && Y < grid.RowPos(i) + grid.RowHeight(i)) {
+          row = i;
+          break;
+        }
+      grid.Row(row);
+      grid.Col(G::colItem);
+    }
+  }
+
+  if (grid.Col() == G::colClosed && blnNotNullRow(grid.Row())) {
+    if (!w.chkPrint(2).Enabled() || w.chkPrint(1).Value() == 1) {
+      WriteTotal();
+      return;
+    }
+    const long row = grid.Row();
+    const bool mark = hostsvc::Trim(grid.TextMatrix(row, G::colClosed)).empty();
+    WriteGrd(mark ? "√" : "", row, G::colClosed, true);
+    // A closed period takes no saved bill: the line's mark is stored at once, alone.
+    BillForm::StoredMarks marks;
+    marks.lines.emplace_back(lngGrdCell(row, G::colDetailID), mark ? 1 : 0);
+    switch (w.StoreMarksInClosedPeriod(marks)) {
+      case BillForm::AtOnce::No:
+        blnIsChanged = true;
+        break;
+      case BillForm::AtOnce::Written:
+        break;
+      case BillForm::AtOnce::Failed:
+        // The line shows what is stored.
+        WriteGrd(mark ? "" : "√", row, G::colClosed, true);
+        break;
+    }
+    WriteTotal();
+    return;
+  }
+  RestoreOnExit mouse(blnMouseEntry_, true);
+  grdCol_EnterCell();
+}
+
+void clsOrder::grdCol_Scroll() {
+  BillForm& w = Window();
+  if (blnSelfScroll_) {
+    if (bytRegion == InputRegion::GridCell && ctlCurInput_) ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+    w.GrdCol.Refresh();
+    return;
+  }
+  if (bytRegion == InputRegion::GridCell && ctlCurInput_ && ctlCurInput_->Visible() && ctlCurInput_->Left() > 0)
+    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+  {
+    RestoreOnExit painting(blnRefresh, false);
+    if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {
+      ButtonLocal(lngOldRow, lngOldCol, false);
+      if (ctlCurInput_ && ctlCurInput_->Left() > 0) {
+        try {
+          ctlCurInput_->SetFocus();
+        } catch (...) {
+        }
+      }
+    } else {
+      PlaceTotalLabels();
+    }
+  }
+  blnRefresh = true;
+}
+
+}  // namespace brennick

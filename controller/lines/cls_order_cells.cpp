@@ -1,0 +1,363 @@
+// Reading and writing the bill's grid cells in their display form, and the row operations built on
+// them. A number cell holds the absolute value in its column's format, red for a negative value,
+// nothing for zero.
+#include <algorithm>
+
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_form.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
+#include "controller/shared.h"
+#include "host/environment.h"
+#include "platform/text/convert.h"
+#include "platform/text/number.h"
+
+namespace brennick {
+
+using host::Long;
+
+namespace {
+
+constexpr ui::COLORREF kBlack = ui::RGB(0, 0, 0);
+constexpr ui::COLORREF kGrey = ui::RGB(192, 192, 192);
+constexpr ui::COLORREF kWhite = ui::RGB(255, 255, 255);
+
+// Notes the grid's current cell and makes it current again when the scope ends.
+class CellGuard {
+ public:
+  CellGuard(ui::FlexGrid& grid, bool active) : grid_(grid), active_(active), row_(grid.Row()), col_(grid.Col()) {}
+  ~CellGuard() {
+    if (!active_) return;
+    if (row_ < grid_.Rows()) grid_.Row(row_);
+    if (col_ < grid_.Cols()) grid_.Col(col_);
+  }
+  CellGuard(const CellGuard&) = delete;
+  CellGuard& operator=(const CellGuard&) = delete;
+
+ private:
+  ui::FlexGrid& grid_;
+  bool active_;
+  long row_;
+  long col_;
+};
+
+// Switches the grid's redraw off for the scope.
+class RedrawGuard {
+ public:
+  explicit RedrawGuard(ui::FlexGrid& grid) : grid_(grid), saved_(grid.Redraw()) { grid_.Redraw(false); }
+  ~RedrawGuard() { grid_.Redraw(saved_); }
+  RedrawGuard(const RedrawGuard&) = delete;
+  RedrawGuard& operator=(const RedrawGuard&) = delete;
+
+ private:
+  ui::FlexGrid& grid_;
+  bool saved_;
+};
+
+bool outside(const ui::FlexGrid& grid, Long row, Long col) {
+  return row < 0 || col < 0 || row >= grid.Rows() || col >= grid.Cols();
+}
+
+std::string commasOut(std::string text) {
+  std::erase(text, ',');
+  return text;
+}
+
+void makeCurrent(ui::FlexGrid& grid, Long row, Long col) {
+  if (grid.Row() != row) grid.Row(row);
+  if (grid.Col() != col) grid.Col(col);
+}
+
+}  // namespace
+
+bool clsOrder::IsNumberColumn(Long lngCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (lngCol < 0 || lngCol >= grid.Cols()) return false;
+  return grid.ColAlignment(lngCol) == ui::flexAlignRightCenter;
+}
+
+void clsOrder::setGrdAlign() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  for (long c = 0; c < grid.Cols() && c < GridColumnCount(); ++c)
+    if (GridColumn(static_cast<int>(c)).lngKind == FieldKind::Number) grid.ColAlignment(c, ui::flexAlignRightCenter);
+}
+
+std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (outside(grid, lngRow, lngCol)) return {};
+  const std::string& shown = grid.TextMatrix(lngRow, lngCol);
+  if (!IsNumberColumn(lngCol)) return shown;
+  if (shown.empty() || ModulePublic::StrToDbl(shown) == 0) return {};
+  // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
+  // stands; one that does not ends on the cell, as reading through the current cell leaves it.
+  if (blnBackRowCol) return commasOut(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
+  RestoreOnExit painting(blnRefresh, false);
+  makeCurrent(grid, lngRow, lngCol);
+  std::string text = grid.CellForeColor() == kRed ? "-" + grid.Text() : grid.Text();
+  return commasOut(std::move(text));
+}
+
+double clsOrder::dblGrdCell(Long lngRow, Long lngCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (outside(grid, lngRow, lngCol)) return 0;
+  const std::string& shown = grid.TextMatrix(lngRow, lngCol);
+  if (shown.empty()) return 0;  // the host's conversion of an empty text
+  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToDbl(shown);
+  const double value = ModulePublic::StrToDbl(shown);
+  if (value == 0) return 0;
+  // The host reads thousands separators, so the shown text converts as its plain form does; only
+  // the sign from the colour is left to the host.
+  if (grid.CellForeColorAt(lngRow, lngCol) != kRed) return value;
+  return ModulePublic::StrToDbl(withoutCommas("-" + shown));
+}
+
+Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (outside(grid, lngRow, lngCol)) return 0;
+  const std::string& shown = grid.TextMatrix(lngRow, lngCol);
+  if (shown.empty()) return 0;  // the host's conversion of an empty text
+  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToLng(shown);
+  return ModulePublic::StrToLng(strGrdCell(lngRow, lngCol, true));
+}
+
+void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bool blnBackRowCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (outside(grid, lngRow, lngCol)) return;
+  std::string text = hostsvc::Trim(strText);
+  CellGuard back(grid, blnBackRowCol);
+  RestoreOnExit painting(blnRefresh, false);
+
+  if (HasNumberFormat(static_cast<int>(lngCol))) {
+    std::string format;
+    switch (lngCol) {
+      case BillGrid::colQuantity:
+        format = ModulePublic::DecimalFormat(ModulePublic::StrToLng(grid.TextMatrix(lngRow, BillGrid::colUnitDigits)));
+        break;
+      case BillGrid::colPrice:
+      case BillGrid::colPriceTax:
+        format = strPriceDec_;
+        break;
+      case BillGrid::colDiscountRate:
+        format = ModulePublic::DiscountFormat();
+        break;
+      case BillGrid::colCurrAmount:
+      case BillGrid::colCurrAmountTax:
+      case BillGrid::colCurrTax:
+        format = strCurDec;
+        break;
+      default:
+        format = strLocalCurDec_;
+        break;
+    }
+    text = txt::Format(ModulePublic::StrToDbl(text), format);
+  }
+
+  if (!text.empty() && IsNumberColumn(lngCol)) {
+    makeCurrent(grid, lngRow, lngCol);
+    bool negative = false;
+    if (text.front() == '-') {
+      negative = true;
+      text.erase(0, 1);
+    }
+    const double value = txt::Val(text);
+    if (value == 0) {
+      // Zero, and a text that is no number, show as an empty cell (a lone "-" included).
+      if (grid.CellForeColor() != kBlack) grid.CellForeColor(kBlack);
+      text.clear();
+    } else {
+      const ui::COLORREF wanted = negative ? kRed : kBlack;
+      if (grid.CellForeColor() != wanted) grid.CellForeColor(wanted);
+      if (value > 0 && value < 1 && text.size() > 1 && text.front() != '0') text.insert(0, "0");
+    }
+    grid.TextMatrix(lngRow, lngCol, text);
+    return;
+  }
+  // A written plan link never stands: only a row that moves carries one along (MoveCellsDown).
+  grid.TextMatrix(lngRow, lngCol, lngCol == BillGrid::colPlanID ? std::string() : text);
+}
+
+double clsOrder::dblTotalOfCol(host::Integer intCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  CellGuard back(grid, true);
+  RestoreOnExit painting(blnRefresh, false);
+  double sum = 0;
+  for (long r = 1; r < grid.Rows(); ++r) sum += ModulePublic::StrToDbl(strGrdCell(r, intCol, false));
+  return sum;
+}
+
+bool clsOrder::blnNotNullRow(Long lngRow) {
+  return ModulePublic::StrToLng(strGrdCell(lngRow, GridColumn(BillGrid::colItem).bytIDColumn, true)) != 0;
+}
+
+Long clsOrder::lngSumOfColWidth() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  Long sum = 0;
+  for (long c = 0; c < grid.Cols(); ++c) sum += static_cast<Long>(grid.ColWidth(c));
+  return sum;
+}
+
+void clsOrder::SetColblnReadonly(Long ColID, bool blnReadOnly) {
+  GridColumn(static_cast<int>(ColID)).blnReadOnly = blnReadOnly;
+  ColIsGray(static_cast<host::Integer>(ColID), blnReadOnly);
+}
+
+void clsOrder::ColIsGray(host::Integer intColNo, bool blnReadOnly) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (intColNo < 0 || intColNo >= grid.Cols()) return;
+  CellGuard back(grid, true);
+  RestoreOnExit painting(blnRefresh, false);
+  RestoreOnExit binding(blnCtrlBinding, false);
+  for (long r = 1; r < grid.Rows(); ++r) {
+    makeCurrent(grid, r, intColNo);
+    grid.CellBackColor(blnReadOnly ? kGrey : kWhite);
+  }
+}
+
+void clsOrder::MoveCellsDown(Long fromRow) {
+  // The empty line appended last takes the place: every line below moves down whole, with its texts,
+  // colours and links (the material plan of column 75 included).
+  ui::FlexGrid& grid = Window().GrdCol;
+  grid.RowPosition(grid.Rows() - 1, fromRow);
+}
+
+void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  if (w.chkPrint.Exists(2) && w.chkPrint(2).Value() == 1) return;
+  if (!blnBeforeOrAppend && grid.Rows() > 1 && !blnNotNullRow(grid.Rows() - 1)) return;
+  if (bytRegion == InputRegion::GridCell && ctlCurInput_) ParkInput(*ctlCurInput_, -32000, -32000);
+  // The lines' records are brought up to the lines before they move down with them.
+  const bool recordsMove = blnSetItem && blnBeforeOrAppend;
+  if (recordsMove) setChangedItemproperty();
+  // The kept totals, brought up to the grid now, move with the lines below (reading every line again for
+  // one empty line would cost what the bill's size does).
+  const bool totalsFresh = grid.Rows() > 1 && blnBeforeOrAppend;
+  if (totalsFresh) RefreshRowTotals();
+  long added = 0;
+  {
+    RedrawGuard redraw(grid);
+    CellGuard back(grid, true);
+    RestoreOnExit binding(blnCtrlBinding, false);
+    if (grid.Rows() <= 1 || !blnBeforeOrAppend) {
+      grid.Rows(grid.Rows() + 1);
+      added = grid.Rows() - 1;
+    } else {
+      // The header row stays where it is: a line inserted "before" it goes before the first line.
+      const Long at = std::max<Long>(static_cast<Long>(grid.Row()), static_cast<Long>(grid.FixedRows()));
+      if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, at, -1);
+      grid.Rows(grid.Rows() + 1);
+      MoveCellsDown(at);
+      added = at;
+    }
+    for (long c = 1; c < grid.Cols() && c < GridColumnCount(); ++c) {
+      if (!GridColumn(static_cast<int>(c)).blnReadOnly) continue;
+      makeCurrent(grid, added, c);
+      grid.CellBackColor(kGrey);
+    }
+  }
+  RowTotalsFollowInsert(added, totalsFresh);
+  if (grid.Rows() == 2) grdCol_EnterCell();
+  if (!blnSetItem) return;
+  if (recordsMove) {
+    // The lines below moved down with their records: only the new line's record is asked of the host
+    // (asking again for every line would ask the host for every item of the bill to insert one empty line).
+    const auto at = static_cast<std::size_t>(added);
+    if (mItemInfo_.size() > at) mItemInfo_.insert(at);
+    mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+    loadItemRecords({added}, ModulePublic::StrToLng(w.lblHead(0).Tag()));
+    NoteItemRecordsMatch();
+  } else {
+    mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+  }
+}
+
+bool clsOrder::blnDeleteARow(Long lngRow) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  // The header row is no line.
+  if (lngRow < 1 || lngRow >= grid.Rows()) return false;
+  if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, lngRow, 0);
+  if (grid.Rows() <= 2) {
+    // The only line becomes an empty one in its place (a closed bill takes no new line, so it is not
+    // made again): the grid keeps one line, its record and the input's place stay sound.
+    RestoreOnExit binding(blnCtrlBinding, false);
+    for (long c = 0; c < grid.Cols(); ++c) WriteGrd("", 1, c, false);
+    mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+    mItemInfo_[1] = host::ItemInfoRecord{};
+    grid.Row(1);
+  }
+  blnIsChanged = true;
+  return true;
+}
+
+void clsOrder::RemoveARow(Long lngRow) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (lngRow < 1 || lngRow >= grid.Rows()) return;
+  const bool onlyLine = grid.Rows() <= 2;
+  blnDeleteARow(lngRow);
+  if (onlyLine) return;
+  // Records that match the lines still match them when a line and its record go together.
+  const bool matched = ItemRecordsMatchGrid();
+  RestoreOnExit binding(blnCtrlBinding, false);
+  grid.RemoveItem(lngRow);
+  if (static_cast<std::size_t>(lngRow) < mItemInfo_.size())
+    mItemInfo_.erase(static_cast<std::size_t>(lngRow));
+  if (matched) NoteItemRecordsMatch();
+}
+
+void clsOrder::ScrollBarExist(bool& blnHscroll, bool& blnVscroll) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  blnHscroll = blnVscroll = false;
+  const double W = lngSumOfColWidth();
+  const double G = grid.Width(), H = grid.Height();
+  const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
+  host::EnvironmentInfo& environment = hostsvc::Environment();
+  const double VW = environment.VScrollBarWidth(), HH = environment.HScrollBarHeight();
+  const long last = grid.Rows() - 1;
+  // The bottom of the last row matters only when every row is in sight, so it is measured only then.
+  const auto B = [&] { return static_cast<double>(grid.RowPos(last) + grid.RowHeight(last)); };
+  if (grid.Rows() <= 2) {
+    blnHscroll = W >= G - 2 * px;
+  } else if (!grid.RowIsVisible(1) || !grid.RowIsVisible(last)) {
+    blnVscroll = true;
+    blnHscroll = W >= G - 2 * px - VW;
+  } else if (W >= G) {
+    blnHscroll = true;
+    blnVscroll = B() >= H - 2 * py - HH;
+  } else if (W < G - 2 * px - VW) {
+    blnVscroll = B() >= H - 2 * py;
+  } else if (W > G - 2 * px - VW && W < G - 2 * px) {
+    blnHscroll = blnVscroll = B() >= H - 2 * py;
+  }
+  const int bars = grid.ScrollBars();
+  if (bars == ui::flexScrollBarNone || bars == ui::flexScrollBarVertical) blnHscroll = false;
+  if (bars == ui::flexScrollBarNone || bars == ui::flexScrollBarHorizontal) blnVscroll = false;
+}
+
+bool clsOrder::blnRowIsVisible(Long RowNo) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (grid.Rows() <= 1) grid.Rows(2);
+  if (RowNo < 0 || RowNo >= grid.Rows() || !grid.RowIsVisible(RowNo)) return false;
+  bool hscroll = false, vscroll = false;
+  ScrollBarExist(hscroll, vscroll);
+  double limit = grid.Height();
+  if (hscroll) limit -= hostsvc::Environment().HScrollBarHeight();
+  return static_cast<double>(grid.RowPos(RowNo) + grid.RowHeight(RowNo)) <= limit;
+}
+
+void clsOrder::NextLineWithAdded() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (grid.Row() == grid.Rows() - 1) {
+    grid.Rows(grid.Rows() + 1);
+    WriteGrd("0", grid.Rows() - 1, BillGrid::colDetailID, true);
+  }
+  if (!blnRowIsVisible(grid.Row() + 1)) grid.TopRow(std::min(grid.TopRow() + 1, grid.Rows() - 1));
+  grid.Row(grid.Row() + 1);
+  if (grid.Col() == 0) grid.Col(1);
+}
+
+}  // namespace brennick

@@ -1,0 +1,198 @@
+// An item picked in the item column fills its line: units of the window's side, tax, stock position,
+// custom items, the default discount, the links it drops, and its price by the partner's quotation or
+// price inquiry, the item's reference prices or the sale prices by quantity. A kit brings its component
+// lines from the host, which the controller then prices.
+#include <array>
+#include <string>
+
+#include "boundary/module_public.h"
+#include "boundary/service_ref.h"
+#include "controller/bill_form.h"
+#include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/shared.h"
+#include "host/business_rules.h"
+#include "host/controls.h"
+#include "host/public_forms.h"
+#include "platform/db/db.h"
+#include "platform/text/number.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+bool clsOrder::PickItem(Long row, double rate) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  auto* list = dynamic_cast<host::ListText*>(ctlCurInput_);
+  if (!list) return true;
+  Long item = list->Id();
+  const Long heldItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
+  if (item == heldItem) return true;
+  const bool sale = IsSaleWindow();
+  const std::string itemText = list->Text();
+
+  if (MP::StrToDbl(strDiscountRate) == 0) strDiscountRate = "100.00";
+  const Long partner = MP::StrToLng(w.lblHead(0).Tag());
+  host::ItemInfoRecord fresh;
+  MP::LoadItemProperties(item, fresh, partner, "");
+
+  double P = 0;
+  if (w.mblnAutoQuerryPrice) {
+    Long currency = getFieldID(9), term = getFieldID(12), partnerID = partner, priceTax = 0;
+    P = w.Policy().quotedPrices ? GetQuotationPrice(item, partnerID, currency, term, priceTax)
+                                : GetAskPrice(item, partnerID, currency, term, priceTax);
+    if (priceTax > 0) fresh.lngTaxID = priceTax;
+  }
+
+  if (fresh.bytProductKind == 3) {
+    Long written = 0;
+    const long keepRow = grid.Row(), keepCol = grid.Col();
+    grid.Row(row);
+    detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ExpandKitItem(&w, item, written);
+    if (written > 0) {
+      if (ctlCurInput_) ctlCurInput_->Move(-3200, -3200, ctlCurInput_->Width(), ctlCurInput_->Height());
+      ctlCurInput_ = nullptr;
+      if (keepRow < grid.Rows()) grid.Row(keepRow);
+      grid.Col(keepCol);
+      PriceSetItemRows(row, G::colPriceTax);
+      blnIsChanged = true;
+    } else {
+      for (long c = 0; c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
+      grid.Row(lngOldRow);
+      grid.Col(G::colItem);
+    }
+    return true;
+  }
+
+  SetRowTax(fresh.lngTaxID, row);
+  double group = 0, factor = 0, auxFactor = 0;
+  Long unitID = 0, digits = 0, auxUnitID = 0, auxDigits = 0, v1 = 0, v2 = 0;
+  std::string unitName, auxName;
+  MP::GetItemUnitInfo(sale ? 2 : 1, item, group, unitID, unitName, factor, digits, auxUnitID, auxName, auxFactor,
+                      auxDigits, v1, v2);
+  if (sale) {
+    // The BOM column is open to the keyboard for the item picked, not for the one it replaces (a new
+    // line replaces none); a BOM chosen for the item replaced goes with it.
+    const auto hasBom = [](const host::ItemInfoRecord& r) { return r.bytBomKind == 1 || r.bytBomKind == 2; };
+    GridColumn(G::colBom).blnVisible = hasBom(fresh);
+    if (hasBom(mItemInfo_[static_cast<std::size_t>(row)])) {
+      WriteGrd("", row, G::colBom, true);
+      WriteGrd("0", row, G::colBomID, true);
+    }
+  }
+  if (auxFactor != 0) group = group * factor / auxFactor;
+  if (blnItemWithoutPosition(item)) {
+    WriteGrd("", row, G::colPositionID, true);
+    WriteGrd("", row, G::colPosition, true);
+  }
+  for (int c : {G::colSourceDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID, G::colPurchasePlanDetailID})
+    WriteGrd("0", row, c, true);
+  WriteGrd("0", row, G::colPriceTax, true);
+  std::array<bool, 6> locks{};
+  SetRowCustomDefaults(row, item, locks, true);
+  WriteGrd(std::to_string(item), row, G::colItemID, true);
+  WriteGrd(std::to_string(digits), row, G::colUnitDigits, true);
+  WriteGrd(std::to_string(auxDigits), row, G::colAuxDigits, true);
+  WriteGrd(MP::FormatFactorText(group), row, G::colGroupFactor, true);
+  {
+    // The item's default position; the row of an item that is gone keeps the one it has.
+    auto position = hostsvc::Connection().OpenResultset("SELECT lngPositionID FROM Item WHERE lngItemID=?1",
+                                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {item});
+    const bool found = !position->IsEOF();
+    const Long positionID = found ? idOf((*position)[0]) : 0;
+    position->Close();
+    if (found) SetRowPosition(row, item, positionID, true);
+  }
+  grid.Col(G::colItem);
+  WriteGrd(std::to_string(unitID), row, G::colUnitID, true);
+  WriteGrd(unitName, row, G::colUnit, true);
+  WriteGrd(plain(factor), row, G::colUnitFactor, true);
+  WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
+  WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
+  WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
+
+  const std::string discountFormat = MP::DiscountFormat();
+  if (!sale) {
+    double discount = w.DblGetDiscRate(partner, item, getFieldID(9));
+    if (discount == 0) discount = 100;
+    WriteGrd(txt::Format(discount, discountFormat), lngOldRow, G::colDiscountRate, true);
+  } else if (hostsvc::Trim(grid.TextMatrix(lngOldRow, G::colDiscountRate)).empty()) {
+    const double discount = fresh.dblDefaultDiscountRate != 0 ? fresh.dblDefaultDiscountRate : MP::StrToDbl(strDiscountRate);
+    WriteGrd(txt::Format(discount, discountFormat), lngOldRow, G::colDiscountRate, true);
+  }
+
+  if (fresh.blnCombination && !fresh.blnAssembly && ctlCurInput_ && ctlCurInput_->Left() > 0) {
+    grid.Row(lngOldRow);
+    ctlCurInput_->Move(-5000, -2000, ctlCurInput_->Width(), ctlCurInput_->Height());
+    Long written = 0;
+    detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ExpandKitItem(&w, item, written);
+    // The component lines come without a tax: they are priced as a kit's lines are.
+    PriceSetItemRows(row, G::colPriceTax);
+    ColIsGray(G::colDoneQuantity, true);
+    return true;
+  }
+
+  WriteGrd(itemText, row, G::colItem, true);
+  double f = MP::StrToDbl(grid.TextMatrix(row, G::colUnitFactor));
+  const auto priceInto = [&](int col, double value) {
+    WriteGrd(plain(value), row, col, true);
+    Calculate(row, col);
+  };
+  // The row's record, loaded for the item with its custom defaults above.
+  const host::ItemInfoRecord rec = mItemInfo_[static_cast<std::size_t>(row)];
+  const bool priceRight = MP::HasRight(w.Policy().priceRight, 0);
+  if (!sale) {
+    if (priceRight) {
+      if (P > 0) {
+        priceInto(G::colPrice, P * f);
+      } else {
+        Long changed = G::colPriceTax;
+        SetPurchaseDefaultPrice(row, changed);
+        Calculate(row, G::colPriceTax);
+      }
+    } else {
+      priceInto(G::colPriceTax, rec.dblPurchasePriceTax * f);
+    }
+  } else {
+    if (priceRight) {
+      if (P > 0) {
+        priceInto(G::colPrice, P * f);
+      } else {
+        double reference = -1;
+        if (rec.bytDiscountKind != 0)
+          reference = rec.dblLastSalePriceTax > 0 ? rec.dblLastSalePriceTax : rec.dblStandardSalePrice;
+        else if (rec.dblLastSalePrice != 0)
+          reference = rec.dblLastSalePriceTax;
+        else if (MP::StrToDbl(strGrdCell(row, G::colPriceTax, true)) == 0)
+          reference = rec.dblStandardSalePrice;
+        if (reference >= 0) WriteGrd(plain(reference * f / rate), row, G::colPriceTax, true);
+        Calculate(row, G::colPriceTax);
+      }
+    } else {
+      // The item's prices are local money: a bill in another currency takes them at its rate.
+      priceInto(G::colPriceTax, rec.dblStandardSalePrice * f / rate);
+    }
+    Long itemID = item;
+    if (P == 0 && !blnPriceBaseIs5(itemID)) {
+      const double baseQuantity = RowBaseQuantity(row);
+      host::Integer kind = 1;
+      std::string priceText;
+      hostsvc::Business().GetSaleQuantityPrice(12, partner, item, MP::StrToLng(strGrdCell(row, G::colUnitID, true)),
+                                               baseQuantity, 0, kind, priceText, false, rate);
+      if (!hostsvc::Trim(priceText).empty()) WriteGrd(priceText, row, G::colPriceTax, true);
+      Calculate(row, G::colPriceTax);
+    }
+  }
+  const host::ItemInfoRecord& current = mItemInfo_[static_cast<std::size_t>(row)];
+  if (MP::StrToDbl(strGrdCell(row, G::colPrice, true)) == 0 && current.blnUseReferencePrice)
+    priceInto(G::colPrice, (sale ? current.dblLastSalePrice : current.dblLastPurchasePrice) * f);
+  return true;
+}
+
+}  // namespace brennick

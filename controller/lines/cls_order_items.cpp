@@ -1,0 +1,123 @@
+// The item record the controller keeps for every grid row.
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "boundary/module_public.h"
+#include "controller/bill_form.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "platform/db/db.h"
+#include "platform/text/number.h"
+
+namespace brennick {
+
+using host::Long;
+
+// The records the host gave during the running operation, while the database stood where it stood.
+struct clsOrder::AskedItemRecords {
+  db::ChangeStamp stamp;
+  std::map<std::pair<Long, Long>, std::pair<host::Integer, host::ItemInfoRecord>> records;  // item, partner
+};
+
+clsOrder::ItemRecordsOfOperation::ItemRecordsOfOperation(clsOrder& order) : order_(order) {
+  ++order_.recordOperations_;
+}
+
+clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
+  if (--order_.recordOperations_ == 0) order_.askedRecords_.reset();
+}
+
+host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, Long partner) {
+  if (recordOperations_ == 0) return ModulePublic::LoadItemProperties(item, record, partner, "");
+  const db::ChangeStamp now = hostsvc::Connection().Changes();
+  if (!askedRecords_ || !(askedRecords_->stamp == now)) {
+    askedRecords_ = std::make_shared<AskedItemRecords>();
+    askedRecords_->stamp = now;
+  }
+  const auto key = std::pair{item, partner};
+  if (const auto it = askedRecords_->records.find(key); it != askedRecords_->records.end()) {
+    record = it->second.second;
+    return it->second.first;
+  }
+  const host::Integer answer = ModulePublic::LoadItemProperties(item, record, partner, "");
+  askedRecords_->records.emplace(key, std::pair{answer, record});
+  return answer;
+}
+
+bool clsOrder::setItemproperty(host::Integer Index, Long lngItemID) {
+  if (Index < 0) return false;
+  const auto row = static_cast<std::size_t>(Index);
+  if (mItemInfo_.size() <= row) mItemInfo_.resize(row + 1);
+  const Long partner = ModulePublic::StrToLng(Window().lblHead(0).Tag());
+  return host::FromVb(askItemRecord(lngItemID, mItemInfo_[row], partner));
+}
+
+void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  // Each distinct item is asked of the host once per call; later rows of it copy the record. The first
+  // row of each item is remembered, so a bill of many lines costs one look-up per line, not per pair.
+  std::unordered_map<Long, long> firstRowOf;
+  firstRowOf.reserve(rows.size());
+  for (long r : rows) {
+    const Long item = ModulePublic::StrToLng(grid.TextMatrix(r, BillGrid::colItemID));
+    const auto [at, first] = firstRowOf.try_emplace(item, r);
+    if (!first)
+      mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(at->second)];
+    else
+      askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner);
+  }
+  if (IsSaleWindow() || partner == 0) {
+    strDiscountRate = "100.00";
+    return;
+  }
+  auto rs = hostsvc::Connection().OpenResultset("SELECT dblDiscountRate FROM Customer WHERE lngCustomerID = ?1",
+                                                db::CursorType::ForwardOnly, db::LockType::ReadOnly, {partner});
+  strDiscountRate = rs->IsEOF() ? std::string("100.00") : txt::Format(rs->operator[](0).toDouble(), "0.00");
+  rs->Close();
+}
+
+void clsOrder::setAllItemproperty() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+  const Long partner = ModulePublic::StrToLng(Window().lblHead(0).Tag());
+  std::vector<long> rows;
+  rows.reserve(static_cast<std::size_t>(grid.Rows()));
+  for (long r = grid.FixedRows(); r < grid.Rows(); ++r) rows.push_back(r);
+  recordsMatch_ = false;
+  loadItemRecords(rows, partner);
+  NoteItemRecordsMatch();
+}
+
+void clsOrder::setChangedItemproperty() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  const Long partner = ModulePublic::StrToLng(Window().lblHead(0).Tag());
+  std::vector<long> changed;
+  if (!recordsMatch_ || partner != recordsPartner_ || !grid.RowsChangedSince(recordsStamp_, changed)) {
+    setAllItemproperty();
+    return;
+  }
+  mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+  std::erase_if(changed, [&](long r) { return r < grid.FixedRows() || r >= grid.Rows(); });
+  recordsMatch_ = false;
+  loadItemRecords(changed, partner);
+  NoteItemRecordsMatch();
+}
+
+bool clsOrder::ItemRecordsMatchGrid() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  std::vector<long> changed;
+  return recordsMatch_ && mItemInfo_.size() == static_cast<std::size_t>(grid.Rows()) &&
+         ModulePublic::StrToLng(Window().lblHead(0).Tag()) == recordsPartner_ &&
+         grid.RowsChangedSince(recordsStamp_, changed) && changed.empty();
+}
+
+void clsOrder::NoteItemRecordsMatch() {
+  recordsStamp_ = Window().GrdCol.LastStamp();
+  recordsPartner_ = ModulePublic::StrToLng(Window().lblHead(0).Tag());
+  recordsMatch_ = true;
+}
+
+}  // namespace brennick

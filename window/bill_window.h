@@ -1,0 +1,476 @@
+// The bill window: the life of the window (load, activation, keys, resize, the unload question, unload),
+// showing, browsing, saving, deleting, printing, approval and the commands of its menus and buttons. A
+// sale order window and a purchase order window are this one window with their BillKindPolicy; each
+// adds only what its kind alone has. The window owns its controller (clsOrder) from its load to its
+// unload; the controller reaches the window's controls and public fields by name through its Form
+// property, which is the window's BillForm (controller/bill_form.h).
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boundary/module_type.h"
+#include "controller/bill_form.h"
+#include "controller/bill_kind.h"
+#include "host/types.h"
+#include "platform/com/unknown.h"
+
+// The host's input controls are declared with the form (controller/bill_form.h).
+namespace host {
+struct HostControl;
+struct MainControl;
+}  // namespace host
+
+namespace db {
+class Resultset;
+class Value;
+}
+
+namespace brennick::billload {
+struct LinePlacement;
+struct LineFormats;
+}  // namespace brennick::billload
+
+namespace brennick {
+
+class clsOrder;
+class TotalsOnExit;
+struct BillWriteContext;
+struct BillWriteContextBefore;
+
+class BillWindow : public BillForm {
+ public:
+  explicit BillWindow(const BillKindPolicy& policy);
+  ~BillWindow() override;
+
+  // The host's input controls (BillForm), made when the window loads.
+  host::TEdit& txtInput() const override;
+  host::TEdit& SpinInput() const override;
+  host::CalEdit& curInput() const override;
+  host::Calendar& dtmInput() const override;
+  host::FlexibleIn& ctlFlexibleIn() const override;
+  host::ListText& refInput(int index) const override;
+  int refInputCount() const override { return static_cast<int>(refInputs_.size()); }
+  host::PriceList* refPrice() const override { return refPrice_.get(); }
+  host::ReceiptList* recList() const override { return recList_.get(); }
+  // Every host input control made so far, for parking and colouring.
+  std::vector<host::HostControl*> HostInputs() const;
+
+  // ---- The controller ------------------------------------------------------------------------------
+  // Null before the load and after the unload released it.
+  clsOrder* Controller() const { return controller_.get(); }
+  // The host's link for this window, from its window list (null outside load .. unload).
+  const com::ComPtr<host::MainControl>& MainControl() const { return mainControl_; }
+
+  // ---- Showing bills (bill_window_show.cpp) ---------------------------------------------------------
+  // A new bill, shown: a number of the login date's period reserved when blnGetBillNo, the bill type's
+  // default template applied, the input on the partner. Without the edit right the newest bill of the
+  // period is shown for viewing instead, or the window unloads itself. In the financial-audit mode the
+  // stored bill the controller finds is shown. CurrentActivityID is accepted and not used.
+  void ShowANewBill(host::Long CurrentActivityID = 0, bool blnGetBillNo = true,
+                    ModuleType moduleType = ModuleType::Normal);
+  // The stored bill with that ID, shown (an ID below 1 shows nothing). A window that may not or cannot
+  // show it unloads itself; the kind's module flag (blnSaleBillIsNothing / blnPurchaseBillIsNothing)
+  // then reads True.
+  void ShowAOldBill(host::Long ActivityID, ModuleType modtype = ModuleType::Normal) override;
+  // Resets the window to an empty bill of its template, without a number, without showing it; a number
+  // the shown new bill had reserved goes back to the host's numbering.
+  void GetANewBill();
+  // Reads a stored bill into the window (each kind loads its own); see the kinds' LoadBill.
+  virtual bool LoadBill(host::Long lngID) = 0;
+  // How the last LoadBill ended.
+  enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
+  LoadResult LastLoadResult() const { return mLoadResult; }
+  // The mode the shown bill was shown in.
+  ModuleType ShownModuleType() const { return mlngModuleType; }
+  bool mblnViewOthers = false;  // the operator may view bills of other operators
+  host::Byte LoadedStatus() const { return mbytLoadedStatus; }
+  const std::string& LoadedErrorMsg() const { return mstrErrorMsg; }
+
+  // ---- Members the controller and the host call by name ----------------------------------------------
+  // Serves the host's messages pending for this window: 1 dropped, 2 the partner list and 9 the item
+  // list prepared again, the kind's save notice (bill type + 30) the stored number read again, 26 the
+  // template input opened again, 71 (approval state changed) the stored bill shown again. Other codes
+  // stay pending.
+  void ResponseMessage() override;
+  // Recomputes the customer's credit texts (sale window); nothing on a window without them.
+  void InitCreditMessage(host::Long lngCustomerID) override;
+  // The supplier's discount rate in percent for the item and currency (purchase window): its price list,
+  // else its default discount, else 0. A window without suppliers answers 0.
+  double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) override {
+    (void)lngSupplierID, (void)lngItemID, (void)lngCurrencyID;
+    return 0;
+  }
+
+  // ---- Members that forward to the controller (the host's windows call them); each does nothing, or
+  // answers 0 / False, on a window whose controller is not bound. --------------------------------------
+  void InsertARow(bool blnBeforeOrAppend);
+  host::Long getFieldID(host::Integer Index);
+  // The shown bill's ID.
+  host::Long getID();
+  // A text that changes the cell marks the bill changed.
+  void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol);
+  // Whether another window may change the shown bill through the members above: not a void or
+  // approved bill, nor one shown to an operator who may not edit it (a hidden window being filled may).
+  bool TakesHostChanges() const;
+  // Item and unit of the current grid line.
+  bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
+  bool blnDeleteARow(host::Long lngRow);
+
+  // ---- Commands (bill_window_commands.cpp and the files named beside each group) ---------------------
+  // The host's menu commands, the two pop-up menus and the window's buttons reach these by name.
+  // The two pop-up menus of the host's main window, built for the shown bill, and the choices made in
+  // them (bill_window_menus.cpp). Each choice but a new bill with nothing to leave rewrites the totals.
+  void BuildEditMenu();
+  void BuildLineMenu();
+  void ListEditMenuChoice(host::Integer intIndex);
+  void ListActivityMenuChoice(host::Integer intIndex);
+  // Builds the menu, marks the controller's menu state and pops the host's menu up over the window.
+  void PopupBillMenu();
+  void PopupLineMenu();
+  // The controller ignores keys while a pop-up menu is open.
+  void SetMenuVisible(bool blnVisible);
+  // Browsing the stored bills of the bill's type in number order (bill_window_browse.cpp). Next saves
+  // the shown bill first and, past the last bill, shows a new one (not in the financial-audit mode);
+  // previous keeps the mode; the host's two further directions show the bill in the normal mode.
+  void ShowNextBill();
+  void ShowPreviousBill();
+  void ShowBillDirection2();
+  void ShowBillDirection3();
+  // Deleting the shown bill with its lines, and the current line (bill_window_delete.cpp). A stored
+  // bill leaves the database in one transaction with everything its save moved, or not at all.
+  void DeleteBill();
+  void DeleteCurrentLine();
+  void InsertLine();
+  // Printing, the host's batch print, bill lists and the bill locator (bill_window_print.cpp).
+  void PrintBill();
+  void BatchPrint();
+  void ShowBillList();
+  void LocateBill();
+  // Approval and its flow information, voiding (bill_window_approval.cpp).
+  void ChangeApprovalState();
+  void ShowApprovalFlowInfo();
+  // The void box's action, after the box changed: asks, stamps the bill and makes it read-only, or gives
+  // editing back; the flag reaches the database when the bill is saved.
+  void VoidBill();
+  // The to-print box's action.
+  void MarkChanged();
+  // The order execution dialog for the stored bill; an unsaved bill has none to show.
+  void ShowExecutionInfo();
+  // The contract button: the host's contract choice for the bill's partner and contract number; the
+  // chosen lines fill the free rows (new rows appended as needed), and the contract field shows the
+  // chosen contract (bill_window_sources.cpp). An approved bill is left alone.
+  void PickContractLines();
+  // Each contract line (IDs above 0) into the first row without an item, or into a row appended for it;
+  // a closed bill takes no new row, so a line that finds no free row is left out.
+  void AddContractItems(host::Long lngContractID, const std::vector<host::Long>& lngContractItemIDs);
+  // The first line from row 1 without an item, else a line appended for it; 0 when none can be had.
+  host::Long FreeOrNewRow();
+  // The partner's notebook in the host; the instant-messaging link to the partner.
+  void ShowPartnerNotebook();
+  void CallPartnerBIM();
+  // Applies the template whose ID lblHead(4) holds (a new template name in lblHead(5) does it too).
+  void ApplyTemplateChange();
+  // Drops the changes and unloads the window.
+  void CloseWithoutSaving();
+  // The customer's credit note in the information line (sale window); nothing on other windows.
+  virtual void BuildCreditNoteMsg() {}
+  // The switches only one kind of window has (sale: automatic alarm, credit alarm, credit prompt): its
+  // state, and inverting and storing it. A window without the switch answers False and does nothing.
+  virtual bool MenuSwitch(BillMenuEntry entry) const { return (void)entry, false; }
+  virtual void ToggleMenuSwitch(BillMenuEntry entry) { (void)entry; }
+
+  // ---- The auto-quote (sale) or auto-inquiry (purchase) switch, kept in the user's settings ------------
+  // Reads it into mblnAutoQuerryPrice; False when not stored.
+  bool ReadAutoQueryPriceSetting();
+
+  // ---- Saving (bill_window_save.cpp, bill_window_fill.cpp, bill_writer*.cpp) ----------------------
+  // What is typed and not yet committed goes in first, with its checks (before any command, the unload
+  // question, a move to another bill). False when it was refused: the input keeps its place and the
+  // focus, the refusal was said, and what asked must do nothing.
+  bool CommitOpenInput();
+  // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
+  bool AskSaveChanges();
+  // Checks the shown bill and writes it. True when it was written or there was nothing to write;
+  // False when a check, the user or the writer refused, and when someone other than its maker saves it
+  // from a shown window (told so; nothing is written). A bill stored void writes only its to-print mark.
+  bool SaveBill();
+  // True when the bill number is not empty and the calendar takes the bill date (else the user is
+  // told and the input goes to the date).
+  bool CheckBillNoAndDate();
+  // Stores the shown bill in one transaction: inserts it when the controller's lngNowID is below 1,
+  // otherwise rewrites the stored bill. True when committed. The host is told (bill type + 30) after
+  // every attempt that opened the transaction; every failure rolls all of it back and says why.
+  bool WriteBill();
+  // On success the controller's lngNowID holds the new ID; on failure it is 0.
+  bool SaveNewBill();
+  bool SaveOldBill(host::Long lngNowID);
+  // 1 when the tab-separated receipt record filled the window's head and one line; 0 when a field is
+  // missing or holds what the bill cannot take (field 1 naming the other kind, a number or date that is
+  // not one, a line number outside 1 to 9,999, an entry that does not exist, ...). A refused record
+  // leaves its bill refused until SaveAddBill or GetANewBill ends that bill, whatever lines follow.
+  host::Integer WriteForm(const std::string& strReceiptInfo);
+  // A record the host could not hand over as text (it is not valid Unicode) refuses its bill as a
+  // record WriteForm refuses does; always 0.
+  host::Integer RefuseReceiptRecord(const std::string& reason);
+  // -1 when the bill that WriteForm filled was saved, else 0 (always 0 after a failed fill).
+  host::Integer SaveAddBill();
+  // The marks of a stored bill (BillForm::StoredMarks) are written alone in one transaction; nothing
+  // else of the bill is touched.
+  // Writes the marks of the shown stored bill; True when they were written. A window that showed the
+  // bill as it was stored shows it as now stored afterwards: its own write is no one else's change. A
+  // window that did not (someone else saved the bill meanwhile) writes nothing when staleRefused, else
+  // writes and stays behind. A bill deleted meanwhile, a refusal and a failure are told (unseen, logged);
+  // a failure rolls the marks back.
+  bool StoreMarks(const StoredMarks& marks, bool staleRefused);
+  // A stored bill dated in a closed accounting period takes no saved edit: the marks it still takes (the
+  // boxes' to-print and close marks, a line's close mark) are written at once instead, whether the
+  // window is behind or not. No when the bill is not stored or its period is open: the caller marks the
+  // bill changed and its save writes them.
+  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks) override;
+  // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
+  // meanwhile (the loaders call it once a bill is read).
+  void RememberStoredBill();
+  // A load begins: until it ends well nothing of the stored bill may be rewritten from the window, and a
+  // bill filled from records next starts from a reset window.
+  void ForgetStoredBill() {
+    mstrStoredStamp.clear();
+    mblnFillReady = false;
+  }
+
+ protected:
+  // Steps of the load that belong to one kind of window, in the order the load calls them.
+  virtual void LoadBeforeController() {}
+  virtual void LoadAfterController() {}
+  virtual void ReadBillTypeSwitches(host::Long billTypeID) { (void)billTypeID; }
+  virtual void LoadLastSteps() {}
+  // Steps of the activation that belong to one kind of window: before the host's link is looked at,
+  // after the host's messages are served, and after the first showing is over.
+  virtual void ActivateFirstSteps() {}
+  virtual void ActivateKindSteps() {}
+  virtual void ActivateLateSteps() {}
+
+  // The context-menu key: the line menu over the grid, the bill menu elsewhere.
+  void OnContextMenuKey();
+  // Acts as the command button with that index (button Click).
+  void PressButton(int index);
+  // What command button `index` does in this kind of window, once the button guard and the controller's
+  // commit let it act.
+  virtual void RunCommandButton(int index) = 0;
+  // Stores the auto-price switch and re-captions the host's bill menu entry that carries it.
+  void StoreAutoQueryPriceSetting(bool setting, int menuEntry);
+  // A window whose key and child-activation handling skips a failing step instead of passing the
+  // error on (the purchase window's way).
+  bool mblnSkipFailingSteps = false;
+
+  // Steps of showing a stored bill that belong to one kind of window, after the rights and the check
+  // boxes are decided: the command buttons by the bill's state, and what a bill of another
+  // organization may not use.
+  virtual void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) = 0;
+  virtual void LimitForOtherOrganization() {}
+  // After the void box changed (voided or not) and the flow agreed: the kind's command buttons follow.
+  virtual void VoidButtonsFollow(bool voided);
+  // The shown bill is the login operator's own; the operator may enter bills of the shown bill type; a
+  // line of the shown bill has been executed by a stock document.
+  bool IsOwnBill() const;
+  bool HasEditRight() const;
+  bool AnyLineExecuted() const;
+  // ---- Loading (bill_load_common.cpp): one grid row per line of the kind's line query, in its order;
+  // each row takes the kind's own columns (placements), the cells every line fills alike, then
+  // WriteLoadedLineKind.
+  void FillGridRows(db::Resultset& rs, std::span<const billload::LinePlacement> placements);
+  virtual void WriteLoadedLineKind(db::Resultset& rs, long row) { (void)rs, (void)row; }
+  // ---- Deleting stored lines, the whole bill's (detailID 0) or one line's: what one kind of window
+  // gives back besides the items' on-order quantities, inside the delete's transaction. Before is
+  // called while the rows are still stored, After once they are gone; LineDeleted after a line delete
+  // was committed.
+  virtual void BeforeDeletingLinesKind(host::Long detailID) { (void)detailID; }
+  virtual void AfterDeletingLinesKind() {}
+  virtual void LineDeletedKind() {}
+  // The stored lines' on-order quantities given back to their items before they are deleted.
+  void GiveBackOnOrderQuantities(host::Long billID);
+  // The items' on-order quantity of the kind, moved by a signed quantity, and the stored quantities of
+  // the lines named taken back off their items; shared by the save and the delete. A statement that
+  // fails raises the database's error.
+  void MoveItemOrderQuantity(host::Long lngItemID, double dblQuantity);
+  void TakeBackItemOrderQuantities(const std::vector<host::Long>& detailIDs);
+
+  // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
+  // a refusal throws SaveRefused and rolls all of it back.
+  // The credit checks of a sale (mayExceed: the operator's right 522); False refuses the save.
+  virtual bool SaveCreditChecks(bool mayExceed) { return (void)mayExceed, true; }
+  // The BOM of the line is still valid for its item.
+  virtual bool IsRowBomValid(host::Long lngRow) { return (void)lngRow, true; }
+  // Before anything is written (a voided purchase order gives its plans back).
+  virtual void BeforeWritingKind(BillWriteContext& ctx) { (void)ctx; }
+  virtual void SaveBillHeadKind(db::Resultset& rs, BillWriteContext& ctx) { (void)rs, (void)ctx; }
+  // The row's links to other documents, after the shared columns; before = the stored line.
+  virtual void SaveDetailRowKind(db::Resultset& rs, long row, BillWriteContext& ctx,
+                                 const BillWriteContextBefore& before) {
+    (void)rs, (void)row, (void)ctx, (void)before;
+  }
+  // Every line written and removed: the kind's write-backs and the host's checks of the written bill.
+  virtual void AfterLinesKind(BillWriteContext& ctx) { (void)ctx; }
+  // After the commit, on the window.
+  virtual void AfterCommitKind(const BillWriteContext& ctx) { (void)ctx; }
+  // The bill type's automatic alarm switch (a sale order window reads it at load).
+  virtual bool AutoAlarmOn() const { return false; }
+  // The same for the writer, which answers a failure with its own refusal: False.
+  bool AddItemOrderQuantity(host::Long lngItemID, double dblQuantity);
+  bool SubtractItemOrderQuantity(const std::vector<host::Long>& detailIDs);
+
+  bool mblnFastInput = false;
+  bool mblnFirstShow = true;
+  bool mblnInLoad = false;
+  bool mblnButtonBusy = false;
+  ModuleType mlngModuleType = ModuleType::Normal;
+  LoadResult mLoadResult = LoadResult::NotFound;
+  host::Byte mbytLoadedStatus = 0;
+  std::string mstrErrorMsg;              // approval error text of the loaded bill
+  std::string mstrRecordOrganizationID;  // organization of a filled receipt record
+  bool mblnFilling = false;              // the window holds a bill being filled from receipt records
+  bool mblnFillReady = false;            // emptied for the next filled bill (SaveAddBill, GetANewBill)
+  bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
+  std::string mstrFillFailure;           // why the first refused record of that bill was refused
+  std::string mstrCheckedHead;           // the head whose entries the last record had checked
+
+ private:
+  // ---- saving (bill_window_save.cpp, bill_writer*.cpp)
+  bool RunSaveChecks(bool& written);
+  // The stored head of the bill is void; such a bill's save writes its to-print mark and nothing else.
+  bool StoredVoid(host::Long billID);
+  // The save of a bill that takes nothing but its marks: its to-print mark, and with closeMarks the close
+  // marks of its stored lines as the grid shows them.
+  bool SaveMarksOnly(bool closeMarks);
+  bool HeadChecks(std::string& text, int& place);
+  bool LineChecks();
+  bool DropEmptyLines();
+  // Asks the save's question; unseen, nobody answers: the save is refused and the log says why in a
+  // statement, not in the question.
+  bool Confirm(const std::string& question, host::Long style);
+  void PutInputOnCell(long row, int col);
+  void PutInputOnField(int place);
+  bool WriteOuter(bool isNew);
+  void WriteIn(BillWriteContext& ctx);
+  void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
+  void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
+  void BookNumber(BillWriteContext& ctx);
+  // The statement that moves the on-order quantity of the named column of an item.
+  static std::string OnOrderMoveSql(std::string_view column);
+  void AfterCommit(const BillWriteContext& ctx);
+  std::string StoredStamp(host::Long billID);
+  std::string mstrStoredStamp;  // the stored bill as last read or written
+  // A stored head's void flag: any value but 0 is void.
+  static bool StoredVoid(const db::Value& blnIsVoid);
+  // A stored line leaves the database with what it took, in one transaction. Refused (nothing tried)
+  // when the window does not show the bill as it is stored; the user is told why it did not go.
+  enum class LineDelete { Deleted, Failed, Refused };
+  LineDelete DeleteStoredLine(host::Long detailID);
+  void FillLineKind(const std::string& field79, long line);
+  // The bill being filled from records is ended: a refusal of one of its records is forgotten, and the
+  // next record begins another bill.
+  void EndFilledBill();
+  // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
+  // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
+  void StartFilledBill();
+
+ private:
+  void CreateHostInputs();
+  void FlattenDateInput();
+  void OnLoad();
+  void OnActivate();
+  void OnResize();
+  void OnKeyDown(int& keyCode, int shift);
+  void OnKeyUp(int& keyCode, int shift);
+  void OnUnload(bool& cancel);
+  void OnChildActive();
+  template <class F>
+  void EventStep(F&& f);
+  void ReleaseController();
+  void GiveBackReservedNumber();
+
+  // ---- showing (bill_window_show.cpp)
+  class ShowSteps;
+  bool& BillIsNothing() const;
+  void UnloadInsteadOfShowing();
+  void CloseWaitBox();
+  void ShowOwned();
+  void ArrangeUnshownSheet();
+  void ShowCompanyLine(host::Long organizationID);
+  void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
+  void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
+  void MarkClosedLines();
+  // ---- commands
+  host::Long BrowseBill(host::Byte direction);
+  // The delete's checks, questions and the delete itself; True when a stored bill left the database.
+  bool DeleteBillSteps(std::optional<TotalsOnExit>& totals);
+  bool DeleteStoredBill();
+  void DeleteStoredBillIn(host::Byte status);
+  // The number the window holds for the shown bill (strNewReceiptNO) given back; a refusal throws.
+  void GiveBackNumber();
+  // The host's numbering: a bill number as shown (leading blanks allowed) of the period of the date,
+  // under a bill type and an organization. Giving back answers False when the host refused; a number
+  // without a serial has nothing to give back or register (True).
+  bool ReleaseNumber(std::string_view number, std::string_view date, host::Long billTypeID,
+                     host::Long organizationID);
+  bool RegisterNumber(std::string_view number, std::string_view date, host::Long billTypeID,
+                      host::Long organizationID);
+  void RunEditMenuChoice(BillMenuEntry entry);
+  void RepaintAround(const ui::Control& control, int pixels);
+  bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
+
+  // ---- control events (bill_window_events.cpp)
+  class InputSinks;
+  void WireControlEvents();
+  void AdviseHostInputs();
+  bool TakeFocus();
+  template <class F>
+  void AfterFocus(bool forgiving, F&& f);
+  void OnWindowMouseDown(int button);
+  void OnHeadMouseDown(int index, int button, double x, double y);
+  void OnFieldMouseDown(int index, int button, double x, double y);
+  void OnGridMouseDown(int button, int shift, double x, double y);
+  void OnGridMouseMove(double x, double y);
+  void OnCheckBoxClick(int index);
+  void OnCommandButtonClick(int index);
+  void OnBillTypeChosen();
+  void OnShortTextChange();
+  void ToggleCloseMark();
+  void OnFlexNotFound(host::Long segment, host::ListText* segmentInput, std::string_view text);
+
+  class MainControlSink;
+  const std::string onOrderMoveSql_;  // moves the kind's on-order quantity of an item
+  std::unique_ptr<clsOrder> controller_;
+  com::ComPtr<host::MainControl> mainControl_;
+  std::unique_ptr<MainControlSink> sink_;
+  struct InputSinksDeleter {
+    void operator()(InputSinks* sinks) const;
+  };
+  std::unique_ptr<InputSinks, InputSinksDeleter> inputSinks_;
+  std::unique_ptr<host::TEdit> txtInput_;
+  std::unique_ptr<host::TEdit> spinInput_;
+  std::unique_ptr<host::CalEdit> curInput_;
+  std::unique_ptr<host::Calendar> dtmInput_;
+  std::unique_ptr<host::FlexibleIn> flexibleIn_;
+  std::vector<std::unique_ptr<host::ListText>> refInputs_;
+  std::unique_ptr<host::PriceList> refPrice_;
+  std::unique_ptr<host::ReceiptList> recList_;
+};
+
+// Writes the shown bill's totals on every way out of a command, its failure swallowed: whatever the
+// command changed of the lines, the totals row shows it afterwards.
+class TotalsOnExit {
+ public:
+  explicit TotalsOnExit(BillWindow& window) : window_(window) {}
+  ~TotalsOnExit();
+  TotalsOnExit(const TotalsOnExit&) = delete;
+  TotalsOnExit& operator=(const TotalsOnExit&) = delete;
+
+ private:
+  BillWindow& window_;
+};
+
+}  // namespace brennick

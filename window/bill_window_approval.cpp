@@ -1,0 +1,206 @@
+// Submitting a bill for approval, withdrawing it, cancelling an approval, the approval flow's
+// information, and voiding and un-voiding the shown bill. The flow itself is the host's; the window
+// decides when to ask it, what it refuses, and how it shows the outcome.
+#include <cmath>
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
+#include "controller/shared.h"
+#include "host/account_base.h"
+#include "host/system.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/screen.h"
+#include "window/bill_load_common.h"
+#include "window/bill_window.h"
+
+namespace brennick {
+
+using host::Long;
+namespace MP = ModulePublic;
+
+namespace {
+
+constexpr Long kVoidStamp = 1024;
+constexpr int kStampWidth = 151;   // pixels
+constexpr int kStampHeight = 70;
+constexpr const char* kApprovalChanged = "71";
+
+Long Rounded(double twips) { return static_cast<Long>(std::lround(twips)); }
+
+}  // namespace
+
+void BillWindow::RepaintAround(const ui::Control& control, int pixels) {
+  const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+  Long left = Rounded(control.Left() - pixels * tx);
+  Long top = Rounded(control.Top() - pixels * ty);
+  Long right = Rounded(control.Left() + control.Width() + pixels * tx);
+  Long bottom = Rounded(control.Top() + control.Height() + pixels * ty);
+  MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
+}
+
+void BillWindow::ChangeApprovalState() {
+  if (!controller_) return;
+  clsOrder& order = *controller_;
+  if (policy_.approvalEditRight) order.mblnEdit(MP::HasRight(policy_.approvalEditRight, 0));
+  if (chkPrint(1).Value() == 1) return;
+  const Long type = policy_.receiptType;
+  const bool maker = IsOwnBill();
+  const Long status = MP::StrToLng(lblMemo(5).Tag());
+  ui::CommandButton& approval = cmdButton(policy_.approvalButton);
+  bool saved = false;
+  bool followUps = true;
+  if (status == 1 || status == 2) {
+    if (order.lngNowID == 0) return;
+    const std::string bill = policy_.billCaption;
+    if (order.blnHaveDoneToPhysicalAccept(order.lngNowID, type)) {
+      order.ShowMsgOther(hWnd(), "本张" + bill + "单据已生成了到货通知单，不能取消审批！", kWarn, "取消审批");
+      return;
+    }
+    if (policy_.approvalChecksPurchasePlans && order.blnHaveSelectByPurchasePlan(order.lngNowID, type)) {
+      order.ShowMsgOther(hWnd(), "本张" + bill + "部分明细已被采购计划单选择，不能取消审批！", kWarn, "取消审批");
+      return;
+    }
+    std::string text1, text2;
+    const std::string answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2);
+    if (hostsvc::Trim(answer).empty())
+      approval.Enabled(true);
+    else
+      ui::MessageBoxA(hWnd(), answer, "取消审批", ui::MB_OK);
+    followUps = policy_.approvalWithdrawFollowUps;
+  } else {
+    if (order.blnIsChanged) {
+      if (!SaveBill()) return;
+      order.blnIsChanged = false;
+      saved = true;
+    }
+    const bool taken = MP::SubmitForApproval(this, order.lngNowID, type, 0);
+    if (policy_.approvalSubmitAnswerMatters) {
+      followUps = taken;
+      if (taken) chkPrint(1).Enabled(false);
+    }
+  }
+  if (followUps) {
+    if (maker && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
+    quietly([&] { RepaintAround(lblMemo(5), 3); });
+  }
+  if (saved) {
+    ShowAOldBill(order.lngNowID, ModuleType::Normal);
+    if (!controller_) return;
+  }
+
+  // The outcome as stored: the caption follows what the flow made of the bill, not what it was.
+  clsOrder& shown = *controller_;
+  Long now = 0;
+  std::string text;
+  if (shown.lngNowID != 0) shown.RefConfCondition(shown.lngNowID, now, text, policy_.isPurchase);
+  mbytLoadedStatus = static_cast<host::Byte>(now);
+  lblMemo(5).Tag(std::to_string(now));
+  lblMemo(5).Caption(text);
+  lblMemo(5).ForeColor(ui::RGB(255, 0, 0));
+  if (now >= 0 && now <= 3) {
+    approval.Caption(billload::ApprovalCaption(now));
+    if (policy_.approvalButtonFollowsStatus && (now != 2 || !(maker && shown.mblnEdit()))) approval.Enabled(true);
+  }
+  ui::CheckBox& voidBox = chkPrint(1);
+  if (voidBox.Value() != 1 && now != 2) voidBox.Enabled(true);
+  if (now == 2 && policy_.approvedLocksVoidBox) voidBox.Enabled(false);
+  if (!MP::HasRight(policy_.printRight, 0)) {
+    ui::CommandButton& print = cmdButton(policy_.printButton);
+    if (now == 0)
+      print.Enabled(false);
+    else if (!policy_.printButtonWantsPicture || !picNoRight.Visible())
+      print.Enabled(true);
+  }
+  if (policy_.approvalLocksVoidOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
+  approvalAllowed_ = approval.Enabled();
+  quietly([&] { shown.UpdateMainEditMenu(); });
+  // The flow's own notice of this change would show the bill again: it is answered already.
+  quietly([&] {
+    if (mainControl_ && !mainControl_->Messages().empty()) mainControl_->MessageList()->Remove(kApprovalChanged);
+  });
+}
+
+void BillWindow::ShowApprovalFlowInfo() {
+  if (!controller_ || chkPrint(1).Value() == 1 || controller_->lngNowID <= 0) return;
+  Long id = controller_->lngNowID;
+  Long type = policy_.receiptType;
+  Long value = 0;
+  MP::ShowApprovalFlow(id, type, value);
+}
+
+void BillWindow::MarkChanged() {
+  if (controller_) controller_->blnIsChanged = true;
+}
+
+void BillWindow::VoidBill() {
+  if (!controller_ || !controller_->blnChangeEvent) return;
+  clsOrder& order = *controller_;
+  ui::CheckBox& voidBox = chkPrint(1);
+  ui::CheckBox& closeBox = chkPrint(2);
+  const auto setVoid = [&](int value) {
+    RestoreOnExit quiet(order.blnChangeEvent, false);
+    voidBox.Value(value);
+  };
+  if (!hostsvc::Organization()->IsDetail()) {
+    setVoid(0);
+    if (policy_.voidRefusalClearsChange) order.blnIsChanged = false;
+    return;
+  }
+  if (voidBox.Value() == 1) {
+    setVoid(0);
+    const bool executed = AnyLineExecuted();
+    const std::string title = lblCaption.Caption();
+    const Long answer =
+        executed ? order.ShowMsgOther(hWnd(), "本张" + title + "已经执行，您确实要作废吗？", kAskYesDefault, "作废单据")
+                 : order.ShowMsgOther(hWnd(), "本张" + title + "保存后将不能取消作废，您确实要作废吗？", kAskNoDefault,
+                                      "作废单据");
+    if (answer != ui::vbYes) return;
+    if (closeBox.Visible()) closeBox.Enabled(false);
+    setVoid(1);
+    quietly([&] {
+      MP::DrawResPicture(static_cast<Long>(GrdCol.hWnd()), Rounded(lblCaption.Left() + lblCaption.Width()),
+                         Rounded(GrdCol.RowHeight(0)), kVoidStamp);
+      MP::ReleaseResPicture(kVoidStamp);
+    });
+    blnEdit = false;
+    order.mblnEdit(false);
+    const Long status = MP::StrToLng(lblMemo(5).Tag());
+    if (status == 1 || status == 2) {
+      // A void bill leaves the approval flow; a flow that keeps it leaves the bill void and read-only.
+      if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) return;
+      // The window withdrew the bill itself: that is the state the bill is now known to have, so that
+      // its save does not take the withdrawal for someone else's.
+      mbytLoadedStatus = 0;
+      lblMemo(5).Tag("0");
+    }
+    VoidButtonsFollow(true);
+    return;
+  }
+  if (closeBox.Visible()) closeBox.Enabled(true);
+  quietly([&] {
+    const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+    Long left = Rounded(lblCaption.Left() + lblCaption.Width());
+    Long top = Rounded(GrdCol.Top() + GrdCol.RowHeight(0));
+    Long right = left + kStampWidth * tx;
+    Long bottom = top + kStampHeight * ty;
+    MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
+  });
+  if (HasEditRight() && hostsvc::Organization()->IsDetail() &&
+      !picNoRight.Visible()) {
+    blnEdit = true;
+    order.mblnEdit(true);
+  }
+  VoidButtonsFollow(false);
+}
+
+void BillWindow::VoidButtonsFollow(bool voided) {
+  if (!voided) return;
+  chkPrint(2).Enabled(false);
+  for (int index : {6, 7, policy_.approvalButton})
+    if (cmdButton.Exists(index)) cmdButton(index).Enabled(false);
+}
+
+}  // namespace brennick

@@ -1,0 +1,376 @@
+// Deleting the shown bill and the current line. A stored bill leaves the database in one transaction on
+// the host's connection together with everything its save moved: the items' on-order quantities, the
+// stock documents' links to its lines and what the kind's own links took (a purchase order's
+// sale-order lines, request lines, purchase-plan lines and material plans). Any failure rolls all of
+// it back.
+#include <optional>
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/shared.h"
+#include "host/account_base.h"
+#include "host/controls.h"
+#include "host/system.h"
+#include "platform/db/db.h"
+#include "platform/ui/message_box.h"
+#include "window/bill_window.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+namespace {
+
+constexpr Long kInApproval = 1;
+
+// The delete stopped without deleting anything, for a reason the user has been told or needs not be.
+struct Refused {};
+
+// Why a bill was not deleted, as the user is told: a busy database in its own words, else the reason.
+std::string DeleteFailure(const std::exception& e) {
+  if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+    return dbError->kind() == db::ErrorKind::Busy ? std::string("数据库正忙，单据没有删除，请稍后再试！")
+                                                  : "单据删除失败，单据没有删除：" + dbError->message();
+  return std::string("单据删除失败，单据没有删除：") + e.what();
+}
+
+}  // namespace
+
+// ---- The whole bill ----------------------------------------------------------------------------------------------------
+
+void BillWindow::DeleteBill() {
+  if (!controller_) return;
+  // The totals are written again on every way out once the delete got past its first two tests.
+  std::optional<TotalsOnExit> totals;
+  bool deleted = false;
+  try {
+    deleted = DeleteBillSteps(totals);
+  } catch (const std::exception& e) {
+    // A check that could not be made (a read that failed) stops the delete before anything is deleted,
+    // and the user learns why instead of the host's command failing in silence.
+    if (controller_) quietly([&] { controller_->ShowMsgOther(hWnd(), DeleteFailure(e), kWarn, "删除单据"); });
+    return;
+  }
+  if (!deleted || !controller_) return;
+  clsOrder& order = *controller_;
+  quietly([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
+  order.blnIsChanged = false;
+  order.lngNowID = 0;
+  ShowNextBill();
+}
+
+bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
+  clsOrder& order = *controller_;
+  if (policy_.deleteNeedsOwnOrganization &&
+      MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
+    return false;
+  if (order.lngNowID == 0 && !order.blnIsChanged) return false;
+  // Only its maker deletes a stored bill: every menu that offers the delete says so, and a command the
+  // host raises all the same does nothing either.
+  if (order.lngNowID != 0 && !IsOwnBill()) return false;
+  totals.emplace(*this);
+
+  const Long status = MP::StrToLng(lblMemo(5).Tag());
+  const std::string title = lblCaption.Caption();
+  const auto refuseApproved = [&] {
+    ui::MessageBoxA(hWnd(), "该单据已经审批，不能删除！", "单据删除", ui::MB_OK);
+    return true;
+  };
+  const auto refusePrinted = [&] {
+    if (!order.blnIsPrinted()) return false;
+    if (!MP::HasRight(policy_.deletePrintedRight, 0)) {
+      order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，不能删除！", kWarnOk, "删除单据");
+      return true;
+    }
+    return order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，您确实要删除吗？", kAskNoDefault, "删除单据") !=
+           ui::vbYes;
+  };
+  if (policy_.deleteChecksPrintFirst) {
+    if (refusePrinted()) return false;
+    if (status == kApproved && refuseApproved()) return false;
+  } else {
+    if (status == kApproved && refuseApproved()) return false;
+    if (refusePrinted()) return false;
+  }
+  if (status == kInApproval) {
+    if (policy_.deleteAsksInApproval) {
+      if (ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
+                          ui::MB_YESNO) != ui::vbYes)
+        return false;
+    } else if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
+      // Still in the flow: nothing is deleted, and the flow service has said what it had to say.
+      return false;
+    }
+  }
+
+  const std::string allLines = std::string("您确实要删除本张") + policy_.billCaption + "的全部分录吗？";
+  if (order.lngNowID == 0) {
+    if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return false;
+    // The reserved number goes back, and the number now shown is reserved for the login date, so that
+    // the new bill shown next keeps it.
+    GiveBackNumber();
+    strNewReceiptNO = lblField(2).Caption();
+    NewReceiptDate = hostsvc::Calendar()->LoginDate();
+    RegisterNumber(strNewReceiptNO, NewReceiptDate, MP::StrToLng(lblHead(2).Tag()),
+                   hostsvc::Organization()->OrganizationID());
+    order.lngNowID = 0;
+    order.blnIsChanged = false;
+    // The number just registered belongs to the new bill shown next, which takes it from the number
+    // field: leaving this bill must not give it back again.
+    strNewReceiptNO.clear();
+    ShowANewBill(0, false, ModuleType::Normal);
+    return false;
+  }
+
+  const bool executed = AnyLineExecuted();
+  const std::string question = executed ? "本张" + std::string(policy_.billCaption) + "已经执行，您确实要删除吗？"
+                                        : allLines;
+  if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
+    return false;
+  return DeleteStoredBill();
+}
+
+void BillWindow::GiveBackNumber() {
+  if (!ReleaseNumber(strNewReceiptNO, NewReceiptDate, MP::StrToLng(lblHead(2).Tag()),
+                     hostsvc::Organization()->OrganizationID()))
+    throw db::Error(db::ErrorKind::Other, "the bill number " + LTrim(strNewReceiptNO) + " could not be given back");
+}
+
+bool BillWindow::ReleaseNumber(std::string_view number, std::string_view date, Long billTypeID,
+                               Long organizationID) {
+  const Long serial = ReceiptNoSerial(number);
+  if (serial == 0) return true;
+  host::Integer year = 0;
+  Byte period = 0;
+  hostsvc::YearAndPeriodOf(date, year, period);
+  return MP::ReleaseReceiptNo(year, period, billTypeID, ReceiptNoPrefix(number), serial, 0, organizationID);
+}
+
+bool BillWindow::RegisterNumber(std::string_view number, std::string_view date, Long billTypeID,
+                                Long organizationID) {
+  host::Integer year = 0;
+  Byte period = 0;
+  hostsvc::YearAndPeriodOf(date, year, period);
+  const Long serial = ReceiptNoSerial(number);
+  if (serial <= 0) return true;
+  return MP::RegisterReceiptNo(year, period, billTypeID, ReceiptNoPrefix(number), serial, organizationID);
+}
+
+bool BillWindow::DeleteStoredBill() {
+  clsOrder& order = *controller_;
+  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+  // What the delete notes about the material plans stands only when it is committed.
+  const bool onlyOnce = order.blnOnlyOnce;
+  std::string message;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    DeleteStoredBillIn(status);
+    tx.Commit();
+    return true;
+  } catch (const Refused&) {
+    order.blnOnlyOnce = onlyOnce;
+    return false;
+  } catch (const std::exception& e) {
+    message = DeleteFailure(e);
+  }
+  order.blnOnlyOnce = onlyOnce;
+  // Nothing of the bill was deleted; the user learns why.
+  quietly([&] { order.ShowMsgOther(hWnd(), message, kWarn, "删除单据"); });
+  return false;
+}
+
+void BillWindow::DeleteStoredBillIn(Byte status) {
+  clsOrder& order = *controller_;
+  const Long id = order.lngNowID;
+  // What the stored bill is decides what its save moved, not what the window shows now: a bill voided
+  // in the window but not saved still holds everything a live bill holds.
+  auto head = hostsvc::Connection().OpenResultset(
+      std::string("SELECT blnIsVoid, bytStatus FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+  if (head->IsEOF()) throw db::Error(db::ErrorKind::Other, "此单据已被删除！");
+  const bool voided = StoredVoid((*head)[0]);
+  const bool approved = !(*head)[1].isNull() && (*head)[1].toLong() == kApproved;
+  head->Close();
+  if (approved) throw db::Error(db::ErrorKind::Other, "该单据已经审批，不能删除！");
+  // Someone else saved the bill since it was read here: the user would delete what they never saw.
+  if (!mstrStoredStamp.empty() && StoredStamp(id) != mstrStoredStamp)
+    throw db::Error(db::ErrorKind::Other, "本单据已被他人修改，不能删除！");
+  // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
+  // took it out of the flow already).
+  if ((!voided || policy_.deleteLeavesFlowWhenVoid) && status == kInApproval &&
+      !MP::ClearApprovalFlow(id, policy_.receiptType, 0))
+    throw Refused{};
+  BeforeDeletingLinesKind(0);
+  // Saving a bill void unlinked its lines and took them out of on-order already.
+  if (!voided) {
+    const std::string headTable = policy_.headTable, detail = policy_.detailTable, key = policy_.headKey;
+    auto rs = hostsvc::Connection().OpenResultset(
+        "SELECT " + detail + "." + policy_.detailKey + " AS lngDetailID," + detail + ".lngItemID FROM " + headTable +
+            "," + detail + " WHERE " + headTable + "." + key + " = " + detail + "." + key + " AND " + headTable + "." +
+            key + "=?1",
+        db::CursorType::Static, db::LockType::ReadOnly, {id});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      order.DeleteOrderDetail(static_cast<Long>((*rs)["lngDetailID"].toLong()), true, false);
+      Long bill = id;
+      policy_.refreshItemData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
+    }
+    rs->Close();
+    GiveBackOnOrderQuantities(id);
+  }
+  ExecuteOnHost(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
+  ExecuteOnHost(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
+  AfterDeletingLinesKind();
+  GiveBackNumber();
+}
+
+void BillWindow::GiveBackOnOrderQuantities(Long billID) {
+  // Every stored line's quantity was added to its item's on-order quantity when it was saved; the bill
+  // going takes it back, read from the stored lines themselves.
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
+      db::CursorType::Static, db::LockType::ReadOnly, {billID});
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const double quantity = (*rs)[1].toDouble();
+    if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
+  }
+  rs->Close();
+}
+
+BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
+  clsOrder& order = *controller_;
+  const Long id = order.lngNowID;
+  std::string failure;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    // The line goes with what it took as stored now; a window that shows the bill as it was before
+    // someone else saved it does not know what that is.
+    if (mstrStoredStamp.empty() || StoredStamp(id) != mstrStoredStamp) {
+      tx.Rollback();
+      quietly([&] { order.ShowMsgOther(hWnd(), "本单据已被他人修改，不能删除分录！", kWarn, "删除分录"); });
+      return LineDelete::Refused;
+    }
+    auto head = hostsvc::Connection().OpenResultset(
+        std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+    const bool voided = !head->IsEOF() && StoredVoid((*head)[0]);
+    head->Close();
+    BeforeDeletingLinesKind(detailID);
+    if (!voided) TakeBackItemOrderQuantities({detailID});
+    ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
+    AfterDeletingLinesKind();
+    // The window's own delete is no one else's change: its next save compares with the bill as it now is.
+    const std::string stamp = StoredStamp(id);
+    tx.Commit();
+    mstrStoredStamp = stamp;
+    LineDeletedKind();
+    return LineDelete::Deleted;
+  } catch (const db::Error& e) {
+    failure = e.kind() == db::ErrorKind::Busy ? std::string("数据库正忙，分录没有删除，请稍后再试！")
+                                              : "分录删除失败：" + e.message();
+  } catch (const std::exception& e) {
+    failure = std::string("分录删除失败：") + e.what();
+  }
+  quietly([&] { order.ShowMsgOther(hWnd(), failure, kWarn, "删除分录"); });
+  return LineDelete::Failed;
+}
+
+// ---- The current line ------------------------------------------------------------------------------------------------
+
+void BillWindow::DeleteCurrentLine() {
+  clsOrder& order = *controller_;
+  const long row = GrdCol.Row();
+  // The header row is no line: with it current there is nothing to delete.
+  if (row < 1) return;
+  bool executed = false;
+  quietly([&] { executed = order.rowIsDone(row); });
+  if (executed) {
+    quietly([&] { order.ShowMsgOther(hWnd(), policy_.executedLineRefusal, kWarnOk, "删除分录"); });
+    return;
+  }
+  const Long status = MP::StrToLng(lblMemo(5).Tag());
+  Long detailID = 0, storedItem = 0;
+  quietly([&] {
+    detailID = MP::StrToLng(GrdCol.TextMatrix(row, G::colDetailID));
+    storedItem = MP::StrToLng(order.strGrdCell(row, G::colStoredItemID, true));
+  });
+  if (policy_.lineDeleteWritesAtOnce && (status == kInApproval || status == kApproved)) {
+    bool cleared = false;
+    quietly([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
+    if (!cleared) return;
+    // The window took the bill out of the flow itself: that is the state the bill is now known to have,
+    // so that the next save does not take it for someone else's.
+    mbytLoadedStatus = 0;
+    lblMemo(5).Tag("0");
+    if (policy_.captionsClearedApproval) lblMemo(5).Caption("未审批");
+  }
+  const TotalsOnExit totals(*this);
+  const std::string bill = policy_.billCaption;
+  std::string question = "您确实要删除该条" + bill + "的分录吗？";
+  if (chkPrint(1).Value() == 1)
+    question = "您确实要删除该条已经作废" + bill + "的分录吗？";
+  else if (!hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty())
+    question = "您确实要删除该条已经关闭" + bill + "的分录吗？";
+  Long answer = ui::vbNo;
+  quietly([&] { answer = order.ShowMsgOther(hWnd(), question, kAskNoDefault, "删除分录"); });
+  if (answer != ui::vbYes) return;
+
+  order.blnCtrlBinding = false;
+  const auto followExecuted = [&] {
+    if (order.rowIsDone(GrdCol.Row())) {
+      if (GrdCol.Col() == G::colItem) GrdCol.Col(2);
+    } else {
+      GrdCol.Col(G::colItem);
+    }
+  };
+  if (GrdCol.Rows() >= 3) {
+    if (policy_.lineDeleteWritesAtOnce && detailID > 0) {
+      // The stored line leaves the database now, together with what it took: all of it or nothing. A
+      // line that stays stored because a statement failed leaves the grid all the same, and saving the
+      // bill then removes it; a stale window keeps the line and changes nothing.
+      switch (DeleteStoredLine(detailID)) {
+        case LineDelete::Deleted: break;
+        case LineDelete::Failed: detailID = 0; break;
+        case LineDelete::Refused: order.blnCtrlBinding = true; return;
+      }
+    }
+    quietly([&] { order.blnDeleteARow(row); });
+    quietly([&] { GrdCol.RemoveItem(row); });
+    quietly([&] { order.setAllItemproperty(); });
+    quietly(followExecuted);
+  } else {
+    quietly([&] { order.blnDeleteARow(1); });
+    quietly([&] { GrdCol.Rows(1); });
+    quietly([&] { order.InsertARow(false, true); });
+    // A closed bill takes no new line: the grid still keeps one, empty, so that it stays usable.
+    quietly([&] {
+      if (GrdCol.Rows() < 2) GrdCol.Rows(2);
+    });
+    quietly([&] {
+      GrdCol.Row(1);
+      GrdCol.Col(G::colItem);
+    });
+    quietly([&] { order.setAllItemproperty(); });
+  }
+  if (policy_.lineDeleteWritesAtOnce && detailID > 0 && storedItem > 0)
+    quietly([&] { order.setMaxItemPropertyEx(storedItem); });
+  order.blnIsChanged = true;
+  order.blnCtrlBinding = true;
+  quietly([&] { order.InputCtrInvisible(true); });
+  quietly([&] {
+    if (GrdCol.Row() > GrdCol.Rows() - 1) GrdCol.Row(GrdCol.Rows() - 1);
+  });
+  quietly([&] { order.grdCol_EnterCell(); });
+  quietly([&] {
+    host::ListText& item = refInput(2);
+    item.SelStart(0);
+    item.SelLength(static_cast<Long>(item.Text().size()));
+  });
+}
+
+}  // namespace brennick

@@ -1,0 +1,351 @@
+// The bill window's two pop-up menus (the host main window's mnulistedit and mnuListActivity), filled
+// afresh for the shown bill each time one is shown, and what each choice does. The entries of the bill
+// menu are the kind's (BillKindPolicy::billMenu); the line menu is the same in both windows.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "boundary/service_ref.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/host_menus.h"
+#include "controller/shared.h"
+#include "host/account_base.h"
+#include "host/main_window.h"
+#include "host/public_forms.h"
+#include "host/report_book.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/control_array.h"
+#include "platform/ui/menu.h"
+#include "window/bill_window.h"
+
+namespace brennick {
+
+using host::Long;
+namespace MP = ModulePublic;
+namespace G = BillGrid;
+
+namespace {
+
+constexpr int kLineMenuLast = 8;
+
+using MenuArray = ui::ControlArray<ui::Menu, ui::Menu>;
+
+MenuArray* HostMenuArray(const char* name) { return hostsvc::MainWindow().FindMenuArray(name); }
+
+// Leaves item 0 alone and makes items 1 .. last anew, each a copy of item 0.
+void RemakeItems(MenuArray& items, int last) {
+  for (int index : items.Indices())
+    if (index > 0) quietly([&] { items.Unload(index); });
+  for (int i = 1; i <= last; ++i) quietly([&] { items.Load(i); });
+}
+
+void CopyHostItem(const char* source, MenuArray& items, int index) {
+  quietly([&] { MP::CopyMenuItem(HostMenu(source), &items(index)); });
+}
+
+void Set(MenuArray& items, int index, const std::string& caption, bool enabled) {
+  quietly([&] {
+    ui::Menu& item = items(index);
+    item.Caption(caption);
+    item.Enabled(enabled);
+  });
+}
+
+std::string SwitchCaption(bool on, const std::string& what) { return std::string(on ? "关闭" : "打开") + what; }
+
+host::PublicFormsService& Forms() { return detail::Service(MP::mgclsPublicForm, "mgclsPublicForm"); }
+
+}  // namespace
+
+// ---- The bill menu ------------------------------------------------------------------------------------------------
+
+void BillWindow::BuildEditMenu() {
+  MenuArray* items = nullptr;
+  quietly([&] {
+    if (controller_) controller_->UpdateMainEditMenu();
+  });
+  quietly([&] { items = HostMenuArray("mnuListEditMenu"); });
+  if (!items || !controller_) return;
+  clsOrder& order = *controller_;
+  const auto& entries = policy_.billMenu;
+  const int last = static_cast<int>(entries.size()) - 1;
+  RemakeItems(*items, last);
+  CopyHostItem("mnuEditNew", *items, 0);
+  CopyHostItem("mnuEditDel", *items, 1);
+  for (int i = 2; i <= last; ++i)
+    if (entries[static_cast<std::size_t>(i)] == BillMenuEntry::Separator) CopyHostItem("mnuEditBar2", *items, i);
+
+  Long status = 0;
+  bool maker = false, voided = false;
+  quietly([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
+  quietly([&] { maker = IsOwnBill(); });
+  quietly([&] { voided = chkPrint(1).Value() == 1; });
+  // The operator's rights decide what the menu offers. The bill's own edit flag only follows them down:
+  // a bill that showed read-only (void, approved, printed) stays so, whatever the rights.
+  bool menuEdit = order.mblnEdit();
+  quietly([&] {
+    if (maker)
+      menuEdit = MP::HasRight(policy_.menuEditRight, 0);
+    else if (policy_.menuOtherMakerReadOnly)
+      menuEdit = false;
+    if (!menuEdit) order.mblnEdit(false);
+  });
+  quietly([&] { ReadAutoQueryPriceSetting(); });
+
+  int deleteEntry = -1, copyEntry = -1, pasteEntry = -1;
+  for (int i = 0; i <= last; ++i) {
+    switch (entries[static_cast<std::size_t>(i)]) {
+      case BillMenuEntry::NewBill:
+        quietly([&] { (*items)(i).Caption("新增单据(&N)"); });
+        break;
+      case BillMenuEntry::DeleteBill:
+        deleteEntry = i;
+        Set(*items, i, "删除单据(&D)", status != kApproved && menuEdit && maker && order.lngNowID != 0);
+        break;
+      case BillMenuEntry::Separator:
+        quietly([&] { (*items)(i).Visible(true); });
+        break;
+      case BillMenuEntry::CopyBill:
+        copyEntry = i;
+        Set(*items, i, "复制单据(&C)", true);
+        break;
+      case BillMenuEntry::PasteBill:
+        pasteEntry = i;
+        Set(*items, i, "粘贴单据(&P)", order.mblnEdit() && order.blnLoadCollect && status != kApproved && !voided);
+        break;
+      case BillMenuEntry::Hidden:
+        quietly([&] { (*items)(i).Visible(false); });
+        break;
+      case BillMenuEntry::NumberQuery:
+        quietly([&] { Set(*items, i, "编号查询及整理(&Q)", MP::HasRight(policy_.numberQueryRight, 0)); });
+        break;
+      case BillMenuEntry::ResetColumnWidths:
+        Set(*items, i, "模板表体列宽恢复(&W)", true);
+        break;
+      case BillMenuEntry::AutoAlarm:
+        Set(*items, i, SwitchCaption(MenuSwitch(BillMenuEntry::AutoAlarm), "自动报警开关(&A)"), true);
+        break;
+      case BillMenuEntry::Filter:
+        Set(*items, i, "筛选(&F)", true);
+        break;
+      case BillMenuEntry::BillList:
+        Set(*items, i, "单据列表(&L)", true);
+        break;
+      case BillMenuEntry::LocateBill:
+        quietly([&] { (*items)(i).Caption("单据定位(&S)"); });
+        break;
+      case BillMenuEntry::BatchPrint:
+        quietly([&] { (*items)(i).Caption("成批打印(&T)"); });
+        break;
+      case BillMenuEntry::Notebook:
+        quietly([&] {
+          Set(*items, i, "记事簿(&J)", !policy_.notebookNeedsPartner || MP::StrToLng(lblHead(0).Tag()) > 0);
+        });
+        break;
+      case BillMenuEntry::CalcDisc:
+        quietly([&] {
+          (*items)(i).Caption("贴息折扣计算底稿(&K)");
+          (*items)(i).Visible(false);
+        });
+        break;
+      case BillMenuEntry::FastInput:
+        quietly([&] {
+          Set(*items, i, "快速录入(&I)", true);
+          (*items)(i).Checked(mblnFastInput);
+        });
+        break;
+      case BillMenuEntry::AutoPrice:
+        quietly([&] {
+          Set(*items, i, SwitchCaption(mblnAutoQuerryPrice, std::string(policy_.autoPriceKey) + "(&Q)"), true);
+          (*items)(i).Visible(true);
+        });
+        break;
+      case BillMenuEntry::CreditAlarm:
+        Set(*items, i, SwitchCaption(MenuSwitch(BillMenuEntry::CreditAlarm), "信用报警开关"), true);
+        break;
+      case BillMenuEntry::CreditPrompt:
+        Set(*items, i, SwitchCaption(MenuSwitch(BillMenuEntry::CreditPrompt), "信用提示开关"), true);
+        break;
+    }
+  }
+  // The rules that win over the entries' own.
+  const auto disable = [&](int i) {
+    if (i >= 0) quietly([&] { (*items)(i).Enabled(false); });
+  };
+  quietly([&] {
+    if (policy_.deleteNeedsOwnOrganization &&
+        MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
+      disable(deleteEntry);
+  });
+  quietly([&] {
+    if (!hostsvc::Organization()->IsDetail() || !mblnHaveViewRight) {
+      disable(deleteEntry);
+      disable(copyEntry);
+      disable(pasteEntry);
+    }
+  });
+}
+
+void BillWindow::ListEditMenuChoice(host::Integer intIndex) {
+  if (!controller_ || intIndex < 0 || intIndex >= static_cast<int>(policy_.billMenu.size())) return;
+  const BillMenuEntry entry = policy_.billMenu[static_cast<std::size_t>(intIndex)];
+  if (entry == BillMenuEntry::NewBill && controller_->lngNowID == 0 && !controller_->blnIsChanged) return;
+  if (entry == BillMenuEntry::DeleteBill) {
+    DeleteBill();
+    return;
+  }
+  const TotalsOnExit totals(*this);
+  try {
+    RunEditMenuChoice(entry);
+  } catch (...) {
+    // A choice that fails ends there; the bill stays as the failing step left it.
+  }
+}
+
+void BillWindow::RunEditMenuChoice(BillMenuEntry entry) {
+  clsOrder& order = *controller_;
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
+  switch (entry) {
+    case BillMenuEntry::NewBill:
+      ShowANewBill(0, true, ModuleType::Normal);
+      break;
+    case BillMenuEntry::CopyBill:
+      order.SaveBillToCollection();
+      break;
+    case BillMenuEntry::PasteBill:
+      order.LoadBillFromCollection();
+      break;
+    case BillMenuEntry::NumberQuery:
+      Forms().ShowReceiptNoQuery(billType, 0);
+      break;
+    case BillMenuEntry::ResetColumnWidths:
+      MP::ResetTemplateColumnWidths(this);
+      order.TemplateChange(MP::StrToLng(lblHead(4).Tag()));
+      break;
+    case BillMenuEntry::Filter:
+      hostsvc::MainWindow().CallBillList(static_cast<host::Integer>(policy_.receiptType), true);
+      break;
+    case BillMenuEntry::BillList:
+      hostsvc::MainWindow().CallBillList(static_cast<host::Integer>(policy_.receiptType), false);
+      break;
+    case BillMenuEntry::LocateBill:
+      LocateBill();
+      break;
+    case BillMenuEntry::BatchPrint:
+      BatchPrint();
+      BuildEditMenu();
+      break;
+    case BillMenuEntry::Notebook:
+      if (!policy_.notebookNeedsPartner && MP::StrToLng(lblHead(0).Tag()) <= 0) break;
+      ShowPartnerNotebook();
+      break;
+    case BillMenuEntry::CalcDisc:
+      order.ShowCalcDisc();
+      break;
+    case BillMenuEntry::FastInput:
+      mblnFastInput = !mblnFastInput;
+      prefs::SaveSetting(ui::App::Title(),
+                         std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID()),
+                         "FastInput", mblnFastInput ? "True" : "False");
+      break;
+    case BillMenuEntry::AutoPrice:
+      mblnAutoQuerryPrice = !mblnAutoQuerryPrice;
+      StoreAutoQueryPriceSetting(mblnAutoQuerryPrice, policy_.MenuIndex(BillMenuEntry::AutoPrice));
+      break;
+    case BillMenuEntry::AutoAlarm:
+    case BillMenuEntry::CreditAlarm:
+    case BillMenuEntry::CreditPrompt:
+      ToggleMenuSwitch(entry);
+      break;
+    case BillMenuEntry::DeleteBill:
+    case BillMenuEntry::Separator:
+    case BillMenuEntry::Hidden:
+      break;
+  }
+}
+
+// ---- The line menu ------------------------------------------------------------------------------------------------
+
+void BillWindow::BuildLineMenu() {
+  MenuArray* items = nullptr;
+  quietly([&] {
+    if (controller_) controller_->UpdateMainEditMenu();
+  });
+  quietly([&] { items = HostMenuArray("mnuListActivityMenu"); });
+  if (!items || !controller_) return;
+  clsOrder& order = *controller_;
+  RemakeItems(*items, kLineMenuLast);
+  CopyHostItem("mnuEditInsLine", *items, 0);
+  CopyHostItem("mnuEditDelLine", *items, 1);
+  CopyHostItem("mnuEditBar2", *items, 2);
+  CopyHostItem("mnuEditBar2", *items, 5);
+  quietly([&] {
+    (*items)(0).Caption("插入分录(&I)");
+    if (!blnEdit) (*items)(0).Enabled(false);
+  });
+  quietly([&] {
+    (*items)(1).Caption("删除分录(&D)");
+    if (!blnEdit) (*items)(1).Enabled(false);
+  });
+  Set(*items, 3, "复制分录(&C)", true);
+  quietly([&] { Set(*items, 4, "粘贴分录(&P)", !order.BillLocked()); });
+  quietly([&] { (*items)(6).Visible(false); });
+  Set(*items, 7, policy_.lineNumberQuery, true);
+  Set(*items, 8, "存货明细账查询(&G)", true);
+}
+
+void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
+  if (!controller_) return;
+  if (intIndex == 0 || intIndex == 1) {
+    // A bill that takes no change takes no line and loses none, whichever menu or command asks.
+    bool locked = true;
+    quietly([&] { locked = controller_->BillLocked(); });
+    if (locked) return;
+  }
+  switch (intIndex) {
+    case 0:
+      InsertLine();
+      return;
+    case 1:
+      DeleteCurrentLine();
+      return;
+    case 3:
+      quietly([&] { controller_->CopyARow(); });
+      break;
+    case 4:
+      quietly([&] { controller_->PasteARow(); });
+      break;
+    case 7:
+      quietly([&] { Forms().ShowReceiptNoQuery(MP::StrToLng(lblHead(2).Tag()), 0); });
+      break;
+    case 8:
+      quietly([&] {
+        const Long item = MP::StrToLng(GrdCol.TextMatrix(GrdCol.Row(), G::colItemID));
+        if (!policy_.ledgerThroughReportBook) {
+          MP::ShowStockLedger(2, 0, item);
+          return;
+        }
+        const Long report = hostsvc::Organization()->GetReportID(127, true);
+        Long byReference = 0;
+        detail::Service(MP::mgclsReportBook, "mgclsReportBook").OpenReport(report, 100, nullptr, nullptr, 0, 0, 0, byReference, 0, item);
+      });
+      break;
+    default:
+      break;
+  }
+  if (controller_) quietly([&] { controller_->WriteTotal(); });
+}
+
+void BillWindow::InsertLine() {
+  clsOrder& order = *controller_;
+  bool committed = false;
+  quietly([&] { committed = order.SaveInput2Form(true); });
+  if (!committed) return;
+  quietly([&] { order.InsertARow(true, true); });
+  quietly([&] { GrdCol.Col(G::colItem); });
+  quietly([&] { order.grdCol_EnterCell(); });
+  if (controller_) quietly([&] { controller_->WriteTotal(); });
+}
+
+}  // namespace brennick

@@ -1,0 +1,568 @@
+// Saving the shown bill: whether there is anything to save and who may, the window's own checks of the
+// head and every line in their order (each refusal with its message and the input where the user
+// corrects it), the two confirmations, tidying empty lines, then the writer. Also the headless save of
+// a bill filled from receipt records.
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/shared.h"
+#include "host/account_base.h"
+#include "host/main_window.h"
+#include "host/system.h"
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/text/date.h"
+#include "platform/ui/basics.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/screen.h"
+#include "window/bill_window.h"
+
+namespace brennick {
+
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+
+constexpr const char* kSaveTitle = "保存单据";
+
+// The places the input goes to after a refused head check.
+constexpr int kPartner = -1;
+constexpr int kTemplate = -2;
+constexpr int kStays = -3;
+
+// A number cell whose text is not a finite number (after separators are dropped).
+bool NotANumber(const std::string& plain) {
+  if (plain.empty()) return false;
+  if (!txt::IsNumeric(plain)) return true;
+  return !std::isfinite(txt::Val(plain));
+}
+
+// The bill's number columns that the writer stores as numbers.
+constexpr int kStoredNumberColumns[] = {G::colQuantity,   G::colGroupFactor,  G::colAuxQuantity, G::colPrice,
+                                        G::colPriceTax,   G::colDiscountRate, G::colCurrAmount,  G::colAmount,
+                                        G::colCurrTax,    G::colTax,          G::colDblReserve1};
+
+}  // namespace
+
+void BillWindow::PutInputOnField(int place) {
+  if (!controller_ || place == kStays) return;
+  try {
+    bool dropDown = false;
+    if (place == kPartner)
+      controller_->Head_Click(1, dropDown);
+    else if (place == kTemplate)
+      controller_->Head_Click(5, dropDown);
+    else
+      controller_->Field_Click(static_cast<host::Integer>(place), false);
+  } catch (const std::exception&) {  // the refusal stands even when the input cannot be placed
+  }
+}
+
+void BillWindow::PutInputOnCell(long row, int col) {
+  if (!controller_) return;
+  try {
+    GrdCol.Row(row);
+    GrdCol.Col(col);
+    controller_->grdCol_EnterCell();
+  } catch (const std::exception&) {
+  }
+}
+
+bool BillWindow::CheckBillNoAndDate() {
+  EnsureLoaded();
+  if (lblField(2).Caption().empty()) {
+    // Nobody reads a box while the window saves unseen: the host's log then says it.
+    if (blnIsLoading && controller_)
+      controller_->ShowMsgOther(hWnd(), "单据号为空不能存盘!", kWarn, "输入错误");
+    else
+      ui::MessageBoxA(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
+    return false;
+  }
+  if (hostsvc::Calendar()->IsBillDateAllowed(lblField(3).Caption())) return true;
+  // The calendar refuses the date: the user learns why, and corrects it where it stands.
+  host::Integer result = 0;
+  const host::Integer check = hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(), 0, result);
+  const std::string caption = hostsvc::Trim(lblFieldCaption(3).Caption());
+  const std::string text = CalendarRefusal(check, caption, "“" + caption + "”非法或已结账，不能存盘！");
+  if (controller_) controller_->ShowMsgOther(hWnd(), text, kWarn, kSaveTitle);
+  PutInputOnField(3);
+  return false;
+}
+
+bool BillWindow::SaveBill() {
+  EnsureLoaded();
+  if (!controller_ || !controller_->blnIsChanged) return true;
+  clsOrder& order = *controller_;
+  const int windowPointer = MousePointer();
+  auto finish = [&] {
+    try {
+      if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->Unload();
+    } catch (const std::exception&) {
+    }
+    MousePointer(windowPointer == ui::vbHourglass ? ui::vbDefault : windowPointer);
+    ui::Screen::MousePointer(ui::vbDefault);
+  };
+  bool written = false;
+  bool answer = false;
+  try {
+    // The checks load the lines' item records more than once; the host is asked once for each item.
+    clsOrder::ItemRecordsOfOperation records(order);
+    answer = RunSaveChecks(written);
+  } catch (const std::exception& e) {
+    // A check that could not run refuses the save; the user learns that it failed and, for a busy
+    // database, why.
+    answer = false;
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    try {
+      order.ShowMsgOther(hWnd(),
+                         dbError && dbError->kind() == db::ErrorKind::Busy
+                             ? "数据库正被其他操作占用，单据没有保存，请稍后再存盘！"
+                             : "单据保存失败！ ",
+                         kWarn, kSaveTitle);
+    } catch (const std::exception&) {
+    }
+  }
+  if (answer && written && chkPrint(1).Value() == 1 && chkPrint(1).Visible() && chkPrint(1).Enabled())
+    chkPrint(1).Enabled(false);  // a voided bill, once saved, is not un-voided from the box
+  finish();
+  return answer;
+}
+
+bool BillWindow::RunSaveChecks(bool& written) {
+  clsOrder& order = *controller_;
+  const Long hwnd = hWnd();
+  // 2.
+  bool mayExceed = false;
+  if (policy_.hasCreditChecks) mayExceed = ModulePublic::HasRight(522, 0);
+  // 3.
+  if (!policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
+  // 4. Only the maker saves a shown bill; anyone else is told so, and nothing is written.
+  if (!blnIsLoading && !IsOwnBill()) {
+    order.ShowMsgOther(hwnd, "本单据不是您制作的，不能保存！", kWarn, kSaveTitle);
+    return false;
+  }
+  // 5.
+  if (order.ModifyByOther(mbytLoadedStatus)) return false;
+  // A bill stored void is never written again: only its to-print mark may have changed. An approved
+  // bill takes its to-print mark and the close marks of its lines, and nothing else.
+  if (order.lngNowID > 0 && chkPrint(1).Value() == 1 && StoredVoid(order.lngNowID)) {
+    written = SaveMarksOnly(false);
+    return written;
+  }
+  if (order.lngNowID > 0 && ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved) {
+    written = SaveMarksOnly(true);
+    return written;
+  }
+  // 6. A bill in approval leaves its flow when it is changed.
+  if (ModulePublic::StrToLng(lblMemo(5).Tag()) == 1) {
+    const Long yes = ui::MessageBoxA(hwnd,
+                                    "该单据正在进行审批，修改单据之后将自动清除已通过的审核流程，需要重新申请审核，是否继续？",
+                                    "单据保存", 4 + 32);
+    if (yes != ui::vbYes) return false;
+    if (ModulePublic::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
+      // The window changed the state itself: it is the state the bill is now known to have.
+      mbytLoadedStatus = 0;
+      lblMemo(5).Tag("0");
+      if (policy_.captionsClearedApproval) lblMemo(5).Caption("未审批");
+    }
+  }
+  // 7.
+  if (policy_.hasCreditChecks && !SaveCreditChecks(mayExceed)) return false;
+
+  // 8. Head checks.
+  std::string text;
+  int place = 0;
+  if (!HeadChecks(text, place)) {
+    if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);
+    PutInputOnField(place);
+    return false;
+  }
+  if (place == 1) {
+    // A stored bill being voided is written at once.
+    if (ModulePublic::mMsgForm && Visible()) ModulePublic::mMsgForm->PleaseWait("正在保存单据，请稍候…… ");
+    written = SaveOldBill(order.lngNowID);
+    return written;
+  }
+  // 9. and 10.
+  if (!LineChecks()) return false;
+  // 11.
+  if (!DropEmptyLines()) return false;
+  // 12.
+  if (ModulePublic::mMsgForm && Visible()) ModulePublic::mMsgForm->PleaseWait("正在保存单据，请稍候…… ");
+  // 13.
+  written = order.lngNowID != 0 ? SaveOldBill(order.lngNowID) : SaveNewBill();
+  return written;
+}
+
+bool BillWindow::StoredVoid(Long billID) {
+  const db::Value stored = hostsvc::Connection().Scalar(
+      std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1", {billID});
+  return !stored.isNull() && stored.toDouble() != 0;
+}
+
+bool BillWindow::SaveMarksOnly(bool closeMarks) {
+  clsOrder& order = *controller_;
+  StoredMarks marks;
+  marks.print = chkPrint(0).Value() == 1 ? 1 : 0;
+  if (closeMarks) {
+    for (long r = 1; r < GrdCol.Rows(); ++r) {
+      const Long line = ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID));
+      if (line > 0) marks.lines.emplace_back(line, hostsvc::Trim(GrdCol.TextMatrix(r, G::colClosed)).empty() ? 0 : 1);
+    }
+  }
+  if (!StoreMarks(marks, true)) return false;
+  order.blnIsChanged = false;
+  try {
+    hostsvc::System().NotifyForms(hWnd(), ModulePublic::StrToLng(lblHead(2).Tag()) + 30);
+  } catch (const std::exception&) {  // the marks are stored; a deaf host changes nothing of them
+  }
+  return true;
+}
+
+BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks) {
+  if (!controller_ || controller_->lngNowID < 1) return AtOnce::No;
+  host::Integer checked = 0;
+  hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(),
+                                     ModulePublic::GetPeriodCheckMode(controller_->lngReceiptTypeID()), checked);
+  if (checked != -1) return AtOnce::No;
+  return StoreMarks(marks, false) ? AtOnce::Written : AtOnce::Failed;
+}
+
+bool BillWindow::StoreMarks(const StoredMarks& marks, bool staleRefused) {
+  if (!controller_ || controller_->lngNowID < 1) return false;
+  clsOrder& order = *controller_;
+  const Long id = order.lngNowID;
+  std::string refusal;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    const std::string stored = StoredStamp(id);
+    const bool current = !mstrStoredStamp.empty() && stored == mstrStoredStamp;
+    if (stored.empty())
+      refusal = "本单据已被他人删除，不能保存！";
+    else if (!current && staleRefused)
+      refusal = mstrStoredStamp.empty() ? "本单据没有完整读入，不能保存！" : "本单据已被他人修改，不能保存！";
+    if (!refusal.empty()) {
+      tx.Rollback();
+      quietly([&] { order.ShowMsgOther(hWnd(), refusal, kWarn, "修改单据"); });
+      return false;
+    }
+    const std::string head = policy_.headTable, lines = policy_.detailTable, key = policy_.headKey;
+    if (marks.print)
+      ExecuteOnHost("UPDATE " + head + " SET blnIsPrint = ?1 WHERE " + key + " = ?2", {*marks.print, id});
+    if (marks.everyLine)
+      ExecuteOnHost("UPDATE " + lines + " SET blnIsClose = ?1 WHERE " + key + " = ?2", {*marks.everyLine, id});
+    for (const auto& [line, mark] : marks.lines)
+      ExecuteOnHost("UPDATE " + lines + " SET blnIsClose = ?1 WHERE " + policy_.detailKey + " = ?2 AND " + key + " = ?3",
+                    {mark, line, id});
+    const std::string stamp = current ? StoredStamp(id) : std::string();
+    tx.Commit();
+    if (current) mstrStoredStamp = stamp;
+    return true;
+  } catch (const db::Error& e) {
+    refusal = e.kind() == db::ErrorKind::Busy ? std::string("数据库正被其他操作占用，单据没有保存，请稍后再存盘！")
+                                              : "单据保存失败！ " + e.message();
+  } catch (const std::exception& e) {
+    refusal = std::string("单据保存失败！ ") + e.what();
+  }
+  quietly([&] { order.ShowMsgOther(hWnd(), refusal, kWarn, kSaveTitle); });
+  return false;
+}
+
+bool BillWindow::HeadChecks(std::string& text, int& place) {
+  clsOrder& order = *controller_;
+  const std::string number = lblField(2).Caption();
+  const std::string dateText = hostsvc::Trim(lblField(3).Caption());
+  // 1.
+  if (ModulePublic::StrToLng(lblHead(4).Tag()) == 0) {
+    text = "模板为空";
+    place = kTemplate;
+    return false;
+  }
+  // 2. and 3.
+  if (hostsvc::Trim(number).empty()) {
+    text = "单据号为空";
+    place = 2;
+    return false;
+  }
+  const Long serial = ReceiptNoSerial(number);
+  if (serial == 0) {
+    text = "单据号为0";
+    place = 2;
+    return false;
+  }
+  // 4. and 5. A typed number must be free.
+  if (!hostsvc::Options()->AutoReceiptNo()) {
+    std::string no = number;
+    Long own = order.lngNowID;
+    if (ModulePublic::ReceiptNoExists(dateText, policy_.receiptType, no, own, 0)) {
+      text = "单据号重复";
+      place = 2;
+      return false;
+    }
+    const std::string prefix = ReceiptNoPrefix(number);
+    if (ModulePublic::CheckReceiptNoOnSave(this, dateText, policy_.receiptType, prefix, serial, order.lngNowID, -1, 0) !=
+        0) {
+      place = 2;
+      return false;
+    }
+  }
+  // 6.
+  if (!txt::IsDate(dateText)) {
+    text = "制单日非法";
+    place = 3;
+    return false;
+  }
+  // 7.
+  bool anyItem = false;
+  for (long r = 1; r < GrdCol.Rows() && !anyItem; ++r) anyItem = order.blnNotNullRow(r);
+  if (!anyItem) {
+    text = "表体数据不足";
+    place = 0;
+    return false;
+  }
+  // 8.
+  if (policy_.hasCreditChecks && AutoAlarmOn() &&
+      ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
+    place = 0;
+    return false;
+  }
+  // 9. A stored bill being voided skips the rest.
+  if (order.lngNowID != 0 && chkPrint(1).Value() == 1) {
+    place = 1;
+    return true;
+  }
+  // 10.
+  if (ModulePublic::StrToLng(lblHead(0).Tag()) == 0) {
+    text = "单位为空";
+    place = kPartner;
+    return false;
+  }
+  // 11. to 13. The department, statistic class and project must be last-level entries.
+  struct Leaf {
+    int field;
+    Long list;
+  };
+  for (const Leaf leaf : {Leaf{5, 2}, Leaf{7, 4}, Leaf{6, 17}}) {
+    const Long id = order.getFieldID(leaf.field);
+    if (id == 0 || ModulePublic::IsLeafEntry(leaf.list, id) == -1) continue;
+    if (leaf.field == 5) {
+      text = "科室（" + lblField(5).Caption() + "）非末级科室";
+    } else {
+      const std::string caption = ModulePublic::RemoveChar(lblFieldCaption(leaf.field).Caption(), " ");
+      text = caption + "（" + lblField(leaf.field).Caption() + "）非末级" + caption;
+    }
+    place = leaf.field;
+    return false;
+  }
+  // 14. Data rights, told by the account service.
+  struct Right {
+    Long kind;
+    int field;
+    const char* text;
+  };
+  for (const Right right : {Right{2, 5, "科室权限错误!"}, Right{4, 7, "统计权限错误!"}, Right{17, 6, "项目权限错误!"},
+                            Right{3, 4, "职员权限错误!"}}) {
+    if (ModulePublic::HasDataRight(right.kind, order.getFieldID(right.field))) continue;
+    ModulePublic::ShowAccountMessage(this, right.text, "权限错误", kWarn);
+    place = kStays;
+    return false;
+  }
+  place = 0;
+  return true;
+}
+
+bool BillWindow::LineChecks() {
+  clsOrder& order = *controller_;
+  const Long hwnd = hWnd();
+  const bool purchase = policy_.checksNumberInWriter;
+  std::vector<long> short_;
+  auto refuse = [&](const std::string& text, long row, int col) {
+    order.ShowMsgOther(hwnd, text, kWarn, kSaveTitle);
+    if (col >= 0) PutInputOnCell(row, col);
+    return false;
+  };
+  for (long r = 1; r < GrdCol.Rows(); ++r) {
+    auto plain = [&](int c) { return order.strGrdCell(r, c, true); };
+    auto num = [&](int c) { return ModulePublic::StrToDbl(plain(c)); };
+    auto id = [&](int c) { return ModulePublic::StrToLng(plain(c)); };
+    const std::string itemText = GrdCol.TextMatrix(r, G::colItem);
+    // A number text that is no number never reaches the database as 0.
+    for (int c : kStoredNumberColumns) {
+      if (!NotANumber(plain(c))) continue;
+      return refuse("第" + std::to_string(r) + "行的“" + hostsvc::Trim(GrdCol.TextMatrix(0, c)) + "”不是有效的数字，不能存盘！",
+                    r, c);
+    }
+    // 1.
+    if (!hostsvc::Trim(itemText).empty() && hostsvc::Trim(GrdCol.TextMatrix(r, G::colQuantity)).empty() &&
+        hostsvc::Trim(GrdCol.TextMatrix(r, policy_.amountCheckColumn)).empty())
+      return refuse("数量和金额不能同时为空！", r, -1);
+    // 2. to 7. and 9.: positions and custom items must be last-level entries.
+    struct Leaf {
+      int idColumn;
+      Long list;
+      int textColumn;
+    };
+    static constexpr Leaf leaves[] = {{G::colPositionID, 10, G::colPosition}, {G::colCustomID0, 20, G::colCustom0},
+                                      {G::colCustomID1, 12, G::colCustom1},   {G::colCustomID2, 13, G::colCustom2},
+                                      {G::colCustomID3, 14, G::colCustom3},   {G::colCustomID4, 15, G::colCustom4},
+                                      {G::colCustomID5, 16, G::colCustom5}};
+    for (const Leaf& leaf : leaves) {
+      if (leaf.idColumn == G::colCustomID5 && !IsRowBomValid(r)) {
+        // 8. comes before the last custom item.
+        return refuse("第" + std::to_string(r) + "行" + GrdCol.TextMatrix(0, G::colBom) + "（" +
+                          GrdCol.TextMatrix(r, G::colBom) + "）不是不是有效数据，不能存盘！",
+                      r, -1);
+      }
+      const Long entry = id(leaf.idColumn);
+      if (entry == 0 || ModulePublic::IsLeafEntry(leaf.list, entry) == -1) continue;
+      return refuse(GrdCol.TextMatrix(0, leaf.textColumn) + "（" + GrdCol.TextMatrix(r, leaf.textColumn) +
+                        "）不是末级，不能存盘！",
+                    r, -1);
+    }
+    const Long item = id(G::colItemID);
+    if (item != 0) {
+      // 10.
+      for (int c : {G::colPrice, G::colPriceTax}) {
+        const std::string caption = hostsvc::Trim(GrdCol.TextMatrix(0, c));
+        if (caption.empty() || num(c) >= 0) continue;
+        return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的“" + caption + "”不能小于0！", r, c);
+      }
+      // 11.
+      if (id(G::colUnitID) == 0 && num(G::colQuantity) != 0)
+        return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的“" + GrdCol.TextMatrix(0, G::colUnit) +
+                          "”不能为空！",
+                      r, G::colUnit);
+      // 12.
+      if (order.blnMustUnitAux(item, purchase) && id(G::colAuxUnitID) == 0)
+        return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的辅助计量单位不能为空！", r, G::colAuxUnit);
+    }
+    // 13.
+    const double done = num(G::colDoneQuantity);
+    if (done > 0 && num(G::colQuantity) < done) short_.push_back(r);
+  }
+  if (short_.empty()) return true;
+  std::string rows;
+  for (long r : short_) rows += (rows.empty() ? "" : "、") + std::to_string(r);
+  if (Confirm("第" + rows + policy_.shortQuantityQuestion, 8500)) return true;
+  PutInputOnCell(short_.front(), G::colQuantity);
+  return false;
+}
+
+bool BillWindow::Confirm(const std::string& question, Long style) {
+  clsOrder& order = *controller_;
+  if (!blnIsLoading) return order.ShowMsgOther(hWnd(), question, style, kSaveTitle) == ui::vbYes;
+  // "…数据不足，是否自动删除？" becomes "…数据不足，不能存盘！".
+  const std::string comma = "，";
+  const auto cut = question.rfind(comma);
+  order.ShowMsgOther(hWnd(), (cut == std::string::npos ? question : question.substr(0, cut)) + comma + "不能存盘！", kWarn,
+                     kSaveTitle);
+  return false;
+}
+
+bool BillWindow::DropEmptyLines() {
+  clsOrder& order = *controller_;
+  long first = 0;
+  for (long r = 1; r < GrdCol.Rows() && first == 0; ++r)
+    if (!order.blnNotNullRow(r)) first = r;
+  if (first == 0) return true;
+  auto ask = [&](long r) { return Confirm("表体第" + std::to_string(r) + "行数据不足，是否自动删除？", 8228); };
+  if (policy_.dropsEveryEmptyLine) {
+    if (first == GrdCol.Rows() - 1) {
+      // A blank last line asks nothing; one that holds anything but its discount is asked about.
+      bool holds = false;
+      for (long c = 1; c < GrdCol.Cols() && !holds; ++c) {
+        if (c == G::colDiscountRate) continue;
+        const std::string t = hostsvc::Trim(GrdCol.TextMatrix(first, c));
+        holds = !t.empty() && t != "0";
+      }
+      if (!holds) return true;
+    }
+    if (!ask(first)) {
+      PutInputOnCell(first, G::colItem);
+      return false;
+    }
+    for (long r = GrdCol.Rows() - 1; r >= 1; --r)
+      if (!order.blnNotNullRow(r)) GrdCol.RemoveItem(r);
+  } else {
+    if (first == GrdCol.Rows() - 1) return true;
+    for (long r = GrdCol.Rows() - 1; r >= 1; --r) {
+      if (order.blnNotNullRow(r) || r == GrdCol.Rows() - 1) continue;
+      if (!ask(r)) {
+        PutInputOnCell(r, G::colItem);
+        return false;
+      }
+      GrdCol.RemoveItem(r);
+    }
+  }
+  // The row records follow the rows that are left.
+  order.setAllItemproperty();
+  order.InsertARow(false, true);
+  order.WriteTotal();
+  return true;
+}
+
+host::Integer BillWindow::SaveAddBill() {
+  EnsureLoaded();
+  if (!controller_) return 0;
+  clsOrder& order = *controller_;
+  // A fill that failed leaves nothing to save, and nothing of it may reach the database.
+  if (mblnFillFailed) {
+    ModulePublic::AppendMessageLog("单据数据不完整，没有保存：" + mstrFillFailure + ".");
+    EndFilledBill();
+    order.blnIsChanged = false;
+    GrdCol.Rows(1);
+    mblnFillReady = true;
+    blnIsLoading = false;
+    return 0;
+  }
+  // Nothing filled is nothing saved: the host must not read success into an empty call.
+  if (!order.blnIsChanged) {
+    ModulePublic::AppendMessageLog("没有填写单据，没有保存.");
+    EndFilledBill();
+    GrdCol.Rows(1);
+    mblnFillReady = true;
+    blnIsLoading = false;
+    return 0;
+  }
+  bool answer = false;
+  const bool editBefore = blnEdit, viewBefore = mblnViewOthers;
+  const bool orderEditBefore = order.mblnEdit();
+  try {
+    clsOrder::ItemRecordsOfOperation records(order);
+    blnIsLoading = true;
+    order.blnRefresh = true;
+    blnEdit = true;
+    order.mblnEdit(true);
+    mblnViewOthers = true;
+    order.setAllItemproperty();
+    answer = SaveBill();
+  } catch (const std::exception&) {
+    answer = false;
+    try {
+      order.ShowMsgOther(hWnd(), "单据保存失败！ ", kWarn, kSaveTitle);
+    } catch (const std::exception&) {
+    }
+  }
+  // The headless save leaves no switch of its own behind for the next person at the window.
+  blnEdit = editBefore;
+  order.mblnEdit(orderEditBefore);
+  mblnViewOthers = viewBefore;
+  order.blnIsChanged = false;
+  EndFilledBill();
+  try {
+    GrdCol.Rows(1);
+  } catch (const std::exception&) {
+  }
+  mblnFillReady = true;
+  blnIsLoading = false;
+  return answer ? -1 : 0;
+}
+
+}  // namespace brennick

@@ -1,0 +1,494 @@
+// Showing bills: a new bill, a stored bill, and the empty bill the host asks for. Both kinds of window
+// show alike; what differs is the kind's policy and the two steps each kind adds (its command buttons
+// by the bill's state, and what a bill of another organization may not use).
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
+#include "host/account_base.h"
+#include "host/business_rules.h"
+#include "host/main_window.h"
+#include "platform/ui/basics.h"
+#include "platform/ui/screen.h"
+#include "window/bill_load_common.h"
+#include "window/bill_window.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Long;
+namespace MP = ModulePublic;
+
+namespace {
+
+// The void stamp stands right of the bill's title, under the grid's header row (pixels).
+constexpr int kStampWidth = 151;
+constexpr int kStampHeight = 70;
+
+bool IsBottomLevel() { return hostsvc::Organization()->IsDetail(); }
+
+}  // namespace
+
+// The rule every showing follows: a minimized window is restored and from then on a step that fails is
+// skipped; otherwise the first step that fails ends the call, and the window unloads itself rather than
+// show half a bill.
+class BillWindow::ShowSteps {
+ public:
+  explicit ShowSteps(BillWindow& window) {
+    if (window.WindowState() != ui::vbMinimized) return;
+    forgiving_ = true;
+    (*this)([&] { window.SetFocus(); });
+    (*this)([&] { window.WindowState(ui::vbNormal); });
+  }
+  template <class F>
+  void operator()(F&& step) {
+    if (!forgiving_) {
+      step();
+      return;
+    }
+    try {
+      step();
+    } catch (...) {
+      // The window was minimized: what could be done is done, the rest is skipped.
+    }
+  }
+  bool forgiving() const { return forgiving_; }
+
+ private:
+  bool forgiving_ = false;
+};
+
+bool& BillWindow::BillIsNothing() const { return *policy_.billIsNothing; }
+
+void BillWindow::CloseWaitBox() {
+  try {
+    if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->Unload();
+  } catch (...) {
+    // A wait box that cannot be closed does not keep the bill from the user.
+  }
+}
+
+void BillWindow::UnloadInsteadOfShowing() {
+  BillIsNothing() = true;
+  CloseWaitBox();
+  // Nothing of the bill asked for is shown, so nothing is left to ask about when the window goes.
+  if (controller_) controller_->blnIsChanged = false;
+  ui::Unload(*this);
+}
+
+void BillWindow::ShowOwned() {
+  ui::Form* owner = nullptr;
+  if (ModulePublic::mfrmMainOther) owner = ModulePublic::mfrmMainOther->Form();
+  Show(ui::vbModeless, owner);
+}
+
+void BillWindow::ArrangeUnshownSheet() {
+  // Every show prepares its bill before it shows the window, and a window not shown yet has never been
+  // arranged: the bill is prepared on the sheet as it will stand, not on controls heaped in a corner.
+  if (controller_ && !Visible() && LblBack.Top() <= 0) controller_->Form_Resize();
+}
+
+void BillWindow::ShowCompanyLine(Long organizationID) {
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT Business.strUserName, Organization.strAddress FROM Business, Organization "
+      "WHERE Organization.lngOrganizationID = ?1",
+      db::CursorType::Static, db::LockType::ReadOnly, {organizationID});
+  lblField(1).Caption(rs->IsEOF() ? std::string() : (*rs)[0].toText() + "\r" + (*rs)[1].toText());
+  rs->Close();
+}
+
+// ---- A new bill ------------------------------------------------------------------------------------------------
+
+void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
+  EnsureLoaded();
+  // What the window shows from here is no bill being filled from records (a refusal of one still
+  // stands until the bill is left), and a bill filled next starts from a reset window.
+  mblnFilling = false;
+  mblnFillReady = false;
+  ShowSteps steps(*this);
+  try {
+    ArrangeUnshownSheet();
+    ShowNewBillSteps(steps, blnGetBillNo, moduleType);
+  } catch (...) {
+    billload::ReportLoadError();
+    UnloadInsteadOfShowing();
+  }
+}
+
+void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType) {
+  steps([&] {
+    for (ui::CommandButton& button : cmdButton) button.Enabled(true);
+    for (ui::CheckBox& box : chkPrint) box.Enabled(true);
+    picNoRight.Visible(false);
+  });
+  mlngModuleType = moduleType;
+  clsOrder* order = controller_.get();
+  if (order) order->blnIsLoadBill = false;
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
+  steps([&] {
+    blnEdit = HasEditRight() && IsBottomLevel() && !picNoRight.Visible();
+    if (order) order->mblnEdit(blnEdit);
+  });
+  steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
+  // A new bill belongs to the login organization.
+  steps([&] { lblField(16).Tag(std::to_string(hostsvc::Organization()->OrganizationID())); });
+  if (!order) return;
+  order->blnMayChange = true;
+
+  if (!blnEdit) {
+    // Nothing may be entered: the newest bill of the period is shown for viewing, if any may be seen.
+    if (mblnViewOthers && order->ShowBillForViwer()) return;
+    steps([&] {
+      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noBillToView, 8240, "查询单据");
+    });
+    UnloadInsteadOfShowing();
+    return;
+  }
+
+  Long templateID = 0;
+  std::string prefix;
+  steps([&] { MP::GetDefaultTemplateAndPrefix(billType, templateID, prefix, 1); });
+  steps([&] {
+    if (chkPrint(2).Visible()) chkPrint(2).Enabled(true);
+  });
+  if (!AskSaveChanges()) {
+    Enabled(true);
+    return;
+  }
+  Enabled(!policy_.disableWhilePreparing);
+
+  if (moduleType == ModuleType::FinancialAudit) {
+    Long found = 0;
+    steps([&] { order->GetANewBill(templateID, billType, prefix, blnGetBillNo, 2, found); });
+    if (found < 1) {
+      // Nothing to audit: a window already showing a bill keeps it; one that shows nothing goes.
+      Enabled(true);
+      if (!Visible()) UnloadInsteadOfShowing();
+      return;
+    }
+    ShowAOldBill(found, ModuleType::FinancialAudit);
+    return;
+  }
+
+  if (mblnFastInput && (policy_.keepHeadOnFirstShow || !mblnFirstShow)) steps([&] { order->saveBillToNext(); });
+  // The bill shown before is left (its number was given back or saved above): from here the window
+  // holds the number of the new bill alone, so that a show that breaks off gives back that one, or
+  // none when the reset broke off and gave its own back.
+  strNewReceiptNO.clear();
+  NewReceiptDate.clear();
+  steps([&] {
+    Long unused = 0;
+    order->GetANewBill(templateID, billType, prefix, blnGetBillNo, 1, unused);
+    strNewReceiptNO = lblField(2).Caption();
+    NewReceiptDate = lblField(3).Caption();
+  });
+  if (mblnFastInput && !mblnFirstShow) steps([&] { order->loadBillFromPre(); });
+  steps([&] { cmdButton(policy_.financialAuditButton).Enabled(false); });
+  steps([&] {
+    for (int i : {2, 0})
+      if (chkPrint(i).Visible()) chkPrint(i).Enabled(true);
+  });
+  Enabled(true);
+  steps([&] {
+    cmdButton(policy_.printButton).Enabled(true);
+    ui::CommandButton& approval = cmdButton(policy_.approvalButton);
+    approval.Enabled(true);
+    const Long status = MP::StrToLng(lblMemo(5).Tag());
+    if (const char* caption = billload::ApprovalCaption(status)) approval.Caption(caption);
+    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
+  });
+  approvalAllowed_ = true;
+  steps([&] {
+    if (!Visible()) ShowOwned();
+  });
+  if (blnEdit && controller_) {
+    steps([&] {
+      bool dropDown = false;
+      order->Head_Click(1, dropDown);
+    });
+  }
+  steps([&] { lblNote(1).Caption(""); });
+  CloseWaitBox();
+  steps([&] { chkPrint(1).Enabled(false); });
+  order->blnIsChanged = false;
+  order->IsStartPeriod = false;
+  BillIsNothing() = false;
+  steps([&] {
+    if (!MP::HasRight(policy_.printRight)) cmdButton(policy_.printButton).Enabled(false);
+  });
+}
+
+// ---- A stored bill ---------------------------------------------------------------------------------------------
+
+void BillWindow::ShowAOldBill(Long ActivityID, ModuleType modtype) {
+  EnsureLoaded();
+  mblnFilling = false;
+  mblnFillReady = false;
+  ShowSteps steps(*this);
+  try {
+    ArrangeUnshownSheet();
+    ShowOldBillSteps(steps, ActivityID, modtype);
+  } catch (...) {
+    billload::ReportLoadError();
+    if (controller_) controller_->blnRefresh = true;
+    UnloadInsteadOfShowing();
+  }
+}
+
+void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType modtype) {
+  mlngModuleType = modtype;
+  BillIsNothing() = false;
+  clsOrder* order = controller_.get();
+  if (!order || ActivityID < 1) return;
+  if (lblField.Count() < 2) return;
+
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
+  bool editRight = false;
+  steps([&] {
+    editRight = HasEditRight();
+    blnEdit = editRight && IsBottomLevel() && !picNoRight.Visible();
+    order->mblnEdit(blnEdit);
+  });
+  steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
+  order->blnMayChange = blnEdit;
+
+  const auto refuseWithoutAnyRight = [&](bool everywhere) {
+    CloseWaitBox();
+    steps([&] {
+      if (everywhere || IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "显示单据");
+    });
+    UnloadInsteadOfShowing();
+  };
+  if (policy_.rightsBeforeQuestion && !blnEdit && !mblnViewOthers) {
+    refuseWithoutAnyRight(true);
+    return;
+  }
+  if (!AskSaveChanges()) {
+    Enabled(true);
+    return;
+  }
+  steps([&] {
+    if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
+  });
+  Enabled(true);
+  steps([&] {
+    cmdButton(policy_.printButton).Enabled(true);
+    cmdButton(cmdButton.Count() - 2).Enabled(true);
+    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
+    if (!IsBottomLevel())
+      for (ui::CheckBox& box : chkPrint) box.Enabled(false);
+  });
+  if (!blnEdit && !mblnViewOthers) {
+    refuseWithoutAnyRight(false);
+    return;
+  }
+
+  // The controller paints nothing while the bill is read in, and paints again whatever happens.
+  order->lngNowID = ActivityID;
+  {
+    struct PaintAgain {
+      clsOrder& order;
+      ~PaintAgain() { order.blnRefresh = true; }
+    } paintAgain{*order};
+    order->blnRefresh = false;
+    LoadBill(ActivityID);
+  }
+  if (mLoadResult == LoadResult::Failed && !steps.forgiving()) {
+    // The loader has told the host what went wrong; a half-read bill is not shown.
+    UnloadInsteadOfShowing();
+    return;
+  }
+  steps([&] { order->SetBlnSelceted(true); });
+
+  // A bill deleted meanwhile: its head is gone, so the first line has no detail ID.
+  bool viewRight = false;
+  steps([&] { hostsvc::Business().HasBillViewRight(policy_.receiptType, ActivityID, viewRight); });
+  const bool noFirstLine =
+      GrdCol.Rows() < 2 || MP::StrToLng(GrdCol.TextMatrix(1, BillGrid::colDetailID)) == 0;
+  if (!picNoRight.Visible() && viewRight && noFirstLine) {
+    Visible(false);
+    steps([&] { order->ShowMsgOther(hWnd(), "此单据已被删除！", 8240, "显示单据"); });
+    UnloadInsteadOfShowing();
+    return;
+  }
+
+  const bool ownBill = IsOwnBill();
+  if (!ownBill && !mblnViewOthers) {
+    CloseWaitBox();
+    MousePointer(ui::vbDefault);
+    Visible(false);
+    steps([&] {
+      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "查询单据");
+    });
+    order->lngNowID = 0;
+    UnloadInsteadOfShowing();
+    return;
+  }
+
+  // Who may change what of the bill.
+  steps([&] {
+    blnEdit = ownBill && editRight && IsBottomLevel() && !picNoRight.Visible();
+    if (!ownBill && policy_.otherMakerLocksBoxes) {
+      chkPrint(1).Enabled(false);
+      chkPrint(2).Enabled(false);
+    }
+    order->mblnEdit(blnEdit);
+  });
+  const bool voided = chkPrint(1).Value() == 1;
+  steps([&] {
+    if (voided) {
+      blnEdit = false;
+      order->mblnEdit(false);
+      chkPrint(1).Enabled(false);
+    }
+    chkPrint(2).Enabled(blnEdit);
+  });
+  strNewReceiptNO = lblField(2).Caption();
+  NewReceiptDate = lblField(3).Caption();
+  steps([&] { order->ModiRateReadOnly(); });
+  steps([&] { MarkClosedLines(); });
+  if (policy_.checksCustomerPay) {
+    steps([&] {
+      Long customer = MP::StrToLng(lblHead(0).Tag());
+      if (customer != 0 && lblHead(1).Visible()) order->blnCustomerIsPay(customer);
+    });
+  }
+  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+  steps([&] { ShowStoredBillButtons(voided, ownBill, status); });
+  steps([&] { cmdConfirmInfo.Enabled(ownBill && order->mblnEdit()); });
+  steps([&] {
+    const bool audited = policy_.accountantLocksVoid && MP::StrToLng(lblMemo(7).Tag()) >= 1;
+    chkPrint(1).Enabled(!voided && status != 2 && IsBottomLevel() && !audited);
+  });
+  steps([&] { cmdButton(policy_.financialAuditButton).Enabled(mlngModuleType == ModuleType::FinancialAudit); });
+  steps([&] { order->WriteTotal(); });
+  order->blnIsChanged = false;
+  steps([&] { order->cmdButtonEnabled(6, !voided); });
+  steps([&] { LimitForOtherOrganization(); });
+  steps([&] {
+    if (!picNoRight.Visible()) return;
+    // Only the head may be seen: browsing, saving and closing remain.
+    for (ui::CommandButton& button : cmdButton) button.Enabled(false);
+    for (ui::CheckBox& box : chkPrint) box.Enabled(false);
+    if (CommandBom) CommandBom->Enabled(false);
+    cmdConfirmInfo.Enabled(false);
+    for (int i = 0; i <= 5; ++i) cmdButton(i).Enabled(true);
+  });
+  steps([&] {
+    if (status != 2 && !MP::HasRight(policy_.printRight)) cmdButton(policy_.printButton).Enabled(false);
+  });
+  steps([&] {
+    ShowCompanyLine(policy_.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
+                                                      : hostsvc::Organization()->OrganizationID());
+  });
+  if (!voided) {
+    steps([&] {
+      if (chkPrint(2).Visible()) chkPrint(2).Enabled(blnEdit);
+    });
+    // A void stamp left from the bill shown before goes.
+    steps([&] {
+      const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+      Long left = static_cast<Long>(lblCaption.Left() + lblCaption.Width());
+      Long top = static_cast<Long>(GrdCol.Top() + GrdCol.RowHeight(0));
+      Long right = left + kStampWidth * tx;
+      Long bottom = top + kStampHeight * ty;
+      MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
+    });
+  } else {
+    steps([&] {
+      if (chkPrint(2).Visible()) chkPrint(2).Enabled(false);
+    });
+    blnEdit = false;
+    order->mblnEdit(false);
+  }
+  Enabled(true);
+  steps([&] {
+    if (order->blnIsPrinted() && !order->blnModifyPrintedBill()) {
+      chkPrint(1).Enabled(false);
+      chkPrint(2).Enabled(false);
+      blnEdit = false;
+      order->mblnEdit(false);
+    }
+  });
+  steps([&] {
+    if (!ownBill) {
+      chkPrint(1).Enabled(false);
+      if (policy_.otherMakerLocksBoxes) chkPrint(0).Enabled(false);
+    }
+    if (status == 2) {
+      chkPrint(1).Enabled(false);
+      if (policy_.approvedBillReadOnly) {
+        order->mblnEdit(false);
+        order->blnIsChanged = false;
+      }
+    }
+  });
+  steps([&] { order->InputCtrInvisible(false); });
+  if (blnEdit) {
+    if (!ModulePublic::mgclsSys) {
+      UnloadInsteadOfShowing();
+      return;
+    }
+    steps([&] {
+      bool dropDown = false;
+      order->Head_Click(1, dropDown);
+    });
+  }
+  steps([&] { lblNote(1).Caption(""); });
+  CloseWaitBox();
+  approvalAllowed_ = cmdButton(policy_.approvalButton).Enabled();
+  steps([&] {
+    if (!Visible()) ShowOwned();
+  });
+  steps([&] { order->UpdateMainEditMenu(); });
+  BillIsNothing() = false;
+  order->blnIsChanged = false;
+}
+
+void BillWindow::MarkClosedLines() {
+  clsOrder& order = *controller_;
+  const long rows = GrdCol.Rows();
+  bool every = rows > 1;
+  for (long r = 1; r < rows; ++r) {
+    const std::string mark = GrdCol.TextMatrix(r, BillGrid::colClosed);
+    const double quantity = MP::StrToDbl(order.strGrdCell(r, BillGrid::colQuantity, false));
+    const double done = MP::StrToDbl(order.strGrdCell(r, BillGrid::colDoneQuantity, false));
+    const bool closed = !hostsvc::Trim(mark).empty() || (quantity > 0 && done >= quantity) ||
+                        (quantity < 0 && done <= quantity);
+    if (closed)
+      order.WriteGrd("√", r, BillGrid::colClosed, true);
+    else if (!mark.empty())
+      order.WriteGrd("", r, BillGrid::colClosed, true);
+    every = every && closed;
+  }
+  RestoreOnExit quiet(order.blnChangeEvent, false);
+  chkPrint(2).Value(every ? 1 : 0);
+}
+
+// ---- The empty bill the host asks for -----------------------------------------------------------------------------
+
+void BillWindow::GetANewBill() {
+  EnsureLoaded();
+  if (!controller_) return;
+  // A bill being filled from receipt records ends here, refused or not.
+  EndFilledBill();
+  // The shown new bill is left: a number it reserved and never used goes back.
+  try {
+    GiveBackReservedNumber();
+  } catch (...) {
+    // The number stays booked; the bill is reset all the same.
+  }
+  strNewReceiptNO.clear();
+  NewReceiptDate.clear();
+  ArrangeUnshownSheet();
+  Long unused = 0;
+  controller_->GetANewBill(MP::StrToLng(lblHead(4).Tag()), policy_.receiptType, "", false, 0, unused);
+  // The number shown before went back with the bill; the new bill has none until it is saved.
+  lblField(2).Caption("");
+  mblnFillReady = true;
+}
+
+}  // namespace brennick

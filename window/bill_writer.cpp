@@ -1,0 +1,444 @@
+// Writing a bill of either kind: the insert and the update, each one transaction on the host's
+// connection holding the head, the lines, the removed lines, the items' on-order quantities, the kind's
+// write-backs, the host's checks of the written bill, the number booking and the template's prefix.
+// The kind's tables and its own columns come from its policy; its write-backs from its window.
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/shared.h"
+#include "controller/sheet/cls_order_layout_math.h"
+#include "host/account_base.h"
+#include "host/system.h"
+#include "platform/db/db.h"
+#include "platform/text/convert.h"
+#include "platform/ui/basics.h"
+#include "window/bill_window.h"
+#include "window/bill_writer.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Integer;
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+
+// How often a new bill takes the next free number after the database refused its own.
+constexpr int kRenumberTries = 20;
+
+// The word for the reference that named a row that is not there.
+std::string MissingWord(const std::string& table) {
+  const std::string t = hostsvc::Upper(table);
+  if (t.find("ITEM") != std::string::npos) return "物资";
+  if (t.find("TEMPLATE") != std::string::npos) return "模板";
+  if (t.find("OPERATOR") != std::string::npos) return "操作员";
+  if (t.find("CURRENCY") != std::string::npos) return "币种";
+  if (t.find("CUSTOMER") != std::string::npos) return "往来单位";
+  return "";
+}
+
+void PassToHost() {
+  com::IUnknown* none = nullptr;
+  Long value = 0;
+  try {
+    ModulePublic::HandleError(0, none, value);
+  } catch (...) {  // the host's error service must not hide the failure being reported
+  }
+}
+
+}  // namespace
+
+bool BillWindow::WriteBill() {
+  EnsureLoaded();
+  if (!controller_) return false;
+  const Long id = controller_->lngNowID;
+  return id > 0 ? SaveOldBill(id) : SaveNewBill();
+}
+
+bool BillWindow::SaveNewBill() {
+  EnsureLoaded();
+  if (!controller_) return false;
+  if (policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
+  if (!controller_->DataValid()) return false;
+  return WriteOuter(true);
+}
+
+bool BillWindow::SaveOldBill(Long lngNowID) {
+  EnsureLoaded();
+  if (!controller_ || lngNowID < 1) return false;
+  clsOrder& order = *controller_;
+  order.lngNowID = lngNowID;
+  // The purchase window asked about the approval state already, before its checks.
+  if (!policy_.checksNumberInWriter && order.ModifyByOther(mbytLoadedStatus)) return false;
+  if (!order.DataValid()) return false;
+  if (policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
+  return WriteOuter(false);
+}
+
+bool BillWindow::WriteOuter(bool isNew) {
+  clsOrder& order = *controller_;
+  // What a failed save gives back to the window, so that it stands as before the attempt.
+  std::vector<std::string> detailIDsBefore;
+  for (long r = 0; r < GrdCol.Rows(); ++r) detailIDsBefore.push_back(GrdCol.TextMatrix(r, G::colDetailID));
+  const bool onlyOnceBefore = order.blnOnlyOnce;
+  const Long nowIDBefore = order.lngNowID;
+  auto restore = [&] {
+    order.lngNowID = nowIDBefore;
+    order.blnOnlyOnce = onlyOnceBefore;
+    // A bill that is still not stored has no stored lines; an update's rows keep the IDs they had.
+    for (long r = 0; r < GrdCol.Rows() && r < static_cast<long>(detailIDsBefore.size()); ++r)
+      GrdCol.TextMatrix(r, G::colDetailID, isNew && r > 0 ? std::string("0") : detailIDsBefore[static_cast<std::size_t>(r)]);
+  };
+
+  const int savedPointer = MousePointer();
+  MousePointer(ui::vbHourglass);
+  bool committed = false;
+  std::string message;
+  std::string title;
+  Long style = kWarn;
+  Long billTypeID = ModulePublic::StrToLng(lblHead(2).Tag());
+  for (int attempt = 0;; ++attempt) {
+    BillWriteContext ctx;
+    ctx.isNew = isNew;
+    ctx.rate = order.EffectiveRate();
+    ctx.billTypeID = billTypeID;
+    ctx.organizationID = hostsvc::Organization()->OrganizationID();
+    message.clear();
+    title = "存盘失败";
+    style = kWarn;
+    bool retry = false;
+    try {
+      db::Transaction tx(hostsvc::Connection());
+      WriteIn(ctx);
+      BookNumber(ctx);
+      // The bill as this save leaves it, read before anyone else can change it.
+      ctx.stamp = StoredStamp(ctx.billID);
+      tx.Commit();
+      committed = true;
+    } catch (const SaveRefused& refused) {
+      message = refused.message;
+      title = refused.title;
+      style = refused.style;
+    } catch (const db::Error& e) {
+      if (e.kind() == db::ErrorKind::UniqueViolation) {
+        // A number taken meanwhile: a shown new bill with automatic numbering takes the next one.
+        if (isNew && attempt < kRenumberTries && hostsvc::Options()->AutoReceiptNo() && Visible()) {
+          restore();
+          try {
+            retry = order.GetNextNO();
+          } catch (const std::exception&) {
+            retry = false;
+          }
+        }
+        if (!retry) message = "单据号重复，不能存盘！";
+      } else if (e.kind() == db::ErrorKind::MissingReference && isNew) {
+        message = MissingWord(e.table()) + "选择错误，不能存盘！";
+      } else if (e.kind() == db::ErrorKind::Busy) {
+        message = "数据库正被其他操作占用，单据没有保存，请稍后再存盘！";
+        title = "保存单据";
+      } else {
+        PassToHost();
+        message = "单据保存失败！ ";
+        title = "保存单据";
+      }
+    } catch (const std::exception&) {
+      PassToHost();
+      message = "单据保存失败！ ";
+      title = "保存单据";
+    }
+    if (committed) {
+      try {
+        AfterCommit(ctx);
+      } catch (const std::exception&) {
+        // The bill is stored; what the window shows of it is read again at its next showing.
+      }
+      break;
+    }
+    restore();
+    if (!retry) break;
+  }
+  if (!committed && !message.empty()) order.ShowMsgOther(hWnd(), message, style, title);
+
+  MousePointer(savedPointer);
+  try {
+    hostsvc::System().NotifyForms(hWnd(), billTypeID + 30);
+  } catch (const std::exception&) {  // the bill's fate is decided; a deaf host changes nothing of it
+  }
+  return committed;
+}
+
+void BillWindow::WriteIn(BillWriteContext& ctx) {
+  clsOrder& order = *controller_;
+  db::Connection& conn = hostsvc::Connection();
+  const BillKindPolicy& kind = policy_;
+  const bool voided = chkPrint(1).Value() == 1;
+  BeforeWritingKind(ctx);
+
+  std::unique_ptr<db::Resultset> head;
+  if (ctx.isNew) {
+    head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " LIMIT 0", db::CursorType::Dynamic,
+                              db::LockType::Values);
+    head->AddNew();
+    ctx.billID = ModulePublic::GetNewID(kind.headTable);
+    head->Set(kind.headKey, ctx.billID);
+    head->Set("lngOrganizationID", ctx.organizationID);
+    SaveBillHead(*head, ctx);
+    head->Update();
+    order.lngNowID = ctx.billID;
+  } else {
+    ctx.billID = order.lngNowID;
+    head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
+                              db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
+    if (head->IsEOF()) throw SaveRefused{"本单据已被他人删除，不能保存！", "修改单据"};
+    // A bill whose load did not end well was never read in full: rewriting it would delete the lines
+    // the window never showed.
+    if (mstrStoredStamp.empty()) throw SaveRefused{"本单据没有完整读入，不能保存！", "修改单据"};
+    // Someone else saved the bill since it was read here: writing now would undo their work.
+    if (StoredStamp(ctx.billID) != mstrStoredStamp)
+      throw SaveRefused{"本单据已被他人修改，不能保存！", "修改单据"};
+    ctx.countedBefore = !StoredVoid((*head)["blnIsVoid"]);
+    // The number the bill carried when stored is given back when the save moves it elsewhere.
+    const std::string oldDate = hostsvc::Trim((*head)["strDate"].toText());
+    const std::string oldPrefix = (*head)["strReceiptNo"].toText();
+    const Long oldSerial = static_cast<Long>((*head)["lngReceiptNo"].toLong());
+    Integer oldYear = 0, newYear = 0;
+    Byte oldPeriod = 0, newPeriod = 0;
+    hostsvc::YearAndPeriodOf(oldDate, oldYear, oldPeriod);
+    hostsvc::YearAndPeriodOf(NewReceiptDate, newYear, newPeriod);
+    const bool numberMoved = hostsvc::Trim(oldPrefix) != hostsvc::Trim(ReceiptNoPrefix(strNewReceiptNO)) ||
+                             oldSerial != ReceiptNoSerial(strNewReceiptNO) || oldYear != newYear ||
+                             oldPeriod != newPeriod;
+    head->Edit();
+    SaveBillHead(*head, ctx);
+    head->Update();
+    if (numberMoved && !ModulePublic::ReleaseReceiptNo(oldYear, oldPeriod, ctx.billTypeID, oldPrefix, oldSerial, 0,
+                                                       hostsvc::Organization()->OrganizationID()))
+      throw SaveRefused{"单据号登记失败，不能存盘！"};
+  }
+  head->Close();
+
+  auto lines = conn.OpenResultset(std::string("SELECT * FROM ") + kind.detailTable + " WHERE " + kind.headKey +
+                                      " = ?1 ORDER BY " + kind.detailKey,
+                                  db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
+  if (ctx.isNew && !lines->IsEOF()) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+  // The stored lines were read inside this transaction: a line is rewritten only where it changed.
+  lines->WriteOnlyChanges(true);
+  const bool hasPlan = lines->HasColumn("lngPlanID");
+
+  std::set<Long> kept;
+  for (long r = 1; r < GrdCol.Rows(); ++r) {
+    if (!order.blnNotNullRow(r)) {
+      GrdCol.TextMatrix(r, G::colDetailID, "");
+      continue;
+    }
+    const Long detailID = ctx.isNew ? 0 : ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID));
+    BillWriteContextBefore before;
+    if (detailID > 0) {
+      db::Value found;
+      if (!ModulePublic::SeekDetailRow(*lines, detailID, found, kind.detailKey))
+        throw SaveRefused{"第" + std::to_string(r) + "行已被他人删除，不能保存！", "修改单据"};
+      // What moves is worked out from the line as stored now, not from what the window remembers.
+      before.detailID = detailID;
+      before.itemID = static_cast<Long>((*lines)["lngItemID"].toLong());
+      before.quantity = (*lines)["dblQuantity"].toDouble();
+      before.quantityAux = (*lines)["dblQuantityAux"].toDouble();
+      if (hasPlan) before.planID = static_cast<Long>((*lines)["lngPlanID"].toLong());
+      ctx.before.push_back({detailID, before.itemID, before.planID, before.quantity, before.quantityAux, static_cast<Long>(r)});
+      lines->Edit();
+      kept.insert(detailID);
+    } else {
+      lines->AddNew();
+      lines->Set(kind.headKey, ctx.billID);
+      const Long newID = ModulePublic::GetNewID(kind.detailTable);
+      lines->Set(kind.detailKey, newID);
+      GrdCol.TextMatrix(r, G::colDetailID, std::to_string(newID));
+      kept.insert(newID);
+    }
+    SaveDetailRow(*lines, r, ctx, before);
+    if (!ctx.isNew && voided)
+      order.DeleteOrderDetail(ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID)), false, true);
+    lines->Update();
+    if (before.itemID != 0 && before.itemID != order.lngGrdCell(r, G::colItemID))
+      order.setMaxItemPropertyEx(before.itemID);
+    order.setMaxItemProperty(r, ctx.lastPrice * ctx.rate, ctx.lastPriceTax * ctx.rate);
+  }
+  lines->Close();
+
+  if (!ctx.isNew) {
+    // Stored lines no longer in the grid.
+    auto stored = conn.OpenResultset(std::string("SELECT ") + kind.detailKey + ", lngItemID FROM " + kind.detailTable +
+                                         " WHERE " + kind.headKey + " = ?1 ORDER BY " + kind.detailKey,
+                                     db::CursorType::Static, db::LockType::ReadOnly, {ctx.billID});
+    for (; !stored->IsEOF(); stored->MoveNext()) {
+      const Long id = static_cast<Long>((*stored)[0].toLong());
+      if (kept.count(id)) continue;
+      ctx.removed.push_back(id);
+      ctx.removedItems.push_back(static_cast<Long>((*stored)[1].toLong()));
+    }
+    stored->Close();
+    for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
+    if (!ctx.removed.empty()) {
+      // A void bill's lines were taken out of on-order when it was voided.
+      if (ctx.countedBefore && !SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+      std::string sql = std::string("DELETE FROM ") + kind.detailTable + " WHERE " + kind.detailKey + " IN (";
+      db::Params params;
+      for (std::size_t i = 0; i < ctx.removed.size(); ++i) {
+        sql += (i ? ",?" : "?") + std::to_string(i + 1);
+        params.emplace_back(ctx.removed[i]);
+      }
+      sql += ")";
+      if (!hostsvc::Base().ExecuteSQL(sql, params)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+      for (Long item : ctx.removedItems) order.setMaxItemPropertyEx(item);
+    }
+  }
+
+  AfterLinesKind(ctx);
+}
+
+void BillWindow::BookNumber(BillWriteContext& ctx) {
+  // Inside the save's transaction: a save that does not commit books nothing and gives nothing back.
+  const std::string shownNo = lblField(2).Caption();
+  const std::string shownDate = ctx.dateShown;
+  const Long organization = ctx.organizationID;
+  if (shownNo != strNewReceiptNO || NewReceiptDate != shownDate)
+    ReleaseNumber(strNewReceiptNO, NewReceiptDate, ctx.billTypeID, organization);
+  ModulePublic::RegisterReceiptNo(ctx.year, ctx.period, ctx.billTypeID, ctx.prefixWritten, ctx.serialWritten,
+                                  organization);
+  ModulePublic::SaveTemplatePrefix(policy_.receiptType, ModulePublic::StrToLng(lblHead(4).Tag()), ReceiptNoPrefix(shownNo), 0,
+                                   1);
+  ctx.numberShown = shownNo;
+}
+
+void BillWindow::AfterCommit(const BillWriteContext& ctx) {
+  clsOrder& order = *controller_;
+  mstrStoredStamp = ctx.stamp;
+  // The rows now describe what is stored, so that saving the shown bill again counts nothing twice.
+  // These are hidden columns: the grid is repainted once afterwards, not after each of them.
+  {
+    const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
+    // A cell that already says it is left alone.
+    auto put = [&](long row, int col, std::string text) {
+      if (GrdCol.TextMatrix(row, col) != text) GrdCol.TextMatrix(row, col, std::move(text));
+    };
+    for (const auto& s : ctx.written) {
+      put(s.row, G::colStoredItemID, std::to_string(s.itemID));
+      put(s.row, G::colStoredQuantity, txt::NumberText(s.quantity));
+      put(s.row, G::colStoredQuantityAux, txt::NumberText(s.quantityAux));
+      put(s.row, G::colPlanID, s.planID ? std::to_string(s.planID) : std::string());
+      put(s.row, G::colLoadedSourceMark, s.sourceMark);
+    }
+  }
+  // The number is now the bill's own: a later save moves it only when the user changes it.
+  strNewReceiptNO = ctx.numberShown;
+  NewReceiptDate = ctx.dateShown;
+  order.intAccountYear = ctx.year;
+  order.bytAccountPeriod = ctx.period;
+  mbytLoadedStatus = ctx.statusWritten;
+  if (ctx.isNew) {
+    order.cmdButtonEnabled(6, true);
+    chkPrint(1).Enabled(true);
+  }
+  order.blnIsChanged = false;
+  AfterCommitKind(ctx);
+}
+
+std::string BillWindow::OnOrderMoveSql(std::string_view column) {
+  std::string sql("UPDATE Item SET ");
+  sql.append(column).append(" = ").append(column).append(" + ?1 WHERE lngItemID = ?2");
+  return sql;
+}
+
+void BillWindow::MoveItemOrderQuantity(Long lngItemID, double dblQuantity) {
+  // Run once per line of a save: the text was made with the window.
+  hostsvc::Connection().Execute(onOrderMoveSql_, {dblQuantity, lngItemID});
+}
+
+void BillWindow::TakeBackItemOrderQuantities(const std::vector<Long>& detailIDs) {
+  if (detailIDs.empty()) return;
+  std::string sql = std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " +
+                    policy_.detailKey + " IN (";
+  db::Params params;
+  for (std::size_t i = 0; i < detailIDs.size(); ++i) {
+    sql += (i ? ",?" : "?") + std::to_string(i + 1);
+    params.emplace_back(detailIDs[i]);
+  }
+  sql += ")";
+  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::Static, db::LockType::ReadOnly, params);
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    const double quantity = (*rs)[1].toDouble();
+    if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
+  }
+  rs->Close();
+}
+
+bool BillWindow::AddItemOrderQuantity(Long lngItemID, double dblQuantity) {
+  try {
+    MoveItemOrderQuantity(lngItemID, dblQuantity);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool BillWindow::SubtractItemOrderQuantity(const std::vector<Long>& detailIDs) {
+  try {
+    TakeBackItemOrderQuantities(detailIDs);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string BillWindow::StoredStamp(Long billID) {
+  // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
+  // price, date or text counts as much as one to the head. Left out are only the columns that other
+  // documents keep on a stored bill without saving it: the printing and approval marks of the head, and
+  // the delivered or received quantities and the purchase orders' taken-for-good mark of the lines.
+  static constexpr std::string_view kKeptByOthers[] = {
+      "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
+      "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
+  db::Connection& conn = hostsvc::Connection();
+  // The digest is worked out by the database over the rows where they lie; the column names come from
+  // the table's own definition, never from input.
+  auto digest = [&](const char* table) {
+    std::string columns;
+    auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
+                                    db::LockType::ReadOnly, {table});
+    for (; !names->IsEOF(); names->MoveNext()) {
+      const std::string name = (*names)[0].toText();
+      if (std::find(std::begin(kKeptByOthers), std::end(kKeptByOthers), hostsvc::Upper(name)) != std::end(kKeptByOthers))
+        continue;
+      columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    names->Close();
+    return conn.Scalar(std::string("SELECT ROW_DIGEST(") + columns + ") FROM " + table + " WHERE " +
+                           policy_.headKey + " = ?1",
+                       {billID});
+  };
+  const db::Value head = digest(policy_.headTable);
+  if (head.isNull()) return std::string();
+  const db::Value lines = digest(policy_.detailTable);
+  return head.toText() + "|" + (lines.isNull() ? std::string("0") : lines.toText());
+}
+
+bool BillWindow::StoredVoid(const db::Value& blnIsVoid) { return !blnIsVoid.isNull() && blnIsVoid.toDouble() != 0; }
+
+void BillWindow::RememberStoredBill() {
+  try {
+    mstrStoredStamp = controller_ && controller_->lngNowID > 0 ? StoredStamp(controller_->lngNowID) : std::string();
+  } catch (const std::exception&) {
+    mstrStoredStamp.clear();
+  }
+}
+
+}  // namespace brennick

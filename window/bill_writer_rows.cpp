@@ -1,0 +1,184 @@
+// The head row and the detail rows of a bill as the writer stores them: the columns both kinds share,
+// then the kind's own columns from its policy and its own steps from its window. The items' on-order
+// quantity moves by the difference to what the line as stored before this save counted there.
+#include <string>
+
+#include "boundary/module_public.h"
+#include "controller/bill_grid.h"
+#include "controller/cls_order.h"
+#include "controller/host_access.h"
+#include "controller/shared.h"
+#include "host/account_base.h"
+#include "host/business_rules.h"
+#include "platform/db/db.h"
+#include "platform/text/date.h"
+#include "platform/text/dbcs.h"
+#include "window/bill_window.h"
+#include "window/bill_writer.h"
+
+namespace brennick {
+
+using host::Byte;
+using host::Integer;
+using host::Long;
+namespace G = BillGrid;
+
+namespace {
+
+// Text columns never receive an empty text: one blank stands for "none".
+std::string OrBlank(std::string text) { return text.empty() ? std::string(" ") : text; }
+
+// Widths of the stored texts in double-byte units, as the bill's inputs take them. A longer text (one
+// from a receipt record) is stored cut to the width, never inside a character.
+constexpr int kNoteWidth = 80, kContractNoWidth = 30, kPrepare1Width = 30, kPrepare2Width = 10, kErrorMsgWidth = 200,
+              kReserveWidth = 60;
+
+// A text as a column of that width stores it: trimmed, cut, one blank for none (0: no width of its own).
+std::string Fitted(std::string_view text, int width) {
+  const std::string t = hostsvc::Trim(text);
+  return OrBlank(width > 0 ? txt::SubStr(t, 1, width) : t);
+}
+
+// Dates are stored as "yyyy-mm-dd", however they were typed; a blank stays one blank.
+std::string StoredDate(std::string_view text) {
+  const std::string t = hostsvc::Trim(text);
+  if (t.empty()) return " ";
+  const auto d = txt::TryParseDate(t);
+  return d ? txt::Format(*d) : t;
+}
+
+}  // namespace
+
+void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
+  clsOrder& order = *controller_;
+  auto field = [&](int n) { return hostsvc::Trim(lblField(n).Caption()); };
+  auto id = [&](int n) { return order.getFieldID(n); };
+
+  rs.Set("blnIsPrinted", order.blnIsPrinted() ? 1 : 0);
+  // A bill date that is not one (the number check let it pass) stands in for the login date.
+  const auto date = txt::TryParseDate(field(3));
+  ctx.dateShown = date ? txt::Format(*date) : StoredDate(hostsvc::Calendar()->LoginDate());
+  hostsvc::YearAndPeriodOf(ctx.dateShown, ctx.year, ctx.period);
+  rs.Set("intYear", ctx.year);
+  rs.Set("bytPeriod", static_cast<int>(ctx.period));
+  ctx.prefixWritten = OrBlank(ReceiptNoPrefix(lblField(2).Caption()));
+  ctx.serialWritten = ReceiptNoSerial(lblField(2).Caption());
+  rs.Set("strReceiptNo", ctx.prefixWritten);
+  rs.Set("lngReceiptNo", ctx.serialWritten);
+  rs.Set("lngClassID2", id(6));
+  rs.Set("lngClassID1", id(7));
+  const Long templateID = ModulePublic::StrToLng(lblHead(4).Tag());
+  rs.Set("lngTemplateID", templateID);
+  ModulePublic::SaveTemplatePrefix(policy_.receiptType, templateID, ctx.prefixWritten, 0, 1);
+  rs.Set("lngCustomerID", ModulePublic::StrToLng(lblHead(0).Tag()));
+  rs.Set("lngCustomerAddressID", ModulePublic::StrToLng(lblTitle(0).Tag()));
+  rs.Set("lngDepartmentID", id(5));
+  rs.Set("lngEmployeeID", id(4));
+  rs.Set("lngTermID", id(12));
+  rs.Set("strReceiptDate", StoredDate(field(11)));
+  rs.Set("strDueDate", StoredDate(field(10)));
+  rs.Set("strDate", ctx.dateShown);
+  const Long maker = ModulePublic::StrToLng(lblMemo(3).Tag());
+  rs.Set("lngOperatorID", maker > 0 ? maker : hostsvc::Operator()->OperatorID());
+  rs.Set("lngCurrencyID", id(9));
+  const Long loginOrganization = hostsvc::Organization()->OrganizationID();
+  rs.Set("strFlexibleID", OrBlank(hostsvc::Business().NormalizeFlexibleID(lblField(17).Tag(), loginOrganization,
+                                                                          ctx.billTypeID)));
+  // A bill in approval, or one marked in error while the user sees it, is stored as not yet approved.
+  const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
+  const bool resetStatus = status == 1 || (status == 3 && Visible());
+  ctx.statusWritten = static_cast<Byte>(resetStatus ? 0 : status);
+  rs.Set("bytStatus", static_cast<int>(ctx.statusWritten));
+  rs.Set("strErrorMsg", resetStatus ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
+  rs.Set("dblRate", ModulePublic::StrToDbl(lblField(8).Caption()));
+  rs.Set("strPrepare1", Fitted(field(15), kPrepare1Width));
+  rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
+  rs.Set("strNote", Fitted(lblMemo(1).Caption(), kNoteWidth));
+  rs.Set("blnIsPrint", chkPrint(0).Value() ? 1 : 0);
+  rs.Set("blnIsVoid", chkPrint(1).Value() ? 1 : 0);
+  rs.Set("strContractNo", Fitted(field(13), kContractNoWidth));
+  // A bill filled from a receipt record belongs to the organization the record names.
+  const Long organization = Visible() ? loginOrganization : ModulePublic::StrToLng(mstrRecordOrganizationID);
+  rs.Set("lngOrganizationID", organization);
+  if (ctx.isNew && !Visible()) ctx.organizationID = organization;
+  SaveBillHeadKind(rs, ctx);
+}
+
+void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx,
+                               const BillWriteContextBefore& before) {
+  clsOrder& order = *controller_;
+  auto cell = [&](int c) { return order.strGrdCell(row, c, true); };
+  auto num = [&](int c) { return order.dblGrdCell(row, c); };
+  auto lng = [&](int c) { return order.lngGrdCell(row, c); };
+  auto text = [&](int c, int width) { return Fitted(GrdCol.TextMatrix(row, c), width); };
+  auto baseOf = [&](const std::string& quantity, int factorCol, int digitsCol) {
+    double factor = num(factorCol);
+    if (factor == 0) factor = 1;  // a row never given a unit counts in the base unit
+    return ModulePublic::StrToDbl(
+        ModulePublic::ConvertQuantity(quantity, factor, static_cast<Byte>(lng(digitsCol)), -1));
+  };
+
+  rs.Set("lngRowID", static_cast<Long>(row));
+  const Long item = lng(G::colItemID);
+  rs.Set("lngItemID", item);
+
+  // The on-order quantity moves by the difference to what the line counted there before this save: a
+  // void bill counts nothing, so voiding takes the line out and a void bill's lines move nothing. Moving
+  // an item by nothing changes nothing (a new line has no stored item, an unchanged line no
+  // difference): no statement is run for it.
+  const double baseQuantity = baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
+  const double countedBefore = ctx.countedBefore ? before.quantity : 0;
+  const double countedNow = chkPrint(1).Value() == 1 ? 0 : baseQuantity;
+  auto move = [&](Long itemID, double quantity) { return quantity == 0 || AddItemOrderQuantity(itemID, quantity); };
+  const bool moved = item != before.itemID ? move(before.itemID, -countedBefore) && move(item, countedNow)
+                                           : move(item, countedNow - countedBefore);
+  if (!moved) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+
+  const Long unit = lng(G::colUnitID);
+  rs.Set("lngUnitID", unit);
+  rs.Set("dblQuantity", baseQuantity);
+  rs.Set("dblFactor", num(G::colGroupFactor));
+  rs.Set("lngUnitIDAux", lng(G::colAuxUnitID));
+  // The auxiliary quantity's text is read once: reading a number cell converts it through the host.
+  const std::string auxText = cell(G::colAuxQuantity);
+  const double auxQuantity = auxText.empty() ? 0.0 : baseOf(auxText, G::colAuxFactor, G::colAuxDigits);
+  rs.Set("dblQuantityAux", auxQuantity);
+  if (chkPrint(1).Value()) rs.Set(policy_.doneQuantityColumn, 0.0);
+  rs.Set("dblDiscountRate", num(G::colDiscountRate));
+  rs.Set("dblCurrAmount", num(G::colCurrAmount));
+  rs.Set("dblAmount", num(G::colAmount));
+  rs.Set("lngTaxID", lng(G::colTaxID));
+  rs.Set("dblCurrTaxAmount", num(G::colCurrTax));
+  rs.Set("dblTaxAmount", num(G::colTax));
+  auto known = ctx.unitFactors.find(unit);
+  if (known == ctx.unitFactors.end()) known = ctx.unitFactors.emplace(unit, ModulePublic::GetUnitFactorEx(unit, item)).first;
+  double factor = known->second;
+  if (factor == 0) factor = 1;  // an unknown unit must not store infinite prices
+  ctx.lastPrice = num(G::colPrice) / factor;
+  ctx.lastPriceTax = num(G::colPriceTax) / factor;
+  rs.Set("dblPrice", ctx.lastPrice);
+  rs.Set("dblPriceTax", ctx.lastPriceTax);
+  rs.Set("STRPROMISEDATE", StoredDate(GrdCol.TextMatrix(row, G::colPromiseDate)));
+  rs.Set("lngJobID", lng(G::colJobID));
+  static const char* const customs[] = {"lngCustomID0", "lngCustomID1", "lngCustomID2",
+                                        "lngCustomID3", "lngCustomID4", "lngCustomID5"};
+  for (int k = 0; k < 6; ++k) rs.Set(customs[k], lng(G::colCustomID0 + k));
+  rs.Set("blnIsClose", hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty() ? 0 : 1);
+  rs.Set("strReserve1", text(G::colStrReserve1, kReserveWidth));
+  rs.Set("strReserve2", text(G::colStrReserve2, kReserveWidth));
+  rs.Set("dblReserve1", num(G::colDblReserve1));
+  rs.Set("lngReserve1", lng(G::colLngReserve1));
+  rs.Set("dateReserve", StoredDate(GrdCol.TextMatrix(row, G::colDateReserve)));
+  rs.Set("lngPositionID", lng(G::colPositionID));
+  for (const DetailColumnDesign& c : policy_.detailColumns) {
+    switch (c.type) {
+      case 'L': rs.Set(c.name, lng(c.gridColumn)); break;
+      case 'N': rs.Set(c.name, num(c.gridColumn)); break;
+      default: rs.Set(c.name, text(c.gridColumn, c.width)); break;
+    }
+  }
+  ctx.written.push_back({row, item, baseQuantity, auxQuantity, 0, GrdCol.TextMatrix(row, G::colLoadedSourceMark)});
+  SaveDetailRowKind(rs, row, ctx, before);
+}
+
+}  // namespace brennick
