@@ -582,7 +582,9 @@ class clsOrder {
   void InitFlexibleField();
   void HookWindow();
   void Unhook();
-  bool IsSaleWindow() const;
+  // The bound window's kind (its policy's IsPurchase()). An unbound controller answers as it always has
+  // to the sale-only rules: they stay off until a sale window is bound.
+  bool IsPurchase() const;
   // The window, or ui::Error(91) when the controller is not bound.
   BillForm& Window() const;
 

@@ -254,7 +254,7 @@ void CheckOrganization(Record& record, Long organization) {
 void NameLineEntries(BillWindow& w, Record& record, long line) {
   clsOrder& order = *w.Controller();
   ui::FlexGrid& grid = w.GrdCol;
-  const bool sale = w.Policy().load.recordPriceColumn == G::colPriceTax;
+  const bool sale = !w.Policy().IsPurchase();
   struct LineEntry {
     int field;
     int textColumn;
@@ -306,7 +306,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   EnsureLoaded();
   if (!controller_) return 0;
   clsOrder& order = *controller_;
-  Record record(strReceiptInfo, policy_.load.recordPriceColumn == G::colPriceTax);
+  Record record(strReceiptInfo, !policy_.IsPurchase());
   bool filled = false;
   std::string refusal;
   try {
@@ -454,13 +454,13 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     GrdCol.TextMatrix(line, G::colGroupFactor, record.NumberText(73));
     FillLineKind(record.Text(79), line);
     GrdCol.TextMatrix(line, G::colPositionID, record.ID(80));
-    if (policy_.load.recordPriceColumn == G::colPriceTax) {
+    if (!policy_.IsPurchase()) {
       GrdCol.TextMatrix(line, G::colBomType, record.Text(81));
     } else if (order.lngSourceMoudule == 0) {
       order.lngSourceMoudule = record.LongID(81);
     }
     GrdCol.TextMatrix(line, G::colPartnerOrderNo, record.Text(82));
-    if (policy_.load.recordPriceColumn == G::colPrice) {
+    if (policy_.IsPurchase()) {
       static constexpr int links[] = {G::colPlanNo,    G::colPurchasePlanNo,     G::colAskPurchaseNo,
                                       G::colAskPriceNo, G::colQuoteDetailID,     G::colAskPurchaseDetailID,
                                       G::colPurchasePlanDetailID};
@@ -517,7 +517,7 @@ void BillWindow::StartFilledBill() {
 }
 
 void BillWindow::FillLineKind(const std::string& field79, long line) {
-  const bool sale = policy_.load.recordPriceColumn == G::colPriceTax;
+  const bool sale = !policy_.IsPurchase();
   const Long id = ModulePublic::StrToLng(hostsvc::Trim(field79));
   GrdCol.TextMatrix(line, sale ? G::colBomID : G::colSourceDetailID, std::to_string(id));
 }

@@ -381,7 +381,7 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
 bool BillWindow::LineChecks() {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
-  const bool purchase = policy_.save.numberCheckedByWriter;
+  const bool purchase = policy_.IsPurchase();
   std::vector<long> short_;
   auto refuse = [&](const std::string& text, long row, int col) {
     order.ShowMsgOther(hwnd, text, kWarn, kSaveTitle);

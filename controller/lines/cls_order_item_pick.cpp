@@ -34,7 +34,7 @@ bool clsOrder::PickItem(Long row, double rate) {
   Long item = list->Id();
   const Long heldItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   if (item == heldItem) return true;
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const std::string itemText = list->Text();
 
   if (MP::StrToDbl(strDiscountRate) == 0) strDiscountRate = "100.00";
