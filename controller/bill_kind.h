@@ -139,7 +139,8 @@ struct BillKindPolicy {
     bool voidLockedOutsideBottom;  // after an approval action the void box is disabled outside a
                                    // bottom-level organization
     bool refusedVoidUnmarksBill;   // a void box refused outside a bottom-level organization unmarks the bill
-    bool clearedApprovalRecaptions;  // an approval cleared by an edit or a deletion re-captions the status label
+    bool clearedApprovalRecaptions;  // a bill the window takes out of the flow itself (saving an edited bill,
+                                     // deleting a line at once) shows "未审批" in its status label
   } approval;
 
   // Printing a bill.
