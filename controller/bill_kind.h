@@ -31,8 +31,18 @@ struct DetailColumnDesign {
   int width = 0;  // of a text ('T'), in double-byte units: a longer text is stored cut to it
 };
 
+// Which of the two bills a window keeps. Code that must know asks the policy's IsPurchase(), the one
+// way this question is put.
+enum class BillKind : std::uint8_t { Sale, Purchase };
+
+// What sets one kind of bill apart. The head holds what the kind is (names, tables, design, buttons);
+// the groups below hold its rules, each group for the phase of a bill's life it steers, each rule
+// named for what it says rather than for where it is read.
 struct BillKindPolicy {
-  const char* formName;        // the window's Name, which the controller compares upper-cased
+  BillKind kind;
+  bool IsPurchase() const { return kind == BillKind::Purchase; }
+
+  const char* formName;        // the window's Name
   const char* windowCaption;   // set at load
   const char* billCaption;     // the bill title over the sheet
   const char* orderName;       // the controller's strOrderName
@@ -50,7 +60,9 @@ struct BillKindPolicy {
   bool hasCommandBom;          // CommandBom
   int approvalButton;          // the command button that submits or withdraws approval
   int printButton;
+  int financialAuditButton;
   std::span<const CommandButtonDesign> buttons;
+  std::span<const BillMenuEntry> billMenu;  // the bill menu's entries, index = position
   const char* fastInputSection;  // followed by the operator ID
   const char* autoPriceSection;  // the auto-quote / auto-inquiry switch
   const char* autoPriceKey;
@@ -61,86 +73,101 @@ struct BillKindPolicy {
   const char* detailKey;
   const char* doneQuantityColumn;  // executed quantity of a stored line
   const char* executingReceiptTypes;  // stock documents that execute a line, as an SQL list
-  bool isPurchase;                // what the controller and the execution dialog take as their purchase
-                                  // switch (they read the purchase tables and texts)
-
-  // ---- Showing a bill ----
   bool* billIsNothing;           // the module flag the host reads after a show call
-  int financialAuditButton;
-  host::Long printRight;         // printing a bill that is not approved
-  const char* noBillToView;      // a new bill asked for without the edit right, and nothing to view
-  const char* noViewRight;       // another maker's bill, or no right to see stored bills at all
-  bool disableWhilePreparing;    // the window is disabled while a new bill is prepared
-  bool keepHeadOnFirstShow;      // FastInput keeps the shown head already at the first new bill
-  bool rightsBeforeQuestion;     // a stored bill without any view right is refused before the save
-                                 // question, and the refusal is said in every organization
-  bool otherMakerLocksBoxes;     // another maker's bill: to-print, void and closed boxes disabled
-  bool accountantLocksVoid;      // a bill with an accountant cannot be voided
-  bool approvedBillReadOnly;     // an approved bill takes no input from the controller
-  bool companyOfBillOrganization;  // the company line names the bill's organization, not the login's
-  bool checksCustomerPay;        // the partner's pay state decides the worksheet button
 
-  // ---- Control events ----
-  bool discountFromAmountInput;  // the amount input's drop button opens the discount detail
-  bool boxesFollowBillOrganization;  // check boxes of another organization's bill do nothing, the
-                                     // void and closed boxes want the edit right only in a bottom-level
-                                     // organization, and only the to-print box marks the bill changed
+  // Showing a bill: what the window opens, refuses and locks.
+  struct Show {
+    const char* noBillToView;    // a new bill asked for without the edit right, and nothing to view
+    const char* noViewRight;     // another maker's bill, or no right to see stored bills at all
+    bool disabledWhilePreparing;  // the window takes no input while a new bill is prepared
+    bool fastInputKeepsFirstHead;  // fast input keeps the shown head already at the first new bill
+    bool viewRightBeforeSaveQuestion;  // a stored bill without any view right is refused before the save
+                                       // question, and the refusal is said in every organization
+    bool otherMakerLocksBoxes;   // on another maker's bill the to-print, void and closed boxes are disabled
+    bool auditedBillLocksVoid;   // a bill an accountant audited cannot be voided
+    bool approvedBillReadOnly;   // an approved bill takes no input
+    bool companyOfBillOrganization;  // the company line names the bill's organization, not the login's
+    bool worksheetFollowsCustomerPay;  // the partner's pay state decides the worksheet button
+  } show;
 
-  // ---- Typing the head ----
-  host::Long employeeSelector;   // what the employee list of the head selects (sale or purchase staff)
-  host::Long priceRight;         // entering the price and local-amount columns
-  host::Long discountRight;      // entering the discount column
-  bool partnerDiscountFromPartner;  // a partner brings its own discount for the lines (else none)
-  bool quotedPrices;             // lines re-price from quotations (else from price inquiries), and a new
+  // Typing a bill: the head's lists and boxes, the rights on columns, where prices and discounts come from.
+  struct Input {
+    host::Long employeeSelector;  // what the employee list of the head selects (sale or purchase staff)
+    host::Long priceRight;       // entering the price and local-amount columns
+    host::Long discountRight;    // entering the discount column
+    bool amountDropOpensDiscount;  // the amount input's drop button opens the discount detail
+    bool boxesFollowBillOrganization;  // check boxes of another organization's bill do nothing, the
+                                       // void and closed boxes want the edit right only in a bottom-level
+                                       // organization, and only the to-print box marks the bill changed
+    bool partnerCarriesDiscount;  // a partner brings its own discount for the lines (else none)
+    bool pricesFromQuotations;   // lines re-price from quotations (else from price inquiries), and a new
                                  // partner asks the host's quantity price of each line
+  } input;
 
-  // ---- Commands ----
-  std::span<const BillMenuEntry> billMenu;  // the bill menu's entries, index = position
-  const char* lineNumberQuery;     // caption of the line menu's bill-number query
-  host::Long numberQueryRight;     // the bill menu's number query and tidy-up
-  host::Long nextNewBillRight;     // past the last bill a new one needs this right (0: the edit right)
-  host::Long menuEditRight;        // opening the bill menu on the maker's own bill sets the edit flag by it
-  bool menuOtherMakerReadOnly;     // ... and on another maker's bill clears it
-  bool deleteNeedsOwnOrganization; // a bill of another organization is not deleted
-  bool notebookNeedsPartner;       // the notebook entry is disabled without a partner
-  bool ledgerThroughReportBook;    // the line menu's stock ledger opens as a report of the report book
-  bool lineDeleteWritesAtOnce;     // a stored line leaves the database when it is deleted from the grid
-  host::Long deletePrintedRight;   // deleting a printed bill
-  bool deleteChecksPrintFirst;     // the printed test comes before the approval test
-  bool deleteAsksInApproval;       // a bill in approval is deleted only after a question
-  bool deleteLeavesFlowWhenVoid;   // a stored void bill in approval also leaves the flow when deleted
-  // The host's refresh of an item's figures after a stored line of the kind left it.
-  bool (*refreshItemData)(host::Long itemID, host::Long& billID);
-  const char* executedLineRefusal; // deleting an executed line
-  host::Long batchPrintCode;       // the host's batch print dialog of this kind of bill
-  const char* noPrintRightText;    // printing a bill that is not approved without printRight
-  bool approvalChecksPurchasePlans;  // withdrawing refused when a purchase plan chose lines of the bill
-  host::Long approvalEditRight;    // the approval button first sets the edit flag by this right (0: not)
-  bool approvalWithdrawFollowUps;  // a withdrawal also opens the flow button and repaints the status
-  bool approvalSubmitAnswerMatters;  // a submission's follow-ups only when the flow took the bill
-  bool approvalButtonFollowsStatus;  // the approval button's enabled state follows the new status
-  bool approvedLocksVoidBox;       // an approved bill's void box is disabled after an approval action
-  bool printButtonWantsPicture;    // the print button opens only while the no-right picture is hidden
-  bool voidRefusalClearsChange;    // a void box refused outside a bottom-level organization unmarks the bill
-  bool approvalLocksVoidOutsideBottom;  // after an approval action the void box is disabled outside a
-                                        // bottom-level organization
+  // The bill and line menus and the browse buttons.
+  struct Commands {
+    const char* numberQueryCaption;  // caption of the line menu's bill-number query
+    host::Long numberQueryRight;     // the bill menu's number query and tidy-up
+    host::Long newBillPastLastRight;  // past the last bill a new one needs this right (0: the edit right)
+    host::Long ownBillEditRight;     // opening the bill menu on the maker's own bill sets the edit flag by it
+    bool otherMakersBillReadOnly;    // ... and on another maker's bill clears it
+    bool notebookNeedsPartner;       // the notebook entry is disabled without a partner
+    bool ledgerInReportBook;         // the line menu's stock ledger opens as a report of the report book
+  } commands;
 
-  // ---- Saving a bill ----
-  const char* onOrderColumn;      // Item's on-order quantity the bill's lines move
-  std::span<const DetailColumnDesign> detailColumns;  // the kind's own columns of a detail row
-  int amountCheckColumn;          // a line with an item needs a quantity or this column
-  const char* shortQuantityQuestion;  // follows the rows whose quantity is below what was executed
-  bool checksNumberInWriter;      // the number and date are tested by the writer, not before it
-  bool dropsEveryEmptyLine;       // one question removes every line without an item
-  bool captionsClearedApproval;   // a withdrawn approval re-captions the status label
-  bool hasCreditChecks;
+  // Deleting a bill or a line.
+  struct Removal {
+    bool needsOwnOrganization;     // a bill of another organization is not deleted
+    bool lineLeavesAtOnce;         // a stored line leaves the database when it is deleted from the grid
+    host::Long printedBillRight;   // deleting a printed bill
+    bool printedTestFirst;         // the printed test comes before the approval test
+    bool asksWhenInApproval;       // a bill in approval is deleted only after a question
+    bool voidBillLeavesFlow;       // a stored void bill in approval also leaves the flow when deleted
+    // The host's refresh of an item's figures after a stored line of the kind left it.
+    bool (*refreshItemData)(host::Long itemID, host::Long& billID);
+    const char* executedLineRefusal;  // deleting an executed line
+  } removal;
 
-  // ---- Filling a bill from a receipt record ----
-  int fillPriceColumn;            // the price field 35 gives (with tax on a sale, without on a purchase)
-  bool fillsHidden;               // the window stays in its headless mode while it fills
+  // Submitting and withdrawing approval, and what an approval action leaves enabled.
+  struct Approval {
+    host::Long editRight;          // the approval button first sets the edit flag by this right (0: not)
+    bool withdrawRefusedByPurchasePlan;  // withdrawing refused when a purchase plan chose lines of the bill
+    bool withdrawalReopensFlow;    // a withdrawal also opens the flow button and repaints the status
+    bool followUpsNeedFlowAnswer;  // a submission's follow-ups only when the flow took the bill
+    bool buttonFollowsStatus;      // the approval button's enabled state follows the new status
+    bool approvedLocksVoid;        // an approved bill's void box is disabled after an approval action
+    bool voidLockedOutsideBottom;  // after an approval action the void box is disabled outside a
+                                   // bottom-level organization
+    bool refusedVoidUnmarksBill;   // a void box refused outside a bottom-level organization unmarks the bill
+    bool clearedApprovalRecaptions;  // a bill the window takes out of the flow itself (saving an edited bill,
+                                     // deleting a line at once) shows "未审批" in its status label
+  } approval;
 
-  // ---- Lines from source documents ----
-  bool contractPickNeedsMaker;    // only the bill's maker picks contract lines into it
+  // Printing a bill.
+  struct Print {
+    host::Long unapprovedRight;    // printing a bill that is not approved
+    const char* unapprovedRefusal;  // ... said without that right
+    host::Long batchDialogCode;    // the host's batch print dialog of this kind of bill
+    bool buttonWaitsForPicture;    // the print button opens only while the no-right picture is hidden
+  } print;
+
+  // Saving a bill.
+  struct Save {
+    const char* onOrderColumn;     // Item's on-order quantity the bill's lines move
+    std::span<const DetailColumnDesign> detailColumns;  // the kind's own columns of a detail row
+    int amountCheckColumn;         // a line with an item needs a quantity or this column
+    const char* shortQuantityQuestion;  // follows the rows whose quantity is below what was executed
+    bool numberCheckedByWriter;    // the number and date are tested by the writer, not before it
+    bool oneQuestionDropsEmptyLines;  // one question removes every line without an item
+    bool checksCredit;             // credit limit and auto alarm are checked on saving
+  } save;
+
+  // Loading a bill from outside: a receipt record, source documents.
+  struct Load {
+    int recordPriceColumn;         // the price field 35 gives (with tax on a sale, without on a purchase)
+    bool recordFillsHeadless;      // the window stays in its headless mode while it fills
+    bool contractPickNeedsMaker;   // only the bill's maker picks contract lines into it
+  } load;
 
   // The position of an entry in the bill menu; -1 when the kind's menu has none.
   int MenuIndex(BillMenuEntry entry) const;

@@ -58,7 +58,8 @@ class clsOrder {
   com::ComPtr<host::RecordClass> clsRecord;  // the host's list and record object
   std::string strCurDec;       // number format of amounts in the bill's currency
   std::string strRateDec;      // number format of exchange rates
-  std::string strOrderName;    // "Sale" or "Purchase", set by the window before binding
+  std::string strOrderName;    // "Sale" or "Purchase", set by the window before binding for the host to read;
+                               // the controller itself asks IsPurchase()
   host::Integer intCurDecS = 0;
   host::Integer intRateDecS = 0;
   std::string strDiscountRate;  // default discount rate of new rows ("100.00" = none)
@@ -582,7 +583,9 @@ class clsOrder {
   void InitFlexibleField();
   void HookWindow();
   void Unhook();
-  bool IsSaleWindow() const;
+  // The bound window's kind, as its policy says. Unbound it answers true: the sale-only rules stay off
+  // until a sale window is bound.
+  bool IsPurchase() const;
   // The window, or ui::Error(91) when the controller is not bound.
   BillForm& Window() const;
 

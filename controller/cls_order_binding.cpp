@@ -2,6 +2,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -60,7 +61,7 @@ BillForm& clsOrder::Window() const {
   return *form_;
 }
 
-bool clsOrder::IsSaleWindow() const { return form_ && hostsvc::Upper(form_->Name()) == "FRMSALEORDER"; }
+bool clsOrder::IsPurchase() const { return !form_ || form_->Policy().IsPurchase(); }
 
 void clsOrder::Form(BillForm& window) {
   // 1. Tables sized afresh, every record empty.
@@ -74,8 +75,8 @@ void clsOrder::Form(BillForm& window) {
   quantityEditor_->hWnd(static_cast<Long>(window.QuanInput.hWnd()));
   quantityEditor_->Font(window.Font());
   quantityEditor_->IntegerDigits(12);
-  // 4. The bill kind towards the host, by the window's name.
-  lngReceiptTypeID_ = IsSaleWindow() ? 12 : 1;
+  // 4. The bill kind towards the host, the kind's receipt type code.
+  lngReceiptTypeID_ = window.Policy().receiptType;
   // 5.
   window.GrdCol.Cols(BillGrid::ColumnCount);
   // 6. The item list is built on its first use.
@@ -147,9 +148,8 @@ void clsOrder::ParkInput(host::HostControl& input, double left, double top) {
 }
 
 void clsOrder::FillDefaultColumns() {
-  const std::string name = hostsvc::Upper(Window().Name());
-  const bool sale = name == "FRMSALEORDER";
-  const bool purchase = name == "FRMPURCHASEORDER";
+  const bool purchase = IsPurchase();
+  const bool sale = !purchase;
   for (const BillGridColumn& c : BillGridColumns()) {
     const bool applies = c.scope == BillScope::Both || (c.scope == BillScope::Sale && sale) ||
                          (c.scope == BillScope::Purchase && purchase);

@@ -78,7 +78,7 @@ class BillWindow::MainControlSink final : public host::MainControlEvents {
 
 BillWindow::BillWindow(const BillKindPolicy& policy)
     : BillForm(policy),
-      onOrderMoveSql_(OnOrderMoveSql(policy.onOrderColumn)) {
+      onOrderMoveSql_(OnOrderMoveSql(policy.save.onOrderColumn)) {
   BorderStyle(0);
   ControlBox(false);
   MinButton(false);

@@ -44,7 +44,7 @@ void BillWindow::RepaintAround(const ui::Control& control, int pixels) {
 void BillWindow::ChangeApprovalState() {
   if (!controller_) return;
   clsOrder& order = *controller_;
-  if (policy_.approvalEditRight) order.mblnEdit(MP::HasRight(policy_.approvalEditRight, 0));
+  if (policy_.approval.editRight) order.mblnEdit(MP::HasRight(policy_.approval.editRight, 0));
   if (chkPrint(1).Value() == 1) return;
   const Long type = policy_.receiptType;
   const bool maker = IsOwnBill();
@@ -59,7 +59,7 @@ void BillWindow::ChangeApprovalState() {
       order.ShowMsgOther(hWnd(), "本张" + bill + "单据已生成了到货通知单，不能取消审批！", kWarn, "取消审批");
       return;
     }
-    if (policy_.approvalChecksPurchasePlans && order.blnHaveSelectByPurchasePlan(order.lngNowID, type)) {
+    if (policy_.approval.withdrawRefusedByPurchasePlan && order.blnHaveSelectByPurchasePlan(order.lngNowID, type)) {
       order.ShowMsgOther(hWnd(), "本张" + bill + "部分明细已被采购计划单选择，不能取消审批！", kWarn, "取消审批");
       return;
     }
@@ -69,7 +69,7 @@ void BillWindow::ChangeApprovalState() {
       approval.Enabled(true);
     else
       ui::MessageBoxA(hWnd(), answer, "取消审批", ui::MB_OK);
-    followUps = policy_.approvalWithdrawFollowUps;
+    followUps = policy_.approval.withdrawalReopensFlow;
   } else {
     if (order.blnIsChanged) {
       if (!SaveBill()) return;
@@ -77,7 +77,7 @@ void BillWindow::ChangeApprovalState() {
       saved = true;
     }
     const bool taken = MP::SubmitForApproval(this, order.lngNowID, type, 0);
-    if (policy_.approvalSubmitAnswerMatters) {
+    if (policy_.approval.followUpsNeedFlowAnswer) {
       followUps = taken;
       if (taken) chkPrint(1).Enabled(false);
     }
@@ -95,26 +95,26 @@ void BillWindow::ChangeApprovalState() {
   clsOrder& shown = *controller_;
   Long now = 0;
   std::string text;
-  if (shown.lngNowID != 0) shown.RefConfCondition(shown.lngNowID, now, text, policy_.isPurchase);
+  if (shown.lngNowID != 0) shown.RefConfCondition(shown.lngNowID, now, text, policy_.IsPurchase());
   mbytLoadedStatus = static_cast<host::Byte>(now);
   lblMemo(5).Tag(std::to_string(now));
   lblMemo(5).Caption(text);
   lblMemo(5).ForeColor(ui::RGB(255, 0, 0));
   if (now >= 0 && now <= 3) {
     approval.Caption(billload::ApprovalCaption(now));
-    if (policy_.approvalButtonFollowsStatus && (now != 2 || !(maker && shown.mblnEdit()))) approval.Enabled(true);
+    if (policy_.approval.buttonFollowsStatus && (now != 2 || !(maker && shown.mblnEdit()))) approval.Enabled(true);
   }
   ui::CheckBox& voidBox = chkPrint(1);
   if (voidBox.Value() != 1 && now != 2) voidBox.Enabled(true);
-  if (now == 2 && policy_.approvedLocksVoidBox) voidBox.Enabled(false);
-  if (!MP::HasRight(policy_.printRight, 0)) {
+  if (now == 2 && policy_.approval.approvedLocksVoid) voidBox.Enabled(false);
+  if (!MP::HasRight(policy_.print.unapprovedRight, 0)) {
     ui::CommandButton& print = cmdButton(policy_.printButton);
     if (now == 0)
       print.Enabled(false);
-    else if (!policy_.printButtonWantsPicture || !picNoRight.Visible())
+    else if (!policy_.print.buttonWaitsForPicture || !picNoRight.Visible())
       print.Enabled(true);
   }
-  if (policy_.approvalLocksVoidOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
+  if (policy_.approval.voidLockedOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
   approvalAllowed_ = approval.Enabled();
   quietly([&] { shown.UpdateMainEditMenu(); });
   // The flow's own notice of this change would show the bill again: it is answered already.
@@ -146,7 +146,7 @@ void BillWindow::VoidBill() {
   };
   if (!hostsvc::Organization()->IsDetail()) {
     setVoid(0);
-    if (policy_.voidRefusalClearsChange) order.blnIsChanged = false;
+    if (policy_.approval.refusedVoidUnmarksBill) order.blnIsChanged = false;
     return;
   }
   if (voidBox.Value() == 1) {

@@ -30,7 +30,7 @@ void BillWindow::ShowNextBill() {
     }
     const bool bottomLevel = hostsvc::Organization()->IsDetail();
     const bool editRight = HasEditRight();
-    const bool newBillRight = policy_.nextNewBillRight ? MP::HasRight(policy_.nextNewBillRight, 0) : editRight;
+    const bool newBillRight = policy_.commands.newBillPastLastRight ? MP::HasRight(policy_.commands.newBillPastLastRight, 0) : editRight;
     // Past the last bill the window offers a new one, to those who may enter one.
     if (!newBillRight && bottomLevel) return;
     blnEdit = editRight && bottomLevel && !picNoRight.Visible();

@@ -67,7 +67,7 @@ void BillWindow::DeleteBill() {
 
 bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   clsOrder& order = *controller_;
-  if (policy_.deleteNeedsOwnOrganization &&
+  if (policy_.removal.needsOwnOrganization &&
       MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
     return false;
   if (order.lngNowID == 0 && !order.blnIsChanged) return false;
@@ -84,14 +84,14 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   };
   const auto refusePrinted = [&] {
     if (!order.blnIsPrinted()) return false;
-    if (!MP::HasRight(policy_.deletePrintedRight, 0)) {
+    if (!MP::HasRight(policy_.removal.printedBillRight, 0)) {
       order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，不能删除！", kWarnOk, "删除单据");
       return true;
     }
     return order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，您确实要删除吗？", kAskNoDefault, "删除单据") !=
            ui::vbYes;
   };
-  if (policy_.deleteChecksPrintFirst) {
+  if (policy_.removal.printedTestFirst) {
     if (refusePrinted()) return false;
     if (status == kApproved && refuseApproved()) return false;
   } else {
@@ -99,7 +99,7 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
     if (refusePrinted()) return false;
   }
   if (status == kInApproval) {
-    if (policy_.deleteAsksInApproval) {
+    if (policy_.removal.asksWhenInApproval) {
       if (ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
                           ui::MB_YESNO) != ui::vbYes)
         return false;
@@ -203,7 +203,7 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
     throw db::Error(db::ErrorKind::Other, "本单据已被他人修改，不能删除！");
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
   // took it out of the flow already).
-  if ((!voided || policy_.deleteLeavesFlowWhenVoid) && status == kInApproval &&
+  if ((!voided || policy_.removal.voidBillLeavesFlow) && status == kInApproval &&
       !MP::ClearApprovalFlow(id, policy_.receiptType, 0))
     throw Refused{};
   BeforeDeletingLinesKind(0);
@@ -218,7 +218,7 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
     for (; !rs->IsEOF(); rs->MoveNext()) {
       order.DeleteOrderDetail(static_cast<Long>((*rs)["lngDetailID"].toLong()), true, false);
       Long bill = id;
-      policy_.refreshItemData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
+      policy_.removal.refreshItemData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
     }
     rs->Close();
     GiveBackOnOrderQuantities(id);
@@ -290,7 +290,7 @@ void BillWindow::DeleteCurrentLine() {
   bool executed = false;
   quietly([&] { executed = order.rowIsDone(row); });
   if (executed) {
-    quietly([&] { order.ShowMsgOther(hWnd(), policy_.executedLineRefusal, kWarnOk, "删除分录"); });
+    quietly([&] { order.ShowMsgOther(hWnd(), policy_.removal.executedLineRefusal, kWarnOk, "删除分录"); });
     return;
   }
   const Long status = MP::StrToLng(lblMemo(5).Tag());
@@ -299,7 +299,7 @@ void BillWindow::DeleteCurrentLine() {
     detailID = MP::StrToLng(GrdCol.TextMatrix(row, G::colDetailID));
     storedItem = MP::StrToLng(order.strGrdCell(row, G::colStoredItemID, true));
   });
-  if (policy_.lineDeleteWritesAtOnce && (status == kInApproval || status == kApproved)) {
+  if (policy_.removal.lineLeavesAtOnce && (status == kInApproval || status == kApproved)) {
     bool cleared = false;
     quietly([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
     if (!cleared) return;
@@ -307,7 +307,7 @@ void BillWindow::DeleteCurrentLine() {
     // so that the next save does not take it for someone else's.
     mbytLoadedStatus = 0;
     lblMemo(5).Tag("0");
-    if (policy_.captionsClearedApproval) lblMemo(5).Caption("未审批");
+    if (policy_.approval.clearedApprovalRecaptions) lblMemo(5).Caption("未审批");
   }
   const TotalsOnExit totals(*this);
   const std::string bill = policy_.billCaption;
@@ -329,7 +329,7 @@ void BillWindow::DeleteCurrentLine() {
     }
   };
   if (GrdCol.Rows() >= 3) {
-    if (policy_.lineDeleteWritesAtOnce && detailID > 0) {
+    if (policy_.removal.lineLeavesAtOnce && detailID > 0) {
       // The stored line leaves the database now, together with what it took: all of it or nothing. A
       // line that stays stored because a statement failed leaves the grid all the same, and saving the
       // bill then removes it; a stale window keeps the line and changes nothing.
@@ -357,7 +357,7 @@ void BillWindow::DeleteCurrentLine() {
     });
     quietly([&] { order.setAllItemproperty(); });
   }
-  if (policy_.lineDeleteWritesAtOnce && detailID > 0 && storedItem > 0)
+  if (policy_.removal.lineLeavesAtOnce && detailID > 0 && storedItem > 0)
     quietly([&] { order.setMaxItemPropertyEx(storedItem); });
   order.blnIsChanged = true;
   order.blnCtrlBinding = true;

@@ -69,7 +69,7 @@ class BillWindow::InputSinks {
   struct AmountSink final : host::CalEditEvents {
     explicit AmountSink(BillWindow& w) : w(w) {}
     void Event(host::Integer eventNo, host::Integer code) override {
-      if (!w.policy_.discountFromAmountInput || eventNo != 11 || code != 32 || !w.controller_) return;
+      if (!w.policy_.input.amountDropOpensDiscount || eventNo != 11 || code != 32 || !w.controller_) return;
       clsOrder& order = *w.controller_;
       if (order.bytRegion == InputRegion::GridCell && (order.lngOldCol == 4 || order.lngOldCol == 5)) {
         bool byMouse = false;
@@ -285,7 +285,7 @@ void BillWindow::OnGridMouseMove(double x, double y) {
 void BillWindow::OnCheckBoxClick(int index) {
   if (!controller_) return;
   clsOrder& order = *controller_;
-  const bool followOrganization = policy_.boxesFollowBillOrganization;
+  const bool followOrganization = policy_.input.boxesFollowBillOrganization;
   if (followOrganization) {
     if (MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID() || !order.blnChangeEvent)
       return;

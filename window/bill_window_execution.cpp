@@ -16,7 +16,7 @@ void BillWindow::ShowExecutionInfo() {
   // A dialog of its own for each showing; it is modal and gone when the call returns.
   frmPSOderInfo dialog;
   dialog.PSOrder(order->lngNowID, txt::Format(order->dblTotalOfCol(25), order->strCurDec),
-                 policy_.isPurchase, *this);
+                 policy_.IsPurchase(), *this);
 }
 
 }  // namespace brennick

@@ -254,7 +254,7 @@ void CheckOrganization(Record& record, Long organization) {
 void NameLineEntries(BillWindow& w, Record& record, long line) {
   clsOrder& order = *w.Controller();
   ui::FlexGrid& grid = w.GrdCol;
-  const bool sale = w.Policy().fillPriceColumn == G::colPriceTax;
+  const bool sale = !w.Policy().IsPurchase();
   struct LineEntry {
     int field;
     int textColumn;
@@ -306,7 +306,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   EnsureLoaded();
   if (!controller_) return 0;
   clsOrder& order = *controller_;
-  Record record(strReceiptInfo, policy_.fillPriceColumn == G::colPriceTax);
+  Record record(strReceiptInfo, !policy_.IsPurchase());
   bool filled = false;
   std::string refusal;
   try {
@@ -340,7 +340,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
       lblHead(5).Caption(text);
     }
     if (Visible()) Hide();
-    blnIsLoading = policy_.fillsHidden;
+    blnIsLoading = policy_.load.recordFillsHeadless;
     RestoreOnExit quiet(order.blnChangeEvent, false);
 
     // 8. The head. A bill number is never cut: one the numbering cannot hold is refused.
@@ -424,7 +424,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
                    G::colQuantity, false);
     // A price below 0 would lose its sign in the line's recalculation.
     if (record.Number(35) < 0) record.Refuse(35, Quoted(record.NumberText(35)) + "不能小于0");
-    order.WriteGrd(txt::NumberText(record.Number(35) * factor), line, policy_.fillPriceColumn, false);
+    order.WriteGrd(txt::NumberText(record.Number(35) * factor), line, policy_.load.recordPriceColumn, false);
     GrdCol.TextMatrix(line, G::colPromiseDate, record.Date(36, true));
     if (const double discount = record.Number(37); discount < 0 || discount > 100)
       record.Refuse(37, Quoted(record.NumberText(37)) + "不在0到100之间");
@@ -434,7 +434,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     GrdCol.TextMatrix(line, G::colTaxID, record.ID(40));
     order.WriteGrd(record.NumberText(41), line, G::colCurrTax, false);
     order.WriteGrd(record.NumberText(42), line, G::colTax, false);
-    order.Calculate(line, policy_.fillPriceColumn, false);
+    order.Calculate(line, policy_.load.recordPriceColumn, false);
     GrdCol.TextMatrix(line, G::colJobID, record.ID(47));
     for (int k = 0; k < 6; ++k) GrdCol.TextMatrix(line, G::colCustomID0 + k, record.ID(48 + k));
     GrdCol.TextMatrix(line, G::colClosed, record.Number(57) == 1 ? "√" : "");
@@ -454,13 +454,13 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     GrdCol.TextMatrix(line, G::colGroupFactor, record.NumberText(73));
     FillLineKind(record.Text(79), line);
     GrdCol.TextMatrix(line, G::colPositionID, record.ID(80));
-    if (policy_.fillPriceColumn == G::colPriceTax) {
+    if (!policy_.IsPurchase()) {
       GrdCol.TextMatrix(line, G::colBomType, record.Text(81));
     } else if (order.lngSourceMoudule == 0) {
       order.lngSourceMoudule = record.LongID(81);
     }
     GrdCol.TextMatrix(line, G::colPartnerOrderNo, record.Text(82));
-    if (policy_.fillPriceColumn == G::colPrice) {
+    if (policy_.IsPurchase()) {
       static constexpr int links[] = {G::colPlanNo,    G::colPurchasePlanNo,     G::colAskPurchaseNo,
                                       G::colAskPriceNo, G::colQuoteDetailID,     G::colAskPurchaseDetailID,
                                       G::colPurchasePlanDetailID};
@@ -517,7 +517,7 @@ void BillWindow::StartFilledBill() {
 }
 
 void BillWindow::FillLineKind(const std::string& field79, long line) {
-  const bool sale = policy_.fillPriceColumn == G::colPriceTax;
+  const bool sale = !policy_.IsPurchase();
   const Long id = ModulePublic::StrToLng(hostsvc::Trim(field79));
   GrdCol.TextMatrix(line, sale ? G::colBomID : G::colSourceDetailID, std::to_string(id));
 }

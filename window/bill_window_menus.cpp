@@ -86,8 +86,8 @@ void BillWindow::BuildEditMenu() {
   bool menuEdit = order.mblnEdit();
   quietly([&] {
     if (maker)
-      menuEdit = MP::HasRight(policy_.menuEditRight, 0);
-    else if (policy_.menuOtherMakerReadOnly)
+      menuEdit = MP::HasRight(policy_.commands.ownBillEditRight, 0);
+    else if (policy_.commands.otherMakersBillReadOnly)
       menuEdit = false;
     if (!menuEdit) order.mblnEdit(false);
   });
@@ -118,7 +118,7 @@ void BillWindow::BuildEditMenu() {
         quietly([&] { (*items)(i).Visible(false); });
         break;
       case BillMenuEntry::NumberQuery:
-        quietly([&] { Set(*items, i, "编号查询及整理(&Q)", MP::HasRight(policy_.numberQueryRight, 0)); });
+        quietly([&] { Set(*items, i, "编号查询及整理(&Q)", MP::HasRight(policy_.commands.numberQueryRight, 0)); });
         break;
       case BillMenuEntry::ResetColumnWidths:
         Set(*items, i, "模板表体列宽恢复(&W)", true);
@@ -140,7 +140,7 @@ void BillWindow::BuildEditMenu() {
         break;
       case BillMenuEntry::Notebook:
         quietly([&] {
-          Set(*items, i, "记事簿(&J)", !policy_.notebookNeedsPartner || MP::StrToLng(lblHead(0).Tag()) > 0);
+          Set(*items, i, "记事簿(&J)", !policy_.commands.notebookNeedsPartner || MP::StrToLng(lblHead(0).Tag()) > 0);
         });
         break;
       case BillMenuEntry::CalcDisc:
@@ -174,7 +174,7 @@ void BillWindow::BuildEditMenu() {
     if (i >= 0) quietly([&] { (*items)(i).Enabled(false); });
   };
   quietly([&] {
-    if (policy_.deleteNeedsOwnOrganization &&
+    if (policy_.removal.needsOwnOrganization &&
         MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
       disable(deleteEntry);
   });
@@ -237,7 +237,7 @@ void BillWindow::RunEditMenuChoice(BillMenuEntry entry) {
       BuildEditMenu();
       break;
     case BillMenuEntry::Notebook:
-      if (!policy_.notebookNeedsPartner && MP::StrToLng(lblHead(0).Tag()) <= 0) break;
+      if (!policy_.commands.notebookNeedsPartner && MP::StrToLng(lblHead(0).Tag()) <= 0) break;
       ShowPartnerNotebook();
       break;
     case BillMenuEntry::CalcDisc:
@@ -291,7 +291,7 @@ void BillWindow::BuildLineMenu() {
   Set(*items, 3, "复制分录(&C)", true);
   quietly([&] { Set(*items, 4, "粘贴分录(&P)", !order.BillLocked()); });
   quietly([&] { (*items)(6).Visible(false); });
-  Set(*items, 7, policy_.lineNumberQuery, true);
+  Set(*items, 7, policy_.commands.numberQueryCaption, true);
   Set(*items, 8, "存货明细账查询(&G)", true);
 }
 
@@ -322,7 +322,7 @@ void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
     case 8:
       quietly([&] {
         const Long item = MP::StrToLng(GrdCol.TextMatrix(GrdCol.Row(), G::colItemID));
-        if (!policy_.ledgerThroughReportBook) {
+        if (!policy_.commands.ledgerInReportBook) {
           MP::ShowStockLedger(2, 0, item);
           return;
         }

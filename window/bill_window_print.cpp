@@ -28,8 +28,8 @@ void BillWindow::PrintBill() {
     order.ShowMsgOther(hWnd(), "单据为空，无可打印信息！", kInformation, "打印单据");
     return;
   }
-  if (MP::StrToLng(lblMemo(5).Tag()) != kApproved && !MP::HasRight(policy_.printRight, 0)) {
-    order.ShowMsgOther(hWnd(), policy_.noPrintRightText, kInformation, "打印单据");
+  if (MP::StrToLng(lblMemo(5).Tag()) != kApproved && !MP::HasRight(policy_.print.unapprovedRight, 0)) {
+    order.ShowMsgOther(hWnd(), policy_.print.unapprovedRefusal, kInformation, "打印单据");
     return;
   }
   const std::string title = lblCaption.Caption();
@@ -79,7 +79,7 @@ void BillWindow::PrintBill() {
 void BillWindow::BatchPrint() {
   if (!controller_) return;
   if (controller_->blnIsChanged && !SaveBill()) return;
-  Long code = policy_.batchPrintCode;
+  Long code = policy_.print.batchDialogCode;
   Long value = 0;
   bool flag = true;
   detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ShowBatchPrint(code, value, flag, 0);

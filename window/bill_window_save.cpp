@@ -140,9 +140,9 @@ bool BillWindow::RunSaveChecks(bool& written) {
   const Long hwnd = hWnd();
   // 2.
   bool mayExceed = false;
-  if (policy_.hasCreditChecks) mayExceed = ModulePublic::HasRight(522, 0);
+  if (policy_.save.checksCredit) mayExceed = ModulePublic::HasRight(522, 0);
   // 3.
-  if (!policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
+  if (!policy_.save.numberCheckedByWriter && !CheckBillNoAndDate()) return false;
   // 4. Only the maker saves a shown bill; anyone else is told so, and nothing is written.
   if (!blnIsLoading && !IsOwnBill()) {
     order.ShowMsgOther(hwnd, "本单据不是您制作的，不能保存！", kWarn, kSaveTitle);
@@ -170,11 +170,11 @@ bool BillWindow::RunSaveChecks(bool& written) {
       // The window changed the state itself: it is the state the bill is now known to have.
       mbytLoadedStatus = 0;
       lblMemo(5).Tag("0");
-      if (policy_.captionsClearedApproval) lblMemo(5).Caption("未审批");
+      if (policy_.approval.clearedApprovalRecaptions) lblMemo(5).Caption("未审批");
     }
   }
   // 7.
-  if (policy_.hasCreditChecks && !SaveCreditChecks(mayExceed)) return false;
+  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed)) return false;
 
   // 8. Head checks.
   std::string text;
@@ -328,7 +328,7 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     return false;
   }
   // 8.
-  if (policy_.hasCreditChecks && AutoAlarmOn() &&
+  if (policy_.save.checksCredit && AutoAlarmOn() &&
       ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
     place = 0;
     return false;
@@ -381,7 +381,7 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
 bool BillWindow::LineChecks() {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
-  const bool purchase = policy_.checksNumberInWriter;
+  const bool purchase = policy_.IsPurchase();
   std::vector<long> short_;
   auto refuse = [&](const std::string& text, long row, int col) {
     order.ShowMsgOther(hwnd, text, kWarn, kSaveTitle);
@@ -401,7 +401,7 @@ bool BillWindow::LineChecks() {
     }
     // 1.
     if (!hostsvc::Trim(itemText).empty() && hostsvc::Trim(GrdCol.TextMatrix(r, G::colQuantity)).empty() &&
-        hostsvc::Trim(GrdCol.TextMatrix(r, policy_.amountCheckColumn)).empty())
+        hostsvc::Trim(GrdCol.TextMatrix(r, policy_.save.amountCheckColumn)).empty())
       return refuse("数量和金额不能同时为空！", r, -1);
     // 2. to 7. and 9.: positions and custom items must be last-level entries.
     struct Leaf {
@@ -450,7 +450,7 @@ bool BillWindow::LineChecks() {
   if (short_.empty()) return true;
   std::string rows;
   for (long r : short_) rows += (rows.empty() ? "" : "、") + std::to_string(r);
-  if (Confirm("第" + rows + policy_.shortQuantityQuestion, 8500)) return true;
+  if (Confirm("第" + rows + policy_.save.shortQuantityQuestion, 8500)) return true;
   PutInputOnCell(short_.front(), G::colQuantity);
   return false;
 }
@@ -473,7 +473,7 @@ bool BillWindow::DropEmptyLines() {
     if (!order.blnNotNullRow(r)) first = r;
   if (first == 0) return true;
   auto ask = [&](long r) { return Confirm("表体第" + std::to_string(r) + "行数据不足，是否自动删除？", 8228); };
-  if (policy_.dropsEveryEmptyLine) {
+  if (policy_.save.oneQuestionDropsEmptyLines) {
     if (first == GrdCol.Rows() - 1) {
       // A blank last line asks nothing; one that holds anything but its discount is asked about.
       bool holds = false;

@@ -142,7 +142,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     // Nothing may be entered: the newest bill of the period is shown for viewing, if any may be seen.
     if (mblnViewOthers && order->ShowBillForViwer()) return;
     steps([&] {
-      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noBillToView, 8240, "查询单据");
+      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.show.noBillToView, 8240, "查询单据");
     });
     UnloadInsteadOfShowing();
     return;
@@ -158,7 +158,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     Enabled(true);
     return;
   }
-  Enabled(!policy_.disableWhilePreparing);
+  Enabled(!policy_.show.disabledWhilePreparing);
 
   if (moduleType == ModuleType::FinancialAudit) {
     Long found = 0;
@@ -173,7 +173,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     return;
   }
 
-  if (mblnFastInput && (policy_.keepHeadOnFirstShow || !mblnFirstShow)) steps([&] { order->saveBillToNext(); });
+  if (mblnFastInput && (policy_.show.fastInputKeepsFirstHead || !mblnFirstShow)) steps([&] { order->saveBillToNext(); });
   // The bill shown before is left (its number was given back or saved above): from here the window
   // holds the number of the new bill alone, so that a show that breaks off gives back that one, or
   // none when the reset broke off and gave its own back.
@@ -217,7 +217,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   order->IsStartPeriod = false;
   BillIsNothing() = false;
   steps([&] {
-    if (!MP::HasRight(policy_.printRight)) cmdButton(policy_.printButton).Enabled(false);
+    if (!MP::HasRight(policy_.print.unapprovedRight)) cmdButton(policy_.printButton).Enabled(false);
   });
 }
 
@@ -258,11 +258,11 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   const auto refuseWithoutAnyRight = [&](bool everywhere) {
     CloseWaitBox();
     steps([&] {
-      if (everywhere || IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "显示单据");
+      if (everywhere || IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.show.noViewRight, 8240, "显示单据");
     });
     UnloadInsteadOfShowing();
   };
-  if (policy_.rightsBeforeQuestion && !blnEdit && !mblnViewOthers) {
+  if (policy_.show.viewRightBeforeSaveQuestion && !blnEdit && !mblnViewOthers) {
     refuseWithoutAnyRight(true);
     return;
   }
@@ -321,7 +321,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     MousePointer(ui::vbDefault);
     Visible(false);
     steps([&] {
-      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "查询单据");
+      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.show.noViewRight, 8240, "查询单据");
     });
     order->lngNowID = 0;
     UnloadInsteadOfShowing();
@@ -331,7 +331,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   // Who may change what of the bill.
   steps([&] {
     blnEdit = ownBill && editRight && IsBottomLevel() && !picNoRight.Visible();
-    if (!ownBill && policy_.otherMakerLocksBoxes) {
+    if (!ownBill && policy_.show.otherMakerLocksBoxes) {
       chkPrint(1).Enabled(false);
       chkPrint(2).Enabled(false);
     }
@@ -350,7 +350,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   NewReceiptDate = lblField(3).Caption();
   steps([&] { order->ModiRateReadOnly(); });
   steps([&] { MarkClosedLines(); });
-  if (policy_.checksCustomerPay) {
+  if (policy_.show.worksheetFollowsCustomerPay) {
     steps([&] {
       Long customer = MP::StrToLng(lblHead(0).Tag());
       if (customer != 0 && lblHead(1).Visible()) order->blnCustomerIsPay(customer);
@@ -360,7 +360,7 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] { ShowStoredBillButtons(voided, ownBill, status); });
   steps([&] { cmdConfirmInfo.Enabled(ownBill && order->mblnEdit()); });
   steps([&] {
-    const bool audited = policy_.accountantLocksVoid && MP::StrToLng(lblMemo(7).Tag()) >= 1;
+    const bool audited = policy_.show.auditedBillLocksVoid && MP::StrToLng(lblMemo(7).Tag()) >= 1;
     chkPrint(1).Enabled(!voided && status != 2 && IsBottomLevel() && !audited);
   });
   steps([&] { cmdButton(policy_.financialAuditButton).Enabled(mlngModuleType == ModuleType::FinancialAudit); });
@@ -378,10 +378,10 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     for (int i = 0; i <= 5; ++i) cmdButton(i).Enabled(true);
   });
   steps([&] {
-    if (status != 2 && !MP::HasRight(policy_.printRight)) cmdButton(policy_.printButton).Enabled(false);
+    if (status != 2 && !MP::HasRight(policy_.print.unapprovedRight)) cmdButton(policy_.printButton).Enabled(false);
   });
   steps([&] {
-    ShowCompanyLine(policy_.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
+    ShowCompanyLine(policy_.show.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
                                                       : hostsvc::Organization()->OrganizationID());
   });
   if (!voided) {
@@ -416,11 +416,11 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] {
     if (!ownBill) {
       chkPrint(1).Enabled(false);
-      if (policy_.otherMakerLocksBoxes) chkPrint(0).Enabled(false);
+      if (policy_.show.otherMakerLocksBoxes) chkPrint(0).Enabled(false);
     }
     if (status == 2) {
       chkPrint(1).Enabled(false);
-      if (policy_.approvedBillReadOnly) {
+      if (policy_.show.approvedBillReadOnly) {
         order->mblnEdit(false);
         order->blnIsChanged = false;
       }

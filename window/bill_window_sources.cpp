@@ -22,7 +22,7 @@ using host::Long;
 void BillWindow::PickContractLines() {
   clsOrder* order = Controller();
   if (!order) return;
-  if (policy_.contractPickNeedsMaker && !IsOwnBill()) return;
+  if (policy_.load.contractPickNeedsMaker && !IsOwnBill()) return;
   if (MP::StrToLng(lblMemo(5).Tag()) == kApproved) return;
   const std::string shown = hostsvc::Trim(lblField(13).Caption());
   const std::string code = shown.empty() ? std::string(" ") : txt::SubStr(shown, 1, 30);

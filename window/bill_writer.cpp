@@ -68,7 +68,7 @@ bool BillWindow::WriteBill() {
 bool BillWindow::SaveNewBill() {
   EnsureLoaded();
   if (!controller_) return false;
-  if (policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
+  if (policy_.save.numberCheckedByWriter && !CheckBillNoAndDate()) return false;
   if (!controller_->DataValid()) return false;
   return WriteOuter(true);
 }
@@ -79,9 +79,9 @@ bool BillWindow::SaveOldBill(Long lngNowID) {
   clsOrder& order = *controller_;
   order.lngNowID = lngNowID;
   // The purchase window asked about the approval state already, before its checks.
-  if (!policy_.checksNumberInWriter && order.ModifyByOther(mbytLoadedStatus)) return false;
+  if (!policy_.save.numberCheckedByWriter && order.ModifyByOther(mbytLoadedStatus)) return false;
   if (!order.DataValid()) return false;
-  if (policy_.checksNumberInWriter && !CheckBillNoAndDate()) return false;
+  if (policy_.save.numberCheckedByWriter && !CheckBillNoAndDate()) return false;
   return WriteOuter(false);
 }
 

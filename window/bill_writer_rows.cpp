@@ -170,7 +170,7 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   rs.Set("lngReserve1", lng(G::colLngReserve1));
   rs.Set("dateReserve", StoredDate(GrdCol.TextMatrix(row, G::colDateReserve)));
   rs.Set("lngPositionID", lng(G::colPositionID));
-  for (const DetailColumnDesign& c : policy_.detailColumns) {
+  for (const DetailColumnDesign& c : policy_.save.detailColumns) {
     switch (c.type) {
       case 'L': rs.Set(c.name, lng(c.gridColumn)); break;
       case 'N': rs.Set(c.name, num(c.gridColumn)); break;

@@ -171,7 +171,7 @@ void clsOrder::LoadBillFromCollection() {
   }
   ColIsGray(G::colDoneQuantity, true);
   ColIsGray(G::colDoneQuantityAux, true);
-  if (IsSaleWindow()) MP::ClearDiscountRows(colDiscountRows_);
+  if (!IsPurchase()) MP::ClearDiscountRows(colDiscountRows_);
   const int button = w.cmdButton.Count() - 4;
   const bool partner = MP::StrToLng(w.lblHead(0).Tag()) != 0;
   if (cmdButtonEnabled(button) != partner) cmdButtonEnabled(button, partner);

@@ -5,6 +5,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -20,8 +21,6 @@ namespace MP = ModulePublic;
 namespace {
 
 constexpr Long kMaxSerial = 9999;
-constexpr Long kSaleApprovalButton = 11;
-constexpr Long kPurchaseApprovalButton = 10;
 constexpr int kDiscountRateColumn = 22;
 
 std::string trimLeft(std::string text) {
@@ -176,7 +175,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     w.lblMemo(5).Tag("0");
     w.lblMemo(5).Caption("未审批");
     {
-      const Long approval = IsSaleWindow() ? kSaleApprovalButton : kPurchaseApprovalButton;
+      const int approval = w.Policy().approvalButton;
       if (w.cmdButton.Exists(approval)) {
         w.cmdButton(approval).Enabled(true);
         w.cmdButton(approval).Caption("申请审批(&S)");
@@ -234,7 +233,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
 
     WriteTotal();
     w.cmdButton(6).Enabled(false);
-    if (IsSaleWindow()) w.cmdButton(8).Enabled(false);
+    if (!IsPurchase()) w.cmdButton(8).Enabled(false);
 
     lngNowID = 0;
     UpdateMainEditMenu();
@@ -263,7 +262,7 @@ bool clsOrder::GetNextNO() {
     host::Byte period = 0;
     hostsvc::YearAndPeriodOf(w.lblField(3).Caption(), year, period);
     const std::string prefix = storedPrefix(MP::GetReceiptNoPrefix(trimLeft(w.lblField(2).Caption())));
-    const char* table = IsSaleWindow() ? "SaleOrder" : "PurchaseOrder";
+    const char* table = w.Policy().headTable;
     auto rs = hostsvc::Connection().OpenResultset(
         std::string("SELECT MAX(lngReceiptNO) FROM ") + table +
             " WHERE intYear = ?1 AND bytPeriod = ?2 AND strReceiptNO = ?3",
@@ -285,8 +284,7 @@ bool clsOrder::GetNextNO() {
 void clsOrder::ReGetBillNO() {
   if (lngNowID <= 0) return;
   BillForm& w = Window();
-  const bool purchase = hostsvc::Upper(hostsvc::Trim(w.Name())) == "FRMPURCHASEORDER";
-  const std::string sql = purchase
+  const std::string sql = IsPurchase()
                               ? "SELECT strReceiptNO, lngReceiptNO FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1"
                               : "SELECT strReceiptNO, lngReceiptNO FROM SaleOrder WHERE lngSaleOrderID = ?1";
   auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngNowID});

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "controller/bill_form.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
@@ -67,10 +68,8 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
 bool clsOrder::ShowBillForViwer() {
   try {
     BillForm& w = Window();
-    const std::string name = hostsvc::Upper(w.Name());
-    const bool sale = name == "FRMSALEORDER";
-    const std::string table = sale ? "SaleOrder" : "PurchaseOrder";
-    const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    const std::string table = w.Policy().headTable;
+    const std::string key = w.Policy().headKey;
     auto calendar = hostsvc::Calendar();
     auto organization = hostsvc::Organization();
     db::Params params{calendar->CurrentYear(), static_cast<int>(calendar->CurrentPeriod()),

@@ -130,7 +130,7 @@ void clsOrder::loadBillFromPre() {
   take();  // a void mark is never carried
 
   ColIsGray(kPartnerOrderNoColumn, true);
-  if (IsSaleWindow()) MP::ClearDiscountRows(colDiscountRows_);
+  if (!IsPurchase()) MP::ClearDiscountRows(colDiscountRows_);
   const int partnerButton = w.cmdButton.Count() - 4;
   if (w.cmdButton.Exists(partnerButton)) w.cmdButton(partnerButton).Enabled(MP::StrToLng(w.lblHead(0).Tag()) != 0);
   setAllItemproperty();

@@ -18,7 +18,7 @@ struct RightNumbers {
 
 void clsOrder::SetRight() {
   BillForm& w = Window();
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const RightNumbers rights = sale ? RightNumbers{235, 236, 392} : RightNumbers{570, 571, 0};
   blnModifyPrice_ = ModulePublic::HasRight(rights.modifyPrice, 0);
   blnModifyDiscountRate_ = ModulePublic::HasRight(rights.modifyDiscount, 0);

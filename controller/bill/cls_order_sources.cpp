@@ -79,10 +79,10 @@ bool clsOrder::SaveContractItem(Long lngContractItemID, Long& lngRowno) {
   double group = 0, factor = 0, auxFactor = 0;
   Long unitID = 0, digits = 0, auxUnitID = 0, auxDigits = 0, v1 = 0, v2 = 0;
   std::string unitName, auxName;
-  MP::GetItemUnitInfo(strOrderName != "Sale" ? 1 : 2, item, group, unitID, unitName, factor, digits, auxUnitID,
+  MP::GetItemUnitInfo(IsPurchase() ? 1 : 2, item, group, unitID, unitName, factor, digits, auxUnitID,
                       auxName, auxFactor, auxDigits, v1, v2);
   const host::ItemInfoRecord rec = mItemInfo_[static_cast<std::size_t>(r)];
-  if (IsSaleWindow()) {
+  if (!IsPurchase()) {
     const bool bom = rec.bytBomKind == 1 || rec.bytBomKind == 2;
     GridColumn(G::colBom).blnVisible = bom;
     auto* list = dynamic_cast<host::ListText*>(ctlCurInput_);

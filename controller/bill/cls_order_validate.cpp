@@ -53,7 +53,7 @@ void clsOrder::OpenField(int n) { Field_Click(static_cast<host::Integer>(n), fal
 bool clsOrder::DataValid() {
   BillForm& w = Window();
   const Long hwnd = w.hWnd();
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const std::string billDate = DateText(w.lblField(3).Caption());
 
   // 1.
@@ -185,7 +185,7 @@ bool clsOrder::DataValid() {
 bool clsOrder::ValidateReferences(const std::string& billDate) {
   BillForm& w = Window();
   const Long hwnd = w.hWnd();
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   std::string hint;
   // A bill names the same few entries on many lines: an entry the host accepted is not asked about
   // again with the same words within this check (nothing is written meanwhile). A refusal is always

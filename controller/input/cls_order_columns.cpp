@@ -61,7 +61,7 @@ bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord
   if (col == G::colBomType || col == G::colBom) return item.bytBomKind == 1 || item.bytBomKind == 2;
   if (col == G::colPosition) return itemHasPosition(itemID);
   if (between(col, G::colGroupFactor, G::colAuxQuantity)) return itemHasAuxUnitGroup(itemID);
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   if (col == G::colCurrTax || col == G::colTax) {
     const Long taxID = ModulePublic::StrToLng(strGrdCell(row, G::colTaxID, true));
     if (ModulePublic::GetTaxRate(taxID, sale ? 0 : -1) == 0) return false;
@@ -78,7 +78,7 @@ bool clsOrder::ColumnOpen(Long col) {
   const GridColumnDescriptor& d = GridColumn(static_cast<int>(col));
   // The BOM column's flag follows the item picked last, whichever line that was; whether a line's BOM
   // may be typed is its own item's (ColumnOpensForLine), so the column shown is enough here.
-  const bool shown = d.blnVisible || (col == G::colBom && IsSaleWindow());
+  const bool shown = d.blnVisible || (col == G::colBom && !IsPurchase());
   return shown && !d.blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
 }
 
@@ -144,7 +144,7 @@ Long clsOrder::PrevUsableCol() {
   const long row = grid.Row();
   const host::ItemInfoRecord item = RowItemInfo(row);
   const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   for (long c = current - 1; c >= 1; --c) {
     if (!ColumnOpen(c) || !ColumnAllowedByRights(c)) continue;
     if (!ColumnOpensForLine(row, c, item, itemID)) continue;

@@ -133,7 +133,7 @@ bool clsOrder::SaveInput2Form(bool) {
             write = !oppositeSigns(value, cell(G::colDoneQuantity));
             break;
           case G::colBomType:
-            write = IsSaleWindow();  // only a sale line has a BOM kind
+            write = !IsPurchase();  // only a sale line has a BOM kind
             break;
           default:
             break;

@@ -114,7 +114,7 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
     const double discount = (*customer)[2].isNull() ? 100 : (*customer)[2].toDouble();
     customer->Close();
     setAllItemproperty();
-    strDiscountRate = policy.partnerDiscountFromPartner ? txt::Format(discount, "0.00") : "100.00";
+    strDiscountRate = policy.input.partnerCarriesDiscount ? txt::Format(discount, "0.00") : "100.00";
     if (HeadField(12).blnVisible) {
       setFieldID(12, termID);
       w.lblField(12).Tag(std::to_string(termID));
@@ -166,7 +166,7 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
 
   if (w.mblnAutoQuerryPrice) {
     RequeryRowPrices();
-  } else if (policy.quotedPrices && !MP::HasRight(policy.priceRight)) {
+  } else if (policy.input.pricesFromQuotations && !MP::HasRight(policy.input.priceRight)) {
     // Without the right to price lines, each line takes the host's price for the partner and quantity.
     double fx = EffectiveRate();
     for (long r = 1; r < grid.Rows(); ++r) {
@@ -377,7 +377,7 @@ void clsOrder::RequeryRowPrices() {
     Long item = lngGrdCell(r, G::colItemID);
     if (item <= 0) continue;
     Long tax = 0;
-    const double price = w.Policy().quotedPrices ? GetQuotationPrice(item, partner, currency, term, tax)
+    const double price = w.Policy().input.pricesFromQuotations ? GetQuotationPrice(item, partner, currency, term, tax)
                                                  : GetAskPrice(item, partner, currency, term, tax);
     if (tax > 0) {
       if (static_cast<std::size_t>(r) < mItemInfo_.size()) mItemInfo_[static_cast<std::size_t>(r)].lngTaxID = tax;

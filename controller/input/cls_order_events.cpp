@@ -25,7 +25,7 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
   if (w.picNoRight.Visible()) return;
   BuildNoteMsg(false);
   const Long col = grid.Col();
-  if (!IsSaleWindow() && LacksRightForColumn(col)) return;
+  if (IsPurchase() && LacksRightForColumn(col)) return;
   if (col == G::colPosition && blnItemWithoutPosition(lngGrdCell(grid.Row(), G::colItemID))) return;
   if (Button != ui::LeftButton) return;
   if (ctlCurInput_) {

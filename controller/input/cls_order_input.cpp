@@ -175,7 +175,7 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
         quietly([&] { ref.SeekCol("1,2,3"); });
         if (Index == 4) {
           quietly([&] { ref.SeekCol("1,2,3,4,5"); });
-          LoadListRows(ref, *clsRecord, d.lngListType, getFieldID(5), w.Policy().employeeSelector);
+          LoadListRows(ref, *clsRecord, d.lngListType, getFieldID(5), w.Policy().input.employeeSelector);
         } else {
           if (Index == 9) blnIndirectRate_ = MP::IsIndirectRate(getFieldID(9));
           LoadListRows(ref, *clsRecord, d.lngListType, Index == 9 ? -1 : 0);

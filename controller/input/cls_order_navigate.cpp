@@ -180,8 +180,8 @@ bool clsOrder::LacksRightForColumn(Long col) {
   const BillKindPolicy& p = Window().Policy();
   const bool priced = col == G::colPrice || col == G::colPriceTax || col == G::colDiscPrice ||
                       col == G::colDiscPriceTax || col == G::colAmount || col == G::colAmountTax;
-  if (priced) return !MP::HasRight(p.priceRight);
-  return col == G::colDiscountRate && !MP::HasRight(p.discountRight);
+  if (priced) return !MP::HasRight(p.input.priceRight);
+  return col == G::colDiscountRate && !MP::HasRight(p.input.discountRight);
 }
 
 void clsOrder::TabOrder(Integer KeyCode) {

@@ -3,6 +3,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
@@ -35,7 +36,7 @@ void clsOrder::setRefer(host::Integer Index) {
 
   switch (Index) {
     case 1: {
-      const Long kind = strOrderName == "Sale" ? -1 : 1;
+      const Long kind = IsPurchase() ? 1 : -1;
       input.SeekCol("1,2,3");
       LoadListRows(input, *clsRecord2_, 1, kind);
       input.ListTag(ModulePublic::GetListRefTag(1));
@@ -54,15 +55,14 @@ void clsOrder::setRefer(host::Integer Index) {
       lngItemListEmployeeID_ = employee;
       input.SeekCol("1,2,3,4,5");
       std::string sql;
-      const std::string name = hostsvc::Upper(w.Name());
-      if (name == "FRMPURCHASEORDER" && lngReceiptTypeID_ == 1) {
+      if (IsPurchase() && lngReceiptTypeID_ == 1) {
         sql = "SELECT Item.lngItemID, Item.strItemCode, Item.strItemName, Item.strItemStyle, Item.strBarCode "
               "FROM Item LEFT JOIN ItemNature ON ItemNature.lngItemNatureID = Item.lngItemNatureID "
               "WHERE Item.blnIsInActive = 0 AND Item.bytProductType <> 4 ORDER BY Item.strItemCode";
       } else {
         com::IUnknown* none = nullptr;
         sql = fresh->GetItemListSQL(-22, partner, department, employee, 0, 0, none, 0,
-                                    name == "FRMSALEORDER" ? 12 : 1);
+                                    w.Policy().receiptType);
       }
       input.sql(sql);
       if (!blank(sql)) input.Recordset(hostsvc::Connection().OpenResultset(sql, db::CursorType::Static));

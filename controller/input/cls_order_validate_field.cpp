@@ -129,7 +129,7 @@ bool clsOrder::DataValid_LostFocus() {
     if (text.empty()) return true;
     return RefuseCell(text, txt::NumberText(cell(lngOldCol)));
   }
-  if ((lngOldCol != G::colPrice && lngOldCol != G::colPriceTax) || !IsSaleWindow()) return true;
+  if ((lngOldCol != G::colPrice && lngOldCol != G::colPriceTax) || IsPurchase()) return true;
 
   // The item's floors are local money per base unit; the line's prices are per its unit in the bill's currency.
   double r = MP::StrToDbl(w.lblField(8).Caption());
@@ -208,7 +208,7 @@ bool clsOrder::blnDepartmentValid(Long lngDepartmentID) {
 }
 
 bool clsOrder::blnEmployeeMayHandle(Long lngEmployeeID) {
-  const char* column = IsSaleWindow() ? "blnSale" : "blnPurchase";
+  const char* column = IsPurchase() ? "blnPurchase" : "blnSale";
   auto rs = hostsvc::Connection().OpenResultset(
       std::string("SELECT ") + column + " FROM Employee WHERE lngEmployeeID = ?1", db::CursorType::ForwardOnly,
       db::LockType::ReadOnly, {lngEmployeeID});

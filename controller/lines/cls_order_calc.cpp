@@ -74,7 +74,7 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   CurrentCellKeeper keep(grid);
 
   const host::ItemInfoRecord& record = RowItemInfo(lngRow);
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const bool calculatedDiscountItem = sale && (record.bytDiscountKind & 2) != 0;
   const auto cell = [&](int col) { return grid.TextMatrix(lngRow, col); };
   const auto number = [&](int col) { return MP::StrToDbl(strGrdCell(lngRow, col, true)); };
@@ -89,7 +89,7 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   const Byte digits = static_cast<Byte>(MP::StrToLng(cell(BillGrid::colUnitDigits)));
   double q = MP::StrToDbl(MP::ConvertQuantity(strGrdCell(lngRow, BillGrid::colQuantity, true), f, digits, -1));
   const Long taxID = MP::StrToLng(cell(BillGrid::colTaxID));
-  const double t = MP::GetTaxRate(taxID, host::ToVb(strOrderName == "Purchase")) / 100.0;
+  const double t = MP::GetTaxRate(taxID, host::ToVb(IsPurchase())) / 100.0;
   double d = MP::StrToDbl(cell(BillGrid::colDiscountRate)) / 100.0;
   if (d == 0) d = 1;
   const double d0 = d;

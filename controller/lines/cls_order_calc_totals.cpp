@@ -199,7 +199,7 @@ Long clsOrder::GetCurrencyDec() {
 // ---- The calculated discount --------------------------------------------------------------------------------
 
 bool clsOrder::blnCustomerIsPay(Long& lngPartnerID) {
-  if (!IsSaleWindow()) return false;
+  if (IsPurchase()) return false;
   BillForm& w = Window();
   if (lngPartnerID == 0) lngPartnerID = MP::StrToLng(w.lblHead(0).Tag());
   customerIsPay_ = false;

@@ -45,7 +45,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   const long row = lngRowno, col = lngColNo;
   if (!ctlCurInput_ || row < 1 || row >= grid.Rows() || col < 0 || col >= GridColumnCount()) return true;
   host::HostControl& input = *ctlCurInput_;
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const auto hwnd = static_cast<Long>(w.hWnd());
   const host::ItemInfoRecord rec = RowItemInfo(row);
   const GridColumnDescriptor column = GridColumn(static_cast<int>(col));

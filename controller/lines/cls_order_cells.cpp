@@ -248,7 +248,7 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
     } else {
       // The header row stays where it is: a line inserted "before" it goes before the first line.
       const Long at = std::max<Long>(static_cast<Long>(grid.Row()), static_cast<Long>(grid.FixedRows()));
-      if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, at, -1);
+      if (!IsPurchase()) ModulePublic::ShiftDiscountRows(colDiscountRows_, at, -1);
       grid.Rows(grid.Rows() + 1);
       MoveCellsDown(at);
       added = at;
@@ -280,7 +280,7 @@ bool clsOrder::blnDeleteARow(Long lngRow) {
   ui::FlexGrid& grid = w.GrdCol;
   // The header row is no line.
   if (lngRow < 1 || lngRow >= grid.Rows()) return false;
-  if (IsSaleWindow()) ModulePublic::ShiftDiscountRows(colDiscountRows_, lngRow, 0);
+  if (!IsPurchase()) ModulePublic::ShiftDiscountRows(colDiscountRows_, lngRow, 0);
   if (grid.Rows() <= 2) {
     // The only line becomes an empty one in its place (a closed bill takes no new line, so it is not
     // made again): the grid keeps one line, its record and the input's place stay sound.

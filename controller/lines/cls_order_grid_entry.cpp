@@ -35,7 +35,7 @@ void clsOrder::grdCol_EnterCell() {
   if (w.picNoRight.Visible() || MP::StrToLng(w.lblMemo(5).Tag()) == 2 || !mblnEdit()) return;
   if (w.chkPrint(1).Value() == 1 || !blnCtrlBinding) return;
 
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const Long item = MP::StrToLng(strGrdCell(R, G::colItemID, true));
   if (between(C, G::colGroupFactor, G::colAuxQuantity) && !blnHasAuxUnitGroup(item)) return;
   if (sale && (C == G::colBomType || C == G::colBom)) {
@@ -151,7 +151,7 @@ void clsOrder::grdCol_EnterCell() {
 host::HostControl* clsOrder::ChooseCellInput(Long R, Long C) {
   BillForm& w = Window();
   const GridColumnDescriptor& column = GridColumn(static_cast<int>(C));
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   switch (column.lngKind) {
     case FieldKind::Text: {
       host::TEdit& text = w.txtInput();

@@ -34,7 +34,7 @@ bool clsOrder::PickItem(Long row, double rate) {
   Long item = list->Id();
   const Long heldItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   if (item == heldItem) return true;
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const std::string itemText = list->Text();
 
   if (MP::StrToDbl(strDiscountRate) == 0) strDiscountRate = "100.00";
@@ -45,7 +45,7 @@ bool clsOrder::PickItem(Long row, double rate) {
   double P = 0;
   if (w.mblnAutoQuerryPrice) {
     Long currency = getFieldID(9), term = getFieldID(12), partnerID = partner, priceTax = 0;
-    P = w.Policy().quotedPrices ? GetQuotationPrice(item, partnerID, currency, term, priceTax)
+    P = w.Policy().input.pricesFromQuotations ? GetQuotationPrice(item, partnerID, currency, term, priceTax)
                                 : GetAskPrice(item, partnerID, currency, term, priceTax);
     if (priceTax > 0) fresh.lngTaxID = priceTax;
   }
@@ -146,7 +146,7 @@ bool clsOrder::PickItem(Long row, double rate) {
   };
   // The row's record, loaded for the item with its custom defaults above.
   const host::ItemInfoRecord rec = mItemInfo_[static_cast<std::size_t>(row)];
-  const bool priceRight = MP::HasRight(w.Policy().priceRight, 0);
+  const bool priceRight = MP::HasRight(w.Policy().input.priceRight, 0);
   if (!sale) {
     if (priceRight) {
       if (P > 0) {

@@ -69,7 +69,7 @@ void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
     else
       askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner);
   }
-  if (IsSaleWindow() || partner == 0) {
+  if (!IsPurchase() || partner == 0) {
     strDiscountRate = "100.00";
     return;
   }

@@ -90,7 +90,7 @@ void clsOrder::setMaxItemProperty(Long lngRow, double, double) {
 
 void clsOrder::setMaxItemPropertyEx(Long lngItemID) {
   Long none = 0;
-  if (strOrderName != "Sale")
+  if (IsPurchase())
     ModulePublic::RefreshItemPurchaseData(lngItemID, none);
   else
     ModulePublic::RefreshItemSaleData(lngItemID, none);
@@ -107,7 +107,7 @@ bool clsOrder::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {
 // ---- Tax ---------------------------------------------------------------------------------------------------
 
 double clsOrder::TaxFactor(Long lngTaxID, Byte bytCalcTaxValue) {
-  return taxFactorOf(ModulePublic::GetTaxRate(lngTaxID, host::ToVb(strOrderName == "Purchase")) / 100.0,
+  return taxFactorOf(ModulePublic::GetTaxRate(lngTaxID, host::ToVb(IsPurchase())) / 100.0,
                      bytCalcTaxValue);
 }
 
@@ -303,10 +303,9 @@ void clsOrder::SetRowCustomDefaults(Long lngRow, Long lngItemID, std::array<bool
 void clsOrder::GetItemCustomerCode(Long lngRow, Long lngPartnerID) {
   const Long item = ModulePublic::StrToLng(strGrdCell(lngRow, BillGrid::colItemID, true));
   std::string code, name;
-  const std::string form = hostsvc::Upper(hostsvc::Trim(Window().Name()));
-  if (lngPartnerID != 0 && item != 0 && (form == "FRMPURCHASEORDER" || form == "FRMSALEORDER")) {
+  if (lngPartnerID != 0 && item != 0) {
     std::unique_ptr<db::Resultset> rs;
-    if (form == "FRMPURCHASEORDER") {
+    if (IsPurchase()) {
       const Long unit = ModulePublic::StrToLng(strGrdCell(lngRow, BillGrid::colUnitID, true));
       rs = hostsvc::Connection().OpenResultset(
           "SELECT strSupplyItemCode, strSupplyItemName FROM ItemSupplyDetail "

@@ -46,9 +46,8 @@ void clsOrder::BuildNoteMsg(bool) {
   if (f == 0) f = 1;
   const auto d = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(R, G::colUnitDigits)));
   const auto Q = [&](double baseQuantity) { return MP::ConvertQuantity(txt::NumberText(baseQuantity), f, d, 0); };
-  const bool purchaseType = MP::StrToLng(w.lblHead(2).Tag()) < 12;
-  const double T = taxFactorOf(
-      MP::GetTaxRate(MP::StrToLng(strGrdCell(R, G::colTaxID, true)), purchaseType ? -1 : 0) / 100.0, rec.bytCalcTax);
+    const double T = taxFactorOf(
+      MP::GetTaxRate(MP::StrToLng(strGrdCell(R, G::colTaxID, true)), IsPurchase() ? -1 : 0) / 100.0, rec.bytCalcTax);
   strPriceDec_ = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
   const auto P = [&](double value) { return txt::Format(value, strPriceDec_); };
 
@@ -82,7 +81,7 @@ void clsOrder::BuildNoteMsg(bool) {
   }
   line += " 采购在订量：" + Q(rec.dblPurchaseOnOrder);
   line += " 销售在订量：" + Q(rec.dblSaleOnOrder);
-  if (strOrderName != "Purchase") {
+  if (!IsPurchase()) {
     line += " 本币最近含税销售价：" + P(rec.dblLastSalePrice * T * f);
     if (rec.dblMaxSalePrice != 0) line += " 本币最高含税销售价：" + P(rec.dblMaxSalePrice * T * f);
     if (rec.dblLowestSalePrice != 0) line += " 本币最低含税销售价：" + P(rec.dblLowestSalePrice * T * f);

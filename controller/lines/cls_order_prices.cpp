@@ -106,8 +106,6 @@ void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngChangedCol) {
   ui::FlexGrid& grid = w.GrdCol;
   setAllItemproperty();
   const double r = EffectiveRate();
-  const bool sale = strOrderName == "Sale";
-  const bool purchaseWindow = hostsvc::Upper(w.Name()) == "FRMPURCHASEORDER";
   const Long amountDigits = hostsvc::Base().AmountDecimals();
   bool defaultPriced = false;
   for (long row = lngFirstRow; row < grid.Rows(); ++row) {
@@ -124,8 +122,8 @@ void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngChangedCol) {
     WriteGrd(std::to_string(record.lngTaxID), row, BillGrid::colTaxID, true);
     if (f == 0) f = 1;
     const double T = TaxFactor(record.lngTaxID, record.bytCalcTax);
-    if (!sale) {
-      if (purchaseWindow && MP::StrToDbl(strGrdCell(row, BillGrid::colPriceTax, true)) == 0) {
+    if (IsPurchase()) {
+      if (MP::StrToDbl(strGrdCell(row, BillGrid::colPriceTax, true)) == 0) {
         Long none = 0;
         SetPurchaseDefaultPrice(row, none);
         defaultPriced = true;

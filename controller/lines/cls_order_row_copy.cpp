@@ -67,7 +67,7 @@ void clsOrder::PasteARow() {
         ctlCurInput_->Text(text);
       }
     }
-    if (IsSaleWindow()) ModulePublic::AddDiscountRow(colDiscountRows_, row);
+    if (!IsPurchase()) ModulePublic::AddDiscountRow(colDiscountRows_, row);
     blnIsChanged = true;
     setAllItemproperty();
   } catch (...) {

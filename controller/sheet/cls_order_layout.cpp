@@ -8,6 +8,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
@@ -97,7 +98,7 @@ void clsOrder::ArrangeBill() {
   Step([&] {
     w.lblCaption.Visible(true);
     if (hostsvc::Trim(w.lblCaption.Caption()).empty())
-      w.lblCaption.Caption(strOrderName == "Sale" ? "销售订单" : "采购订单");
+      w.lblCaption.Caption(w.Policy().billCaption);
     w.lblCaption.Move(w.LblBack.Left() + 12 * px, w.LblBack.Top() + 3 * py);
   });
   // 5. Head fields.
@@ -184,7 +185,7 @@ void clsOrder::ArrangeBill() {
 void clsOrder::ArrangeButtons() {
   BillForm& w = Window();
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const int count = w.cmdButton.Count();
   auto button = [&](int i) -> ui::CommandButton& { return w.cmdButton(i); };
   // Stacking puts button 4 above where button 3 was designed, so this holds before the first one only.

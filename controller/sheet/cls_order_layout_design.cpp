@@ -25,7 +25,7 @@ void clsOrder::SupplyDesignPlaces() {
   BillForm& w = Window();
   if (w.LblBack.Top() > 0) return;
   const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   auto captionWidth = [&](const ui::Label& l) { return static_cast<double>(Nearest(w.TextWidth(l.Caption()) + 2 * px)); };
 
   for (int i = 0; i < 6; ++i)

@@ -166,7 +166,7 @@ Long clsOrder::GetGridTop(bool blnLine4Visible) {
 void clsOrder::PlacePartnerBoxes() {
   BillForm& w = Window();
   const int px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
-  const bool sale = IsSaleWindow();
+  const bool sale = !IsPurchase();
   const auto use = [&](int i) { return static_cast<double>(FieldPos(i)[kUse]); };
   const Long A = Nearest(w.ScaleWidth() - kButtonColumn - 34.0 * px - use(4) - use(5));
   if (A > 0) {

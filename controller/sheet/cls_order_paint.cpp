@@ -360,7 +360,7 @@ void clsOrder::DrawDropButtons() {
     const ui::Label& title = w.lblTitle(1);
     button(rightOf(title) - width, title.Top(), title.Height());
   }
-  if (!IsSaleWindow() && w.lblTitle.Exists(3)) {
+  if (IsPurchase() && w.lblTitle.Exists(3)) {
     const ui::Label& title = w.lblTitle(3);
     button(rightOf(title) - width, title.Top(), title.Height());
   }
