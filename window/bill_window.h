@@ -399,7 +399,6 @@ class BillWindow : public BillForm {
   void CloseWaitBox();
   void ShowOwned();
   void ArrangeUnshownSheet();
-  void ShowCompanyLine(host::Long organizationID);
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
   void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
   void MarkClosedLines();
@@ -420,6 +419,10 @@ class BillWindow : public BillForm {
                       host::Long organizationID);
   void RunEditMenuChoice(BillMenuEntry entry);
   void RepaintAround(const ui::Control& control, int pixels);
+  // The void stamp right of the bill's title, under the grid's header row: drawn on the grid, or the
+  // place it stands on painted again so that a stamp left from a bill shown before goes.
+  void DrawVoidStamp();
+  void EraseVoidStamp();
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
 
   // ---- control events (bill_window_events.cpp)

@@ -12,7 +12,6 @@
 #include "host/business_rules.h"
 #include "host/main_window.h"
 #include "platform/ui/basics.h"
-#include "platform/ui/screen.h"
 #include "window/bill_load_common.h"
 #include "window/bill_window.h"
 
@@ -23,10 +22,6 @@ using host::Long;
 namespace MP = ModulePublic;
 
 namespace {
-
-// The void stamp stands right of the bill's title, under the grid's header row (pixels).
-constexpr int kStampWidth = 151;
-constexpr int kStampHeight = 70;
 
 bool IsBottomLevel() { return hostsvc::Organization()->IsDetail(); }
 
@@ -89,15 +84,6 @@ void BillWindow::ArrangeUnshownSheet() {
   // Every show prepares its bill before it shows the window, and a window not shown yet has never been
   // arranged: the bill is prepared on the sheet as it will stand, not on controls heaped in a corner.
   if (controller_ && !Visible() && LblBack.Top() <= 0) controller_->Form_Resize();
-}
-
-void BillWindow::ShowCompanyLine(Long organizationID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT Business.strUserName, Organization.strAddress FROM Business, Organization "
-      "WHERE Organization.lngOrganizationID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {organizationID});
-  lblField(1).Caption(rs->IsEOF() ? std::string() : (*rs)[0].toText() + "\r" + (*rs)[1].toText());
-  rs->Close();
 }
 
 // ---- A new bill ------------------------------------------------------------------------------------------------
@@ -381,22 +367,15 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     if (status != 2 && !MP::HasRight(policy_.printRight)) cmdButton(policy_.printButton).Enabled(false);
   });
   steps([&] {
-    ShowCompanyLine(policy_.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
-                                                      : hostsvc::Organization()->OrganizationID());
+    order->ShowCompanyLine(policy_.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
+                                                             : hostsvc::Organization()->OrganizationID());
   });
   if (!voided) {
     steps([&] {
       if (chkPrint(2).Visible()) chkPrint(2).Enabled(blnEdit);
     });
     // A void stamp left from the bill shown before goes.
-    steps([&] {
-      const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
-      Long left = static_cast<Long>(lblCaption.Left() + lblCaption.Width());
-      Long top = static_cast<Long>(GrdCol.Top() + GrdCol.RowHeight(0));
-      Long right = left + kStampWidth * tx;
-      Long bottom = top + kStampHeight * ty;
-      MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
-    });
+    steps([&] { EraseVoidStamp(); });
   } else {
     steps([&] {
       if (chkPrint(2).Visible()) chkPrint(2).Enabled(false);
