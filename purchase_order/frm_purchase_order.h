@@ -116,6 +116,13 @@ class FrmPurchaseOrder : public BillWindow {
   void LineDeletedKind() override;
 
  private:
+  // What the bill's organization takes away (frm_purchase_order.cpp): the bill is another
+  // organization's; the login organization keeps no bills of its own; the execution and proposal
+  // buttons (and the source-order button) off; all of that for another organization's bill, with its
+  // boxes.
+  bool OfAnotherOrganization();
+  bool KeepsNoBills();
+  void OwnCommandsOff(bool sourceOrdersToo);
   void DisableForOtherOrganization();
   void LoadOldBill(host::Long lngPurchaseOrderID);
   void LoadFullHead(db::Resultset& rs);

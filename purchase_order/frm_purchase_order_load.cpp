@@ -225,19 +225,12 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
 }
 
 void FrmPurchaseOrder::DecideCommandButtons() {
-  const auto enable = [this](std::initializer_list<int> buttons, bool on) {
-    for (int i : buttons) cmdButton(i).Enabled(on);
-  };
   const bool voided = chkPrint(1).Value() == 1;
   if (voided) cmdButton(14).Enabled(false);
-  // The bill's commands follow the rights and its state (the source orders by their own rule, whatever
-  // the bill's organization); another organization's bill, or an organization that keeps no bills, is
-  // neither executed nor proposed from.
+  // The bill's commands follow the rights and its state; what the organization takes away is taken,
+  // but for the source orders, which keep their own rule until the bill is shown.
   BillCommandsFollow(voided);
-  if (ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID() ||
-      !hostsvc::Organization()->IsDetail())
-    enable({kExecutionButton, kProposalButton}, false);
-  if (picNoRight.Visible()) cmdButton(kApprovalButton).Enabled(false);
+  if (OfAnotherOrganization() || KeepsNoBills()) OwnCommandsOff(false);
 }
 
 void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
