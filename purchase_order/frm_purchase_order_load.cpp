@@ -1,19 +1,15 @@
-// Loading a stored purchase order into the window: the head row, the maker check, the per-bill view
-// right, the full or the reduced head, the command buttons, and the finishing touches. The lines are
-// read in frm_purchase_order_load_detail.cpp.
+// What loading a stored purchase order does in the shared load's order: what is reset before it, the
+// head's period and maker, the full or the reduced head, and the command buttons. The lines are read in
+// frm_purchase_order_load_detail.cpp.
 #include <functional>
-#include <memory>
 
 #include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "host/account_base.h"
-#include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "platform/ui/basics.h"
 #include "purchase_order/frm_purchase_order.h"
 #include "window/bill_load_common.h"
 
@@ -54,14 +50,6 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
-bool FrmPurchaseOrder::LoadBill(Long lngID) {
-  EnsureLoaded();
-  if (!Controller()) return false;
-  ForgetStoredBill();
-  LoadOldBill(lngID);
-  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
-}
-
 bool FrmPurchaseOrder::CanAutoGenOrder() {
   // Any option that demands a source bill forbids generating an order from nothing.
   auto options = hostsvc::Options();
@@ -70,78 +58,34 @@ bool FrmPurchaseOrder::CanAutoGenOrder() {
   return true;
 }
 
-void FrmPurchaseOrder::LoadOldBill(Long lngPurchaseOrderID) {
+void FrmPurchaseOrder::BeginLoadKind() {
   clsOrder& order = *Controller();
-  const int savedPointer = MousePointer();
-  MousePointer(ui::vbHourglass);
   mstrPurchasePlanDetailID.clear();
   mLoadedSaleMarks.clear();
-  mblnHeadIncomplete = false;
-  mLoadResult = LoadResult::Failed;
   if (!hostsvc::Organization()->IsDetail())
     for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
   order.blnIsLoadBill = true;
   order.blnOnlyOnce = false;
+}
 
-  bool full = false;
-  std::unique_ptr<db::Resultset> head;
-  try {
-    head = billload::OpenHead("PurchaseOrder", "lngPurchaseOrderID", 1, lngPurchaseOrderID);
-    if (head->BOF() && head->IsEOF()) {
-      // The caller reads an empty detail ID of the first line as "the bill is gone".
-      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
-      head->Close();
-      mLoadResult = LoadResult::NotFound;
-      MousePointer(savedPointer);
-      return;
-    }
-    order.IsStartPeriod = Required(*head, "intYear").toLong() == 0 && Required(*head, "bytPeriod").toLong() == 0;
-
-    const Long maker = LongOf(Required(*head, "lngOperatorID"));
-    if (!mblnViewOthers) {
-      lblMemo(3).Tag(std::to_string(maker));
-      const db::Value& status = (*head)["bytStatus"];
-      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
-      if (maker != hostsvc::Operator()->OperatorID()) {
-        head->Close();
-        mLoadResult = LoadResult::OtherMaker;
-        MousePointer(savedPointer);
-        return;
-      }
-    }
-
-    for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
-    bool right = false;
-    hostsvc::Business().HasBillViewRight(Policy().receiptType, lngPurchaseOrderID, right);
-    mblnHaveViewRight = right;
-    if (right) {
-      full = true;
-      LoadFullHead(*head);
-      DecideCommandButtons();
-      LoadDetailRows(lngPurchaseOrderID);
-      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::Loaded;
-    } else {
-      LoadReducedHead(*head);
-      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::ReducedHead;
-    }
-  } catch (...) {
-    billload::ReportLoadError();
-    mLoadResult = LoadResult::Failed;
+void FrmPurchaseOrder::HeadOpenedKind(db::Resultset& head) {
+  Controller()->IsStartPeriod = Required(head, "intYear").toLong() == 0 && Required(head, "bytPeriod").toLong() == 0;
+  // The maker and state are noted also for the operator's own bill.
+  if (!mblnViewOthers) {
+    lblMemo(3).Tag(std::to_string(LongOf(Required(head, "lngOperatorID"))));
+    const db::Value& status = head["bytStatus"];
+    lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
   }
-  if (head && head->IsOpen()) head->Close();
+}
 
-  if (mLoadResult == LoadResult::Failed) {
-    billload::AbandonLoad(*this);
-  } else if (full) {
-    FinishLoad();
-  }
-  MousePointer(savedPointer);
+void FrmPurchaseOrder::MakerAcceptedKind() {
+  for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
 }
 
 void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
   // Each place of the head is read on its own: one that cannot be read leaves its place as it was and
-  // the rest still loads, but the bill is then not trusted for editing (see LoadOldBill).
+  // the rest still loads, but the bill is then not trusted for editing (see BillWindow::LoadOldBill).
   const auto step = [this](const std::function<void()>& place) {
     try {
       place();
@@ -224,7 +168,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod); });
 }
 
-void FrmPurchaseOrder::DecideCommandButtons() {
+void FrmPurchaseOrder::FullHeadLoadedKind() {
   const bool voided = chkPrint(1).Value() == 1;
   if (voided) cmdButton(14).Enabled(false);
   // The bill's commands follow the rights and its state; what the organization takes away is taken,
@@ -295,13 +239,6 @@ void FrmPurchaseOrder::ShowAddresses(Long customerAddressID, Long organizationAd
   lblTitle(2).Tag(std::to_string(organizationAddressID));
   lblTitle(1).Caption(WithoutLeadingBlanks(billload::CustomerAddressText(customerAddressID)));
   lblTitle(3).Caption(WithoutLeadingBlanks(OrganizationAddressText(organizationAddressID)));
-}
-
-void FrmPurchaseOrder::FinishLoad() {
-  if (GrdCol.Rows() < 2) GrdCol.Rows(2);
-  GrdCol.Row(1);
-  Controller()->blnIsChanged = false;
-  RememberStoredBill();
 }
 
 }  // namespace brennick

@@ -1,18 +1,14 @@
-// Loading a stored sale order into the window: the head row, the per-bill view right, the full or the
-// reduced head, and the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
-#include <memory>
+// What loading a stored sale order does in the shared load's order: the full or the reduced head, and
+// the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
 
 #include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "host/account_base.h"
-#include "host/business_rules.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "platform/ui/basics.h"
 #include "sale_order/frm_sale_order.h"
 #include "window/bill_load_common.h"
 
@@ -34,69 +30,11 @@ using billload::TrimmedOrEmpty;
 
 }  // namespace
 
-bool FrmSaleOrder::LoadBill(Long lngID) {
-  EnsureLoaded();
-  if (!Controller()) return false;
-  ForgetStoredBill();
-  LoadOldBill(lngID);
-  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
-}
+void FrmSaleOrder::LoadEndsKind() { Controller()->CleartheDiscInfo(); }
 
-void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
-  clsOrder& order = *Controller();
-  const int savedPointer = MousePointer();
-  MousePointer(ui::vbHourglass);
-  mLoadResult = LoadResult::Failed;
-  bool full = false;
-  std::unique_ptr<db::Resultset> head;
-  try {
-    head = billload::OpenHead("SaleOrder", "lngSaleOrderID", 12, lngSaleOrderID);
-    if (head->BOF() && head->IsEOF()) {
-      // The caller reads an empty detail ID of the first line as "the bill is gone".
-      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
-      head->Close();
-      mLoadResult = LoadResult::NotFound;
-      MousePointer(savedPointer);
-      return;
-    }
-    const Long maker = static_cast<Long>(Required(*head, "lngOperatorID").toLong());
-    if (maker != hostsvc::Operator()->OperatorID() && !mblnViewOthers) {
-      lblMemo(3).Tag(std::to_string(maker));
-      const db::Value& status = (*head)["bytStatus"];
-      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
-      head->Close();
-      mLoadResult = LoadResult::OtherMaker;
-      MousePointer(savedPointer);
-      return;
-    }
-    bool right = false;
-    hostsvc::Business().HasBillViewRight(Policy().receiptType, lngSaleOrderID, right);
-    mblnHaveViewRight = right;
-    if (right) {
-      full = true;
-      LoadFullHead(*head);
-      LoadDetailRows(lngSaleOrderID);
-      mLoadResult = LoadResult::Loaded;
-    } else {
-      LoadReducedHead(*head);
-      mLoadResult = LoadResult::ReducedHead;
-    }
-  } catch (...) {
-    billload::ReportLoadError();
-    mLoadResult = LoadResult::Failed;
-  }
-  if (head && head->IsOpen()) head->Close();
-
-  if (mLoadResult == LoadResult::Failed) {
-    AbandonLoad();
-  } else if (full) {
-    FinishLoad();
-  }
-  MousePointer(savedPointer);
-
+void FrmSaleOrder::LoadDoneKind() {
   // Only the maker may void a bill, and only in a window that edits.
-  if (!IsOwnBill() || !order.mblnEdit())
-    chkPrint(1).Enabled(false);
+  if (!IsOwnBill() || !Controller()->mblnEdit()) chkPrint(1).Enabled(false);
 }
 
 void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
@@ -245,20 +183,5 @@ void FrmSaleOrder::ShowAddress(Long addressID) {
 }
 
 void FrmSaleOrder::ShowApprovalStatus(Byte status) { billload::ShowApprovalStatus(cmdButton(kApprovalButton), status); }
-
-void FrmSaleOrder::FinishLoad() {
-  clsOrder& order = *Controller();
-  if (GrdCol.Rows() <= GrdCol.FixedRows()) GrdCol.Rows(GrdCol.FixedRows() + 1);
-  GrdCol.Row(1);
-  order.CleartheDiscInfo();
-  order.blnIsChanged = false;
-  RememberStoredBill();
-}
-
-void FrmSaleOrder::AbandonLoad() {
-  billload::AbandonLoad(*this);
-  Controller()->CleartheDiscInfo();
-  Controller()->blnIsChanged = false;
-}
 
 }  // namespace brennick

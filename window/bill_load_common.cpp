@@ -8,8 +8,11 @@
 #include "controller/host_access.h"
 #include "controller/sheet/cls_order_layout_math.h"
 #include "host/account_base.h"
+#include "host/business_rules.h"
 #include "platform/db/db.h"
+#include "platform/text/convert.h"
 #include "platform/text/number.h"
+#include "platform/ui/basics.h"
 #include "window/bill_window.h"
 
 namespace brennick::billload {
@@ -321,6 +324,108 @@ void AbandonLoad(BillWindow& w) {
 
 namespace brennick {
 
+using host::Long;
+
+bool BillWindow::LoadBill(Long lngID) {
+  EnsureLoaded();
+  if (!Controller()) return false;
+  ForgetStoredBill();
+  LoadOldBill(lngID);
+  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
+}
+
+void BillWindow::LoadOldBill(Long billID) {
+  clsOrder& order = *Controller();
+  const int savedPointer = MousePointer();
+  MousePointer(ui::vbHourglass);
+  mblnHeadIncomplete = false;
+  mLoadResult = LoadResult::Failed;
+  BeginLoadKind();
+
+  bool full = false;
+  std::unique_ptr<db::Resultset> head;
+  try {
+    head = billload::OpenHead(policy_.headTable, policy_.headKey, static_cast<int>(policy_.receiptType), billID);
+    if (head->BOF() && head->IsEOF()) {
+      // The caller reads an empty detail ID of the first line as "the bill is gone".
+      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
+      head->Close();
+      mLoadResult = LoadResult::NotFound;
+      MousePointer(savedPointer);
+      return;
+    }
+    HeadOpenedKind(*head);
+    const Long maker = static_cast<Long>(billload::Required(*head, policy_.headTable, "lngOperatorID").toLong());
+    if (maker != hostsvc::Operator()->OperatorID() && !mblnViewOthers) {
+      lblMemo(3).Tag(std::to_string(maker));
+      const db::Value& status = (*head)["bytStatus"];
+      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
+      head->Close();
+      mLoadResult = LoadResult::OtherMaker;
+      MousePointer(savedPointer);
+      return;
+    }
+    MakerAcceptedKind();
+
+    bool right = false;
+    hostsvc::Business().HasBillViewRight(policy_.receiptType, billID, right);
+    mblnHaveViewRight = right;
+    if (right) {
+      full = true;
+      LoadFullHead(*head);
+      FullHeadLoadedKind();
+      LoadDetailRows(billID);
+      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::Loaded;
+    } else {
+      LoadReducedHead(*head);
+      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::ReducedHead;
+    }
+  } catch (...) {
+    billload::ReportLoadError();
+    mLoadResult = LoadResult::Failed;
+  }
+  if (head && head->IsOpen()) head->Close();
+
+  if (mLoadResult == LoadResult::Failed) {
+    billload::AbandonLoad(*this);
+    LoadEndsKind();
+    order.blnIsChanged = false;
+  } else if (full) {
+    if (GrdCol.Rows() <= GrdCol.FixedRows()) GrdCol.Rows(GrdCol.FixedRows() + 1);
+    GrdCol.Row(1);
+    LoadEndsKind();
+    order.blnIsChanged = false;
+    RememberStoredBill();
+  }
+  MousePointer(savedPointer);
+  LoadDoneKind();
+}
+
+void BillWindow::LoadDetailLines(const billload::DetailLoad& load, Long billID) {
+  clsOrder& order = *Controller();
+  db::Connection& connection = hostsvc::Connection();
+  auto rs = connection.OpenResultset(load.query, db::CursorType::Static, db::LockType::ReadOnly, {billID});
+
+  GrdCol.Rows(GrdCol.FixedRows());
+  billload::ctrID2Name(*this);
+
+  if (rs) {
+    order.setGrdAlign();
+    if (!(rs->BOF() && rs->IsEOF())) {
+      rs->MoveLast();
+      rs->MoveFirst();
+      billload::RequireEveryLine(connection, policy_.detailTable, policy_.headKey, billID, rs->RowCount());
+      FillGridRows(*rs, load.placements);
+    }
+    rs->Close();
+  }
+
+  order.setAllItemproperty();
+  order.strDiscountRate = NewLineDiscountRate();
+  ConvertDetailRows();
+  for (int column : load.readOnlyAfterLoad) order.ColIsGray(column, true);
+}
+
 void BillWindow::FillGridRows(db::Resultset& rs, std::span<const billload::LinePlacement> placements) {
   // The grid paints once, when the lines are in, not for every cell written.
   const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
@@ -334,6 +439,49 @@ void BillWindow::FillGridRows(db::Resultset& rs, std::span<const billload::LineP
     WriteLoadedLineKind(rs, row);
     rs.MoveNext();
   }
+}
+
+void BillWindow::ConvertDetailRows() {
+  namespace G = BillGrid;
+  clsOrder& order = *Controller();
+  const std::string priceFormat = billload::PriceFormatOfAccount();
+  for (long row = 1; row < GrdCol.Rows(); ++row) {
+    const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
+    const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
+
+    double factor = ModulePublic::StrToDbl(plain(G::colUnitFactor));
+    if (factor != 0) {
+      const auto unitDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colUnitDigits)));
+      for (int col : {G::colQuantity, G::colDoneQuantity}) {
+        const std::string base = txt::NumberText(ModulePublic::StrToDbl(text(col)));
+        GrdCol.TextMatrix(row, col, ModulePublic::ConvertQuantity(base, factor, unitDigits, 0));
+      }
+      double auxFactor = ModulePublic::StrToDbl(text(G::colAuxFactor));
+      const auto auxDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colAuxDigits)));
+      const std::string doneAux = txt::NumberText(ModulePublic::StrToDbl(text(G::colDoneQuantityAux)));
+      GrdCol.TextMatrix(row, G::colDoneQuantityAux, ModulePublic::ConvertQuantity(doneAux, auxFactor, auxDigits, 0));
+      ShowAuxQuantityKind(row, auxFactor, auxDigits);
+      for (int col : {G::colPrice, G::colPriceTax})
+        GrdCol.TextMatrix(row, col, txt::NumberText(ModulePublic::StrToDbl(text(col)) * factor));
+      billload::WriteDiscountedPrices(GrdCol, row, ModulePublic::StrToDbl(text(G::colDiscountRate)) / 100,
+                                      priceFormat);
+    }
+
+    WriteConvertedRowKind(row);
+
+    if (ModulePublic::StrToLng(text(G::colTaxID)) == 0) {
+      order.WriteGrd(plain(G::colPrice), row, G::colPriceTax, false);
+      order.WriteGrd(plain(G::colCurrAmount), row, G::colCurrAmountTax, false);
+      order.WriteGrd(plain(G::colAmount), row, G::colAmountTax, false);
+      order.WriteGrd("", row, G::colCurrTax, false);
+      order.WriteGrd("", row, G::colTax, false);
+    }
+  }
+}
+
+void BillWindow::ShowAuxQuantityKind(long row, double auxFactor, host::Byte auxDigits) {
+  const std::string base = txt::NumberText(ModulePublic::StrToDbl(GrdCol.TextMatrix(row, BillGrid::colAuxQuantity)));
+  GrdCol.TextMatrix(row, BillGrid::colAuxQuantity, ModulePublic::ConvertQuantity(base, auxFactor, auxDigits, 0));
 }
 
 }  // namespace brennick

@@ -3,6 +3,7 @@
 // stored line reached the sheet, and how a load that broke off leaves the window.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 
 #include "host/types.h"
@@ -71,6 +72,13 @@ struct LinePlacement {
   int column;
   const char* result;
   bool nullAsZero;
+};
+// What one kind's lines are loaded by: its line query (the bill's ID as ?1), its own columns, and the
+// columns that are read-only once loaded.
+struct DetailLoad {
+  const std::string& query;
+  std::span<const LinePlacement> placements;
+  std::span<const int> readOnlyAfterLoad;
 };
 // Writes the cells every loaded line fills alike from a row of that query: item, custom items, units,
 // quantities, prices, discount rate, amounts, tax, dates, reserves, factors and IDs, the stored
