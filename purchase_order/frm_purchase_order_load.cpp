@@ -150,12 +150,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { order.setFieldID(7, LongOf(Required(rs, "lngClassID1"))); });
   step([&] {
     const Long currency = LongOf(Required(rs, "lngCurrencyID"));
-    Long amountDigits = 0, rateDigits = 0;
-    ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-    order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-    order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
-    order.intCurDecS = static_cast<host::Integer>(amountDigits);
-    order.intRateDecS = static_cast<host::Integer>(rateDigits);
+    billload::ShowCurrencyDecimals(order, currency, true);
     order.setFieldID(9, currency);
   });
   step([&] { lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec)); });
@@ -215,11 +210,7 @@ void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
   lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"]));
   lblField(17).Tag(Required(rs, "strFlexibleID").toText());
-  Long amountDigits = 0, rateDigits = 0;
-  const Long currency = LongOf(Required(rs, "lngCurrencyID"));
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  billload::ShowCurrencyDecimals(order, LongOf(Required(rs, "lngCurrencyID")), false);
   lblField(10).Caption(Required(rs, "strDueDate").toText());
   lblField(11).Caption(Required(rs, "strReceiptDate").toText());
   order.setFieldID(12, LongOf(Required(rs, "lngTermID")));

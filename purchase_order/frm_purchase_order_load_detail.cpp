@@ -105,21 +105,8 @@ constexpr billload::LinePlacement kPlacements[] = {
     {G::colPurchasePlanDetailID, "采购计划明细ID", true},
 };
 
-// Partner codes, executed quantities, derived prices and amounts, and the source documents' numbers.
-constexpr int kReadOnlyAfterLoad[] = {G::colPartnerItemCode,
-                                      G::colPartnerItemName,
-                                      G::colDoneQuantity,
-                                      G::colDoneQuantityAux,
-                                      G::colDiscPrice,
-                                      G::colDiscPriceTax,
-                                      G::colUndiscountedCurrAmount,
-                                      G::colUndiscountedCurrAmountTax,
-                                      G::colUndiscountedAmount,
-                                      G::colUndiscountedAmountTax,
-                                      G::colPlanNo,
-                                      G::colPurchasePlanNo,
-                                      G::colAskPurchaseNo,
-                                      G::colAskPriceNo};
+// The source documents' numbers.
+constexpr int kReadOnlyAfterLoad[] = {G::colPlanNo, G::colPurchasePlanNo, G::colAskPurchaseNo, G::colAskPriceNo};
 
 }  // namespace
 

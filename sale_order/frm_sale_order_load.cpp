@@ -93,12 +93,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   order.setFieldID(7, static_cast<Long>(Required(rs, "lngClassID1").toLong()));
 
   const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
-  Long amountDigits = 0, rateDigits = 0;
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
-  order.intCurDecS = static_cast<host::Integer>(amountDigits);
-  order.intRateDecS = static_cast<host::Integer>(rateDigits);
+  billload::ShowCurrencyDecimals(order, currency, true);
   lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec));
   order.setFieldID(9, currency);
   lblField(10).Caption(Required(rs, "strDueDate").toText());
@@ -154,11 +149,8 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   lblField(3).Caption(Required(rs, "strDate").toText());
   lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
   lblField(17).Tag(Required(rs, "strFlexibleID").toText());
-  Long amountDigits = 0, rateDigits = 0;
   const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  billload::ShowCurrencyDecimals(order, currency, false);
   order.setFieldID(9, currency);
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);

@@ -51,23 +51,11 @@ constexpr billload::LinePlacement kPlacements[] = {
     {G::colQuoteDetailID, "lngQuotationDetailID", false},
 };
 
-// Executed quantities, derived prices and amounts, and the partner's own item code and name.
-constexpr int kReadOnlyAfterLoad[] = {G::colDoneQuantity,
-                                      G::colDoneQuantityAux,
-                                      G::colDiscPrice,
-                                      G::colDiscPriceTax,
-                                      G::colUndiscountedCurrAmount,
-                                      G::colUndiscountedCurrAmountTax,
-                                      G::colUndiscountedAmount,
-                                      G::colUndiscountedAmountTax,
-                                      G::colPartnerItemName,
-                                      G::colPartnerItemCode};
-
 
 }  // namespace
 
 void FrmSaleOrder::LoadDetailRows(Long lngSaleOrderID) {
-  LoadDetailLines({DetailQuery(), kPlacements, kReadOnlyAfterLoad}, lngSaleOrderID);
+  LoadDetailLines({DetailQuery(), kPlacements, {}}, lngSaleOrderID);
 }
 
 void FrmSaleOrder::WriteConvertedRowKind(long row) {

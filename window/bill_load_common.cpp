@@ -69,6 +69,16 @@ std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::str
       db::CursorType::Static, db::LockType::ReadOnly, {id});
 }
 
+void ShowCurrencyDecimals(clsOrder& order, Long currency, bool digitCounts) {
+  Long amountDigits = 0, rateDigits = 0;
+  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  if (!digitCounts) return;
+  order.intCurDecS = static_cast<host::Integer>(amountDigits);
+  order.intRateDecS = static_cast<host::Integer>(rateDigits);
+}
+
 std::string CustomerAddressText(Long addressID) {
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",
@@ -401,6 +411,23 @@ void BillWindow::LoadOldBill(Long billID) {
   LoadDoneKind();
 }
 
+namespace {
+
+// Executed quantities, derived prices and amounts, and the partner's own item code and name: no loaded
+// line of any kind takes input there.
+constexpr int kReadOnlyAfterLoad[] = {BillGrid::colPartnerItemCode,
+                                      BillGrid::colPartnerItemName,
+                                      BillGrid::colDoneQuantity,
+                                      BillGrid::colDoneQuantityAux,
+                                      BillGrid::colDiscPrice,
+                                      BillGrid::colDiscPriceTax,
+                                      BillGrid::colUndiscountedCurrAmount,
+                                      BillGrid::colUndiscountedCurrAmountTax,
+                                      BillGrid::colUndiscountedAmount,
+                                      BillGrid::colUndiscountedAmountTax};
+
+}  // namespace
+
 void BillWindow::LoadDetailLines(const billload::DetailLoad& load, Long billID) {
   clsOrder& order = *Controller();
   db::Connection& connection = hostsvc::Connection();
@@ -423,6 +450,7 @@ void BillWindow::LoadDetailLines(const billload::DetailLoad& load, Long billID) 
   order.setAllItemproperty();
   order.strDiscountRate = NewLineDiscountRate();
   ConvertDetailRows();
+  for (int column : kReadOnlyAfterLoad) order.ColIsGray(column, true);
   for (int column : load.readOnlyAfterLoad) order.ColIsGray(column, true);
 }
 

@@ -21,6 +21,7 @@ class FlexGrid;
 namespace brennick {
 
 class BillWindow;
+class clsOrder;
 
 namespace billload {
 
@@ -46,6 +47,10 @@ std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::str
                                         host::Long id);
 // "code name" of a partner's address; empty when there is no such address.
 std::string CustomerAddressText(host::Long addressID);
+
+// The bill currency's amount and rate formats on the controller (and their digit counts with
+// digitCounts), from the currency's decimals.
+void ShowCurrencyDecimals(clsOrder& order, host::Long currency, bool digitCounts);
 
 std::string PriceFormatOfAccount();
 std::string AmountFormatOfAccount();
@@ -74,7 +79,7 @@ struct LinePlacement {
   bool nullAsZero;
 };
 // What one kind's lines are loaded by: its line query (the bill's ID as ?1), its own columns, and the
-// columns that are read-only once loaded.
+// columns that are read-only once loaded besides those of every kind.
 struct DetailLoad {
   const std::string& query;
   std::span<const LinePlacement> placements;
