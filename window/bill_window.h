@@ -436,7 +436,18 @@ class BillWindow : public BillForm {
   void ShowOwned();
   void ArrangeUnshownSheet();
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
+  // A stored bill's showing, in the order of its steps: the operator's rights and the save question;
+  // the bill read in and found; its maker let through; who may change what of it; its commands; its
+  // boxes; the window shown. A step that returns False has ended the showing.
   void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
+  bool DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool& editRight);
+  void RefuseWithoutViewRight(ShowSteps& steps, clsOrder& order, bool everywhere);
+  bool ReadStoredBill(ShowSteps& steps, clsOrder& order, host::Long ActivityID);
+  bool LetMakerThrough(ShowSteps& steps, clsOrder& order, bool ownBill);
+  void DecideStoredBillEditing(ShowSteps& steps, clsOrder& order, bool ownBill, bool editRight, bool voided);
+  void DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
+  void DecideStoredBillBoxes(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
+  bool ShowStoredBillWindow(ShowSteps& steps, clsOrder& order);
   void MarkClosedLines();
   // ---- commands
   host::Long BrowseBill(host::Byte direction);

@@ -231,30 +231,40 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   if (!order || ActivityID < 1) return;
   if (lblField.Count() < 2) return;
 
-  const Long billType = MP::StrToLng(lblHead(2).Tag());
   bool editRight = false;
+  if (!DecideStoredBillRights(steps, *order, editRight)) return;
+  if (!ReadStoredBill(steps, *order, ActivityID)) return;
+  const bool ownBill = IsOwnBill();
+  if (!LetMakerThrough(steps, *order, ownBill)) return;
+  const bool voided = chkPrint(1).Value() == 1;
+  DecideStoredBillEditing(steps, *order, ownBill, editRight, voided);
+  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+  DecideStoredBillCommands(steps, *order, voided, ownBill, status);
+  DecideStoredBillBoxes(steps, *order, voided, ownBill, status);
+  if (!ShowStoredBillWindow(steps, *order)) return;
+  BillIsNothing() = false;
+  order->blnIsChanged = false;
+}
+
+// The operator's edit and view rights for the shown bill type, the save question for the bill shown
+// before, and the wait box; an operator without either right is refused.
+bool BillWindow::DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool& editRight) {
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
   steps([&] {
     editRight = HasEditRight();
     blnEdit = editRight && IsBottomLevel() && !picNoRight.Visible();
-    order->mblnEdit(blnEdit);
+    order.mblnEdit(blnEdit);
   });
   steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
-  order->blnMayChange = blnEdit;
+  order.blnMayChange = blnEdit;
 
-  const auto refuseWithoutAnyRight = [&](bool everywhere) {
-    CloseWaitBox();
-    steps([&] {
-      if (everywhere || IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "显示单据");
-    });
-    UnloadInsteadOfShowing();
-  };
   if (policy_.rightsBeforeQuestion && !blnEdit && !mblnViewOthers) {
-    refuseWithoutAnyRight(true);
-    return;
+    RefuseWithoutViewRight(steps, order, true);
+    return false;
   }
   if (!AskSaveChanges()) {
     Enabled(true);
-    return;
+    return false;
   }
   steps([&] {
     if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
@@ -263,31 +273,43 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] {
     cmdButton(policy_.printButton).Enabled(true);
     cmdButton(cmdButton.Count() - 2).Enabled(true);
-    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
+    cmdConfirmInfo.Enabled(IsOwnBill() && order.mblnEdit());
     if (!IsBottomLevel())
       for (ui::CheckBox& box : chkPrint) box.Enabled(false);
   });
   if (!blnEdit && !mblnViewOthers) {
-    refuseWithoutAnyRight(false);
-    return;
+    RefuseWithoutViewRight(steps, order, false);
+    return false;
   }
+  return true;
+}
 
+void BillWindow::RefuseWithoutViewRight(ShowSteps& steps, clsOrder& order, bool everywhere) {
+  CloseWaitBox();
+  steps([&] {
+    if (everywhere || IsBottomLevel()) order.ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "显示单据");
+  });
+  UnloadInsteadOfShowing();
+}
+
+// The bill read in, and still there: a load that failed, or a bill deleted meanwhile, is not shown.
+bool BillWindow::ReadStoredBill(ShowSteps& steps, clsOrder& order, Long ActivityID) {
   // The controller paints nothing while the bill is read in, and paints again whatever happens.
-  order->lngNowID = ActivityID;
+  order.lngNowID = ActivityID;
   {
     struct PaintAgain {
       clsOrder& order;
       ~PaintAgain() { order.blnRefresh = true; }
-    } paintAgain{*order};
-    order->blnRefresh = false;
+    } paintAgain{order};
+    order.blnRefresh = false;
     LoadBill(ActivityID);
   }
   if (mLoadResult == LoadResult::Failed && !steps.forgiving()) {
     // The loader has told the host what went wrong; a half-read bill is not shown.
     UnloadInsteadOfShowing();
-    return;
+    return false;
   }
-  steps([&] { order->SetBlnSelceted(true); });
+  steps([&] { order.SetBlnSelceted(true); });
 
   // A bill deleted meanwhile: its head is gone, so the first line has no detail ID.
   bool viewRight = false;
@@ -296,63 +318,73 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
       GrdCol.Rows() < 2 || MP::StrToLng(GrdCol.TextMatrix(1, BillGrid::colDetailID)) == 0;
   if (!picNoRight.Visible() && viewRight && noFirstLine) {
     Visible(false);
-    steps([&] { order->ShowMsgOther(hWnd(), "此单据已被删除！", 8240, "显示单据"); });
+    steps([&] { order.ShowMsgOther(hWnd(), "此单据已被删除！", 8240, "显示单据"); });
     UnloadInsteadOfShowing();
-    return;
+    return false;
   }
+  return true;
+}
 
-  const bool ownBill = IsOwnBill();
-  if (!ownBill && !mblnViewOthers) {
-    CloseWaitBox();
-    MousePointer(ui::vbDefault);
-    Visible(false);
-    steps([&] {
-      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "查询单据");
-    });
-    order->lngNowID = 0;
-    UnloadInsteadOfShowing();
-    return;
-  }
+// Another maker's bill is shown only to an operator who may view others' bills.
+bool BillWindow::LetMakerThrough(ShowSteps& steps, clsOrder& order, bool ownBill) {
+  if (ownBill || mblnViewOthers) return true;
+  CloseWaitBox();
+  MousePointer(ui::vbDefault);
+  Visible(false);
+  steps([&] {
+    if (IsBottomLevel()) order.ShowMsgOther(hWnd(), policy_.noViewRight, 8240, "查询单据");
+  });
+  order.lngNowID = 0;
+  UnloadInsteadOfShowing();
+  return false;
+}
 
-  // Who may change what of the bill.
+// Who may change what of the bill: its maker with the edit right in a bottom-level organization, not
+// of a void bill; the closed lines and the rate follow.
+void BillWindow::DecideStoredBillEditing(ShowSteps& steps, clsOrder& order, bool ownBill, bool editRight,
+                                         bool voided) {
   steps([&] {
     blnEdit = ownBill && editRight && IsBottomLevel() && !picNoRight.Visible();
     if (!ownBill && policy_.otherMakerLocksBoxes) {
       chkPrint(1).Enabled(false);
       chkPrint(2).Enabled(false);
     }
-    order->mblnEdit(blnEdit);
+    order.mblnEdit(blnEdit);
   });
-  const bool voided = chkPrint(1).Value() == 1;
   steps([&] {
     if (voided) {
       blnEdit = false;
-      order->mblnEdit(false);
+      order.mblnEdit(false);
       chkPrint(1).Enabled(false);
     }
     chkPrint(2).Enabled(blnEdit);
   });
   strNewReceiptNO = lblField(2).Caption();
   NewReceiptDate = lblField(3).Caption();
-  steps([&] { order->ModiRateReadOnly(); });
+  steps([&] { order.ModiRateReadOnly(); });
   steps([&] { MarkClosedLines(); });
   if (policy_.checksCustomerPay) {
     steps([&] {
       Long customer = MP::StrToLng(lblHead(0).Tag());
-      if (customer != 0 && lblHead(1).Visible()) order->blnCustomerIsPay(customer);
+      if (customer != 0 && lblHead(1).Visible()) order.blnCustomerIsPay(customer);
     });
   }
-  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+}
+
+// The command buttons by the bill's state, the kind's and the organization's limits, the totals and the
+// company line.
+void BillWindow::DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill,
+                                          Byte status) {
   steps([&] { ShowStoredBillButtons(voided, ownBill, status); });
-  steps([&] { cmdConfirmInfo.Enabled(ownBill && order->mblnEdit()); });
+  steps([&] { cmdConfirmInfo.Enabled(ownBill && order.mblnEdit()); });
   steps([&] {
     const bool audited = policy_.accountantLocksVoid && MP::StrToLng(lblMemo(7).Tag()) >= 1;
     chkPrint(1).Enabled(!voided && status != 2 && IsBottomLevel() && !audited);
   });
   steps([&] { cmdButton(policy_.financialAuditButton).Enabled(mlngModuleType == ModuleType::FinancialAudit); });
-  steps([&] { order->WriteTotal(); });
-  order->blnIsChanged = false;
-  steps([&] { order->cmdButtonEnabled(6, !voided); });
+  steps([&] { order.WriteTotal(); });
+  order.blnIsChanged = false;
+  steps([&] { order.cmdButtonEnabled(6, !voided); });
   steps([&] { LimitForOtherOrganization(); });
   steps([&] {
     if (!picNoRight.Visible()) return;
@@ -367,9 +399,14 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     if (status != 2 && !MP::HasRight(policy_.printRight)) cmdButton(policy_.printButton).Enabled(false);
   });
   steps([&] {
-    order->ShowCompanyLine(policy_.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
-                                                             : hostsvc::Organization()->OrganizationID());
+    order.ShowCompanyLine(policy_.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
+                                                            : hostsvc::Organization()->OrganizationID());
   });
+}
+
+// The boxes and the void stamp by the bill's state: a void, printed, another maker's or approved bill
+// takes no change.
+void BillWindow::DecideStoredBillBoxes(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, Byte status) {
   if (!voided) {
     steps([&] {
       if (chkPrint(2).Visible()) chkPrint(2).Enabled(blnEdit);
@@ -381,15 +418,15 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
       if (chkPrint(2).Visible()) chkPrint(2).Enabled(false);
     });
     blnEdit = false;
-    order->mblnEdit(false);
+    order.mblnEdit(false);
   }
   Enabled(true);
   steps([&] {
-    if (order->blnIsPrinted() && !order->blnModifyPrintedBill()) {
+    if (order.blnIsPrinted() && !order.blnModifyPrintedBill()) {
       chkPrint(1).Enabled(false);
       chkPrint(2).Enabled(false);
       blnEdit = false;
-      order->mblnEdit(false);
+      order.mblnEdit(false);
     }
   });
   steps([&] {
@@ -400,20 +437,24 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     if (status == 2) {
       chkPrint(1).Enabled(false);
       if (policy_.approvedBillReadOnly) {
-        order->mblnEdit(false);
-        order->blnIsChanged = false;
+        order.mblnEdit(false);
+        order.blnIsChanged = false;
       }
     }
   });
-  steps([&] { order->InputCtrInvisible(false); });
+}
+
+// The input ready on the head of a bill that may be changed, the wait box closed, and the window shown.
+bool BillWindow::ShowStoredBillWindow(ShowSteps& steps, clsOrder& order) {
+  steps([&] { order.InputCtrInvisible(false); });
   if (blnEdit) {
     if (!ModulePublic::mgclsSys) {
       UnloadInsteadOfShowing();
-      return;
+      return false;
     }
     steps([&] {
       bool dropDown = false;
-      order->Head_Click(1, dropDown);
+      order.Head_Click(1, dropDown);
     });
   }
   steps([&] { lblNote(1).Caption(""); });
@@ -422,9 +463,8 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] {
     if (!Visible()) ShowOwned();
   });
-  steps([&] { order->UpdateMainEditMenu(); });
-  BillIsNothing() = false;
-  order->blnIsChanged = false;
+  steps([&] { order.UpdateMainEditMenu(); });
+  return true;
 }
 
 void BillWindow::MarkClosedLines() {
