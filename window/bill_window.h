@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -390,7 +391,14 @@ class BillWindow : public BillForm {
   void PutInputOnCell(long row, int col);
   void PutInputOnField(int place);
   bool WriteOuter(bool isNew);
+  // The bill written inside the save's transaction, in the order of its steps: the head (a new one, or
+  // the stored one rewritten once it is found as it was read), the grid's lines over the stored ones,
+  // the stored lines no longer in the grid removed, then the kind's write-backs.
   void WriteIn(BillWriteContext& ctx);
+  void WriteNewHead(BillWriteContext& ctx);
+  void RewriteStoredHead(BillWriteContext& ctx);
+  std::set<host::Long> WriteLines(BillWriteContext& ctx, bool voided);
+  void RemoveDroppedLines(BillWriteContext& ctx, const std::set<host::Long>& kept);
   void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
   void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
   void BookNumber(BillWriteContext& ctx);
