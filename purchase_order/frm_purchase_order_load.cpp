@@ -99,12 +99,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"])); });
   step([&] { lblHead(0).Tag(Required(rs, "lngCustomerID").toText()); });
   step([&] { lblField(0).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0)); });
-  step([&] {
-    Long templateID = rs["lngTemplateID"].isNull() ? 0 : LongOf(rs["lngTemplateID"]);
-    std::string none;
-    ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none);
-    lblHead(4).Tag(std::to_string(templateID));
-  });
+  step([&] { billload::ShowTemplate(*this, rs["lngTemplateID"], false); });
 
   Long maker = 0;
   step([&] { maker = LongOf(Required(rs, "lngOperatorID")); });
@@ -184,14 +179,7 @@ void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());
   lblHead(1).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
-  Long templateID = rs["lngTemplateID"].isNull() ? 0 : LongOf(rs["lngTemplateID"]);
-  std::string none;
-  if (ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none)) {
-    lblHead(4).Tag(std::to_string(templateID));
-    std::string code, name;
-    ModulePublic::GetListItemCodeName(21, templateID, code, name);
-    lblHead(5).Caption(name);
-  }
+  billload::ShowTemplate(*this, rs["lngTemplateID"], true);
   order.cmdButtonEnabled(cmdButton.Count() - 2, true);
 
   lblMemo(3).Tag(Required(rs, "lngOperatorID").toText());

@@ -46,10 +46,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   lblField(0).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
 
-  Long templateID = rs["lngTemplateID"].isNull() ? 0 : static_cast<Long>(rs["lngTemplateID"].toLong());
-  std::string none;
-  ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none);
-  lblHead(4).Tag(std::to_string(templateID));
+  billload::ShowTemplate(*this, rs["lngTemplateID"], false);
 
   const bool isVoid = Required(rs, "blnIsVoid").toDouble() != 0;
   {
@@ -125,14 +122,7 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   lblHead(1).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
 
-  Long templateID = rs["lngTemplateID"].isNull() ? 0 : static_cast<Long>(rs["lngTemplateID"].toLong());
-  std::string none;
-  if (ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none)) {
-    lblHead(4).Tag(std::to_string(templateID));
-    std::string code, name;
-    ModulePublic::GetListItemCodeName(21, templateID, code, name);
-    lblHead(5).Caption(name);
-  }
+  billload::ShowTemplate(*this, rs["lngTemplateID"], true);
   {
     std::string code, name;
     ModulePublic::GetListItemCodeName(34, static_cast<Long>(Required(rs, "lngOperatorID").toLong()), code, name);

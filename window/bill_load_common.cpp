@@ -79,6 +79,18 @@ void ShowCurrencyDecimals(clsOrder& order, Long currency, bool digitCounts) {
   order.intRateDecS = static_cast<host::Integer>(rateDigits);
 }
 
+void ShowTemplate(BillWindow& w, const db::Value& stored, bool withName) {
+  Long templateID = stored.isNull() ? 0 : static_cast<Long>(stored.toLong());
+  std::string none;
+  const bool found = ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(w.lblHead(2).Tag()), templateID, none);
+  if (withName && !found) return;
+  w.lblHead(4).Tag(std::to_string(templateID));
+  if (!withName) return;
+  std::string code, name;
+  ModulePublic::GetListItemCodeName(21, templateID, code, name);
+  w.lblHead(5).Caption(name);
+}
+
 std::string CustomerAddressText(Long addressID) {
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",

@@ -45,6 +45,9 @@ void ShowApprovalStatus(ui::CommandButton& button, host::Byte status);
 // Strorganizationname and the names of its flexible fields (bill type `flexType`) as strFlexibleName.
 std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,
                                         host::Long id);
+// The bill's template (the bill type's default where the bill names none) into lblHead(4)'s Tag. The
+// reduced head (withName) shows it by name in lblHead(5), and only when the template is found.
+void ShowTemplate(BillWindow& window, const db::Value& stored, bool withName);
 // "code name" of a partner's address; empty when there is no such address.
 std::string CustomerAddressText(host::Long addressID);
 

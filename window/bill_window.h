@@ -443,6 +443,10 @@ class BillWindow : public BillForm {
   void CloseWaitBox();
   void ShowOwned();
   void ArrangeUnshownSheet();
+  // A showing's steps run by the showing's rule (ShowSteps); a showing that fails unloads the window
+  // (a stored bill's showing has the controller paint again first).
+  template <class Showing>
+  void ShowWithSteps(Showing&& showing, bool paintAgainOnFailure);
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
   // A stored bill's showing, in the order of its steps: the operator's rights and the save question;
   // the bill read in and found; its maker let through; who may change what of it; its commands; its

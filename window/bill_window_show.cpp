@@ -86,22 +86,28 @@ void BillWindow::ArrangeUnshownSheet() {
   if (controller_ && !Visible() && LblBack.Top() <= 0) controller_->Form_Resize();
 }
 
-// ---- A new bill ------------------------------------------------------------------------------------------------
-
-void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
-  EnsureLoaded();
-  // What the window shows from here is no bill being filled from records (a refusal of one still
-  // stands until the bill is left), and a bill filled next starts from a reset window.
+// Every showing: what the window shows from here is no bill being filled from records (a refusal of one
+// still stands until the bill is left), and a bill filled next starts from a reset window.
+template <class Showing>
+void BillWindow::ShowWithSteps(Showing&& showing, bool paintAgainOnFailure) {
   mblnFilling = false;
   mblnFillReady = false;
   ShowSteps steps(*this);
   try {
     ArrangeUnshownSheet();
-    ShowNewBillSteps(steps, blnGetBillNo, moduleType);
+    showing(steps);
   } catch (...) {
     billload::ReportLoadError();
+    if (paintAgainOnFailure && controller_) controller_->blnRefresh = true;
     UnloadInsteadOfShowing();
   }
+}
+
+// ---- A new bill ------------------------------------------------------------------------------------------------
+
+void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
+  EnsureLoaded();
+  ShowWithSteps([&](ShowSteps& steps) { ShowNewBillSteps(steps, blnGetBillNo, moduleType); }, false);
 }
 
 void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType) {
@@ -211,17 +217,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
 
 void BillWindow::ShowAOldBill(Long ActivityID, ModuleType modtype) {
   EnsureLoaded();
-  mblnFilling = false;
-  mblnFillReady = false;
-  ShowSteps steps(*this);
-  try {
-    ArrangeUnshownSheet();
-    ShowOldBillSteps(steps, ActivityID, modtype);
-  } catch (...) {
-    billload::ReportLoadError();
-    if (controller_) controller_->blnRefresh = true;
-    UnloadInsteadOfShowing();
-  }
+  ShowWithSteps([&](ShowSteps& steps) { ShowOldBillSteps(steps, ActivityID, modtype); }, true);
 }
 
 void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType modtype) {
