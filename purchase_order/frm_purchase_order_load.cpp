@@ -31,17 +31,6 @@ const db::Value& Required(db::Resultset& rs, const char* column) {
 
 Long LongOf(const db::Value& v) { return static_cast<Long>(v.toLong()); }
 
-std::string OrganizationAddressText(Long addressID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT strOrganizationAddressCode, strOrganizationAddressName FROM OrganizationAddress "
-      "WHERE lngOrganizationAddressID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
-  std::string text;
-  if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
-  rs->Close();
-  return text;
-}
-
 // Leading blanks only: the code may be blank, the name keeps its own spacing.
 std::string WithoutLeadingBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -217,7 +206,7 @@ void FrmPurchaseOrder::ShowAddresses(Long customerAddressID, Long organizationAd
   lblTitle(0).Tag(std::to_string(customerAddressID));
   lblTitle(2).Tag(std::to_string(organizationAddressID));
   lblTitle(1).Caption(WithoutLeadingBlanks(billload::CustomerAddressText(customerAddressID)));
-  lblTitle(3).Caption(WithoutLeadingBlanks(OrganizationAddressText(organizationAddressID)));
+  lblTitle(3).Caption(WithoutLeadingBlanks(billload::OrganizationAddressText(organizationAddressID)));
 }
 
 }  // namespace brennick

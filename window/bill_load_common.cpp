@@ -91,15 +91,23 @@ void ShowTemplate(BillWindow& w, const db::Value& stored, bool withName) {
   w.lblHead(5).Caption(name);
 }
 
-std::string CustomerAddressText(Long addressID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
+namespace {
+
+// "code name" of an address of the partner's or the organization's address table.
+std::string AddressText(const std::string& owner, Long addressID) {
+  auto rs = hostsvc::Connection().OpenResultset("SELECT str" + owner + "AddressCode, str" + owner + "AddressName FROM " +
+                                                    owner + "Address WHERE lng" + owner + "AddressID = ?1",
+                                                db::CursorType::Static, db::LockType::ReadOnly, {addressID});
   std::string text;
   if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
   rs->Close();
   return text;
 }
+
+}  // namespace
+
+std::string CustomerAddressText(Long addressID) { return AddressText("Customer", addressID); }
+std::string OrganizationAddressText(Long addressID) { return AddressText("Organization", addressID); }
 
 std::string PriceFormatOfAccount() { return ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals()); }
 std::string AmountFormatOfAccount() { return ModulePublic::DecimalFormat(hostsvc::Base().AmountDecimals()); }

@@ -50,6 +50,8 @@ std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::str
 void ShowTemplate(BillWindow& window, const db::Value& stored, bool withName);
 // "code name" of a partner's address; empty when there is no such address.
 std::string CustomerAddressText(host::Long addressID);
+// The same of one of the organization's own addresses.
+std::string OrganizationAddressText(host::Long addressID);
 
 // The bill currency's amount and rate formats on the controller (and their digit counts with
 // digitCounts), from the currency's decimals.
