@@ -119,19 +119,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   if (maker == operatorID && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 
-  step([&] { lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText())); });
-  step([&] { lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo"))); });
-  step([&] { lblField(3).Caption(Required(rs, "strDate").toText()); });
-  step([&] { lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"])); });
-  step([&] { lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"])); });
-  step([&] { lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"])); });
-  step([&] { lblField(16).Tag(Required(rs, "lngOrganizationID").toText()); });
-  step([&] { lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"])); });
-  step([&] { lblField(17).Tag(Required(rs, "strFlexibleID").toText()); });
-  step([&] { order.setFieldID(4, LongOf(Required(rs, "lngEmployeeID"))); });
-  step([&] { order.setFieldID(5, LongOf(Required(rs, "lngDepartmentID"))); });
-  step([&] { order.setFieldID(6, LongOf(Required(rs, "lngClassID2"))); });
-  step([&] { order.setFieldID(7, LongOf(Required(rs, "lngClassID1"))); });
+  billload::ShowHeadPlaces(*this, rs, step);
   step([&] {
     const Long currency = LongOf(Required(rs, "lngCurrencyID"));
     billload::ShowCurrencyDecimals(order, currency, true);

@@ -1,5 +1,6 @@
 // What loading a stored sale order does in the shared load's order: the full or the reduced head, and
 // the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
+#include <functional>
 
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
@@ -75,19 +76,8 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   if (ownBill && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 
-  lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText()));
-  lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo")));
-  lblField(3).Caption(Required(rs, "strDate").toText());
-  lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"]));
-  lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"]));
-  lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"]));
-  lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
-  lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"]));
-  lblField(17).Tag(Required(rs, "strFlexibleID").toText());
-  order.setFieldID(4, static_cast<Long>(Required(rs, "lngEmployeeID").toLong()));
-  order.setFieldID(5, static_cast<Long>(Required(rs, "lngDepartmentID").toLong()));
-  order.setFieldID(6, static_cast<Long>(Required(rs, "lngClassID2").toLong()));
-  order.setFieldID(7, static_cast<Long>(Required(rs, "lngClassID1").toLong()));
+  // A place that cannot be read ends the load.
+  billload::ShowHeadPlaces(*this, rs, [](const std::function<void()>& place) { place(); });
 
   const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
   billload::ShowCurrencyDecimals(order, currency, true);

@@ -79,6 +79,28 @@ void ShowCurrencyDecimals(clsOrder& order, Long currency, bool digitCounts) {
   order.intRateDecS = static_cast<host::Integer>(rateDigits);
 }
 
+void ShowHeadPlaces(BillWindow& w, db::Resultset& rs, const std::function<void(const std::function<void()>&)>& step) {
+  clsOrder& order = *w.Controller();
+  const char* table = w.Policy().headTable;
+  step([&] { w.lblMemo(1).Caption(hostsvc::Trim(Required(rs, table, "strNote").toText())); });
+  step([&] { w.lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, table, "lngReceiptNo"))); });
+  step([&] { w.lblField(3).Caption(Required(rs, table, "strDate").toText()); });
+  step([&] { w.lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"])); });
+  step([&] { w.lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"])); });
+  step([&] { w.lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"])); });
+  step([&] { w.lblField(16).Tag(Required(rs, table, "lngOrganizationID").toText()); });
+  step([&] { w.lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"])); });
+  step([&] { w.lblField(17).Tag(Required(rs, table, "strFlexibleID").toText()); });
+  struct HeadFieldColumn {
+    int field;
+    const char* column;
+  };
+  static constexpr HeadFieldColumn kIDs[] = {
+      {4, "lngEmployeeID"}, {5, "lngDepartmentID"}, {6, "lngClassID2"}, {7, "lngClassID1"}};
+  for (const HeadFieldColumn& id : kIDs)
+    step([&] { order.setFieldID(id.field, static_cast<Long>(Required(rs, table, id.column).toLong())); });
+}
+
 void ShowTemplate(BillWindow& w, const db::Value& stored, bool withName) {
   Long templateID = stored.isNull() ? 0 : static_cast<Long>(stored.toLong());
   std::string none;

@@ -2,6 +2,7 @@
 // columns, the shown forms of numbers and states, the names behind the loaded IDs, the check that every
 // stored line reached the sheet, and how a load that broke off leaves the window.
 #pragma once
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -45,6 +46,10 @@ void ShowApprovalStatus(ui::CommandButton& button, host::Byte status);
 // Strorganizationname and the names of its flexible fields (bill type `flexType`) as strFlexibleName.
 std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,
                                         host::Long id);
+// The places of a stored head that every full head shows alike, in this order: note, number, date, the
+// two preparers, organization, flexible fields, employee, department and the two classes. Each place is
+// written through `step`, which runs it: a kind that loads each place on its own catches there.
+void ShowHeadPlaces(BillWindow& window, db::Resultset& rs, const std::function<void(const std::function<void()>&)>& step);
 // The bill's template (the bill type's default where the bill names none) into lblHead(4)'s Tag. The
 // reduced head (withName) shows it by name in lblHead(5), and only when the template is found.
 void ShowTemplate(BillWindow& window, const db::Value& stored, bool withName);
