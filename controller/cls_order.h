@@ -303,6 +303,9 @@ class clsOrder {
   // The newest bill of the current period the operator may see, handed to the window's ShowAOldBill.
   bool ShowBillForViwer();
   void ShowNoRightPicture();
+  // The head's company line (field 1): the company's name over the organization's address; empty when
+  // there is no such organization.
+  void ShowCompanyLine(host::Long organizationID);
   // A click on check box Index (0 to print, 1 void, 2 closed). False: the window does nothing more.
   bool CHK_CLICK(host::Integer Index);
 

@@ -66,13 +66,6 @@ void FrmPurchaseOrder::ActivateKindSteps() {
 
 void FrmPurchaseOrder::ActivateLateSteps() { DisableForOtherOrganization(); }
 
-void FrmPurchaseOrder::DisableForOtherOrganization() {
-  // A bill of another organization may be looked at, not executed, proposed from or linked.
-  const host::Long billOrganization = ModulePublic::StrToLng(lblField(16).Tag());
-  if (billOrganization == hostsvc::Organization()->OrganizationID()) return;
-  for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
-  for (int i = 0; i < 3; ++i) chkPrint(i).Enabled(false);
-}
 
 void FrmPurchaseOrder::RunCommandButton(int index) {
   if (index == 5) {
@@ -124,18 +117,10 @@ void FrmPurchaseOrder::RunCommandButton(int index) {
   if (Controller()) Controller()->ReSetFocus();
 }
 
-void FrmPurchaseOrder::LimitForOtherOrganization() {
-  DisableForOtherOrganization();
-  if (!hostsvc::Organization()->IsDetail())
-    for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
-}
-
 void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool /*ownBill*/, host::Byte status) {
+  // What the organization takes away follows in the showing's LimitForOtherOrganization.
   billload::ShowApprovalStatus(cmdButton(Policy().approvalButton), status);
   BillCommandsFollow(voided);
-  if (voided) return;
-  if (!hostsvc::Organization()->IsDetail())
-    for (int index : {kExecutionButton, kProposalButton, kSourceOrdersButton}) cmdButton(index).Enabled(false);
 }
 
 bool FrmPurchaseOrder::BillCommandsFollow(bool voided) {
@@ -155,6 +140,33 @@ void FrmPurchaseOrder::VoidButtonsFollow(bool voided) {
   chkPrint(2).Enabled(!voided);
   BillCommandsFollow(voided);
   if (Controller()) Controller()->UpdateMainEditMenu();
+}
+
+// ---- What the bill's organization takes away ------------------------------------------------------------
+// A bill of another organization is looked at, not executed, proposed from or linked to sale-order
+// lines, and its boxes are not changed; in an organization that keeps no bills of its own no bill is
+// executed, proposed from or linked.
+
+bool FrmPurchaseOrder::OfAnotherOrganization() {
+  return ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID();
+}
+
+bool FrmPurchaseOrder::KeepsNoBills() { return !hostsvc::Organization()->IsDetail(); }
+
+void FrmPurchaseOrder::OwnCommandsOff(bool sourceOrdersToo) {
+  for (int index : {kExecutionButton, kProposalButton}) cmdButton(index).Enabled(false);
+  if (sourceOrdersToo) cmdButton(kSourceOrdersButton).Enabled(false);
+}
+
+void FrmPurchaseOrder::DisableForOtherOrganization() {
+  if (!OfAnotherOrganization()) return;
+  OwnCommandsOff(true);
+  for (int i = 0; i < 3; ++i) chkPrint(i).Enabled(false);
+}
+
+void FrmPurchaseOrder::LimitForOtherOrganization() {
+  DisableForOtherOrganization();
+  if (KeepsNoBills()) OwnCommandsOff(true);
 }
 
 // ---- Switches -------------------------------------------------------------------------------------------

@@ -51,7 +51,6 @@ class FrmPurchaseOrder : public BillWindow {
   // when it is another operator's bill and mblnViewOthers is False (only the maker and status Tags set),
   // or when the load failed: then the grid holds no line of the bill and nothing of it can be edited or
   // saved (what of the head was read stays shown).
-  bool LoadBill(host::Long lngID) override;
   // "," and the purchase-plan line ID of every loaded line that has one, in line order.
   const std::string& PurchasePlanDetailIDs() const { return mstrPurchasePlanDetailID; }
   // Runs nstrSql with lngID bound as ?1 (nothing bound without one). With a first row:
@@ -107,6 +106,21 @@ class FrmPurchaseOrder : public BillWindow {
                          const BillWriteContextBefore& before) override;
   void AfterLinesKind(BillWriteContext& ctx) override;
   void AfterCommitKind(const BillWriteContext& ctx) override;
+  // The purchase window's steps of the shared load: the source marks and plan IDs start empty, the
+  // period and maker are read off the head, every button is on once the maker is let through, the full
+  // head (each place on its own) then the command buttons by the bill's state, the lines, and the
+  // supplier's discount rate for new lines.
+  void BeginLoadKind() override;
+  void HeadOpenedKind(db::Resultset& head) override;
+  void MakerAcceptedKind() override;
+  void LoadFullHead(db::Resultset& rs) override;
+  void FullHeadLoadedKind() override;
+  void LoadReducedHead(db::Resultset& rs) override;
+  void LoadDetailRows(host::Long lngPurchaseOrderID) override;
+  std::string NewLineDiscountRate() override;
+  // The auxiliary quantity follows the shown quantity through the group factor.
+  void ShowAuxQuantityKind(long row, double auxFactor, host::Byte auxDigits) override;
+  void WriteConvertedRowKind(long row) override;
   // A loaded line's source sale-order mark and the numbers of the documents it came from.
   void WriteLoadedLineKind(db::Resultset& rs, long row) override;
   // Deleting the stored bill or one stored line gives back what the lines took: the sale-order lines,
@@ -116,20 +130,19 @@ class FrmPurchaseOrder : public BillWindow {
   void LineDeletedKind() override;
 
  private:
+  // What the bill's organization takes away (frm_purchase_order.cpp): the bill is another
+  // organization's; the login organization keeps no bills of its own; the execution and proposal
+  // buttons (and the source-order button) off; all of that for another organization's bill, with its
+  // boxes.
+  bool OfAnotherOrganization();
+  bool KeepsNoBills();
+  void OwnCommandsOff(bool sourceOrdersToo);
   void DisableForOtherOrganization();
-  void LoadOldBill(host::Long lngPurchaseOrderID);
-  void LoadFullHead(db::Resultset& rs);
-  void LoadReducedHead(db::Resultset& rs);
   void ShowAddresses(host::Long customerAddressID, host::Long organizationAddressID);
-  void DecideCommandButtons();
-  void LoadDetailRows(host::Long lngPurchaseOrderID);
   void LookUpDocumentNumbers(host::Long lngRow);
-  void ConvertDetailRows();
-  void FinishLoad();
   bool CanAutoGenOrder();
 
   std::string mstrPurchasePlanDetailID;
-  bool mblnHeadIncomplete = false;  // a head place could not be read during the current load
   // The sale-order lines the stored order takes for good, as the window knows it: loaded, then what
   // each save and line delete of this window left stored. The sale-order line keeps only a count of the
   // orders that took it; which orders they are, each order's window knows.

@@ -1,19 +1,15 @@
-// Loading a stored purchase order into the window: the head row, the maker check, the per-bill view
-// right, the full or the reduced head, the command buttons, and the finishing touches. The lines are
-// read in frm_purchase_order_load_detail.cpp.
+// What loading a stored purchase order does in the shared load's order: what is reset before it, the
+// head's period and maker, the full or the reduced head, and the command buttons. The lines are read in
+// frm_purchase_order_load_detail.cpp.
 #include <functional>
-#include <memory>
 
 #include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "host/account_base.h"
-#include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "platform/ui/basics.h"
 #include "purchase_order/frm_purchase_order.h"
 #include "window/bill_load_common.h"
 
@@ -35,17 +31,6 @@ const db::Value& Required(db::Resultset& rs, const char* column) {
 
 Long LongOf(const db::Value& v) { return static_cast<Long>(v.toLong()); }
 
-std::string OrganizationAddressText(Long addressID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT strOrganizationAddressCode, strOrganizationAddressName FROM OrganizationAddress "
-      "WHERE lngOrganizationAddressID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
-  std::string text;
-  if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
-  rs->Close();
-  return text;
-}
-
 // Leading blanks only: the code may be blank, the name keeps its own spacing.
 std::string WithoutLeadingBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -53,14 +38,6 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 }
 
 }  // namespace
-
-bool FrmPurchaseOrder::LoadBill(Long lngID) {
-  EnsureLoaded();
-  if (!Controller()) return false;
-  ForgetStoredBill();
-  LoadOldBill(lngID);
-  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
-}
 
 bool FrmPurchaseOrder::CanAutoGenOrder() {
   // Any option that demands a source bill forbids generating an order from nothing.
@@ -70,78 +47,34 @@ bool FrmPurchaseOrder::CanAutoGenOrder() {
   return true;
 }
 
-void FrmPurchaseOrder::LoadOldBill(Long lngPurchaseOrderID) {
+void FrmPurchaseOrder::BeginLoadKind() {
   clsOrder& order = *Controller();
-  const int savedPointer = MousePointer();
-  MousePointer(ui::vbHourglass);
   mstrPurchasePlanDetailID.clear();
   mLoadedSaleMarks.clear();
-  mblnHeadIncomplete = false;
-  mLoadResult = LoadResult::Failed;
   if (!hostsvc::Organization()->IsDetail())
     for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
   order.blnIsLoadBill = true;
   order.blnOnlyOnce = false;
+}
 
-  bool full = false;
-  std::unique_ptr<db::Resultset> head;
-  try {
-    head = billload::OpenHead("PurchaseOrder", "lngPurchaseOrderID", 1, lngPurchaseOrderID);
-    if (head->BOF() && head->IsEOF()) {
-      // The caller reads an empty detail ID of the first line as "the bill is gone".
-      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
-      head->Close();
-      mLoadResult = LoadResult::NotFound;
-      MousePointer(savedPointer);
-      return;
-    }
-    order.IsStartPeriod = Required(*head, "intYear").toLong() == 0 && Required(*head, "bytPeriod").toLong() == 0;
-
-    const Long maker = LongOf(Required(*head, "lngOperatorID"));
-    if (!mblnViewOthers) {
-      lblMemo(3).Tag(std::to_string(maker));
-      const db::Value& status = (*head)["bytStatus"];
-      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
-      if (maker != hostsvc::Operator()->OperatorID()) {
-        head->Close();
-        mLoadResult = LoadResult::OtherMaker;
-        MousePointer(savedPointer);
-        return;
-      }
-    }
-
-    for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
-    bool right = false;
-    hostsvc::Business().HasBillViewRight(Policy().receiptType, lngPurchaseOrderID, right);
-    mblnHaveViewRight = right;
-    if (right) {
-      full = true;
-      LoadFullHead(*head);
-      DecideCommandButtons();
-      LoadDetailRows(lngPurchaseOrderID);
-      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::Loaded;
-    } else {
-      LoadReducedHead(*head);
-      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::ReducedHead;
-    }
-  } catch (...) {
-    billload::ReportLoadError();
-    mLoadResult = LoadResult::Failed;
+void FrmPurchaseOrder::HeadOpenedKind(db::Resultset& head) {
+  Controller()->IsStartPeriod = Required(head, "intYear").toLong() == 0 && Required(head, "bytPeriod").toLong() == 0;
+  // The maker and state are noted also for the operator's own bill.
+  if (!mblnViewOthers) {
+    lblMemo(3).Tag(std::to_string(LongOf(Required(head, "lngOperatorID"))));
+    const db::Value& status = head["bytStatus"];
+    lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
   }
-  if (head && head->IsOpen()) head->Close();
+}
 
-  if (mLoadResult == LoadResult::Failed) {
-    billload::AbandonLoad(*this);
-  } else if (full) {
-    FinishLoad();
-  }
-  MousePointer(savedPointer);
+void FrmPurchaseOrder::MakerAcceptedKind() {
+  for (int i = cmdButton.LBound(); i <= cmdButton.UBound(); ++i) cmdButton(i).Enabled(true);
 }
 
 void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
   // Each place of the head is read on its own: one that cannot be read leaves its place as it was and
-  // the rest still loads, but the bill is then not trusted for editing (see LoadOldBill).
+  // the rest still loads, but the bill is then not trusted for editing (see BillWindow::LoadOldBill).
   const auto step = [this](const std::function<void()>& place) {
     try {
       place();
@@ -155,12 +88,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"])); });
   step([&] { lblHead(0).Tag(Required(rs, "lngCustomerID").toText()); });
   step([&] { lblField(0).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0)); });
-  step([&] {
-    Long templateID = rs["lngTemplateID"].isNull() ? 0 : LongOf(rs["lngTemplateID"]);
-    std::string none;
-    ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none);
-    lblHead(4).Tag(std::to_string(templateID));
-  });
+  step([&] { billload::ShowTemplate(*this, rs["lngTemplateID"], false); });
 
   Long maker = 0;
   step([&] { maker = LongOf(Required(rs, "lngOperatorID")); });
@@ -191,27 +119,10 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   if (maker == operatorID && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 
-  step([&] { lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText())); });
-  step([&] { lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo"))); });
-  step([&] { lblField(3).Caption(Required(rs, "strDate").toText()); });
-  step([&] { lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"])); });
-  step([&] { lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"])); });
-  step([&] { lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"])); });
-  step([&] { lblField(16).Tag(Required(rs, "lngOrganizationID").toText()); });
-  step([&] { lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"])); });
-  step([&] { lblField(17).Tag(Required(rs, "strFlexibleID").toText()); });
-  step([&] { order.setFieldID(4, LongOf(Required(rs, "lngEmployeeID"))); });
-  step([&] { order.setFieldID(5, LongOf(Required(rs, "lngDepartmentID"))); });
-  step([&] { order.setFieldID(6, LongOf(Required(rs, "lngClassID2"))); });
-  step([&] { order.setFieldID(7, LongOf(Required(rs, "lngClassID1"))); });
+  billload::ShowHeadPlaces(*this, rs, step);
   step([&] {
     const Long currency = LongOf(Required(rs, "lngCurrencyID"));
-    Long amountDigits = 0, rateDigits = 0;
-    ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-    order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-    order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
-    order.intCurDecS = static_cast<host::Integer>(amountDigits);
-    order.intRateDecS = static_cast<host::Integer>(rateDigits);
+    billload::ShowCurrencyDecimals(order, currency, true);
     order.setFieldID(9, currency);
   });
   step([&] { lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec)); });
@@ -224,20 +135,13 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   step([&] { hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod); });
 }
 
-void FrmPurchaseOrder::DecideCommandButtons() {
-  const auto enable = [this](std::initializer_list<int> buttons, bool on) {
-    for (int i : buttons) cmdButton(i).Enabled(on);
-  };
+void FrmPurchaseOrder::FullHeadLoadedKind() {
   const bool voided = chkPrint(1).Value() == 1;
   if (voided) cmdButton(14).Enabled(false);
-  // The bill's commands follow the rights and its state (the source orders by their own rule, whatever
-  // the bill's organization); another organization's bill, or an organization that keeps no bills, is
-  // neither executed nor proposed from.
+  // The bill's commands follow the rights and its state; what the organization takes away is taken,
+  // but for the source orders, which keep their own rule until the bill is shown.
   BillCommandsFollow(voided);
-  if (ModulePublic::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID() ||
-      !hostsvc::Organization()->IsDetail())
-    enable({kExecutionButton, kProposalButton}, false);
-  if (picNoRight.Visible()) cmdButton(kApprovalButton).Enabled(false);
+  if (OfAnotherOrganization() || KeepsNoBills()) OwnCommandsOff(false);
 }
 
 void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
@@ -252,14 +156,7 @@ void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());
   lblHead(1).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
-  Long templateID = rs["lngTemplateID"].isNull() ? 0 : LongOf(rs["lngTemplateID"]);
-  std::string none;
-  if (ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none)) {
-    lblHead(4).Tag(std::to_string(templateID));
-    std::string code, name;
-    ModulePublic::GetListItemCodeName(21, templateID, code, name);
-    lblHead(5).Caption(name);
-  }
+  billload::ShowTemplate(*this, rs["lngTemplateID"], true);
   order.cmdButtonEnabled(cmdButton.Count() - 2, true);
 
   lblMemo(3).Tag(Required(rs, "lngOperatorID").toText());
@@ -278,11 +175,7 @@ void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
   lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"]));
   lblField(17).Tag(Required(rs, "strFlexibleID").toText());
-  Long amountDigits = 0, rateDigits = 0;
-  const Long currency = LongOf(Required(rs, "lngCurrencyID"));
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  billload::ShowCurrencyDecimals(order, LongOf(Required(rs, "lngCurrencyID")), false);
   lblField(10).Caption(Required(rs, "strDueDate").toText());
   lblField(11).Caption(Required(rs, "strReceiptDate").toText());
   order.setFieldID(12, LongOf(Required(rs, "lngTermID")));
@@ -301,14 +194,7 @@ void FrmPurchaseOrder::ShowAddresses(Long customerAddressID, Long organizationAd
   lblTitle(0).Tag(std::to_string(customerAddressID));
   lblTitle(2).Tag(std::to_string(organizationAddressID));
   lblTitle(1).Caption(WithoutLeadingBlanks(billload::CustomerAddressText(customerAddressID)));
-  lblTitle(3).Caption(WithoutLeadingBlanks(OrganizationAddressText(organizationAddressID)));
-}
-
-void FrmPurchaseOrder::FinishLoad() {
-  if (GrdCol.Rows() < 2) GrdCol.Rows(2);
-  GrdCol.Row(1);
-  Controller()->blnIsChanged = false;
-  RememberStoredBill();
+  lblTitle(3).Caption(WithoutLeadingBlanks(billload::OrganizationAddressText(organizationAddressID)));
 }
 
 }  // namespace brennick

@@ -1,6 +1,7 @@
-// Loading the lines of a stored purchase order: one query for every line with the names of what it
-// refers to and its source sale order, one grid row per line with the numbers of the request, inquiry
-// and plan it came from, then the stored base-unit quantities and prices shown per the line's unit.
+// Loading the lines of a stored purchase order: its line query (with the source sale order of each
+// line) and columns for the shared line load, the numbers of the request, inquiry and plan each line
+// came from, the supplier's discount rate for new lines, and the cells a loaded purchase line writes
+// once its numbers are in the line's unit.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -104,21 +105,8 @@ constexpr billload::LinePlacement kPlacements[] = {
     {G::colPurchasePlanDetailID, "采购计划明细ID", true},
 };
 
-// Partner codes, executed quantities, derived prices and amounts, and the source documents' numbers.
-constexpr int kReadOnlyAfterLoad[] = {G::colPartnerItemCode,
-                                      G::colPartnerItemName,
-                                      G::colDoneQuantity,
-                                      G::colDoneQuantityAux,
-                                      G::colDiscPrice,
-                                      G::colDiscPriceTax,
-                                      G::colUndiscountedCurrAmount,
-                                      G::colUndiscountedCurrAmountTax,
-                                      G::colUndiscountedAmount,
-                                      G::colUndiscountedAmountTax,
-                                      G::colPlanNo,
-                                      G::colPurchasePlanNo,
-                                      G::colAskPurchaseNo,
-                                      G::colAskPriceNo};
+// The source documents' numbers.
+constexpr int kReadOnlyAfterLoad[] = {G::colPlanNo, G::colPurchasePlanNo, G::colAskPurchaseNo, G::colAskPriceNo};
 
 }  // namespace
 
@@ -140,35 +128,16 @@ bool FrmPurchaseOrder::GetOtherBillInfo(const std::string& nstrSql, std::optiona
 }
 
 void FrmPurchaseOrder::LoadDetailRows(Long lngPurchaseOrderID) {
-  clsOrder& order = *Controller();
-  db::Connection& connection = hostsvc::Connection();
-  auto rs = connection.OpenResultset(DetailQuery(), db::CursorType::Static, db::LockType::ReadOnly,
-                                     {lngPurchaseOrderID});
+  LoadDetailLines({DetailQuery(), kPlacements, kReadOnlyAfterLoad}, lngPurchaseOrderID);
+}
 
-  GrdCol.Rows(GrdCol.FixedRows());
-  billload::ctrID2Name(*this);
-
-  if (rs) {
-    order.setGrdAlign();
-    if (!(rs->BOF() && rs->IsEOF())) {
-      rs->MoveLast();
-      rs->MoveFirst();
-      billload::RequireEveryLine(connection, "PurchaseOrderDetail", "lngPurchaseOrderID", lngPurchaseOrderID,
-                                 rs->RowCount());
-      FillGridRows(*rs, kPlacements);
-    }
-    rs->Close();
-  }
-
-  order.setAllItemproperty();
+std::string FrmPurchaseOrder::NewLineDiscountRate() {
   // New lines start at the supplier's own discount rate.
   const Long supplier = ModulePublic::StrToLng(lblHead(0).Tag());
-  const db::Value rate =
-      supplier == 0 ? db::Value()
-                    : connection.Scalar("SELECT dblDiscountRate FROM Customer WHERE lngCustomerID = ?1", {supplier});
-  order.strDiscountRate = rate.isNull() ? std::string("100.00") : txt::Format(rate.toDouble(), "0.00");
-  ConvertDetailRows();
-  for (int column : kReadOnlyAfterLoad) order.ColIsGray(column, true);
+  const db::Value rate = supplier == 0 ? db::Value()
+                                       : hostsvc::Connection().Scalar(
+                                             "SELECT dblDiscountRate FROM Customer WHERE lngCustomerID = ?1", {supplier});
+  return rate.isNull() ? std::string("100.00") : txt::Format(rate.toDouble(), "0.00");
 }
 
 void FrmPurchaseOrder::WriteLoadedLineKind(db::Resultset& rs, long lngRow) {
@@ -210,61 +179,38 @@ void FrmPurchaseOrder::LookUpDocumentNumbers(Long lngRow) {
   }
 }
 
-void FrmPurchaseOrder::ConvertDetailRows() {
-  clsOrder& order = *Controller();
-  const std::string priceFormat = billload::PriceFormatOfAccount();
-  for (long row = 1; row < GrdCol.Rows(); ++row) {
-    const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
-    const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
-
-    double factor = ModulePublic::StrToDbl(plain(G::colUnitFactor));
-    if (factor != 0) {
-      const auto unitDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colUnitDigits)));
-      for (int col : {G::colQuantity, G::colDoneQuantity}) {
-        const std::string base = txt::NumberText(ModulePublic::StrToDbl(text(col)));
-        GrdCol.TextMatrix(row, col, ModulePublic::ConvertQuantity(base, factor, unitDigits, 0));
-      }
-      double auxFactor = ModulePublic::StrToDbl(text(G::colAuxFactor));
-      const auto auxDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colAuxDigits)));
-      const std::string doneAux = txt::NumberText(ModulePublic::StrToDbl(text(G::colDoneQuantityAux)));
-      GrdCol.TextMatrix(row, G::colDoneQuantityAux, ModulePublic::ConvertQuantity(doneAux, auxFactor, auxDigits, 0));
-      // The auxiliary quantity follows the shown quantity through the group factor, as the line's own
-      // calculation makes it; the stored one stays in its own column for the save. A line without an
-      // auxiliary unit has none: showing one would have the next save store a quantity in no unit.
-      const double group = ModulePublic::StrToDbl(text(G::colGroupFactor));
-      if (ModulePublic::StrToLng(text(G::colAuxUnitID)) > 0 && group != 0) {
-        const double auxQuantity = ModulePublic::StrToDbl(text(G::colQuantity)) * group;
-        GrdCol.TextMatrix(row, G::colAuxQuantity, txt::Format(auxQuantity, ModulePublic::DecimalFormat(auxDigits)));
-      } else {
-        GrdCol.TextMatrix(row, G::colAuxQuantity, "");
-      }
-      for (int col : {G::colPrice, G::colPriceTax})
-        GrdCol.TextMatrix(row, col, txt::NumberText(ModulePublic::StrToDbl(text(col)) * factor));
-      billload::WriteDiscountedPrices(GrdCol, row, ModulePublic::StrToDbl(text(G::colDiscountRate)) / 100,
-                                      priceFormat);
-    }
-
-    GrdCol.TextMatrix(row, G::colGroupFactor,
-                      ModulePublic::FormatFactorText(ModulePublic::StrToDbl(text(G::colGroupFactor))));
-
-    for (int col : {G::colQuantity, G::colGroupFactor, G::colAuxQuantity, G::colPrice, G::colPriceTax,
-                    G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colDoneQuantity,
-                    G::colDoneQuantityAux, G::colCurrTax, G::colTax, G::colUnitFactor})
-      order.WriteGrd(std::string(text(col)), row, col, false);
-    order.WriteGrd(txt::NumberText(ModulePublic::StrToDbl(text(G::colDblReserve1))), row, G::colDblReserve1, false);
-    for (int col : {G::colDiscPriceTax, G::colUndiscountedCurrAmount, G::colCurrAmountTax, G::colUndiscountedAmount,
-                    G::colUndiscountedAmountTax})
-      order.WriteGrd(plain(col), row, col, false);
-    order.WriteGrd(std::string(text(G::colLngReserve1)), row, G::colLngReserve1, false);
-
-    if (ModulePublic::StrToLng(text(G::colTaxID)) == 0) {
-      order.WriteGrd(plain(G::colPrice), row, G::colPriceTax, false);
-      order.WriteGrd(plain(G::colCurrAmount), row, G::colCurrAmountTax, false);
-      order.WriteGrd(plain(G::colAmount), row, G::colAmountTax, false);
-      order.WriteGrd("", row, G::colCurrTax, false);
-      order.WriteGrd("", row, G::colTax, false);
-    }
+void FrmPurchaseOrder::ShowAuxQuantityKind(long row, double auxFactor, host::Byte auxDigits) {
+  (void)auxFactor;
+  const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
+  // The auxiliary quantity follows the shown quantity through the group factor, as the line's own
+  // calculation makes it; the stored one stays in its own column for the save. A line without an
+  // auxiliary unit has none: showing one would have the next save store a quantity in no unit.
+  const double group = ModulePublic::StrToDbl(text(G::colGroupFactor));
+  if (ModulePublic::StrToLng(text(G::colAuxUnitID)) > 0 && group != 0) {
+    const double auxQuantity = ModulePublic::StrToDbl(text(G::colQuantity)) * group;
+    GrdCol.TextMatrix(row, G::colAuxQuantity, txt::Format(auxQuantity, ModulePublic::DecimalFormat(auxDigits)));
+  } else {
+    GrdCol.TextMatrix(row, G::colAuxQuantity, "");
   }
+}
+
+void FrmPurchaseOrder::WriteConvertedRowKind(long row) {
+  clsOrder& order = *Controller();
+  const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
+  const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
+
+  GrdCol.TextMatrix(row, G::colGroupFactor,
+                    ModulePublic::FormatFactorText(ModulePublic::StrToDbl(text(G::colGroupFactor))));
+
+  for (int col : {G::colQuantity, G::colGroupFactor, G::colAuxQuantity, G::colPrice, G::colPriceTax,
+                  G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colDoneQuantity,
+                  G::colDoneQuantityAux, G::colCurrTax, G::colTax, G::colUnitFactor})
+    order.WriteGrd(std::string(text(col)), row, col, false);
+  order.WriteGrd(txt::NumberText(ModulePublic::StrToDbl(text(G::colDblReserve1))), row, G::colDblReserve1, false);
+  for (int col : {G::colDiscPriceTax, G::colUndiscountedCurrAmount, G::colCurrAmountTax, G::colUndiscountedAmount,
+                  G::colUndiscountedAmountTax})
+    order.WriteGrd(plain(col), row, col, false);
+  order.WriteGrd(std::string(text(G::colLngReserve1)), row, G::colLngReserve1, false);
 }
 
 }  // namespace brennick

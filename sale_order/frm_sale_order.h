@@ -30,7 +30,6 @@ class FrmSaleOrder : public BillWindow {
   // view right, reduced. False when there is no such bill (colDetailID of row 1 left empty), when it is
   // another operator's bill and mblnViewOthers is False (only the maker and status Tags set), or when
   // the load failed: then the grid holds no line of the bill and nothing of it can be edited or saved.
-  bool LoadBill(host::Long lngID) override;
 
   // The host's discount worksheet and dialog recalculate a line through the window; the two middle
   // flags are accepted and not used.
@@ -87,17 +86,17 @@ class FrmSaleOrder : public BillWindow {
   bool SaveCreditChecks(bool mayExceed) override;
   void AfterLinesKind(BillWriteContext& ctx) override;
   bool AutoAlarmOn() const override { return mblnAutoAlarm; }
+  // The sale window's steps of the shared load.
+  void LoadFullHead(db::Resultset& rs) override;
+  void LoadReducedHead(db::Resultset& rs) override;
+  void LoadDetailRows(host::Long lngSaleOrderID) override;
+  void WriteConvertedRowKind(long row) override;
+  void LoadEndsKind() override;
+  void LoadDoneKind() override;
 
  private:
-  void LoadOldBill(host::Long lngSaleOrderID);
-  void LoadFullHead(db::Resultset& rs);
-  void LoadReducedHead(db::Resultset& rs);
-  void LoadDetailRows(host::Long lngSaleOrderID);
-  void ConvertDetailRows();
   void ShowAddress(host::Long addressID);
   void ShowApprovalStatus(host::Byte status);
-  void FinishLoad();
-  void AbandonLoad();
 
   bool mblnAutoAlarm = false;
   bool mblnCreditAlarm = false;

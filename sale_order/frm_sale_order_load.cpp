@@ -1,18 +1,15 @@
-// Loading a stored sale order into the window: the head row, the per-bill view right, the full or the
-// reduced head, and the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
-#include <memory>
+// What loading a stored sale order does in the shared load's order: the full or the reduced head, and
+// the finishing touches. The lines are read in frm_sale_order_load_detail.cpp.
+#include <functional>
 
 #include "boundary/module_public.h"
-#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "host/account_base.h"
-#include "host/business_rules.h"
 #include "host/main_window.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
-#include "platform/ui/basics.h"
 #include "sale_order/frm_sale_order.h"
 #include "window/bill_load_common.h"
 
@@ -34,69 +31,11 @@ using billload::TrimmedOrEmpty;
 
 }  // namespace
 
-bool FrmSaleOrder::LoadBill(Long lngID) {
-  EnsureLoaded();
-  if (!Controller()) return false;
-  ForgetStoredBill();
-  LoadOldBill(lngID);
-  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
-}
+void FrmSaleOrder::LoadEndsKind() { Controller()->CleartheDiscInfo(); }
 
-void FrmSaleOrder::LoadOldBill(Long lngSaleOrderID) {
-  clsOrder& order = *Controller();
-  const int savedPointer = MousePointer();
-  MousePointer(ui::vbHourglass);
-  mLoadResult = LoadResult::Failed;
-  bool full = false;
-  std::unique_ptr<db::Resultset> head;
-  try {
-    head = billload::OpenHead("SaleOrder", "lngSaleOrderID", 12, lngSaleOrderID);
-    if (head->BOF() && head->IsEOF()) {
-      // The caller reads an empty detail ID of the first line as "the bill is gone".
-      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
-      head->Close();
-      mLoadResult = LoadResult::NotFound;
-      MousePointer(savedPointer);
-      return;
-    }
-    const Long maker = static_cast<Long>(Required(*head, "lngOperatorID").toLong());
-    if (maker != hostsvc::Operator()->OperatorID() && !mblnViewOthers) {
-      lblMemo(3).Tag(std::to_string(maker));
-      const db::Value& status = (*head)["bytStatus"];
-      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
-      head->Close();
-      mLoadResult = LoadResult::OtherMaker;
-      MousePointer(savedPointer);
-      return;
-    }
-    bool right = false;
-    hostsvc::Business().HasBillViewRight(Policy().receiptType, lngSaleOrderID, right);
-    mblnHaveViewRight = right;
-    if (right) {
-      full = true;
-      LoadFullHead(*head);
-      LoadDetailRows(lngSaleOrderID);
-      mLoadResult = LoadResult::Loaded;
-    } else {
-      LoadReducedHead(*head);
-      mLoadResult = LoadResult::ReducedHead;
-    }
-  } catch (...) {
-    billload::ReportLoadError();
-    mLoadResult = LoadResult::Failed;
-  }
-  if (head && head->IsOpen()) head->Close();
-
-  if (mLoadResult == LoadResult::Failed) {
-    AbandonLoad();
-  } else if (full) {
-    FinishLoad();
-  }
-  MousePointer(savedPointer);
-
+void FrmSaleOrder::LoadDoneKind() {
   // Only the maker may void a bill, and only in a window that edits.
-  if (!IsOwnBill() || !order.mblnEdit())
-    chkPrint(1).Enabled(false);
+  if (!IsOwnBill() || !Controller()->mblnEdit()) chkPrint(1).Enabled(false);
 }
 
 void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
@@ -108,10 +47,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   lblField(0).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
 
-  Long templateID = rs["lngTemplateID"].isNull() ? 0 : static_cast<Long>(rs["lngTemplateID"].toLong());
-  std::string none;
-  ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none);
-  lblHead(4).Tag(std::to_string(templateID));
+  billload::ShowTemplate(*this, rs["lngTemplateID"], false);
 
   const bool isVoid = Required(rs, "blnIsVoid").toDouble() != 0;
   {
@@ -140,27 +76,11 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   if (ownBill && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 
-  lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText()));
-  lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo")));
-  lblField(3).Caption(Required(rs, "strDate").toText());
-  lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"]));
-  lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"]));
-  lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"]));
-  lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
-  lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"]));
-  lblField(17).Tag(Required(rs, "strFlexibleID").toText());
-  order.setFieldID(4, static_cast<Long>(Required(rs, "lngEmployeeID").toLong()));
-  order.setFieldID(5, static_cast<Long>(Required(rs, "lngDepartmentID").toLong()));
-  order.setFieldID(6, static_cast<Long>(Required(rs, "lngClassID2").toLong()));
-  order.setFieldID(7, static_cast<Long>(Required(rs, "lngClassID1").toLong()));
+  // A place that cannot be read ends the load.
+  billload::ShowHeadPlaces(*this, rs, [](const std::function<void()>& place) { place(); });
 
   const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
-  Long amountDigits = 0, rateDigits = 0;
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
-  order.intCurDecS = static_cast<host::Integer>(amountDigits);
-  order.intRateDecS = static_cast<host::Integer>(rateDigits);
+  billload::ShowCurrencyDecimals(order, currency, true);
   lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec));
   order.setFieldID(9, currency);
   lblField(10).Caption(Required(rs, "strDueDate").toText());
@@ -192,14 +112,7 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   lblHead(1).Caption(ModulePublic::GetCustomerName(ModulePublic::StrToLng(lblHead(0).Tag()), 0));
 
-  Long templateID = rs["lngTemplateID"].isNull() ? 0 : static_cast<Long>(rs["lngTemplateID"].toLong());
-  std::string none;
-  if (ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(lblHead(2).Tag()), templateID, none)) {
-    lblHead(4).Tag(std::to_string(templateID));
-    std::string code, name;
-    ModulePublic::GetListItemCodeName(21, templateID, code, name);
-    lblHead(5).Caption(name);
-  }
+  billload::ShowTemplate(*this, rs["lngTemplateID"], true);
   {
     std::string code, name;
     ModulePublic::GetListItemCodeName(34, static_cast<Long>(Required(rs, "lngOperatorID").toLong()), code, name);
@@ -216,11 +129,8 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   lblField(3).Caption(Required(rs, "strDate").toText());
   lblField(16).Tag(Required(rs, "lngOrganizationID").toText());
   lblField(17).Tag(Required(rs, "strFlexibleID").toText());
-  Long amountDigits = 0, rateDigits = 0;
   const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  billload::ShowCurrencyDecimals(order, currency, false);
   order.setFieldID(9, currency);
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);
@@ -245,20 +155,5 @@ void FrmSaleOrder::ShowAddress(Long addressID) {
 }
 
 void FrmSaleOrder::ShowApprovalStatus(Byte status) { billload::ShowApprovalStatus(cmdButton(kApprovalButton), status); }
-
-void FrmSaleOrder::FinishLoad() {
-  clsOrder& order = *Controller();
-  if (GrdCol.Rows() <= GrdCol.FixedRows()) GrdCol.Rows(GrdCol.FixedRows() + 1);
-  GrdCol.Row(1);
-  order.CleartheDiscInfo();
-  order.blnIsChanged = false;
-  RememberStoredBill();
-}
-
-void FrmSaleOrder::AbandonLoad() {
-  billload::AbandonLoad(*this);
-  Controller()->CleartheDiscInfo();
-  Controller()->blnIsChanged = false;
-}
 
 }  // namespace brennick

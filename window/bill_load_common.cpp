@@ -8,8 +8,11 @@
 #include "controller/host_access.h"
 #include "controller/sheet/cls_order_layout_math.h"
 #include "host/account_base.h"
+#include "host/business_rules.h"
 #include "platform/db/db.h"
+#include "platform/text/convert.h"
 #include "platform/text/number.h"
+#include "platform/ui/basics.h"
 #include "window/bill_window.h"
 
 namespace brennick::billload {
@@ -66,15 +69,67 @@ std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::str
       db::CursorType::Static, db::LockType::ReadOnly, {id});
 }
 
-std::string CustomerAddressText(Long addressID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT strCustomerAddressCode, strCustomerAddressName FROM CustomerAddress WHERE lngCustomerAddressID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {addressID});
+void ShowCurrencyDecimals(clsOrder& order, Long currency, bool digitCounts) {
+  Long amountDigits = 0, rateDigits = 0;
+  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+  order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+  order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  if (!digitCounts) return;
+  order.intCurDecS = static_cast<host::Integer>(amountDigits);
+  order.intRateDecS = static_cast<host::Integer>(rateDigits);
+}
+
+void ShowHeadPlaces(BillWindow& w, db::Resultset& rs, const std::function<void(const std::function<void()>&)>& step) {
+  clsOrder& order = *w.Controller();
+  const char* table = w.Policy().headTable;
+  step([&] { w.lblMemo(1).Caption(hostsvc::Trim(Required(rs, table, "strNote").toText())); });
+  step([&] { w.lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, table, "lngReceiptNo"))); });
+  step([&] { w.lblField(3).Caption(Required(rs, table, "strDate").toText()); });
+  step([&] { w.lblField(14).Caption(TrimmedOrEmpty(rs["strPrepare2"])); });
+  step([&] { w.lblField(15).Caption(TrimmedOrEmpty(rs["strPrepare1"])); });
+  step([&] { w.lblField(16).Caption(TrimmedOrEmpty(rs["Strorganizationname"])); });
+  step([&] { w.lblField(16).Tag(Required(rs, table, "lngOrganizationID").toText()); });
+  step([&] { w.lblField(17).Caption(TrimmedOrEmpty(rs["strFlexibleName"])); });
+  step([&] { w.lblField(17).Tag(Required(rs, table, "strFlexibleID").toText()); });
+  struct HeadFieldColumn {
+    int field;
+    const char* column;
+  };
+  static constexpr HeadFieldColumn kIDs[] = {
+      {4, "lngEmployeeID"}, {5, "lngDepartmentID"}, {6, "lngClassID2"}, {7, "lngClassID1"}};
+  for (const HeadFieldColumn& id : kIDs)
+    step([&] { order.setFieldID(id.field, static_cast<Long>(Required(rs, table, id.column).toLong())); });
+}
+
+void ShowTemplate(BillWindow& w, const db::Value& stored, bool withName) {
+  Long templateID = stored.isNull() ? 0 : static_cast<Long>(stored.toLong());
+  std::string none;
+  const bool found = ModulePublic::GetTypeDefaultTemplate(ModulePublic::StrToLng(w.lblHead(2).Tag()), templateID, none);
+  if (withName && !found) return;
+  w.lblHead(4).Tag(std::to_string(templateID));
+  if (!withName) return;
+  std::string code, name;
+  ModulePublic::GetListItemCodeName(21, templateID, code, name);
+  w.lblHead(5).Caption(name);
+}
+
+namespace {
+
+// "code name" of an address of the partner's or the organization's address table.
+std::string AddressText(const std::string& owner, Long addressID) {
+  auto rs = hostsvc::Connection().OpenResultset("SELECT str" + owner + "AddressCode, str" + owner + "AddressName FROM " +
+                                                    owner + "Address WHERE lng" + owner + "AddressID = ?1",
+                                                db::CursorType::Static, db::LockType::ReadOnly, {addressID});
   std::string text;
   if (!rs->IsEOF()) text = rs->operator[](0).toText() + " " + rs->operator[](1).toText();
   rs->Close();
   return text;
 }
+
+}  // namespace
+
+std::string CustomerAddressText(Long addressID) { return AddressText("Customer", addressID); }
+std::string OrganizationAddressText(Long addressID) { return AddressText("Organization", addressID); }
 
 std::string PriceFormatOfAccount() { return ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals()); }
 std::string AmountFormatOfAccount() { return ModulePublic::DecimalFormat(hostsvc::Base().AmountDecimals()); }
@@ -321,6 +376,126 @@ void AbandonLoad(BillWindow& w) {
 
 namespace brennick {
 
+using host::Long;
+
+bool BillWindow::LoadBill(Long lngID) {
+  EnsureLoaded();
+  if (!Controller()) return false;
+  ForgetStoredBill();
+  LoadOldBill(lngID);
+  return mLoadResult == LoadResult::Loaded || mLoadResult == LoadResult::ReducedHead;
+}
+
+void BillWindow::LoadOldBill(Long billID) {
+  clsOrder& order = *Controller();
+  const int savedPointer = MousePointer();
+  MousePointer(ui::vbHourglass);
+  mblnHeadIncomplete = false;
+  mLoadResult = LoadResult::Failed;
+  BeginLoadKind();
+
+  bool full = false;
+  std::unique_ptr<db::Resultset> head;
+  try {
+    head = billload::OpenHead(policy_.headTable, policy_.headKey, static_cast<int>(policy_.receiptType), billID);
+    if (head->BOF() && head->IsEOF()) {
+      // The caller reads an empty detail ID of the first line as "the bill is gone".
+      if (GrdCol.Rows() > 1) GrdCol.TextMatrix(1, BillGrid::colDetailID, "");
+      head->Close();
+      mLoadResult = LoadResult::NotFound;
+      MousePointer(savedPointer);
+      return;
+    }
+    HeadOpenedKind(*head);
+    const Long maker = static_cast<Long>(billload::Required(*head, policy_.headTable, "lngOperatorID").toLong());
+    if (maker != hostsvc::Operator()->OperatorID() && !mblnViewOthers) {
+      lblMemo(3).Tag(std::to_string(maker));
+      const db::Value& status = (*head)["bytStatus"];
+      lblMemo(5).Tag(std::to_string(status.isNull() ? 0 : status.toLong()));
+      head->Close();
+      mLoadResult = LoadResult::OtherMaker;
+      MousePointer(savedPointer);
+      return;
+    }
+    MakerAcceptedKind();
+
+    bool right = false;
+    hostsvc::Business().HasBillViewRight(policy_.receiptType, billID, right);
+    mblnHaveViewRight = right;
+    if (right) {
+      full = true;
+      LoadFullHead(*head);
+      FullHeadLoadedKind();
+      LoadDetailRows(billID);
+      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::Loaded;
+    } else {
+      LoadReducedHead(*head);
+      mLoadResult = mblnHeadIncomplete ? LoadResult::Failed : LoadResult::ReducedHead;
+    }
+  } catch (...) {
+    billload::ReportLoadError();
+    mLoadResult = LoadResult::Failed;
+  }
+  if (head && head->IsOpen()) head->Close();
+
+  if (mLoadResult == LoadResult::Failed) {
+    billload::AbandonLoad(*this);
+    LoadEndsKind();
+    order.blnIsChanged = false;
+  } else if (full) {
+    if (GrdCol.Rows() <= GrdCol.FixedRows()) GrdCol.Rows(GrdCol.FixedRows() + 1);
+    GrdCol.Row(1);
+    LoadEndsKind();
+    order.blnIsChanged = false;
+    RememberStoredBill();
+  }
+  MousePointer(savedPointer);
+  LoadDoneKind();
+}
+
+namespace {
+
+// Executed quantities, derived prices and amounts, and the partner's own item code and name: no loaded
+// line of any kind takes input there.
+constexpr int kReadOnlyAfterLoad[] = {BillGrid::colPartnerItemCode,
+                                      BillGrid::colPartnerItemName,
+                                      BillGrid::colDoneQuantity,
+                                      BillGrid::colDoneQuantityAux,
+                                      BillGrid::colDiscPrice,
+                                      BillGrid::colDiscPriceTax,
+                                      BillGrid::colUndiscountedCurrAmount,
+                                      BillGrid::colUndiscountedCurrAmountTax,
+                                      BillGrid::colUndiscountedAmount,
+                                      BillGrid::colUndiscountedAmountTax};
+
+}  // namespace
+
+void BillWindow::LoadDetailLines(const billload::DetailLoad& load, Long billID) {
+  clsOrder& order = *Controller();
+  db::Connection& connection = hostsvc::Connection();
+  auto rs = connection.OpenResultset(load.query, db::CursorType::Static, db::LockType::ReadOnly, {billID});
+
+  GrdCol.Rows(GrdCol.FixedRows());
+  billload::ctrID2Name(*this);
+
+  if (rs) {
+    order.setGrdAlign();
+    if (!(rs->BOF() && rs->IsEOF())) {
+      rs->MoveLast();
+      rs->MoveFirst();
+      billload::RequireEveryLine(connection, policy_.detailTable, policy_.headKey, billID, rs->RowCount());
+      FillGridRows(*rs, load.placements);
+    }
+    rs->Close();
+  }
+
+  order.setAllItemproperty();
+  order.strDiscountRate = NewLineDiscountRate();
+  ConvertDetailRows();
+  for (int column : kReadOnlyAfterLoad) order.ColIsGray(column, true);
+  for (int column : load.readOnlyAfterLoad) order.ColIsGray(column, true);
+}
+
 void BillWindow::FillGridRows(db::Resultset& rs, std::span<const billload::LinePlacement> placements) {
   // The grid paints once, when the lines are in, not for every cell written.
   const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
@@ -334,6 +509,49 @@ void BillWindow::FillGridRows(db::Resultset& rs, std::span<const billload::LineP
     WriteLoadedLineKind(rs, row);
     rs.MoveNext();
   }
+}
+
+void BillWindow::ConvertDetailRows() {
+  namespace G = BillGrid;
+  clsOrder& order = *Controller();
+  const std::string priceFormat = billload::PriceFormatOfAccount();
+  for (long row = 1; row < GrdCol.Rows(); ++row) {
+    const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
+    const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
+
+    double factor = ModulePublic::StrToDbl(plain(G::colUnitFactor));
+    if (factor != 0) {
+      const auto unitDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colUnitDigits)));
+      for (int col : {G::colQuantity, G::colDoneQuantity}) {
+        const std::string base = txt::NumberText(ModulePublic::StrToDbl(text(col)));
+        GrdCol.TextMatrix(row, col, ModulePublic::ConvertQuantity(base, factor, unitDigits, 0));
+      }
+      double auxFactor = ModulePublic::StrToDbl(text(G::colAuxFactor));
+      const auto auxDigits = static_cast<host::Byte>(ModulePublic::StrToLng(text(G::colAuxDigits)));
+      const std::string doneAux = txt::NumberText(ModulePublic::StrToDbl(text(G::colDoneQuantityAux)));
+      GrdCol.TextMatrix(row, G::colDoneQuantityAux, ModulePublic::ConvertQuantity(doneAux, auxFactor, auxDigits, 0));
+      ShowAuxQuantityKind(row, auxFactor, auxDigits);
+      for (int col : {G::colPrice, G::colPriceTax})
+        GrdCol.TextMatrix(row, col, txt::NumberText(ModulePublic::StrToDbl(text(col)) * factor));
+      billload::WriteDiscountedPrices(GrdCol, row, ModulePublic::StrToDbl(text(G::colDiscountRate)) / 100,
+                                      priceFormat);
+    }
+
+    WriteConvertedRowKind(row);
+
+    if (ModulePublic::StrToLng(text(G::colTaxID)) == 0) {
+      order.WriteGrd(plain(G::colPrice), row, G::colPriceTax, false);
+      order.WriteGrd(plain(G::colCurrAmount), row, G::colCurrAmountTax, false);
+      order.WriteGrd(plain(G::colAmount), row, G::colAmountTax, false);
+      order.WriteGrd("", row, G::colCurrTax, false);
+      order.WriteGrd("", row, G::colTax, false);
+    }
+  }
+}
+
+void BillWindow::ShowAuxQuantityKind(long row, double auxFactor, host::Byte auxDigits) {
+  const std::string base = txt::NumberText(ModulePublic::StrToDbl(GrdCol.TextMatrix(row, BillGrid::colAuxQuantity)));
+  GrdCol.TextMatrix(row, BillGrid::colAuxQuantity, ModulePublic::ConvertQuantity(base, auxFactor, auxDigits, 0));
 }
 
 }  // namespace brennick

@@ -2,7 +2,9 @@
 // columns, the shown forms of numbers and states, the names behind the loaded IDs, the check that every
 // stored line reached the sheet, and how a load that broke off leaves the window.
 #pragma once
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "host/types.h"
@@ -20,6 +22,7 @@ class FlexGrid;
 namespace brennick {
 
 class BillWindow;
+class clsOrder;
 
 namespace billload {
 
@@ -43,8 +46,21 @@ void ShowApprovalStatus(ui::CommandButton& button, host::Byte status);
 // Strorganizationname and the names of its flexible fields (bill type `flexType`) as strFlexibleName.
 std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,
                                         host::Long id);
+// The places of a stored head that every full head shows alike, in this order: note, number, date, the
+// two preparers, organization, flexible fields, employee, department and the two classes. Each place is
+// written through `step`, which runs it: a kind that loads each place on its own catches there.
+void ShowHeadPlaces(BillWindow& window, db::Resultset& rs, const std::function<void(const std::function<void()>&)>& step);
+// The bill's template (the bill type's default where the bill names none) into lblHead(4)'s Tag. The
+// reduced head (withName) shows it by name in lblHead(5), and only when the template is found.
+void ShowTemplate(BillWindow& window, const db::Value& stored, bool withName);
 // "code name" of a partner's address; empty when there is no such address.
 std::string CustomerAddressText(host::Long addressID);
+// The same of one of the organization's own addresses.
+std::string OrganizationAddressText(host::Long addressID);
+
+// The bill currency's amount and rate formats on the controller (and their digit counts with
+// digitCounts), from the currency's decimals.
+void ShowCurrencyDecimals(clsOrder& order, host::Long currency, bool digitCounts);
 
 std::string PriceFormatOfAccount();
 std::string AmountFormatOfAccount();
@@ -71,6 +87,13 @@ struct LinePlacement {
   int column;
   const char* result;
   bool nullAsZero;
+};
+// What one kind's lines are loaded by: its line query (the bill's ID as ?1), its own columns, and the
+// columns that are read-only once loaded besides those of every kind.
+struct DetailLoad {
+  const std::string& query;
+  std::span<const LinePlacement> placements;
+  std::span<const int> readOnlyAfterLoad;
 };
 // Writes the cells every loaded line fills alike from a row of that query: item, custom items, units,
 // quantities, prices, discount rate, amounts, tax, dates, reserves, factors and IDs, the stored

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ class Value;
 namespace brennick::billload {
 struct LinePlacement;
 struct LineFormats;
+struct DetailLoad;
 }  // namespace brennick::billload
 
 namespace brennick {
@@ -79,8 +81,9 @@ class BillWindow : public BillForm {
   // Resets the window to an empty bill of its template, without a number, without showing it; a number
   // the shown new bill had reserved goes back to the host's numbering.
   void GetANewBill();
-  // Reads a stored bill into the window (each kind loads its own); see the kinds' LoadBill.
-  virtual bool LoadBill(host::Long lngID) = 0;
+  // Reads a stored bill into the window (bill_load_common.cpp): the head, the lines, and what the
+  // state of the bill allows. True when the bill was shown, fully or with the reduced head.
+  virtual bool LoadBill(host::Long lngID);
   // How the last LoadBill ended.
   enum class LoadResult { Loaded, ReducedHead, NotFound, OtherMaker, Failed };
   LoadResult LastLoadResult() const { return mLoadResult; }
@@ -278,11 +281,45 @@ class BillWindow : public BillForm {
   bool IsOwnBill() const;
   bool HasEditRight() const;
   bool AnyLineExecuted() const;
-  // ---- Loading (bill_load_common.cpp): one grid row per line of the kind's line query, in its order;
-  // each row takes the kind's own columns (placements), the cells every line fills alike, then
-  // WriteLoadedLineKind.
+  // ---- Loading (bill_load_common.cpp). A stored bill loads in one order for every kind: the head row,
+  // the maker check, the view right, then the full head and the lines or the reduced head, and the
+  // load finished or abandoned. The steps below are what one kind of window does in that order.
+  void LoadOldBill(host::Long billID);
+  // Before the head is read; once the head row is open (a kind that reads more of it than the maker);
+  // once the maker check let the bill through.
+  virtual void BeginLoadKind() {}
+  virtual void HeadOpenedKind(db::Resultset& head) { (void)head; }
+  virtual void MakerAcceptedKind() {}
+  // The head as the operator with the view right sees it, then what the kind decides from it; the
+  // head of a bill the operator may not see.
+  virtual void LoadFullHead(db::Resultset& rs) { (void)rs; }
+  virtual void FullHeadLoadedKind() {}
+  virtual void LoadReducedHead(db::Resultset& rs) { (void)rs; }
+  // The lines, each kind's query through LoadDetailLines.
+  virtual void LoadDetailRows(host::Long billID) { (void)billID; }
+  // The load finished or broke off, before the bill is marked unchanged; then the last step of a load
+  // that read the bill.
+  virtual void LoadEndsKind() {}
+  virtual void LoadDoneKind() {}
+  // A head place could not be read during the current load: the bill is not trusted for editing.
+  bool mblnHeadIncomplete = false;
+
+  // The lines of a stored bill: the kind's line query, one grid row per line (FillGridRows), the
+  // check that every stored line came, the new lines' discount rate, the stored base-unit numbers shown
+  // per the line's unit (ConvertDetailRows), and the columns that are read-only once loaded.
+  void LoadDetailLines(const billload::DetailLoad& load, host::Long billID);
+  // The discount rate a new line starts at.
+  virtual std::string NewLineDiscountRate() { return "100.00"; }
+  // One grid row per line of the kind's line query, in its order; each row takes the kind's own columns
+  // (placements), the cells every line fills alike, then WriteLoadedLineKind.
   void FillGridRows(db::Resultset& rs, std::span<const billload::LinePlacement> placements);
   virtual void WriteLoadedLineKind(db::Resultset& rs, long row) { (void)rs, (void)row; }
+  // Every loaded row: quantities and prices from the base unit to the line's unit, the kind's own cells
+  // (WriteConvertedRowKind), and a line without tax shown with its tax-free figures.
+  void ConvertDetailRows();
+  // The auxiliary quantity of a loaded row, in its unit (a kind may derive it instead).
+  virtual void ShowAuxQuantityKind(long row, double auxFactor, host::Byte auxDigits);
+  virtual void WriteConvertedRowKind(long row) { (void)row; }
   // ---- Deleting stored lines, the whole bill's (detailID 0) or one line's: what one kind of window
   // gives back besides the items' on-order quantities, inside the delete's transaction. Before is
   // called while the rows are still stored, After once they are gone; LineDeleted after a line delete
@@ -354,7 +391,14 @@ class BillWindow : public BillForm {
   void PutInputOnCell(long row, int col);
   void PutInputOnField(int place);
   bool WriteOuter(bool isNew);
+  // The bill written inside the save's transaction, in the order of its steps: the head (a new one, or
+  // the stored one rewritten once it is found as it was read), the grid's lines over the stored ones,
+  // the stored lines no longer in the grid removed, then the kind's write-backs.
   void WriteIn(BillWriteContext& ctx);
+  void WriteNewHead(BillWriteContext& ctx);
+  void RewriteStoredHead(BillWriteContext& ctx);
+  std::set<host::Long> WriteLines(BillWriteContext& ctx, bool voided);
+  void RemoveDroppedLines(BillWriteContext& ctx, const std::set<host::Long>& kept);
   void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
   void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
   void BookNumber(BillWriteContext& ctx);
@@ -399,9 +443,23 @@ class BillWindow : public BillForm {
   void CloseWaitBox();
   void ShowOwned();
   void ArrangeUnshownSheet();
-  void ShowCompanyLine(host::Long organizationID);
+  // A showing's steps run by the showing's rule (ShowSteps); a showing that fails unloads the window
+  // (a stored bill's showing has the controller paint again first).
+  template <class Showing>
+  void ShowWithSteps(Showing&& showing, bool paintAgainOnFailure);
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
+  // A stored bill's showing, in the order of its steps: the operator's rights and the save question;
+  // the bill read in and found; its maker let through; who may change what of it; its commands; its
+  // boxes; the window shown. A step that returns False has ended the showing.
   void ShowOldBillSteps(ShowSteps& steps, host::Long ActivityID, ModuleType modtype);
+  bool DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool& editRight);
+  void RefuseWithoutViewRight(ShowSteps& steps, clsOrder& order, bool everywhere);
+  bool ReadStoredBill(ShowSteps& steps, clsOrder& order, host::Long ActivityID);
+  bool LetMakerThrough(ShowSteps& steps, clsOrder& order, bool ownBill);
+  void DecideStoredBillEditing(ShowSteps& steps, clsOrder& order, bool ownBill, bool editRight, bool voided);
+  void DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
+  void DecideStoredBillBoxes(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
+  bool ShowStoredBillWindow(ShowSteps& steps, clsOrder& order);
   void MarkClosedLines();
   // ---- commands
   host::Long BrowseBill(host::Byte direction);
@@ -420,6 +478,10 @@ class BillWindow : public BillForm {
                       host::Long organizationID);
   void RunEditMenuChoice(BillMenuEntry entry);
   void RepaintAround(const ui::Control& control, int pixels);
+  // The void stamp right of the bill's title, under the grid's header row: drawn on the grid, or the
+  // place it stands on painted again so that a stamp left from a bill shown before goes.
+  void DrawVoidStamp();
+  void EraseVoidStamp();
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
 
   // ---- control events (bill_window_events.cpp)

@@ -23,6 +23,7 @@ namespace MP = ModulePublic;
 
 namespace {
 
+// The void stamp stands right of the bill's title, under the grid's header row.
 constexpr Long kVoidStamp = 1024;
 constexpr int kStampWidth = 151;   // pixels
 constexpr int kStampHeight = 70;
@@ -38,6 +39,21 @@ void BillWindow::RepaintAround(const ui::Control& control, int pixels) {
   Long top = Rounded(control.Top() - pixels * ty);
   Long right = Rounded(control.Left() + control.Width() + pixels * tx);
   Long bottom = Rounded(control.Top() + control.Height() + pixels * ty);
+  MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
+}
+
+void BillWindow::DrawVoidStamp() {
+  MP::DrawResPicture(static_cast<Long>(GrdCol.hWnd()), Rounded(lblCaption.Left() + lblCaption.Width()),
+                     Rounded(GrdCol.RowHeight(0)), kVoidStamp);
+  MP::ReleaseResPicture(kVoidStamp);
+}
+
+void BillWindow::EraseVoidStamp() {
+  const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
+  Long left = Rounded(lblCaption.Left() + lblCaption.Width());
+  Long top = Rounded(GrdCol.Top() + GrdCol.RowHeight(0));
+  Long right = left + kStampWidth * tx;
+  Long bottom = top + kStampHeight * ty;
   MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
 }
 
@@ -160,11 +176,7 @@ void BillWindow::VoidBill() {
     if (answer != ui::vbYes) return;
     if (closeBox.Visible()) closeBox.Enabled(false);
     setVoid(1);
-    quietly([&] {
-      MP::DrawResPicture(static_cast<Long>(GrdCol.hWnd()), Rounded(lblCaption.Left() + lblCaption.Width()),
-                         Rounded(GrdCol.RowHeight(0)), kVoidStamp);
-      MP::ReleaseResPicture(kVoidStamp);
-    });
+    quietly([&] { DrawVoidStamp(); });
     blnEdit = false;
     order.mblnEdit(false);
     const Long status = MP::StrToLng(lblMemo(5).Tag());
@@ -180,14 +192,7 @@ void BillWindow::VoidBill() {
     return;
   }
   if (closeBox.Visible()) closeBox.Enabled(true);
-  quietly([&] {
-    const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
-    Long left = Rounded(lblCaption.Left() + lblCaption.Width());
-    Long top = Rounded(GrdCol.Top() + GrdCol.RowHeight(0));
-    Long right = left + kStampWidth * tx;
-    Long bottom = top + kStampHeight * ty;
-    MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
-  });
+  quietly([&] { EraseVoidStamp(); });
   if (HasEditRight() && hostsvc::Organization()->IsDetail() &&
       !picNoRight.Visible()) {
     blnEdit = true;

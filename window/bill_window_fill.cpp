@@ -8,6 +8,8 @@
 #include <cmath>
 #include <exception>
 #include <initializer_list>
+#include <span>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -300,6 +302,302 @@ void NameLineEntries(BillWindow& w, Record& record, long line) {
   ofItem(71, G::colAuxUnitID, G::colAuxUnit, auxGroup, 0, "辅助计量单位");
 }
 
+// ---- The record's fields as the bill takes them ----------------------------------------------------------
+
+// What one record fills: the window, the record, and the line being written with its item and unit.
+struct Fill {
+  BillWindow& w;
+  clsOrder& order;
+  Record& record;
+  std::string& errorMsg;          // the window's approval error text
+  std::string& organization;      // the organization the record's bill is to belong to
+  void (BillWindow::*lineKind)(const std::string& field79, long line);
+  long line = 0;
+  Long item = 0;
+  double factor = 1;
+  Long digits = 0;
+};
+
+// How a field is read: as it stands, an entry's ID, a whole number (signed), a number as written, a
+// date (required or blank allowed), or a mark (1 = "√").
+enum class Read { Text, ID, SignedWhole, NumberText, Date, DateOrBlank, Mark };
+// Where it goes: a head label's Tag or Caption, a head field's ID, a cell of the line as it stands or
+// written through the line's calculation; or a step that does more than one place does.
+enum class Place { HeadTag, MemoTag, MemoCaption, FieldCaption, FieldTag, FieldID, TitleTag, Cell, CellWritten, Step };
+
+struct FieldFill {
+  int field;
+  Read read;
+  Place place;
+  int index;  // of the label or head field, or the grid column
+  void (*step)(Fill&) = nullptr;
+};
+
+std::string ReadField(Record& record, int field, Read read) {
+  switch (read) {
+    case Read::Text: return record.Text(field);
+    case Read::ID: return record.ID(field);
+    case Read::SignedWhole: return std::to_string(record.Whole(field, -2147483647.0));
+    case Read::NumberText: return record.NumberText(field);
+    case Read::Date: return record.Date(field, false);
+    case Read::DateOrBlank: return record.Date(field, true);
+    case Read::Mark: return record.Number(field) == 1 ? "√" : "";
+  }
+  return {};
+}
+
+void FillField(Fill& f, const FieldFill& e) {
+  if (e.place == Place::Step) return e.step(f);
+  if (e.place == Place::FieldID) return f.order.setFieldID(e.index, f.record.LongID(e.field));
+  const std::string value = ReadField(f.record, e.field, e.read);
+  switch (e.place) {
+    case Place::HeadTag: f.w.lblHead(e.index).Tag(value); break;
+    case Place::MemoTag: f.w.lblMemo(e.index).Tag(value); break;
+    case Place::MemoCaption: f.w.lblMemo(e.index).Caption(value); break;
+    case Place::FieldCaption: f.w.lblField(e.index).Caption(value); break;
+    case Place::FieldTag: f.w.lblField(e.index).Tag(value); break;
+    case Place::TitleTag: f.w.lblTitle(e.index).Tag(value); break;
+    case Place::Cell: f.w.GrdCol.TextMatrix(f.line, e.index, value); break;
+    case Place::CellWritten: f.order.WriteGrd(value, f.line, e.index, false); break;
+    case Place::FieldID:
+    case Place::Step: break;
+  }
+}
+
+void FillFields(Fill& f, std::span<const FieldFill> fields) {
+  for (const FieldFill& e : fields) FillField(f, e);
+}
+
+// 5. A bill number is never cut: one the numbering cannot hold is refused.
+void FillBillNumber(Fill& f) {
+  const std::string number = f.record.Text(5);
+  if (txt::StrLen(hostsvc::Trim(number)) > 10) f.record.Refuse(5, Quoted(number) + "超过10个字符（汉字算2个）");
+  if (txt::StrLen(hostsvc::Trim(ModulePublic::GetReceiptNoPrefix(LTrim(number)))) > 6)
+    f.record.Refuse(5, Quoted(number) + "的前缀超过6个字符（汉字算2个）");
+  f.w.lblField(2).Caption(number);
+}
+
+// 8. The bill date is also the date its number is reserved for.
+void FillBillDate(Fill& f) {
+  const std::string date = f.record.Date(8, false);
+  f.w.lblField(3).Caption(date);
+  f.w.NewReceiptDate = date;
+}
+
+// 13. The rate must be given and above 0.
+void FillRate(Fill& f) {
+  if (f.record.NumberText(13).empty()) f.record.Refuse(13, "不能为空");
+  if (f.record.Number(13) <= 0) f.record.Refuse(13, Quoted(f.record.NumberText(13)) + "必须大于0");
+  f.w.lblField(8).Caption(f.record.NumberText(13));
+}
+
+// 14. The currency, with its amount and rate formats.
+void FillCurrency(Fill& f) {
+  const Long currency = f.record.LongID(14);
+  f.order.setFieldID(9, currency);
+  Long amountDigits = 0, rateDigits = 0;
+  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
+  f.order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
+  f.order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+}
+
+// 77. An approval status is optional; one the approval flow does not know would leave the bill in no
+// state of it.
+void FillApprovalStatus(Fill& f) {
+  std::string value;
+  if (!f.record.Has(77, value)) {
+    f.w.lblMemo(5).Tag("0");
+    return;
+  }
+  const Long status = f.record.Whole(77, -2147483647.0);
+  if (status >= 1 && (status > 255 || ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status)).empty()))
+    f.record.Refuse(77, Quoted(hostsvc::Trim(value)) + "不是有效的审批状态");
+  f.w.lblMemo(5).Tag(status < 1 ? std::string("0") : std::to_string(status));
+}
+
+void FillApprovalError(Fill& f) { f.errorMsg = hostsvc::Trim(f.record.Text(78)); }
+
+// 65. The contract number, cut to its 30 characters; "0" without the field.
+void FillContractNo(Fill& f) {
+  std::string value;
+  f.w.lblField(13).Caption(f.record.Has(65, value) ? txt::SubStr(f.record.Text(65), 1, 30) : std::string("0"));
+}
+
+void FillOrganization(Fill& f) { f.organization = f.record.ID(74); }
+
+// 1. The record is of the window's bill type.
+void CheckBillType(Fill& f) {
+  const BillKindPolicy& policy = f.w.Policy();
+  if (f.record.Number(1) != policy.receiptType)
+    f.record.Refuse(1, Quoted(hostsvc::Trim(f.record.Text(1))) + "不是" + policy.billCaption + "（" +
+                           std::to_string(policy.receiptType) + "）");
+}
+
+// 5 (field 7). The template: the record's, else the one the window holds, else the bill type's default.
+void FillTemplate(Fill& f) {
+  const std::string text = f.record.Text(7);
+  const Long id = f.record.Whole(7, -2147483647.0);
+  if (id >= 1) {
+    f.w.lblHead(4).Tag(std::to_string(id));
+  } else if (ModulePublic::StrToLng(f.w.lblHead(4).Tag()) < 1) {
+    Long templateID = 0;
+    std::string prefix;
+    ModulePublic::GetDefaultTemplateAndPrefix(f.w.Policy().receiptType, templateID, prefix, 1);
+    f.w.lblHead(4).Tag(std::to_string(templateID));
+  }
+  f.w.lblHead(5).Caption(text);
+}
+
+// The head, in the record's order after the type (1) and the template (7).
+constexpr FieldFill kHeadFields[] = {
+    {5, Read::Text, Place::Step, 0, FillBillNumber},
+    {6, Read::ID, Place::HeadTag, 0},
+    {8, Read::Date, Place::Step, 0, FillBillDate},
+    {9, Read::ID, Place::MemoTag, 3},
+    {10, Read::ID, Place::FieldID, 4},
+    {11, Read::ID, Place::FieldID, 5},
+    {13, Read::NumberText, Place::Step, 0, FillRate},
+    {14, Read::ID, Place::Step, 0, FillCurrency},
+    {15, Read::ID, Place::FieldID, 6},
+    {16, Read::ID, Place::FieldID, 7},
+    {17, Read::DateOrBlank, Place::FieldCaption, 10},
+    {18, Read::DateOrBlank, Place::FieldCaption, 11},
+    {19, Read::ID, Place::FieldID, 12},
+    {23, Read::ID, Place::TitleTag, 0},
+    {25, Read::ID, Place::TitleTag, 2},
+    {27, Read::Text, Place::MemoCaption, 1},
+    {77, Read::SignedWhole, Place::Step, 0, FillApprovalStatus},
+    {78, Read::Text, Place::Step, 0, FillApprovalError},
+    {65, Read::Text, Place::Step, 0, FillContractNo},
+    {74, Read::ID, Place::Step, 0, FillOrganization},
+    {75, Read::Text, Place::FieldCaption, 15},
+    {76, Read::Text, Place::FieldCaption, 14},
+};
+
+// A unit of the line with its factor (1 when the unit has none) and digits, into their columns.
+std::pair<double, Long> FillUnit(Fill& f, Long unit, int idColumn, int factorColumn, int digitsColumn) {
+  f.w.GrdCol.TextMatrix(f.line, idColumn, std::to_string(unit));
+  double factor = ModulePublic::GetUnitFactorEx(unit, f.item);
+  if (factor == 0) factor = 1;
+  const Long digits = ModulePublic::GetUnitDigits(unit);
+  f.w.GrdCol.TextMatrix(f.line, factorColumn, txt::NumberText(factor));
+  f.w.GrdCol.TextMatrix(f.line, digitsColumn, std::to_string(digits));
+  return {factor, digits};
+}
+
+// 33, 34. The unit, and the quantity given in the base unit shown in it.
+void FillUnitAndQuantity(Fill& f) {
+  std::tie(f.factor, f.digits) = FillUnit(f, f.record.LongID(33), G::colUnitID, G::colUnitFactor, G::colUnitDigits);
+  const std::string baseQuantity = f.record.NumberText(34);
+  f.w.GrdCol.TextMatrix(f.line, G::colBaseQuantity, baseQuantity);
+  f.order.WriteGrd(ModulePublic::ConvertQuantity(baseQuantity, f.factor, static_cast<host::Byte>(f.digits), 0), f.line,
+                   G::colQuantity, false);
+}
+
+// 35. The base-unit price, into the kind's price column in the line's unit. A price below 0 would lose
+// its sign in the line's recalculation.
+void FillPrice(Fill& f) {
+  if (f.record.Number(35) < 0) f.record.Refuse(35, Quoted(f.record.NumberText(35)) + "不能小于0");
+  f.order.WriteGrd(txt::NumberText(f.record.Number(35) * f.factor), f.line, f.w.Policy().load.recordPriceColumn, false);
+}
+
+void FillDiscountRate(Fill& f) {
+  if (const double discount = f.record.Number(37); discount < 0 || discount > 100)
+    f.record.Refuse(37, Quoted(f.record.NumberText(37)) + "不在0到100之间");
+  f.w.GrdCol.TextMatrix(f.line, G::colDiscountRate, f.record.NumberText(37));
+}
+
+// With the amounts and taxes in, the line is calculated from the kind's price.
+void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.recordPriceColumn, false); }
+
+// 58. The to-print box, when the record has the field.
+void FillToPrint(Fill& f) {
+  std::string value;
+  if (!f.record.Has(58, value)) return;
+  const int print = f.record.Number(58) == 1 ? 1 : 0;
+  if (f.w.chkPrint(0).Value() != print) f.w.chkPrint(0).Value(print);
+}
+
+// 71, 72. The auxiliary unit, and the auxiliary quantity shown in it.
+void FillAuxUnitAndQuantity(Fill& f) {
+  auto [auxFactor, auxDigits] = FillUnit(f, f.record.LongID(71), G::colAuxUnitID, G::colAuxFactor, G::colAuxDigits);
+  f.order.WriteGrd(
+      ModulePublic::ConvertQuantity(f.record.NumberText(72), auxFactor, static_cast<host::Byte>(auxDigits), 0), f.line,
+      G::colAuxQuantity, false);
+}
+
+void FillLineKindField(Fill& f) { (f.w.*f.lineKind)(f.record.Text(79), f.line); }
+
+// 81. A sale line's BOM type; a purchase bill's source module, taken from its first record.
+void FillKindField81(Fill& f) {
+  if (!f.w.Policy().IsPurchase()) {
+    f.w.GrdCol.TextMatrix(f.line, G::colBomType, f.record.Text(81));
+  } else if (f.order.lngSourceMoudule == 0) {
+    f.order.lngSourceMoudule = f.record.LongID(81);
+  }
+}
+
+// 83 to 89. A purchase line's source documents: their numbers as they stand, their lines by ID.
+constexpr FieldFill kPurchaseLinkFields[] = {
+    {83, Read::Text, Place::Cell, G::colPlanNo},
+    {84, Read::Text, Place::Cell, G::colPurchasePlanNo},
+    {85, Read::Text, Place::Cell, G::colAskPurchaseNo},
+    {86, Read::Text, Place::Cell, G::colAskPriceNo},
+    {87, Read::ID, Place::Cell, G::colQuoteDetailID},
+    {88, Read::ID, Place::Cell, G::colAskPurchaseDetailID},
+    {89, Read::ID, Place::Cell, G::colPurchasePlanDetailID},
+};
+
+void FillPurchaseLinks(Fill& f) {
+  if (f.w.Policy().IsPurchase()) FillFields(f, kPurchaseLinkFields);
+}
+
+// 29. The line's number: row 0 is the grid's header, and the bound keeps a record from growing the grid
+// without end.
+long RecordLine(Fill& f) {
+  const double lineNumber = f.record.Number(29);
+  if (!(lineNumber >= 1 && lineNumber <= 9999) || lineNumber != std::floor(lineNumber))
+    f.record.Refuse(29, Quoted(f.record.NumberText(29)) + "不是1到9999之间的行号");
+  const long line = static_cast<long>(lineNumber);
+  if (f.w.GrdCol.Rows() < line + 1) f.w.GrdCol.Rows(line + 1);
+  return line;
+}
+
+// The line, in the record's order after its number (29) and item (30).
+constexpr FieldFill kLineFields[] = {
+    {33, Read::ID, Place::Step, 0, FillUnitAndQuantity},
+    {35, Read::NumberText, Place::Step, 0, FillPrice},
+    {36, Read::DateOrBlank, Place::Cell, G::colPromiseDate},
+    {37, Read::NumberText, Place::Step, 0, FillDiscountRate},
+    {38, Read::NumberText, Place::CellWritten, G::colCurrAmount},
+    {39, Read::NumberText, Place::CellWritten, G::colAmount},
+    {40, Read::ID, Place::Cell, G::colTaxID},
+    {41, Read::NumberText, Place::CellWritten, G::colCurrTax},
+    {42, Read::NumberText, Place::CellWritten, G::colTax},
+    {0, Read::Text, Place::Step, 0, CalculateLine},
+    {47, Read::ID, Place::Cell, G::colJobID},
+    {48, Read::ID, Place::Cell, G::colCustomID0},
+    {49, Read::ID, Place::Cell, G::colCustomID0 + 1},
+    {50, Read::ID, Place::Cell, G::colCustomID0 + 2},
+    {51, Read::ID, Place::Cell, G::colCustomID0 + 3},
+    {52, Read::ID, Place::Cell, G::colCustomID0 + 4},
+    {53, Read::ID, Place::Cell, G::colCustomID0 + 5},
+    {57, Read::Mark, Place::Cell, G::colClosed},
+    {58, Read::Mark, Place::Step, 0, FillToPrint},
+    {66, Read::Text, Place::Cell, G::colStrReserve1},
+    {67, Read::Text, Place::Cell, G::colStrReserve2},
+    {68, Read::NumberText, Place::Cell, G::colDblReserve1},
+    {69, Read::SignedWhole, Place::Cell, G::colLngReserve1},
+    {70, Read::DateOrBlank, Place::Cell, G::colDateReserve},
+    {71, Read::ID, Place::Step, 0, FillAuxUnitAndQuantity},
+    {73, Read::NumberText, Place::Cell, G::colGroupFactor},
+    {79, Read::Text, Place::Step, 0, FillLineKindField},
+    {80, Read::ID, Place::Cell, G::colPositionID},
+    {81, Read::Text, Place::Step, 0, FillKindField81},
+    {82, Read::Text, Place::Cell, G::colPartnerOrderNo},
+    {83, Read::Text, Place::Step, 0, FillPurchaseLinks},
+};
+
 }  // namespace
 
 host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
@@ -307,6 +605,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   if (!controller_) return 0;
   clsOrder& order = *controller_;
   Record record(strReceiptInfo, !policy_.IsPurchase());
+  Fill fill{*this, order, record, mstrErrorMsg, mstrRecordOrganizationID, &BillWindow::FillLineKind};
   bool filled = false;
   std::string refusal;
   try {
@@ -317,79 +616,19 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     mblnFillReady = false;
     blnIsLoading = true;
     lblMemo(5).Tag("0");
-    if (record.Number(1) != policy_.receiptType)
-      record.Refuse(1, Quoted(hostsvc::Trim(record.Text(1))) + "不是" + policy_.billCaption + "（" +
-                           std::to_string(policy_.receiptType) + "）");
+    CheckBillType(fill);
     blnIsLoading = false;
     // A stored bill shown before becomes the new one: the number it holds is its own, not one reserved
     // for the bill now filled, and must not be given back when that bill is stored.
     if (order.lngNowID != 0) strNewReceiptNO.clear();
     order.lngNowID = 0;
-    // 5. The template.
-    {
-      const std::string text = record.Text(7);
-      const Long id = record.Whole(7, -2147483647.0);
-      if (id >= 1) {
-        lblHead(4).Tag(std::to_string(id));
-      } else if (ModulePublic::StrToLng(lblHead(4).Tag()) < 1) {
-        Long templateID = 0;
-        std::string prefix;
-        ModulePublic::GetDefaultTemplateAndPrefix(policy_.receiptType, templateID, prefix, 1);
-        lblHead(4).Tag(std::to_string(templateID));
-      }
-      lblHead(5).Caption(text);
-    }
+    FillTemplate(fill);
     if (Visible()) Hide();
     blnIsLoading = policy_.load.recordFillsHeadless;
     RestoreOnExit quiet(order.blnChangeEvent, false);
 
-    // 8. The head. A bill number is never cut: one the numbering cannot hold is refused.
-    {
-      const std::string number = record.Text(5);
-      if (txt::StrLen(hostsvc::Trim(number)) > 10) record.Refuse(5, Quoted(number) + "超过10个字符（汉字算2个）");
-      if (txt::StrLen(hostsvc::Trim(ModulePublic::GetReceiptNoPrefix(LTrim(number)))) > 6)
-        record.Refuse(5, Quoted(number) + "的前缀超过6个字符（汉字算2个）");
-      lblField(2).Caption(number);
-    }
-    lblHead(0).Tag(record.ID(6));
-    const std::string date = record.Date(8, false);
-    lblField(3).Caption(date);
-    NewReceiptDate = date;
-    lblMemo(3).Tag(record.ID(9));
-    order.setFieldID(4, record.LongID(10));
-    order.setFieldID(5, record.LongID(11));
-    if (record.NumberText(13).empty()) record.Refuse(13, "不能为空");
-    if (record.Number(13) <= 0) record.Refuse(13, Quoted(record.NumberText(13)) + "必须大于0");
-    lblField(8).Caption(record.NumberText(13));
-    const Long currency = record.LongID(14);
-    order.setFieldID(9, currency);
-    Long amountDigits = 0, rateDigits = 0;
-    ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-    order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-    order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
-    order.setFieldID(6, record.LongID(15));
-    order.setFieldID(7, record.LongID(16));
-    lblField(10).Caption(record.Date(17, true));
-    lblField(11).Caption(record.Date(18, true));
-    order.setFieldID(12, record.LongID(19));
-    lblTitle(0).Tag(record.ID(23));
-    lblTitle(2).Tag(record.ID(25));
-    lblMemo(1).Caption(record.Text(27));
-    std::string value;
-    if (record.Has(77, value)) {
-      const Long status = record.Whole(77, -2147483647.0);
-      // A status the approval flow does not know would leave the bill in no state of it.
-      if (status >= 1 && (status > 255 || ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status)).empty()))
-        record.Refuse(77, Quoted(hostsvc::Trim(value)) + "不是有效的审批状态");
-      lblMemo(5).Tag(status < 1 ? std::string("0") : std::to_string(status));
-    } else {
-      lblMemo(5).Tag("0");
-    }
-    mstrErrorMsg = hostsvc::Trim(record.Text(78));
-    lblField(13).Caption(record.Has(65, value) ? txt::SubStr(record.Text(65), 1, 30) : std::string("0"));
-    mstrRecordOrganizationID = record.ID(74);
-    lblField(15).Caption(record.Text(75));
-    lblField(14).Caption(record.Text(76));
+    // 8. The head, and its entries checked when they changed since the record before.
+    FillFields(fill, kHeadFields);
     if (HeadOfRecord(*this, mstrRecordOrganizationID) != mstrCheckedHead) {
       CheckOrganization(record, record.LongID(74));
       NameHeadEntries(*this, record);
@@ -397,81 +636,13 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     }
 
     // 9. The line.
-    // Row 0 is the grid's header; the bound keeps a record from growing the grid without end.
-    const double lineNumber = record.Number(29);
-    if (!(lineNumber >= 1 && lineNumber <= 9999) || lineNumber != std::floor(lineNumber))
-      record.Refuse(29, Quoted(record.NumberText(29)) + "不是1到9999之间的行号");
-    const long line = static_cast<long>(lineNumber);
-    if (GrdCol.Rows() < line + 1) GrdCol.Rows(line + 1);
-    const Long item = record.LongID(30);
-    GrdCol.TextMatrix(line, G::colItemID, std::to_string(item));
+    fill.line = RecordLine(fill);
+    fill.item = record.LongID(30);
+    GrdCol.TextMatrix(fill.line, G::colItemID, std::to_string(fill.item));
     // The records of the lines filled before stand: only the lines written since are loaded again.
     order.setChangedItemproperty();
-    // A unit of the line with its factor (1 when the unit has none) and digits, into their columns.
-    const auto writeUnit = [&](Long unit, int idColumn, int factorColumn, int digitsColumn) {
-      GrdCol.TextMatrix(line, idColumn, std::to_string(unit));
-      double factor = ModulePublic::GetUnitFactorEx(unit, item);
-      if (factor == 0) factor = 1;
-      const Long digits = ModulePublic::GetUnitDigits(unit);
-      GrdCol.TextMatrix(line, factorColumn, txt::NumberText(factor));
-      GrdCol.TextMatrix(line, digitsColumn, std::to_string(digits));
-      return std::pair<double, Long>{factor, digits};
-    };
-    auto [factor, digits] = writeUnit(record.LongID(33), G::colUnitID, G::colUnitFactor, G::colUnitDigits);
-    const std::string baseQuantity = record.NumberText(34);
-    GrdCol.TextMatrix(line, G::colBaseQuantity, baseQuantity);
-    order.WriteGrd(ModulePublic::ConvertQuantity(baseQuantity, factor, static_cast<host::Byte>(digits), 0), line,
-                   G::colQuantity, false);
-    // A price below 0 would lose its sign in the line's recalculation.
-    if (record.Number(35) < 0) record.Refuse(35, Quoted(record.NumberText(35)) + "不能小于0");
-    order.WriteGrd(txt::NumberText(record.Number(35) * factor), line, policy_.load.recordPriceColumn, false);
-    GrdCol.TextMatrix(line, G::colPromiseDate, record.Date(36, true));
-    if (const double discount = record.Number(37); discount < 0 || discount > 100)
-      record.Refuse(37, Quoted(record.NumberText(37)) + "不在0到100之间");
-    GrdCol.TextMatrix(line, G::colDiscountRate, record.NumberText(37));
-    order.WriteGrd(record.NumberText(38), line, G::colCurrAmount, false);
-    order.WriteGrd(record.NumberText(39), line, G::colAmount, false);
-    GrdCol.TextMatrix(line, G::colTaxID, record.ID(40));
-    order.WriteGrd(record.NumberText(41), line, G::colCurrTax, false);
-    order.WriteGrd(record.NumberText(42), line, G::colTax, false);
-    order.Calculate(line, policy_.load.recordPriceColumn, false);
-    GrdCol.TextMatrix(line, G::colJobID, record.ID(47));
-    for (int k = 0; k < 6; ++k) GrdCol.TextMatrix(line, G::colCustomID0 + k, record.ID(48 + k));
-    GrdCol.TextMatrix(line, G::colClosed, record.Number(57) == 1 ? "√" : "");
-    if (record.Has(58, value)) {
-      const int print = record.Number(58) == 1 ? 1 : 0;
-      if (chkPrint(0).Value() != print) chkPrint(0).Value(print);
-    }
-    GrdCol.TextMatrix(line, G::colStrReserve1, record.Text(66));
-    GrdCol.TextMatrix(line, G::colStrReserve2, record.Text(67));
-    GrdCol.TextMatrix(line, G::colDblReserve1, record.NumberText(68));
-    GrdCol.TextMatrix(line, G::colLngReserve1, std::to_string(record.Whole(69, -2147483647.0)));
-    GrdCol.TextMatrix(line, G::colDateReserve, record.Date(70, true));
-    auto [auxFactor, auxDigits] =
-        writeUnit(record.LongID(71), G::colAuxUnitID, G::colAuxFactor, G::colAuxDigits);
-    order.WriteGrd(ModulePublic::ConvertQuantity(record.NumberText(72), auxFactor, static_cast<host::Byte>(auxDigits), 0),
-                   line, G::colAuxQuantity, false);
-    GrdCol.TextMatrix(line, G::colGroupFactor, record.NumberText(73));
-    FillLineKind(record.Text(79), line);
-    GrdCol.TextMatrix(line, G::colPositionID, record.ID(80));
-    if (!policy_.IsPurchase()) {
-      GrdCol.TextMatrix(line, G::colBomType, record.Text(81));
-    } else if (order.lngSourceMoudule == 0) {
-      order.lngSourceMoudule = record.LongID(81);
-    }
-    GrdCol.TextMatrix(line, G::colPartnerOrderNo, record.Text(82));
-    if (policy_.IsPurchase()) {
-      static constexpr int links[] = {G::colPlanNo,    G::colPurchasePlanNo,     G::colAskPurchaseNo,
-                                      G::colAskPriceNo, G::colQuoteDetailID,     G::colAskPurchaseDetailID,
-                                      G::colPurchasePlanDetailID};
-      for (int k = 0; k < 7; ++k) {
-        const int column = links[k];
-        const bool isID = column == G::colQuoteDetailID || column == G::colAskPurchaseDetailID ||
-                          column == G::colPurchasePlanDetailID;
-        GrdCol.TextMatrix(line, column, isID ? record.ID(83 + k) : record.Text(83 + k));
-      }
-    }
-    NameLineEntries(*this, record, line);
+    FillFields(fill, kLineFields);
+    NameLineEntries(*this, record, fill.line);
     // 10.
     lblField(17).Tag(record.Text(90));
     // The line's record was loaded above for its item and partner, neither changed since.

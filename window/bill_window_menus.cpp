@@ -1,6 +1,7 @@
 // The bill window's two pop-up menus (the host main window's mnulistedit and mnuListActivity), filled
 // afresh for the shown bill each time one is shown, and what each choice does. The entries of the bill
 // menu are the kind's (BillKindPolicy::billMenu); the line menu is the same in both windows.
+#include <span>
 #include <string>
 
 #include "boundary/module_public.h"
@@ -54,6 +55,105 @@ void Set(MenuArray& items, int index, const std::string& caption, bool enabled) 
 
 std::string SwitchCaption(bool on, const std::string& what) { return std::string(on ? "关闭" : "打开") + what; }
 
+// What the bill menu's rules read of the shown bill and the operator, taken once per showing.
+struct BillMenuState {
+  const BillWindow& window;
+  clsOrder& order;
+  Long status;
+  bool maker;     // the operator made the shown bill
+  bool voided;
+  bool menuEdit;  // the operator may change the bill, by the menu's rights
+  bool fastInput;
+};
+
+// How an entry of the bill menu is shown: its caption alone; made visible or hidden; its caption and
+// hidden; its caption and whether it works (and checked, or made visible).
+enum class EntryLook { Caption, Shown, Hidden, CaptionHidden, Works, WorksChecked, WorksShown };
+
+struct BillMenuRule {
+  BillMenuEntry entry;
+  const char* caption;  // nullptr: the kind's auto-price switch
+  EntryLook look;
+  // Whether it works (nullptr: always); whether it is checked or which switch it shows.
+  bool (*works)(const BillMenuState&);
+  bool (*switchOn)(const BillMenuState&);
+};
+
+bool DeleteWorks(const BillMenuState& s) {
+  return s.status != kApproved && s.menuEdit && s.maker && s.order.lngNowID != 0;
+}
+bool PasteWorks(const BillMenuState& s) {
+  return s.order.mblnEdit() && s.order.blnLoadCollect && s.status != kApproved && !s.voided;
+}
+bool NumberQueryWorks(const BillMenuState& s) { return MP::HasRight(s.window.Policy().commands.numberQueryRight, 0); }
+bool NotebookWorks(const BillMenuState& s) {
+  return !s.window.Policy().commands.notebookNeedsPartner || MP::StrToLng(s.window.lblHead(0).Tag()) > 0;
+}
+bool AutoAlarmOn(const BillMenuState& s) { return s.window.MenuSwitch(BillMenuEntry::AutoAlarm); }
+bool CreditAlarmOn(const BillMenuState& s) { return s.window.MenuSwitch(BillMenuEntry::CreditAlarm); }
+bool CreditPromptOn(const BillMenuState& s) { return s.window.MenuSwitch(BillMenuEntry::CreditPrompt); }
+bool FastInputOn(const BillMenuState& s) { return s.fastInput; }
+bool AutoPriceOn(const BillMenuState& s) { return s.window.mblnAutoQuerryPrice; }
+
+// Every entry a kind's bill menu may hold, with its caption and the rule it works by.
+constexpr BillMenuRule kBillMenuRules[] = {
+    {BillMenuEntry::NewBill, "新增单据(&N)", EntryLook::Caption, nullptr, nullptr},
+    {BillMenuEntry::DeleteBill, "删除单据(&D)", EntryLook::Works, DeleteWorks, nullptr},
+    {BillMenuEntry::Separator, "", EntryLook::Shown, nullptr, nullptr},
+    {BillMenuEntry::CopyBill, "复制单据(&C)", EntryLook::Works, nullptr, nullptr},
+    {BillMenuEntry::PasteBill, "粘贴单据(&P)", EntryLook::Works, PasteWorks, nullptr},
+    {BillMenuEntry::Hidden, "", EntryLook::Hidden, nullptr, nullptr},
+    {BillMenuEntry::NumberQuery, "编号查询及整理(&Q)", EntryLook::Works, NumberQueryWorks, nullptr},
+    {BillMenuEntry::ResetColumnWidths, "模板表体列宽恢复(&W)", EntryLook::Works, nullptr, nullptr},
+    {BillMenuEntry::AutoAlarm, "自动报警开关(&A)", EntryLook::Works, nullptr, AutoAlarmOn},
+    {BillMenuEntry::Filter, "筛选(&F)", EntryLook::Works, nullptr, nullptr},
+    {BillMenuEntry::BillList, "单据列表(&L)", EntryLook::Works, nullptr, nullptr},
+    {BillMenuEntry::LocateBill, "单据定位(&S)", EntryLook::Caption, nullptr, nullptr},
+    {BillMenuEntry::BatchPrint, "成批打印(&T)", EntryLook::Caption, nullptr, nullptr},
+    {BillMenuEntry::Notebook, "记事簿(&J)", EntryLook::Works, NotebookWorks, nullptr},
+    {BillMenuEntry::CalcDisc, "贴息折扣计算底稿(&K)", EntryLook::CaptionHidden, nullptr, nullptr},
+    {BillMenuEntry::FastInput, "快速录入(&I)", EntryLook::WorksChecked, nullptr, FastInputOn},
+    {BillMenuEntry::AutoPrice, nullptr, EntryLook::WorksShown, nullptr, AutoPriceOn},
+    {BillMenuEntry::CreditAlarm, "信用报警开关", EntryLook::Works, nullptr, CreditAlarmOn},
+    {BillMenuEntry::CreditPrompt, "信用提示开关", EntryLook::Works, nullptr, CreditPromptOn},
+};
+
+const BillMenuRule& RuleOf(BillMenuEntry entry) {
+  for (const BillMenuRule& rule : kBillMenuRules)
+    if (rule.entry == entry) return rule;
+  return kBillMenuRules[0];
+}
+
+// Shows item i as its entry's rule says.
+void ShowBillMenuEntry(MenuArray& items, int i, const BillMenuRule& rule, const BillMenuState& s) {
+  ui::Menu& item = items(i);
+  switch (rule.look) {
+    case EntryLook::Caption: item.Caption(rule.caption); return;
+    case EntryLook::Shown: item.Visible(true); return;
+    case EntryLook::Hidden: item.Visible(false); return;
+    case EntryLook::CaptionHidden:
+      item.Caption(rule.caption);
+      item.Visible(false);
+      return;
+    case EntryLook::Works:
+    case EntryLook::WorksChecked:
+    case EntryLook::WorksShown: break;
+  }
+  std::string caption = rule.caption ? rule.caption : std::string(s.window.Policy().autoPriceKey) + "(&Q)";
+  // A switch entry says what choosing it does (a checked entry shows its state by the check instead).
+  if (rule.switchOn && rule.look != EntryLook::WorksChecked) caption = SwitchCaption(rule.switchOn(s), caption);
+  Set(items, i, caption, !rule.works || rule.works(s));
+  if (rule.look == EntryLook::WorksChecked) item.Checked(rule.switchOn(s));
+  if (rule.look == EntryLook::WorksShown) item.Visible(true);
+}
+
+// The last item of the menu that holds the entry; -1 when none does.
+int ItemOf(std::span<const BillMenuEntry> entries, BillMenuEntry entry) {
+  for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
+    if (entries[static_cast<std::size_t>(i)] == entry) return i;
+  return -1;
+}
+
 host::PublicFormsService& Forms() { return detail::Service(MP::mgclsPublicForm, "mgclsPublicForm"); }
 
 }  // namespace
@@ -93,83 +193,14 @@ void BillWindow::BuildEditMenu() {
   });
   quietly([&] { ReadAutoQueryPriceSetting(); });
 
-  int deleteEntry = -1, copyEntry = -1, pasteEntry = -1;
-  for (int i = 0; i <= last; ++i) {
-    switch (entries[static_cast<std::size_t>(i)]) {
-      case BillMenuEntry::NewBill:
-        quietly([&] { (*items)(i).Caption("新增单据(&N)"); });
-        break;
-      case BillMenuEntry::DeleteBill:
-        deleteEntry = i;
-        Set(*items, i, "删除单据(&D)", status != kApproved && menuEdit && maker && order.lngNowID != 0);
-        break;
-      case BillMenuEntry::Separator:
-        quietly([&] { (*items)(i).Visible(true); });
-        break;
-      case BillMenuEntry::CopyBill:
-        copyEntry = i;
-        Set(*items, i, "复制单据(&C)", true);
-        break;
-      case BillMenuEntry::PasteBill:
-        pasteEntry = i;
-        Set(*items, i, "粘贴单据(&P)", order.mblnEdit() && order.blnLoadCollect && status != kApproved && !voided);
-        break;
-      case BillMenuEntry::Hidden:
-        quietly([&] { (*items)(i).Visible(false); });
-        break;
-      case BillMenuEntry::NumberQuery:
-        quietly([&] { Set(*items, i, "编号查询及整理(&Q)", MP::HasRight(policy_.commands.numberQueryRight, 0)); });
-        break;
-      case BillMenuEntry::ResetColumnWidths:
-        Set(*items, i, "模板表体列宽恢复(&W)", true);
-        break;
-      case BillMenuEntry::AutoAlarm:
-        Set(*items, i, SwitchCaption(MenuSwitch(BillMenuEntry::AutoAlarm), "自动报警开关(&A)"), true);
-        break;
-      case BillMenuEntry::Filter:
-        Set(*items, i, "筛选(&F)", true);
-        break;
-      case BillMenuEntry::BillList:
-        Set(*items, i, "单据列表(&L)", true);
-        break;
-      case BillMenuEntry::LocateBill:
-        quietly([&] { (*items)(i).Caption("单据定位(&S)"); });
-        break;
-      case BillMenuEntry::BatchPrint:
-        quietly([&] { (*items)(i).Caption("成批打印(&T)"); });
-        break;
-      case BillMenuEntry::Notebook:
-        quietly([&] {
-          Set(*items, i, "记事簿(&J)", !policy_.commands.notebookNeedsPartner || MP::StrToLng(lblHead(0).Tag()) > 0);
-        });
-        break;
-      case BillMenuEntry::CalcDisc:
-        quietly([&] {
-          (*items)(i).Caption("贴息折扣计算底稿(&K)");
-          (*items)(i).Visible(false);
-        });
-        break;
-      case BillMenuEntry::FastInput:
-        quietly([&] {
-          Set(*items, i, "快速录入(&I)", true);
-          (*items)(i).Checked(mblnFastInput);
-        });
-        break;
-      case BillMenuEntry::AutoPrice:
-        quietly([&] {
-          Set(*items, i, SwitchCaption(mblnAutoQuerryPrice, std::string(policy_.autoPriceKey) + "(&Q)"), true);
-          (*items)(i).Visible(true);
-        });
-        break;
-      case BillMenuEntry::CreditAlarm:
-        Set(*items, i, SwitchCaption(MenuSwitch(BillMenuEntry::CreditAlarm), "信用报警开关"), true);
-        break;
-      case BillMenuEntry::CreditPrompt:
-        Set(*items, i, SwitchCaption(MenuSwitch(BillMenuEntry::CreditPrompt), "信用提示开关"), true);
-        break;
-    }
-  }
+  const BillMenuState state{*this, order, status, maker, voided, menuEdit, mblnFastInput};
+  for (int i = 0; i <= last; ++i)
+    quietly([&] { ShowBillMenuEntry(*items, i, RuleOf(entries[static_cast<std::size_t>(i)]), state); });
+
   // The rules that win over the entries' own.
+  const int deleteEntry = ItemOf(entries, BillMenuEntry::DeleteBill);
+  const int copyEntry = ItemOf(entries, BillMenuEntry::CopyBill);
+  const int pasteEntry = ItemOf(entries, BillMenuEntry::PasteBill);
   const auto disable = [&](int i) {
     if (i >= 0) quietly([&] { (*items)(i).Enabled(false); });
   };

@@ -12,7 +12,6 @@
 #include "host/business_rules.h"
 #include "host/main_window.h"
 #include "platform/ui/basics.h"
-#include "platform/ui/screen.h"
 #include "window/bill_load_common.h"
 #include "window/bill_window.h"
 
@@ -23,10 +22,6 @@ using host::Long;
 namespace MP = ModulePublic;
 
 namespace {
-
-// The void stamp stands right of the bill's title, under the grid's header row (pixels).
-constexpr int kStampWidth = 151;
-constexpr int kStampHeight = 70;
 
 bool IsBottomLevel() { return hostsvc::Organization()->IsDetail(); }
 
@@ -91,31 +86,28 @@ void BillWindow::ArrangeUnshownSheet() {
   if (controller_ && !Visible() && LblBack.Top() <= 0) controller_->Form_Resize();
 }
 
-void BillWindow::ShowCompanyLine(Long organizationID) {
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT Business.strUserName, Organization.strAddress FROM Business, Organization "
-      "WHERE Organization.lngOrganizationID = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {organizationID});
-  lblField(1).Caption(rs->IsEOF() ? std::string() : (*rs)[0].toText() + "\r" + (*rs)[1].toText());
-  rs->Close();
+// Every showing: what the window shows from here is no bill being filled from records (a refusal of one
+// still stands until the bill is left), and a bill filled next starts from a reset window.
+template <class Showing>
+void BillWindow::ShowWithSteps(Showing&& showing, bool paintAgainOnFailure) {
+  mblnFilling = false;
+  mblnFillReady = false;
+  ShowSteps steps(*this);
+  try {
+    ArrangeUnshownSheet();
+    showing(steps);
+  } catch (...) {
+    billload::ReportLoadError();
+    if (paintAgainOnFailure && controller_) controller_->blnRefresh = true;
+    UnloadInsteadOfShowing();
+  }
 }
 
 // ---- A new bill ------------------------------------------------------------------------------------------------
 
 void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
   EnsureLoaded();
-  // What the window shows from here is no bill being filled from records (a refusal of one still
-  // stands until the bill is left), and a bill filled next starts from a reset window.
-  mblnFilling = false;
-  mblnFillReady = false;
-  ShowSteps steps(*this);
-  try {
-    ArrangeUnshownSheet();
-    ShowNewBillSteps(steps, blnGetBillNo, moduleType);
-  } catch (...) {
-    billload::ReportLoadError();
-    UnloadInsteadOfShowing();
-  }
+  ShowWithSteps([&](ShowSteps& steps) { ShowNewBillSteps(steps, blnGetBillNo, moduleType); }, false);
 }
 
 void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType) {
@@ -225,17 +217,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
 
 void BillWindow::ShowAOldBill(Long ActivityID, ModuleType modtype) {
   EnsureLoaded();
-  mblnFilling = false;
-  mblnFillReady = false;
-  ShowSteps steps(*this);
-  try {
-    ArrangeUnshownSheet();
-    ShowOldBillSteps(steps, ActivityID, modtype);
-  } catch (...) {
-    billload::ReportLoadError();
-    if (controller_) controller_->blnRefresh = true;
-    UnloadInsteadOfShowing();
-  }
+  ShowWithSteps([&](ShowSteps& steps) { ShowOldBillSteps(steps, ActivityID, modtype); }, true);
 }
 
 void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType modtype) {
@@ -245,30 +227,40 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   if (!order || ActivityID < 1) return;
   if (lblField.Count() < 2) return;
 
-  const Long billType = MP::StrToLng(lblHead(2).Tag());
   bool editRight = false;
+  if (!DecideStoredBillRights(steps, *order, editRight)) return;
+  if (!ReadStoredBill(steps, *order, ActivityID)) return;
+  const bool ownBill = IsOwnBill();
+  if (!LetMakerThrough(steps, *order, ownBill)) return;
+  const bool voided = chkPrint(1).Value() == 1;
+  DecideStoredBillEditing(steps, *order, ownBill, editRight, voided);
+  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+  DecideStoredBillCommands(steps, *order, voided, ownBill, status);
+  DecideStoredBillBoxes(steps, *order, voided, ownBill, status);
+  if (!ShowStoredBillWindow(steps, *order)) return;
+  BillIsNothing() = false;
+  order->blnIsChanged = false;
+}
+
+// The operator's edit and view rights for the shown bill type, the save question for the bill shown
+// before, and the wait box; an operator without either right is refused.
+bool BillWindow::DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool& editRight) {
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
   steps([&] {
     editRight = HasEditRight();
     blnEdit = editRight && IsBottomLevel() && !picNoRight.Visible();
-    order->mblnEdit(blnEdit);
+    order.mblnEdit(blnEdit);
   });
   steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
-  order->blnMayChange = blnEdit;
+  order.blnMayChange = blnEdit;
 
-  const auto refuseWithoutAnyRight = [&](bool everywhere) {
-    CloseWaitBox();
-    steps([&] {
-      if (everywhere || IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.show.noViewRight, 8240, "显示单据");
-    });
-    UnloadInsteadOfShowing();
-  };
   if (policy_.show.viewRightBeforeSaveQuestion && !blnEdit && !mblnViewOthers) {
-    refuseWithoutAnyRight(true);
-    return;
+    RefuseWithoutViewRight(steps, order, true);
+    return false;
   }
   if (!AskSaveChanges()) {
     Enabled(true);
-    return;
+    return false;
   }
   steps([&] {
     if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
@@ -277,31 +269,43 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] {
     cmdButton(policy_.printButton).Enabled(true);
     cmdButton(cmdButton.Count() - 2).Enabled(true);
-    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
+    cmdConfirmInfo.Enabled(IsOwnBill() && order.mblnEdit());
     if (!IsBottomLevel())
       for (ui::CheckBox& box : chkPrint) box.Enabled(false);
   });
   if (!blnEdit && !mblnViewOthers) {
-    refuseWithoutAnyRight(false);
-    return;
+    RefuseWithoutViewRight(steps, order, false);
+    return false;
   }
+  return true;
+}
 
+void BillWindow::RefuseWithoutViewRight(ShowSteps& steps, clsOrder& order, bool everywhere) {
+  CloseWaitBox();
+  steps([&] {
+    if (everywhere || IsBottomLevel()) order.ShowMsgOther(hWnd(), policy_.show.noViewRight, 8240, "显示单据");
+  });
+  UnloadInsteadOfShowing();
+}
+
+// The bill read in, and still there: a load that failed, or a bill deleted meanwhile, is not shown.
+bool BillWindow::ReadStoredBill(ShowSteps& steps, clsOrder& order, Long ActivityID) {
   // The controller paints nothing while the bill is read in, and paints again whatever happens.
-  order->lngNowID = ActivityID;
+  order.lngNowID = ActivityID;
   {
     struct PaintAgain {
       clsOrder& order;
       ~PaintAgain() { order.blnRefresh = true; }
-    } paintAgain{*order};
-    order->blnRefresh = false;
+    } paintAgain{order};
+    order.blnRefresh = false;
     LoadBill(ActivityID);
   }
   if (mLoadResult == LoadResult::Failed && !steps.forgiving()) {
     // The loader has told the host what went wrong; a half-read bill is not shown.
     UnloadInsteadOfShowing();
-    return;
+    return false;
   }
-  steps([&] { order->SetBlnSelceted(true); });
+  steps([&] { order.SetBlnSelceted(true); });
 
   // A bill deleted meanwhile: its head is gone, so the first line has no detail ID.
   bool viewRight = false;
@@ -310,63 +314,73 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
       GrdCol.Rows() < 2 || MP::StrToLng(GrdCol.TextMatrix(1, BillGrid::colDetailID)) == 0;
   if (!picNoRight.Visible() && viewRight && noFirstLine) {
     Visible(false);
-    steps([&] { order->ShowMsgOther(hWnd(), "此单据已被删除！", 8240, "显示单据"); });
+    steps([&] { order.ShowMsgOther(hWnd(), "此单据已被删除！", 8240, "显示单据"); });
     UnloadInsteadOfShowing();
-    return;
+    return false;
   }
+  return true;
+}
 
-  const bool ownBill = IsOwnBill();
-  if (!ownBill && !mblnViewOthers) {
-    CloseWaitBox();
-    MousePointer(ui::vbDefault);
-    Visible(false);
-    steps([&] {
-      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.show.noViewRight, 8240, "查询单据");
-    });
-    order->lngNowID = 0;
-    UnloadInsteadOfShowing();
-    return;
-  }
+// Another maker's bill is shown only to an operator who may view others' bills.
+bool BillWindow::LetMakerThrough(ShowSteps& steps, clsOrder& order, bool ownBill) {
+  if (ownBill || mblnViewOthers) return true;
+  CloseWaitBox();
+  MousePointer(ui::vbDefault);
+  Visible(false);
+  steps([&] {
+    if (IsBottomLevel()) order.ShowMsgOther(hWnd(), policy_.show.noViewRight, 8240, "查询单据");
+  });
+  order.lngNowID = 0;
+  UnloadInsteadOfShowing();
+  return false;
+}
 
-  // Who may change what of the bill.
+// Who may change what of the bill: its maker with the edit right in a bottom-level organization, not
+// of a void bill; the closed lines and the rate follow.
+void BillWindow::DecideStoredBillEditing(ShowSteps& steps, clsOrder& order, bool ownBill, bool editRight,
+                                         bool voided) {
   steps([&] {
     blnEdit = ownBill && editRight && IsBottomLevel() && !picNoRight.Visible();
     if (!ownBill && policy_.show.otherMakerLocksBoxes) {
       chkPrint(1).Enabled(false);
       chkPrint(2).Enabled(false);
     }
-    order->mblnEdit(blnEdit);
+    order.mblnEdit(blnEdit);
   });
-  const bool voided = chkPrint(1).Value() == 1;
   steps([&] {
     if (voided) {
       blnEdit = false;
-      order->mblnEdit(false);
+      order.mblnEdit(false);
       chkPrint(1).Enabled(false);
     }
     chkPrint(2).Enabled(blnEdit);
   });
   strNewReceiptNO = lblField(2).Caption();
   NewReceiptDate = lblField(3).Caption();
-  steps([&] { order->ModiRateReadOnly(); });
+  steps([&] { order.ModiRateReadOnly(); });
   steps([&] { MarkClosedLines(); });
   if (policy_.show.worksheetFollowsCustomerPay) {
     steps([&] {
       Long customer = MP::StrToLng(lblHead(0).Tag());
-      if (customer != 0 && lblHead(1).Visible()) order->blnCustomerIsPay(customer);
+      if (customer != 0 && lblHead(1).Visible()) order.blnCustomerIsPay(customer);
     });
   }
-  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
+}
+
+// The command buttons by the bill's state, the kind's and the organization's limits, the totals and the
+// company line.
+void BillWindow::DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill,
+                                          Byte status) {
   steps([&] { ShowStoredBillButtons(voided, ownBill, status); });
-  steps([&] { cmdConfirmInfo.Enabled(ownBill && order->mblnEdit()); });
+  steps([&] { cmdConfirmInfo.Enabled(ownBill && order.mblnEdit()); });
   steps([&] {
     const bool audited = policy_.show.auditedBillLocksVoid && MP::StrToLng(lblMemo(7).Tag()) >= 1;
     chkPrint(1).Enabled(!voided && status != 2 && IsBottomLevel() && !audited);
   });
   steps([&] { cmdButton(policy_.financialAuditButton).Enabled(mlngModuleType == ModuleType::FinancialAudit); });
-  steps([&] { order->WriteTotal(); });
-  order->blnIsChanged = false;
-  steps([&] { order->cmdButtonEnabled(6, !voided); });
+  steps([&] { order.WriteTotal(); });
+  order.blnIsChanged = false;
+  steps([&] { order.cmdButtonEnabled(6, !voided); });
   steps([&] { LimitForOtherOrganization(); });
   steps([&] {
     if (!picNoRight.Visible()) return;
@@ -381,36 +395,34 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     if (status != 2 && !MP::HasRight(policy_.print.unapprovedRight)) cmdButton(policy_.printButton).Enabled(false);
   });
   steps([&] {
-    ShowCompanyLine(policy_.show.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
-                                                      : hostsvc::Organization()->OrganizationID());
+    order.ShowCompanyLine(policy_.show.companyOfBillOrganization ? MP::StrToLng(lblField(16).Tag())
+                                                            : hostsvc::Organization()->OrganizationID());
   });
+}
+
+// The boxes and the void stamp by the bill's state: a void, printed, another maker's or approved bill
+// takes no change.
+void BillWindow::DecideStoredBillBoxes(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, Byte status) {
   if (!voided) {
     steps([&] {
       if (chkPrint(2).Visible()) chkPrint(2).Enabled(blnEdit);
     });
     // A void stamp left from the bill shown before goes.
-    steps([&] {
-      const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
-      Long left = static_cast<Long>(lblCaption.Left() + lblCaption.Width());
-      Long top = static_cast<Long>(GrdCol.Top() + GrdCol.RowHeight(0));
-      Long right = left + kStampWidth * tx;
-      Long bottom = top + kStampHeight * ty;
-      MP::RepaintRect(static_cast<Long>(hWnd()), left, top, right, bottom);
-    });
+    steps([&] { EraseVoidStamp(); });
   } else {
     steps([&] {
       if (chkPrint(2).Visible()) chkPrint(2).Enabled(false);
     });
     blnEdit = false;
-    order->mblnEdit(false);
+    order.mblnEdit(false);
   }
   Enabled(true);
   steps([&] {
-    if (order->blnIsPrinted() && !order->blnModifyPrintedBill()) {
+    if (order.blnIsPrinted() && !order.blnModifyPrintedBill()) {
       chkPrint(1).Enabled(false);
       chkPrint(2).Enabled(false);
       blnEdit = false;
-      order->mblnEdit(false);
+      order.mblnEdit(false);
     }
   });
   steps([&] {
@@ -421,20 +433,24 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
     if (status == 2) {
       chkPrint(1).Enabled(false);
       if (policy_.show.approvedBillReadOnly) {
-        order->mblnEdit(false);
-        order->blnIsChanged = false;
+        order.mblnEdit(false);
+        order.blnIsChanged = false;
       }
     }
   });
-  steps([&] { order->InputCtrInvisible(false); });
+}
+
+// The input ready on the head of a bill that may be changed, the wait box closed, and the window shown.
+bool BillWindow::ShowStoredBillWindow(ShowSteps& steps, clsOrder& order) {
+  steps([&] { order.InputCtrInvisible(false); });
   if (blnEdit) {
     if (!ModulePublic::mgclsSys) {
       UnloadInsteadOfShowing();
-      return;
+      return false;
     }
     steps([&] {
       bool dropDown = false;
-      order->Head_Click(1, dropDown);
+      order.Head_Click(1, dropDown);
     });
   }
   steps([&] { lblNote(1).Caption(""); });
@@ -443,9 +459,8 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   steps([&] {
     if (!Visible()) ShowOwned();
   });
-  steps([&] { order->UpdateMainEditMenu(); });
-  BillIsNothing() = false;
-  order->blnIsChanged = false;
+  steps([&] { order.UpdateMainEditMenu(); });
+  return true;
 }
 
 void BillWindow::MarkClosedLines() {

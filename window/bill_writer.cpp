@@ -178,58 +178,74 @@ bool BillWindow::WriteOuter(bool isNew) {
 }
 
 void BillWindow::WriteIn(BillWriteContext& ctx) {
-  clsOrder& order = *controller_;
-  db::Connection& conn = hostsvc::Connection();
-  const BillKindPolicy& kind = policy_;
   const bool voided = chkPrint(1).Value() == 1;
   BeforeWritingKind(ctx);
+  if (ctx.isNew)
+    WriteNewHead(ctx);
+  else
+    RewriteStoredHead(ctx);
+  const std::set<Long> kept = WriteLines(ctx, voided);
+  if (!ctx.isNew) RemoveDroppedLines(ctx, kept);
+  AfterLinesKind(ctx);
+}
 
-  std::unique_ptr<db::Resultset> head;
-  if (ctx.isNew) {
-    head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " LIMIT 0", db::CursorType::Dynamic,
-                              db::LockType::Values);
-    head->AddNew();
-    ctx.billID = ModulePublic::GetNewID(kind.headTable);
-    head->Set(kind.headKey, ctx.billID);
-    head->Set("lngOrganizationID", ctx.organizationID);
-    SaveBillHead(*head, ctx);
-    head->Update();
-    order.lngNowID = ctx.billID;
-  } else {
-    ctx.billID = order.lngNowID;
-    head = conn.OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
-                              db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
-    if (head->IsEOF()) throw SaveRefused{"本单据已被他人删除，不能保存！", "修改单据"};
-    // A bill whose load did not end well was never read in full: rewriting it would delete the lines
-    // the window never showed.
-    if (mstrStoredStamp.empty()) throw SaveRefused{"本单据没有完整读入，不能保存！", "修改单据"};
-    // Someone else saved the bill since it was read here: writing now would undo their work.
-    if (StoredStamp(ctx.billID) != mstrStoredStamp)
-      throw SaveRefused{"本单据已被他人修改，不能保存！", "修改单据"};
-    ctx.countedBefore = !StoredVoid((*head)["blnIsVoid"]);
-    // The number the bill carried when stored is given back when the save moves it elsewhere.
-    const std::string oldDate = hostsvc::Trim((*head)["strDate"].toText());
-    const std::string oldPrefix = (*head)["strReceiptNo"].toText();
-    const Long oldSerial = static_cast<Long>((*head)["lngReceiptNo"].toLong());
-    Integer oldYear = 0, newYear = 0;
-    Byte oldPeriod = 0, newPeriod = 0;
-    hostsvc::YearAndPeriodOf(oldDate, oldYear, oldPeriod);
-    hostsvc::YearAndPeriodOf(NewReceiptDate, newYear, newPeriod);
-    const bool numberMoved = hostsvc::Trim(oldPrefix) != hostsvc::Trim(ReceiptNoPrefix(strNewReceiptNO)) ||
-                             oldSerial != ReceiptNoSerial(strNewReceiptNO) || oldYear != newYear ||
-                             oldPeriod != newPeriod;
-    head->Edit();
-    SaveBillHead(*head, ctx);
-    head->Update();
-    if (numberMoved && !ModulePublic::ReleaseReceiptNo(oldYear, oldPeriod, ctx.billTypeID, oldPrefix, oldSerial, 0,
-                                                       hostsvc::Organization()->OrganizationID()))
-      throw SaveRefused{"单据号登记失败，不能存盘！"};
-  }
+void BillWindow::WriteNewHead(BillWriteContext& ctx) {
+  const BillKindPolicy& kind = policy_;
+  auto head = hostsvc::Connection().OpenResultset(std::string("SELECT * FROM ") + kind.headTable + " LIMIT 0",
+                                                  db::CursorType::Dynamic, db::LockType::Values);
+  head->AddNew();
+  ctx.billID = ModulePublic::GetNewID(kind.headTable);
+  head->Set(kind.headKey, ctx.billID);
+  head->Set("lngOrganizationID", ctx.organizationID);
+  SaveBillHead(*head, ctx);
+  head->Update();
+  controller_->lngNowID = ctx.billID;
   head->Close();
+}
 
-  auto lines = conn.OpenResultset(std::string("SELECT * FROM ") + kind.detailTable + " WHERE " + kind.headKey +
-                                      " = ?1 ORDER BY " + kind.detailKey,
-                                  db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
+// The stored head is rewritten only when it is still there, was read in full, and nobody saved the bill
+// since; the number it carried is given back when the save moves the bill elsewhere.
+void BillWindow::RewriteStoredHead(BillWriteContext& ctx) {
+  const BillKindPolicy& kind = policy_;
+  ctx.billID = controller_->lngNowID;
+  auto head = hostsvc::Connection().OpenResultset(
+      std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1", db::CursorType::Dynamic,
+      db::LockType::Values, {ctx.billID});
+  if (head->IsEOF()) throw SaveRefused{"本单据已被他人删除，不能保存！", "修改单据"};
+  // A bill whose load did not end well was never read in full: rewriting it would delete the lines
+  // the window never showed.
+  if (mstrStoredStamp.empty()) throw SaveRefused{"本单据没有完整读入，不能保存！", "修改单据"};
+  // Someone else saved the bill since it was read here: writing now would undo their work.
+  if (StoredStamp(ctx.billID) != mstrStoredStamp) throw SaveRefused{"本单据已被他人修改，不能保存！", "修改单据"};
+  ctx.countedBefore = !StoredVoid((*head)["blnIsVoid"]);
+  const std::string oldDate = hostsvc::Trim((*head)["strDate"].toText());
+  const std::string oldPrefix = (*head)["strReceiptNo"].toText();
+  const Long oldSerial = static_cast<Long>((*head)["lngReceiptNo"].toLong());
+  Integer oldYear = 0, newYear = 0;
+  Byte oldPeriod = 0, newPeriod = 0;
+  hostsvc::YearAndPeriodOf(oldDate, oldYear, oldPeriod);
+  hostsvc::YearAndPeriodOf(NewReceiptDate, newYear, newPeriod);
+  const bool numberMoved = hostsvc::Trim(oldPrefix) != hostsvc::Trim(ReceiptNoPrefix(strNewReceiptNO)) ||
+                           oldSerial != ReceiptNoSerial(strNewReceiptNO) || oldYear != newYear ||
+                           oldPeriod != newPeriod;
+  head->Edit();
+  SaveBillHead(*head, ctx);
+  head->Update();
+  if (numberMoved && !ModulePublic::ReleaseReceiptNo(oldYear, oldPeriod, ctx.billTypeID, oldPrefix, oldSerial, 0,
+                                                     hostsvc::Organization()->OrganizationID()))
+    throw SaveRefused{"单据号登记失败，不能存盘！"};
+  head->Close();
+}
+
+// Every filled row of the grid over the stored lines: a stored line is rewritten where it changed (what
+// moves is worked out from the line as stored now), a new one is added with a new ID; empty rows lose
+// their ID; a void bill's rewritten lines drop their links. Returns the IDs of the lines the bill keeps.
+std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
+  clsOrder& order = *controller_;
+  const BillKindPolicy& kind = policy_;
+  auto lines = hostsvc::Connection().OpenResultset(std::string("SELECT * FROM ") + kind.detailTable + " WHERE " +
+                                                       kind.headKey + " = ?1 ORDER BY " + kind.detailKey,
+                                                   db::CursorType::Dynamic, db::LockType::Values, {ctx.billID});
   if (ctx.isNew && !lines->IsEOF()) throw SaveRefused{"单据保存失败！ ", "保存单据"};
   // The stored lines were read inside this transaction: a line is rewritten only where it changed.
   lines->WriteOnlyChanges(true);
@@ -247,7 +263,6 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
       db::Value found;
       if (!ModulePublic::SeekDetailRow(*lines, detailID, found, kind.detailKey))
         throw SaveRefused{"第" + std::to_string(r) + "行已被他人删除，不能保存！", "修改单据"};
-      // What moves is worked out from the line as stored now, not from what the window remembers.
       before.detailID = detailID;
       before.itemID = static_cast<Long>((*lines)["lngItemID"].toLong());
       before.quantity = (*lines)["dblQuantity"].toDouble();
@@ -273,36 +288,37 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
     order.setMaxItemProperty(r, ctx.lastPrice * ctx.rate, ctx.lastPriceTax * ctx.rate);
   }
   lines->Close();
+  return kept;
+}
 
-  if (!ctx.isNew) {
-    // Stored lines no longer in the grid.
-    auto stored = conn.OpenResultset(std::string("SELECT ") + kind.detailKey + ", lngItemID FROM " + kind.detailTable +
-                                         " WHERE " + kind.headKey + " = ?1 ORDER BY " + kind.detailKey,
-                                     db::CursorType::Static, db::LockType::ReadOnly, {ctx.billID});
-    for (; !stored->IsEOF(); stored->MoveNext()) {
-      const Long id = static_cast<Long>((*stored)[0].toLong());
-      if (kept.count(id)) continue;
-      ctx.removed.push_back(id);
-      ctx.removedItems.push_back(static_cast<Long>((*stored)[1].toLong()));
-    }
-    stored->Close();
-    for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
-    if (!ctx.removed.empty()) {
-      // A void bill's lines were taken out of on-order when it was voided.
-      if (ctx.countedBefore && !SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
-      std::string sql = std::string("DELETE FROM ") + kind.detailTable + " WHERE " + kind.detailKey + " IN (";
-      db::Params params;
-      for (std::size_t i = 0; i < ctx.removed.size(); ++i) {
-        sql += (i ? ",?" : "?") + std::to_string(i + 1);
-        params.emplace_back(ctx.removed[i]);
-      }
-      sql += ")";
-      if (!hostsvc::Base().ExecuteSQL(sql, params)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
-      for (Long item : ctx.removedItems) order.setMaxItemPropertyEx(item);
-    }
+// The stored lines no longer in the grid: their links dropped, their on-order quantities given back
+// (a void bill's were when it was voided), and the lines deleted.
+void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>& kept) {
+  clsOrder& order = *controller_;
+  const BillKindPolicy& kind = policy_;
+  auto stored = hostsvc::Connection().OpenResultset(std::string("SELECT ") + kind.detailKey + ", lngItemID FROM " +
+                                                        kind.detailTable + " WHERE " + kind.headKey + " = ?1 ORDER BY " +
+                                                        kind.detailKey,
+                                                    db::CursorType::Static, db::LockType::ReadOnly, {ctx.billID});
+  for (; !stored->IsEOF(); stored->MoveNext()) {
+    const Long id = static_cast<Long>((*stored)[0].toLong());
+    if (kept.count(id)) continue;
+    ctx.removed.push_back(id);
+    ctx.removedItems.push_back(static_cast<Long>((*stored)[1].toLong()));
   }
-
-  AfterLinesKind(ctx);
+  stored->Close();
+  for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
+  if (ctx.removed.empty()) return;
+  if (ctx.countedBefore && !SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+  std::string sql = std::string("DELETE FROM ") + kind.detailTable + " WHERE " + kind.detailKey + " IN (";
+  db::Params params;
+  for (std::size_t i = 0; i < ctx.removed.size(); ++i) {
+    sql += (i ? ",?" : "?") + std::to_string(i + 1);
+    params.emplace_back(ctx.removed[i]);
+  }
+  sql += ")";
+  if (!hostsvc::Base().ExecuteSQL(sql, params)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+  for (Long item : ctx.removedItems) order.setMaxItemPropertyEx(item);
 }
 
 void BillWindow::BookNumber(BillWriteContext& ctx) {

@@ -200,16 +200,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     w.lblField(8).Caption(txt::Format(1, strRateDec));
     headFields_[8].blnReadOnly = true;
 
-    {
-      auto rs = hostsvc::Connection().OpenResultset(
-          "SELECT Business.strUserName, Organization.strAddress FROM Business, Organization "
-          "WHERE Organization.lngOrganizationID = ?1",
-          db::CursorType::ForwardOnly, db::LockType::ReadOnly, {hostsvc::Organization()->OrganizationID()});
-      if (rs->IsEOF())
-        w.lblField(1).Caption("");
-      else
-        w.lblField(1).Caption((*rs)[0].toText() + "\r" + (*rs)[1].toText());
-    }
+    ShowCompanyLine(hostsvc::Organization()->OrganizationID());
 
     {
       const db::Value v = MP::QueryListValue(26, 0, 0);

@@ -1,4 +1,4 @@
-// The bill's check boxes, the viewer's newest bill and the no-right picture.
+// The bill's check boxes, the viewer's newest bill, the no-right picture and the company line.
 #include <string>
 
 #include "controller/bill_form.h"
@@ -103,6 +103,15 @@ void clsOrder::ShowNoRightPicture() {
   w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
                     w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);
   w.picNoRight.Visible(true);
+}
+
+void clsOrder::ShowCompanyLine(Long organizationID) {
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT Business.strUserName, Organization.strAddress FROM Business, Organization "
+      "WHERE Organization.lngOrganizationID = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {organizationID});
+  Window().lblField(1).Caption(rs->IsEOF() ? std::string() : (*rs)[0].toText() + "\r" + (*rs)[1].toText());
+  rs->Close();
 }
 
 }  // namespace brennick
