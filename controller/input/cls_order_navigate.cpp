@@ -178,10 +178,8 @@ void clsOrder::LeaveCheckBoxForward(bool readOnly) {
 
 bool clsOrder::LacksRightForColumn(Long col) {
   const BillKindPolicy& p = Window().Policy();
-  const bool priced = col == G::colPrice || col == G::colPriceTax || col == G::colDiscPrice ||
-                      col == G::colDiscPriceTax || col == G::colAmount || col == G::colAmountTax;
-  if (priced) return !MP::HasRight(p.priceRight);
-  return col == G::colDiscountRate && !MP::HasRight(p.discountRight);
+  if (ColumnShowsLocalPrice(col)) return !MP::HasRight(p.priceRight);
+  return ColumnNeedsDiscountRight(col) && !MP::HasRight(p.discountRight);
 }
 
 void clsOrder::TabOrder(Integer KeyCode) {
