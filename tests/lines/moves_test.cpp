@@ -234,5 +234,35 @@ TEST_F(MovesTest, PurchaseWithASupplierAndALine) {
                 })) << Joined(table);
 }
 
+// A bill the keys only look at opens no input: the keys go between the buttons, the boxes and the grid
+// without an input. One walk of keys from where the bill opens, each with the place it leads to.
+TEST_F(MovesTest, StoredBillTheKeysOnlyLookAt) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+  connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
+  ShowSale(2);
+  FrmSaleOrder& w = Sale();
+  ASSERT_EQ(w.chkPrint(2).Value(), 1);
+  ASSERT_EQ(Where(w), "5/0-");
+  const Lines walk = {
+      "S-Tab=7/2-", "S-Tab=10/2@1,16-", "S-Tab=7/1-", "Down=10/1@1,16-", "Tab=5/0-", "Left=7/2-", "Up=10/2@1,16-",
+      "Left=10/2@1,15-", "Left=10/2@1,14-", "Up=5/0-", "Up=7/2-", "S-Tab=10/2@1,14-", "S-Tab=7/1-", "S-Tab=7/0-",
+      "Up=5/14-", "Right=7/0-", "Right=7/1-", "Right=10/1@1,14-", "Right=10/1@1,15-", "Right=10/1@1,16-",
+      "Right=10/1@1,18-", "Right=10/1@1,19-", "Right=10/1@1,20-", "Right=10/1@1,21-", "Right=10/1@1,22-",
+      "Right=10/1@1,23-", "Right=10/1@1,24-", "Right=10/1@1,25-", "Right=10/1@1,27-", "Right=10/1@1,29-",
+      "Right=10/1@1,30-", "Right=10/1@1,31-", "Right=10/1@1,32-", "Left=10/1@1,31-", "Up=5/0-", "Up=7/2-",
+      "Up=10/2@1,31-", "Down=7/1-", "Right=10/1@1,31-", "Right=10/1@1,32-", "Left=10/1@1,31-", "S-Tab=7/1-",
+      "S-Tab=7/0-", "Tab=7/1-", "Tab=10/1@1,31-", "Down=7/1-", "Down=10/1@1,31-", "Tab=5/0-", "Right=5/1-", "Up=5/0-",
+      "Left=7/2-", "S-Tab=10/2@1,31-", "S-Tab=7/1-", "Tab=10/1@1,31-", "Right=10/1@1,32-"
+  };
+  Lines steps;
+  for (const std::string& step : walk) {
+    const std::string name = step.substr(0, step.find('='));
+    for (const Key& k : Keys())
+      if (name == k.name) k.press();
+    steps.push_back(name + "=" + Where(w));
+  }
+  EXPECT_EQ(steps, walk) << Joined(steps);
+}
+
 }  // namespace
 }  // namespace lines_test
