@@ -139,99 +139,169 @@ using Lines = std::vector<std::string>;
 TEST_F(MovesTest, NewSaleWithoutAPartner) {
   NewSale();
   const Lines table = Table(Sale());
-  EXPECT_EQ(table, (Lines{
-                    "head1 1/1: Tab=1/5 S-Tab=7/0- Enter=1/5 Left=2/3 Right=1/5 Up=2/3 Down=2/3 Home,Left=2/3 End,Right=1/5",
-                    "head3 not shown",
-                    "head5 1/5: Tab=2/3 S-Tab=1/1 Enter=2/3 Left=1/1 Right=7/2- Up=1/1 Down=2/3 Home,Left=1/1 End,Right=7/2-",
-                    "title0 7/2-: Tab=5/0- S-Tab=7/2- Enter=5/0- Left=7/2- Right=5/0- Up=7/2- Down=5/0- Home,Left=7/2- End,Right=5/0-",
-                    "title1 not shown",
-                    "memo 6/1: Tab=5/0- S-Tab=4/1@1,1 Enter=5/0- Left=4/1@1,1 Right=7/0- Up=4/1@1,1 Down=7/0- Home,Left=4/1@1,1 End,Right=7/0-",
-                    "button0 5/0-: Tab=5/1- S-Tab=7/2- Enter=5/0-! Left=7/2- Right=5/1- Up=7/2- Down=5/1- Home,Left=7/2- End,Right=5/1-",
-                    "box 7/0-: Tab=1/1 S-Tab=5/14- Enter=1/1 Left=5/14- Right=1/1 Up=5/14- Down=1/1 Home,Left=5/14- End,Right=1/1",
-                    "lastBox 7/2-: Tab=5/0- S-Tab=1/5 Enter=5/0- Left=1/5 Right=5/0- Up=1/5 Down=5/0- Home,Left=1/5 End,Right=5/0-",
-                    "lastButton 5/14-: Tab=7/0- S-Tab=5/13- Enter=7/0- Left=5/13- Right=7/0- Up=5/13- Down=7/0- Home,Left=5/13- End,Right=7/0-",
-                    "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=2/3 Right=2/5 Up=2/3 Down=2/5 Home,Left=2/3 End,Right=2/5",
-                    "field 2/5: Tab=2/4 S-Tab=2/5 Enter=2/4 Left=2/5 Right=2/4 Up=2/5 Down=2/4 Home,Left=2/5 End,Right=2/4",
-                    "field 2/3: Tab=2/5 S-Tab=1/5 Enter=2/5 Left=1/5 Right=2/5 Up=1/5 Down=2/5 Home,Left=1/5 End,Right=2/5",
-                    "field 2/5: Tab=2/4 S-Tab=2/3 Enter=2/4 Left=2/3 Right=2/4 Up=2/3 Down=2/4 Home,Left=2/3 End,Right=2/4",
-                    "field 2/9: Tab=4/1@1,1 S-Tab=2/10 Enter=4/1@1,1 Left=2/10 Right=4/1@1,1 Up=2/10 Down=4/1@1,1 Home,Left=2/10 End,Right=4/1@1,1",
-                    "field 2/10: Tab=2/9 S-Tab=2/12 Enter=2/9 Left=2/12 Right=2/9 Up=2/12 Down=2/9 Home,Left=2/12 End,Right=2/9",
-                    "field 2/12: Tab=2/10 S-Tab=2/13 Enter=2/10 Left=2/13 Right=2/10 Up=2/13 Down=2/10 Home,Left=2/13 End,Right=2/10",
-                    "field 2/13: Tab=2/12 S-Tab=2/6 Enter=2/12 Left=2/6 Right=2/12 Up=2/6 Down=2/12 Home,Left=2/6 End,Right=2/12",
-                    "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 Home,Left=4/1@1,1 End,Right=6/1",
-                    "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 Home,Left=4/1@1,1 End,Right=6/1",
-                    "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 Home,Left=4/1@1,1 End,Right=6/1",
-                    "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 Home,Left=4/1@1,1 End,Right=6/1",
-                    "cell not shown",
-                    "cell 6/1-: Tab=5/0- S-Tab=7/2- Enter=5/0- Left=7/2- Right=5/0- Up=7/2- Down=5/0- Home,Left=7/2- End,Right=5/0-",
-                    "lastCell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 Home,Left=4/1@1,1 End,Right=6/1",
-                })) << Joined(table);
+  const Lines expected = {
+      "head1 1/1: Tab=1/5 S-Tab=7/0- Enter=1/5 Left=2/3 Right=1/5 Up=2/3 Down=2/3 Home,Left=2/3 "
+          "End,Right=1/5",
+      "head3 not shown",
+      "head5 1/5: Tab=2/3 S-Tab=1/1 Enter=2/3 Left=1/1 Right=7/2- Up=1/1 Down=2/3 Home,Left=1/1 "
+          "End,Right=7/2-",
+      "title0 7/2-: Tab=5/0- S-Tab=7/2- Enter=5/0- Left=7/2- Right=5/0- Up=7/2- Down=5/0- "
+          "Home,Left=7/2- End,Right=5/0-",
+      "title1 not shown",
+      "memo 6/1: Tab=5/0- S-Tab=4/1@1,1 Enter=5/0- Left=4/1@1,1 Right=7/0- Up=4/1@1,1 Down=7/0- "
+          "Home,Left=4/1@1,1 End,Right=7/0-",
+      "button0 5/0-: Tab=5/1- S-Tab=7/2- Enter=5/0-! Left=7/2- Right=5/1- Up=7/2- Down=5/1- "
+          "Home,Left=7/2- End,Right=5/1-",
+      "box 7/0-: Tab=1/1 S-Tab=5/14- Enter=1/1 Left=5/14- Right=1/1 Up=5/14- Down=1/1 "
+          "Home,Left=5/14- End,Right=1/1",
+      "lastBox 7/2-: Tab=5/0- S-Tab=1/5 Enter=5/0- Left=1/5 Right=5/0- Up=1/5 Down=5/0- "
+          "Home,Left=1/5 End,Right=5/0-",
+      "lastButton 5/14-: Tab=7/0- S-Tab=5/13- Enter=7/0- Left=5/13- Right=7/0- Up=5/13- "
+          "Down=7/0- Home,Left=5/13- End,Right=7/0-",
+      "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=2/3 Right=2/5 Up=2/3 Down=2/5 "
+          "Home,Left=2/3 End,Right=2/5",
+      "field 2/5: Tab=2/4 S-Tab=2/5 Enter=2/4 Left=2/5 Right=2/4 Up=2/5 Down=2/4 Home,Left=2/5 "
+          "End,Right=2/4",
+      "field 2/3: Tab=2/5 S-Tab=1/5 Enter=2/5 Left=1/5 Right=2/5 Up=1/5 Down=2/5 Home,Left=1/5 "
+          "End,Right=2/5",
+      "field 2/5: Tab=2/4 S-Tab=2/3 Enter=2/4 Left=2/3 Right=2/4 Up=2/3 Down=2/4 Home,Left=2/3 "
+          "End,Right=2/4",
+      "field 2/9: Tab=4/1@1,1 S-Tab=2/10 Enter=4/1@1,1 Left=2/10 Right=4/1@1,1 Up=2/10 "
+          "Down=4/1@1,1 Home,Left=2/10 End,Right=4/1@1,1",
+      "field 2/10: Tab=2/9 S-Tab=2/12 Enter=2/9 Left=2/12 Right=2/9 Up=2/12 Down=2/9 "
+          "Home,Left=2/12 End,Right=2/9",
+      "field 2/12: Tab=2/10 S-Tab=2/13 Enter=2/10 Left=2/13 Right=2/10 Up=2/13 Down=2/10 "
+          "Home,Left=2/13 End,Right=2/10",
+      "field 2/13: Tab=2/12 S-Tab=2/6 Enter=2/12 Left=2/6 Right=2/12 Up=2/6 Down=2/12 "
+          "Home,Left=2/6 End,Right=2/12",
+      "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 "
+          "Home,Left=4/1@1,1 End,Right=6/1",
+      "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 "
+          "Home,Left=4/1@1,1 End,Right=6/1",
+      "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 "
+          "Home,Left=4/1@1,1 End,Right=6/1",
+      "cell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 "
+          "Home,Left=4/1@1,1 End,Right=6/1",
+      "cell not shown",
+      "cell 6/1-: Tab=5/0- S-Tab=7/2- Enter=5/0- Left=7/2- Right=5/0- Up=7/2- Down=5/0- "
+          "Home,Left=7/2- End,Right=5/0-",
+      "lastCell 4/1@1,1: Tab=6/1 S-Tab=2/10 Enter=6/1 Left=4/1@1,1 Right=6/1 Up=2/17 Down=6/1 "
+          "Home,Left=4/1@1,1 End,Right=6/1",
+  };
+  EXPECT_EQ(table, expected) << Joined(table);
 }
 
 TEST_F(MovesTest, SaleWithAPartnerAndALine) {
   NewSaleFor("C001");
   TypeCell(Sale(), 1, G::colItem, "P101");
   const Lines table = Table(Sale());
-  EXPECT_EQ(table, (Lines{
-                    "head1 1/1: Tab=1/5 S-Tab=7/0- Enter=1/5 Left=3/0 Right=1/5 Up=3/0 Down=3/0 Home,Left=3/0 End,Right=1/5",
-                    "head3 not shown",
-                    "head5 1/5: Tab=3/0 S-Tab=1/1 Enter=3/0 Left=1/1 Right=7/2- Up=1/1 Down=2/3 Home,Left=1/1 End,Right=7/2-",
-                    "title0 3/0: Tab=2/3 S-Tab=1/5 Enter=2/3 Left=1/5 Right=2/3 Up=1/1 Down=2/3 Home,Left=1/5 End,Right=2/3",
-                    "title1 not shown",
-                    "memo 6/1: Tab=5/0- S-Tab=4/1@1,1 Enter=5/0- Left=4/1@1,1 Right=7/0- Up=4/1@1,1 Down=7/0- Home,Left=4/1@1,1 End,Right=7/0-",
-                    "button0 5/0-: Tab=5/1- S-Tab=7/2- Enter=4/1@1,1! Left=7/2- Right=5/1- Up=7/2- Down=5/1- Home,Left=7/2- End,Right=5/1-",
-                    "box 7/0-: Tab=1/1 S-Tab=5/14- Enter=1/1 Left=5/14- Right=1/1 Up=5/14- Down=1/1 Home,Left=5/14- End,Right=1/1",
-                    "lastBox 7/2-: Tab=5/0- S-Tab=1/5 Enter=5/0- Left=1/5 Right=5/0- Up=1/5 Down=5/0- Home,Left=1/5 End,Right=5/0-",
-                    "lastButton 5/14-: Tab=7/0- S-Tab=5/13- Enter=7/0- Left=5/13- Right=7/0- Up=5/13- Down=7/0- Home,Left=5/13- End,Right=7/0-",
-                    "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=3/0 Right=2/3 Up=1/5 Down=2/3 Home,Left=3/0 End,Right=2/3",
-                    "field 2/3: Tab=2/5 S-Tab=2/3 Enter=2/5 Left=2/3 Right=2/5 Up=2/3 Down=2/5 Home,Left=2/3 End,Right=2/5",
-                    "field 2/3: Tab=2/5 S-Tab=3/0 Enter=2/5 Left=3/0 Right=2/5 Up=1/5 Down=2/5 Home,Left=3/0 End,Right=2/5",
-                    "field 2/5: Tab=2/4 S-Tab=2/3 Enter=2/4 Left=2/3 Right=2/4 Up=2/3 Down=2/4 Home,Left=2/3 End,Right=2/4",
-                    "field 2/9: Tab=4/1@1,1 S-Tab=2/10 Enter=4/1@1,1 Left=2/10 Right=4/1@1,1 Up=2/10 Down=4/1@1,1 Home,Left=2/10 End,Right=4/1@1,1",
-                    "field 2/10: Tab=2/9 S-Tab=2/12 Enter=2/9 Left=2/12 Right=2/9 Up=2/12 Down=2/9 Home,Left=2/12 End,Right=2/9",
-                    "field 2/12: Tab=2/10 S-Tab=2/13 Enter=2/10 Left=2/13 Right=2/10 Up=2/13 Down=2/10 Home,Left=2/13 End,Right=2/10",
-                    "field 2/13: Tab=2/12 S-Tab=2/6 Enter=2/12 Left=2/6 Right=2/12 Up=2/6 Down=2/12 Home,Left=2/6 End,Right=2/12",
-                    "cell 4/1@1,1: Tab=4/11@1,11 S-Tab=2/10 Enter=4/11@1,11 Left=4/1@1,1 Right=4/11@1,11 Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/11@1,11",
-                    "cell 4/16@1,16: Tab=4/20@1,20 S-Tab=4/15@1,15 Enter=4/20@1,20 Left=4/15@1,15 Right=4/20@1,20 Up=2/17 Down=4/1@2,1 Home,Left=4/15@1,15 End,Right=4/20@1,20",
-                    "cell 4/20@1,20: Tab=4/21@1,21 S-Tab=4/16@1,16 Enter=4/21@1,21 Left=4/16@1,16 Right=4/21@1,21 Up=2/17 Down=4/1@2,1 Home,Left=4/16@1,16 End,Right=4/21@1,21",
-                    "cell 4/22@1,22: Tab=4/23@1,23 S-Tab=4/21@1,21 Enter=4/23@1,23 Left=4/21@1,21 Right=4/23@1,23 Up=2/17 Down=4/1@2,1 Home,Left=4/21@1,21 End,Right=4/23@1,23",
-                    "cell not shown",
-                    "cell 4/23@1,27-: Tab=4/30@1,30 S-Tab=4/25@1,25 Enter=4/30@1,30 Left=4/24@1,24 Right=4/30@1,30 Up=2/17 Down=4/1@1,1- Home,Left=4/1@1,1 End,Right=4/1@1,81-",
-                    "lastCell 4/1@1,1: Tab=4/11@1,11 S-Tab=2/10 Enter=4/11@1,11 Left=4/1@1,1 Right=4/11@1,11 Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/11@1,11",
-                })) << Joined(table);
+  const Lines expected = {
+      "head1 1/1: Tab=1/5 S-Tab=7/0- Enter=1/5 Left=3/0 Right=1/5 Up=3/0 Down=3/0 Home,Left=3/0 "
+          "End,Right=1/5",
+      "head3 not shown",
+      "head5 1/5: Tab=3/0 S-Tab=1/1 Enter=3/0 Left=1/1 Right=7/2- Up=1/1 Down=2/3 Home,Left=1/1 "
+          "End,Right=7/2-",
+      "title0 3/0: Tab=2/3 S-Tab=1/5 Enter=2/3 Left=1/5 Right=2/3 Up=1/1 Down=2/3 Home,Left=1/5 "
+          "End,Right=2/3",
+      "title1 not shown",
+      "memo 6/1: Tab=5/0- S-Tab=4/1@1,1 Enter=5/0- Left=4/1@1,1 Right=7/0- Up=4/1@1,1 Down=7/0- "
+          "Home,Left=4/1@1,1 End,Right=7/0-",
+      "button0 5/0-: Tab=5/1- S-Tab=7/2- Enter=4/1@1,1! Left=7/2- Right=5/1- Up=7/2- Down=5/1- "
+          "Home,Left=7/2- End,Right=5/1-",
+      "box 7/0-: Tab=1/1 S-Tab=5/14- Enter=1/1 Left=5/14- Right=1/1 Up=5/14- Down=1/1 "
+          "Home,Left=5/14- End,Right=1/1",
+      "lastBox 7/2-: Tab=5/0- S-Tab=1/5 Enter=5/0- Left=1/5 Right=5/0- Up=1/5 Down=5/0- "
+          "Home,Left=1/5 End,Right=5/0-",
+      "lastButton 5/14-: Tab=7/0- S-Tab=5/13- Enter=7/0- Left=5/13- Right=7/0- Up=5/13- "
+          "Down=7/0- Home,Left=5/13- End,Right=7/0-",
+      "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=3/0 Right=2/3 Up=1/5 Down=2/3 "
+          "Home,Left=3/0 End,Right=2/3",
+      "field 2/3: Tab=2/5 S-Tab=2/3 Enter=2/5 Left=2/3 Right=2/5 Up=2/3 Down=2/5 Home,Left=2/3 "
+          "End,Right=2/5",
+      "field 2/3: Tab=2/5 S-Tab=3/0 Enter=2/5 Left=3/0 Right=2/5 Up=1/5 Down=2/5 Home,Left=3/0 "
+          "End,Right=2/5",
+      "field 2/5: Tab=2/4 S-Tab=2/3 Enter=2/4 Left=2/3 Right=2/4 Up=2/3 Down=2/4 Home,Left=2/3 "
+          "End,Right=2/4",
+      "field 2/9: Tab=4/1@1,1 S-Tab=2/10 Enter=4/1@1,1 Left=2/10 Right=4/1@1,1 Up=2/10 "
+          "Down=4/1@1,1 Home,Left=2/10 End,Right=4/1@1,1",
+      "field 2/10: Tab=2/9 S-Tab=2/12 Enter=2/9 Left=2/12 Right=2/9 Up=2/12 Down=2/9 "
+          "Home,Left=2/12 End,Right=2/9",
+      "field 2/12: Tab=2/10 S-Tab=2/13 Enter=2/10 Left=2/13 Right=2/10 Up=2/13 Down=2/10 "
+          "Home,Left=2/13 End,Right=2/10",
+      "field 2/13: Tab=2/12 S-Tab=2/6 Enter=2/12 Left=2/6 Right=2/12 Up=2/6 Down=2/12 "
+          "Home,Left=2/6 End,Right=2/12",
+      "cell 4/1@1,1: Tab=4/11@1,11 S-Tab=2/10 Enter=4/11@1,11 Left=4/1@1,1 Right=4/11@1,11 "
+          "Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/11@1,11",
+      "cell 4/16@1,16: Tab=4/20@1,20 S-Tab=4/15@1,15 Enter=4/20@1,20 Left=4/15@1,15 "
+          "Right=4/20@1,20 Up=2/17 Down=4/1@2,1 Home,Left=4/15@1,15 End,Right=4/20@1,20",
+      "cell 4/20@1,20: Tab=4/21@1,21 S-Tab=4/16@1,16 Enter=4/21@1,21 Left=4/16@1,16 "
+          "Right=4/21@1,21 Up=2/17 Down=4/1@2,1 Home,Left=4/16@1,16 End,Right=4/21@1,21",
+      "cell 4/22@1,22: Tab=4/23@1,23 S-Tab=4/21@1,21 Enter=4/23@1,23 Left=4/21@1,21 "
+          "Right=4/23@1,23 Up=2/17 Down=4/1@2,1 Home,Left=4/21@1,21 End,Right=4/23@1,23",
+      "cell not shown",
+      "cell 4/23@1,27-: Tab=4/30@1,30 S-Tab=4/25@1,25 Enter=4/30@1,30 Left=4/24@1,24 "
+          "Right=4/30@1,30 Up=2/17 Down=4/1@1,1- Home,Left=4/1@1,1 End,Right=4/1@1,81-",
+      "lastCell 4/1@1,1: Tab=4/11@1,11 S-Tab=2/10 Enter=4/11@1,11 Left=4/1@1,1 Right=4/11@1,11 "
+          "Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/11@1,11",
+  };
+  EXPECT_EQ(table, expected) << Joined(table);
 }
 
 TEST_F(MovesTest, PurchaseWithASupplierAndALine) {
   NewPurchaseFor("V002");
   TypeCell(Purchase(), 1, G::colItem, "P101");
   const Lines table = Table(Purchase());
-  EXPECT_EQ(table, (Lines{
-                    "head1 1/1: Tab=1/5 S-Tab=7/0- Enter=1/5 Left=3/0 Right=1/5 Up=3/0 Down=3/0 Home,Left=3/0 End,Right=1/5",
-                    "head3 not shown",
-                    "head5 1/5: Tab=3/0 S-Tab=1/1 Enter=3/0 Left=1/1 Right=7/2- Up=1/1 Down=2/3 Home,Left=1/1 End,Right=7/2-",
-                    "title0 3/0: Tab=3/1 S-Tab=1/5 Enter=3/1 Left=1/5 Right=3/1 Up=1/1 Down=3/1 Home,Left=1/5 End,Right=3/1",
-                    "title1 3/1: Tab=2/3 S-Tab=3/0 Enter=2/3 Left=3/0 Right=2/3 Up=1/1 Down=2/3 Home,Left=3/0 End,Right=2/3",
-                    "memo 6/1: Tab=5/0- S-Tab=4/1@1,1 Enter=5/0- Left=4/1@1,1 Right=7/0- Up=4/1@1,1 Down=7/0- Home,Left=4/1@1,1 End,Right=7/0-",
-                    "button0 5/0-: Tab=5/1- S-Tab=7/2- Enter=5/0-! Left=7/2- Right=5/1- Up=7/2- Down=5/1- Home,Left=7/2- End,Right=5/1-",
-                    "box 7/0-: Tab=1/1 S-Tab=5/15- Enter=1/1 Left=5/15- Right=1/1 Up=5/15- Down=1/1 Home,Left=5/15- End,Right=1/1",
-                    "lastBox 7/2-: Tab=5/0- S-Tab=1/5 Enter=5/0- Left=1/5 Right=5/0- Up=1/5 Down=5/0- Home,Left=1/5 End,Right=5/0-",
-                    "lastButton 5/15-: Tab=7/0- S-Tab=5/14- Enter=7/0- Left=5/14- Right=7/0- Up=5/14- Down=7/0- Home,Left=5/14- End,Right=7/0-",
-                    "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=3/0 Right=3/1 Up=1/1 Down=3/0 Home,Left=1/5 End,Right=7/2-",
-                    "field 7/2-: Tab=5/0- S-Tab=7/2- Enter=5/0- Left=7/2- Right=5/0- Up=7/2- Down=5/0- Home,Left=7/2- End,Right=5/0-",
-                    "field 2/3: Tab=2/5 S-Tab=3/1 Enter=2/5 Left=3/1 Right=2/5 Up=1/5 Down=2/5 Home,Left=3/1 End,Right=2/5",
-                    "field 2/5: Tab=2/4 S-Tab=2/3 Enter=2/4 Left=2/3 Right=2/4 Up=2/3 Down=2/4 Home,Left=2/3 End,Right=2/4",
-                    "field 2/9: Tab=4/1@1,1 S-Tab=2/10 Enter=4/1@1,1 Left=2/10 Right=4/1@1,1 Up=2/10 Down=4/1@1,1 Home,Left=2/10 End,Right=4/1@1,1",
-                    "field 2/10: Tab=2/9 S-Tab=2/12 Enter=2/9 Left=2/12 Right=2/9 Up=2/12 Down=2/9 Home,Left=2/12 End,Right=2/9",
-                    "field 2/12: Tab=2/10 S-Tab=2/13 Enter=2/10 Left=2/13 Right=2/10 Up=2/13 Down=2/10 Home,Left=2/13 End,Right=2/10",
-                    "field 2/13: Tab=2/12 S-Tab=2/6 Enter=2/12 Left=2/6 Right=2/12 Up=2/6 Down=2/12 Home,Left=2/6 End,Right=2/12",
-                    "cell 4/1@1,1: Tab=4/10@1,10 S-Tab=2/10 Enter=4/10@1,10 Left=4/1@1,1 Right=4/10@1,10 Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/10@1,10",
-                    "cell 4/16@1,16: Tab=4/20@1,20 S-Tab=4/15@1,15 Enter=4/20@1,20 Left=4/15@1,15 Right=4/20@1,20 Up=2/17 Down=4/1@2,1 Home,Left=4/15@1,15 End,Right=4/20@1,20",
-                    "cell 4/20@1,20: Tab=4/21@1,21 S-Tab=4/16@1,16 Enter=4/21@1,21 Left=4/16@1,16 Right=4/21@1,21 Up=2/17 Down=4/1@2,1 Home,Left=4/16@1,16 End,Right=4/21@1,21",
-                    "cell 4/22@1,22: Tab=4/23@1,23 S-Tab=4/21@1,21 Enter=4/23@1,23 Left=4/21@1,21 Right=4/23@1,23 Up=2/17 Down=4/1@2,1 Home,Left=4/21@1,21 End,Right=4/23@1,23",
-                    "cell not shown",
-                    "cell 4/23@1,27-: Tab=4/30@1,30 S-Tab=4/25@1,25 Enter=4/30@1,30 Left=4/24@1,24 Right=4/30@1,30 Up=2/17 Down=4/1@1,1- Home,Left=4/1@1,1 End,Right=4/1@1,81-",
-                    "lastCell 4/1@1,1: Tab=4/10@1,10 S-Tab=2/10 Enter=4/10@1,10 Left=4/1@1,1 Right=4/10@1,10 Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/10@1,10",
-                })) << Joined(table);
+  const Lines expected = {
+      "head1 1/1: Tab=1/5 S-Tab=7/0- Enter=1/5 Left=3/0 Right=1/5 Up=3/0 Down=3/0 Home,Left=3/0 "
+          "End,Right=1/5",
+      "head3 not shown",
+      "head5 1/5: Tab=3/0 S-Tab=1/1 Enter=3/0 Left=1/1 Right=7/2- Up=1/1 Down=2/3 Home,Left=1/1 "
+          "End,Right=7/2-",
+      "title0 3/0: Tab=3/1 S-Tab=1/5 Enter=3/1 Left=1/5 Right=3/1 Up=1/1 Down=3/1 Home,Left=1/5 "
+          "End,Right=3/1",
+      "title1 3/1: Tab=2/3 S-Tab=3/0 Enter=2/3 Left=3/0 Right=2/3 Up=1/1 Down=2/3 Home,Left=3/0 "
+          "End,Right=2/3",
+      "memo 6/1: Tab=5/0- S-Tab=4/1@1,1 Enter=5/0- Left=4/1@1,1 Right=7/0- Up=4/1@1,1 Down=7/0- "
+          "Home,Left=4/1@1,1 End,Right=7/0-",
+      "button0 5/0-: Tab=5/1- S-Tab=7/2- Enter=5/0-! Left=7/2- Right=5/1- Up=7/2- Down=5/1- "
+          "Home,Left=7/2- End,Right=5/1-",
+      "box 7/0-: Tab=1/1 S-Tab=5/15- Enter=1/1 Left=5/15- Right=1/1 Up=5/15- Down=1/1 "
+          "Home,Left=5/15- End,Right=1/1",
+      "lastBox 7/2-: Tab=5/0- S-Tab=1/5 Enter=5/0- Left=1/5 Right=5/0- Up=1/5 Down=5/0- "
+          "Home,Left=1/5 End,Right=5/0-",
+      "lastButton 5/15-: Tab=7/0- S-Tab=5/14- Enter=7/0- Left=5/14- Right=7/0- Up=5/14- "
+          "Down=7/0- Home,Left=5/14- End,Right=7/0-",
+      "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=3/0 Right=3/1 Up=1/1 Down=3/0 "
+          "Home,Left=1/5 End,Right=7/2-",
+      "field 7/2-: Tab=5/0- S-Tab=7/2- Enter=5/0- Left=7/2- Right=5/0- Up=7/2- Down=5/0- "
+          "Home,Left=7/2- End,Right=5/0-",
+      "field 2/3: Tab=2/5 S-Tab=3/1 Enter=2/5 Left=3/1 Right=2/5 Up=1/5 Down=2/5 Home,Left=3/1 "
+          "End,Right=2/5",
+      "field 2/5: Tab=2/4 S-Tab=2/3 Enter=2/4 Left=2/3 Right=2/4 Up=2/3 Down=2/4 Home,Left=2/3 "
+          "End,Right=2/4",
+      "field 2/9: Tab=4/1@1,1 S-Tab=2/10 Enter=4/1@1,1 Left=2/10 Right=4/1@1,1 Up=2/10 "
+          "Down=4/1@1,1 Home,Left=2/10 End,Right=4/1@1,1",
+      "field 2/10: Tab=2/9 S-Tab=2/12 Enter=2/9 Left=2/12 Right=2/9 Up=2/12 Down=2/9 "
+          "Home,Left=2/12 End,Right=2/9",
+      "field 2/12: Tab=2/10 S-Tab=2/13 Enter=2/10 Left=2/13 Right=2/10 Up=2/13 Down=2/10 "
+          "Home,Left=2/13 End,Right=2/10",
+      "field 2/13: Tab=2/12 S-Tab=2/6 Enter=2/12 Left=2/6 Right=2/12 Up=2/6 Down=2/12 "
+          "Home,Left=2/6 End,Right=2/12",
+      "cell 4/1@1,1: Tab=4/10@1,10 S-Tab=2/10 Enter=4/10@1,10 Left=4/1@1,1 Right=4/10@1,10 "
+          "Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/10@1,10",
+      "cell 4/16@1,16: Tab=4/20@1,20 S-Tab=4/15@1,15 Enter=4/20@1,20 Left=4/15@1,15 "
+          "Right=4/20@1,20 Up=2/17 Down=4/1@2,1 Home,Left=4/15@1,15 End,Right=4/20@1,20",
+      "cell 4/20@1,20: Tab=4/21@1,21 S-Tab=4/16@1,16 Enter=4/21@1,21 Left=4/16@1,16 "
+          "Right=4/21@1,21 Up=2/17 Down=4/1@2,1 Home,Left=4/16@1,16 End,Right=4/21@1,21",
+      "cell 4/22@1,22: Tab=4/23@1,23 S-Tab=4/21@1,21 Enter=4/23@1,23 Left=4/21@1,21 "
+          "Right=4/23@1,23 Up=2/17 Down=4/1@2,1 Home,Left=4/21@1,21 End,Right=4/23@1,23",
+      "cell not shown",
+      "cell 4/23@1,27-: Tab=4/30@1,30 S-Tab=4/25@1,25 Enter=4/30@1,30 Left=4/24@1,24 "
+          "Right=4/30@1,30 Up=2/17 Down=4/1@1,1- Home,Left=4/1@1,1 End,Right=4/1@1,81-",
+      "lastCell 4/1@1,1: Tab=4/10@1,10 S-Tab=2/10 Enter=4/10@1,10 Left=4/1@1,1 Right=4/10@1,10 "
+          "Up=2/17 Down=4/1@2,1 Home,Left=4/1@1,1 End,Right=4/10@1,10",
+  };
+  EXPECT_EQ(table, expected) << Joined(table);
 }
 
 // A bill the keys only look at opens no input: the keys go between the buttons, the boxes and the grid
