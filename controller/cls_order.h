@@ -578,6 +578,9 @@ class clsOrder {
   void FlexEvent(host::Integer intKind, host::Long lngSegment, host::ListText* segmentInput);
 
  private:
+  // The keyboard's table of moves (cls_order_navigate.cpp) opens the places as their own clicks do.
+  friend struct KeyMoves;
+
   // ----- binding (cls_order_binding.cpp)
   void FillDefaultColumns();
   void LoadTotalLabels();
