@@ -580,6 +580,8 @@ class clsOrder {
  private:
   // The keyboard's table of moves (cls_order_navigate.cpp) opens the places as their own clicks do.
   friend struct KeyMoves;
+  // The cell commit's rules per column (cls_order_cell_commit.cpp) write the line as Button2Grid does.
+  friend struct CellRules;
 
   // ----- binding (cls_order_binding.cpp)
   void FillDefaultColumns();
