@@ -43,12 +43,6 @@ class CellRulesTest : public LinesTest {
     }
     return out;
   }
-
-  static std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "\"" + l + "\",\n";
-    return out;
-  }
 };
 
 using Lines = std::vector<std::string>;

@@ -128,12 +128,6 @@ class MovesTest : public LinesTest {
     return lines;
   }
 
-  static std::string Joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "\"" + l + "\",\n";
-    return out;
-  }
-
   std::size_t boxesSeen_ = 0;
 };
 
@@ -310,9 +304,7 @@ TEST_F(MovesTest, PurchaseWithASupplierAndALine) {
 // A bill the keys only look at opens no input: the keys go between the buttons, the boxes and the grid
 // without an input. One walk of keys from where the bill opens, each with the place it leads to.
 TEST_F(MovesTest, StoredBillTheKeysOnlyLookAt) {
-  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
-  connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
-  ShowSale(2);
+  ShowClosedStoredSale();
   FrmSaleOrder& w = Sale();
   ASSERT_EQ(w.chkPrint(2).Value(), 1);
   ASSERT_EQ(Where(w), "5/0-");
