@@ -3,6 +3,7 @@
 // boxes; Shift+Tab backwards; the arrows to the neighbouring place. Opening the input at the destination
 // is the business of the place's own open (which commits the input being left first).
 #include <algorithm>
+#include <span>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
@@ -227,6 +228,8 @@ struct KeyMoves {
     Go go;
   };
 
+  // The table, in the order its rows are asked.
+  static std::span<const Move> Moves();
   static void Walk(At& at);
 
   // The moves more than one row makes.
@@ -335,7 +338,7 @@ void KeyMoves::leaveGridForward(At& a) {
   a.o.FocusButton(a.o.LastUsableButton());
 }
 
-void KeyMoves::Walk(At& a) {
+std::span<const KeyMoves::Move> KeyMoves::Moves() {
   namespace R = InputRegion;
   constexpr unsigned kForwardArrows = kRightKey | kDownKey | kOtherKey;
   constexpr unsigned kBackArrows = kLeftKey | kUpKey | kOtherKey;
@@ -490,8 +493,12 @@ void KeyMoves::Walk(At& a) {
        [](At& a) { a.o.Field_Click(0, false); }},
       {R::Note, kShiftTab | kLeftAtStart | kUpKey, nullptr, [](At& a) { note(a, 3); }},
   };
+  return kMoves;
+}
+
+void KeyMoves::Walk(At& a) {
   const host::Byte region = a.o.bytRegion;
-  for (const Move& m : kMoves) {
+  for (const Move& m : Moves()) {
     if (m.region != region || (m.keys & a.key) == 0 || (m.when && !m.when(a))) continue;
     if (m.go) m.go(a);
     return;
