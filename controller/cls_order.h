@@ -642,7 +642,7 @@ class clsOrder {
   // The rights a grid column asks of the operator. Typing a price, an amount or a tax takes the right to
   // change prices (ColumnNeedsPriceRight), the discount rate its own; HoldsRightsForColumn answers from the
   // rights read at binding. The keyboard's walk through a line (ColumnAllowedByRights) also passes the
-  // auxiliary-unit columns for an operator without the price right; a click still opens them.
+  // auxiliary-unit columns for an operator without the price right; entering the cell does not ask it.
   static bool ColumnNeedsPriceRight(host::Long col);
   static bool ColumnNeedsDiscountRight(host::Long col);
   bool HoldsRightsForColumn(host::Long col) const;
