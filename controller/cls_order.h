@@ -517,8 +517,11 @@ class clsOrder {
   // Forwards from check box bytIndex: the next usable box, else the head's first label (the grid on a
   // read-only bill); from the last box, the first button.
   void LeaveCheckBoxForward(bool readOnly);
-  // Grid column col wants a right of the bill's kind that the operator lacks (prices and local amounts,
-  // the discount).
+  // Grid column col shows a price in the bill's own currency: the prices, the discounted prices and the
+  // local amounts (not the foreign-currency amounts nor the taxes).
+  static bool ColumnShowsLocalPrice(host::Long col);
+  // The column wants a right of the bill's kind that the operator lacks, asked now: a local price the
+  // price right, the discount rate the discount right.
   bool LacksRightForColumn(host::Long col);
 
   // ===== Grid cell editing (cls_order_grid_entry.cpp, cls_order_cell_commit.cpp, cls_order_item_pick.cpp) =
@@ -579,6 +582,11 @@ class clsOrder {
   void FlexEvent(host::Integer intKind, host::Long lngSegment, host::ListText* segmentInput);
 
  private:
+  // The keyboard's table of moves (cls_order_navigate.cpp) opens the places as their own clicks do.
+  friend struct KeyMoves;
+  // The cell commit's rules per column (cls_order_cell_commit.cpp) write the line as Button2Grid does.
+  friend struct CellRules;
+
   // ----- binding (cls_order_binding.cpp)
   void FillDefaultColumns();
   void LoadTotalLabels();
@@ -637,6 +645,13 @@ class clsOrder {
   void SetButtonTabOrder();
   host::Long FindFieldByOrder(host::Byte line);
   host::Long ShowGridCol(host::Long col);
+  // The rights a grid column asks of the operator. Typing a price, an amount or a tax takes the right to
+  // change prices (ColumnNeedsPriceRight), the discount rate its own; HoldsRightsForColumn answers from the
+  // rights read at binding. The keyboard's walk through a line (ColumnAllowedByRights) also passes the
+  // auxiliary-unit columns for an operator without the price right; entering the cell does not ask it.
+  static bool ColumnNeedsPriceRight(host::Long col);
+  static bool ColumnNeedsDiscountRight(host::Long col);
+  bool HoldsRightsForColumn(host::Long col) const;
   bool ColumnAllowedByRights(host::Long col) const;
   bool ColumnOpen(host::Long col);
   bool ColumnOpensForLine(long row, long col, const host::ItemInfoRecord& item, host::Long itemID);

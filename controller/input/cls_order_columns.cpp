@@ -42,13 +42,26 @@ bool itemHasAuxUnitGroup(Long itemID) {
 
 }  // namespace
 
-// Columns of prices, amounts and taxes need the right to change prices; the discount rate its own.
+bool clsOrder::ColumnNeedsPriceRight(Long col) {
+  return col == G::colPrice || col == G::colPriceTax || between(col, G::colCurrAmount, G::colAmountTax) ||
+         col == G::colCurrTax || col == G::colTax;
+}
+
+bool clsOrder::ColumnNeedsDiscountRight(Long col) { return col == G::colDiscountRate; }
+
+bool clsOrder::HoldsRightsForColumn(Long col) const {
+  if (ColumnNeedsPriceRight(col) && !blnModifyPrice_) return false;
+  return !(ColumnNeedsDiscountRight(col) && !blnModifyDiscountRate_);
+}
+
 bool clsOrder::ColumnAllowedByRights(Long col) const {
-  const bool priced = between(col, G::colGroupFactor, G::colPriceTax) || between(col, G::colCurrAmount, G::colAmountTax) ||
-                      col == G::colCurrTax || col == G::colTax;
-  if (priced && !blnModifyPrice_) return false;
-  if (col == G::colDiscountRate && !blnModifyDiscountRate_) return false;
-  return true;
+  if (between(col, G::colGroupFactor, G::colAuxQuantity) && !blnModifyPrice_) return false;
+  return HoldsRightsForColumn(col);
+}
+
+bool clsOrder::ColumnShowsLocalPrice(Long col) {
+  return col == G::colPrice || col == G::colPriceTax || col == G::colDiscPrice || col == G::colDiscPriceTax ||
+         col == G::colAmount || col == G::colAmountTax;
 }
 
 // What the line's item leaves closed: entering such a cell opens no input (grdCol_EnterCell refuses it), so

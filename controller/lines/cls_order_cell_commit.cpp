@@ -39,239 +39,389 @@ bool clsOrder::RefuseBadNumber(const std::string& text) {
   return true;
 }
 
+// The rules of the cell commit, one routine per column or column pair, found through one table. A rule
+// answers whether the commit goes on, is done (True) or refused (False).
+struct CellRules {
+  enum class Outcome { Next, Done, Refused };
+
+  // The cell being committed, what its rules read, and what they change on the way (the text written).
+  struct Cell {
+    clsOrder& o;
+    BillForm& w;
+    ui::FlexGrid& grid;
+    long row, col;
+    host::HostControl& input;
+    bool sale;
+    Long hwnd;
+    host::ItemInfoRecord rec;  // the line's item as the commit found it
+    GridColumnDescriptor column;
+    host::ListText* list;
+    Long taxID = 0;
+    double T = 0, rate = 0;  // the line's tax factor, the bill's exchange rate
+    std::string text;        // what goes into the cell
+    double entered = 0;
+    double f = 0;  // the unit's factor
+    Byte d = 0, da = 0;  // the unit's and the auxiliary unit's digits
+
+    Cell(clsOrder& order, BillForm& form, long r, long c)
+        : o(order), w(form), grid(form.GrdCol), row(r), col(c), input(*order.ctlCurInput_), sale(!order.IsPurchase()),
+          hwnd(static_cast<Long>(form.hWnd())), rec(order.RowItemInfo(r)),
+          column(order.GridColumn(static_cast<int>(c))),
+          list(dynamic_cast<host::ListText*>(&input)) {}
+    double number(int c) const { return MP::StrToDbl(o.strGrdCell(row, c, true)); }
+    // A quantity in base units shown in the line's unit, and the other way.
+    std::string Q(double baseQuantity) { return MP::ConvertQuantity(plain(baseQuantity), f, d, 0); }
+    double base(double quantity) { return MP::StrToDbl(MP::ConvertQuantity(plain(quantity), f, d, -1)); }
+    void warn(const std::string& message) const { o.ShowMsgOther(hwnd, message, kWarn, "警告信息"); }
+  };
+
+  // One column's rules: its own (7 to 19), then in the common tail before the cell is written (False
+  // refuses) and after the cell and the line's amounts are.
+  struct Rule {
+    int col;
+    Outcome (*own)(Cell&);
+    bool (*beforeWrite)(Cell&);
+    void (*afterWrite)(Cell&);
+  };
+  static const Rule* RuleFor(long col);
+  static bool Tail(Cell& c, const Rule* rule);
+
+  static Outcome sourceLine(Cell& c);
+  static Outcome item(Cell& c);
+  static Outcome bomType(Cell& c);
+  static Outcome bom(Cell& c);
+  static Outcome promiseDate(Cell& c);
+  static Outcome unit(Cell& c);
+  static Outcome auxUnit(Cell& c);
+  static Outcome groupFactor(Cell& c);
+  static Outcome price(Cell& c);
+  static Outcome quantity(Cell& c);
+  static Outcome auxQuantity(Cell& c);
+  static Outcome closed(Cell& c);
+  static bool discountRate(Cell& c);
+  static bool reserve(Cell& c);
+  static bool groupFactorText(Cell& c);
+  static void position(Cell& c);
+};
+
+const CellRules::Rule* CellRules::RuleFor(long col) {
+  static constexpr Rule kRules[] = {
+      {G::colBomType, bomType, nullptr, nullptr},
+      {G::colBom, bom, nullptr, nullptr},
+      {G::colPromiseDate, promiseDate, nullptr, nullptr},
+      {G::colUnit, unit, nullptr, nullptr},
+      {G::colAuxUnit, auxUnit, nullptr, nullptr},
+      {G::colGroupFactor, groupFactor, groupFactorText, nullptr},
+      {G::colPrice, price, nullptr, nullptr},
+      {G::colPriceTax, price, nullptr, nullptr},
+      {G::colQuantity, quantity, nullptr, nullptr},
+      {G::colAuxQuantity, auxQuantity, nullptr, nullptr},
+      {G::colClosed, closed, nullptr, nullptr},
+      {G::colDiscountRate, nullptr, discountRate, nullptr},
+      {G::colDblReserve1, nullptr, reserve, nullptr},
+      {G::colLngReserve1, nullptr, reserve, nullptr},
+      {G::colPosition, nullptr, nullptr, position},
+  };
+  for (const Rule& rule : kRules)
+    if (rule.col == col) return &rule;
+  return nullptr;
+}
+
+// 5: a purchase line's source, chosen or cleared.
+CellRules::Outcome CellRules::sourceLine(Cell& c) {
+  auto* receipts = dynamic_cast<host::ReceiptList*>(&c.input);
+  if (!receipts || hostsvc::Trim(c.input.Text()).empty() || receipts->SubId() <= 0) {
+    c.o.WriteGrd("", c.row, c.col, true);
+    c.o.WriteGrd("0", c.row, G::colSourceDetailID, true);
+    c.o.ModiRateReadOnly();
+    return Outcome::Done;
+  }
+  c.o.SaveSelectReceipts(receipts->SubId(), c.row, false);
+  return Outcome::Done;
+}
+
+// 6: the item picked fills the line; the item cleared leaves the line only its stored ID, and the tail
+// writes what the input shows.
+CellRules::Outcome CellRules::item(Cell& c) {
+  auto& items = c.o.mItemInfo_;
+  if (items.size() <= static_cast<std::size_t>(c.row)) items.resize(static_cast<std::size_t>(c.row) + 1);
+  if (c.list && c.list->Id() > 0) return c.o.PickItem(c.row, c.rate) ? Outcome::Done : Outcome::Refused;
+  for (long col = 1; col < c.grid.Cols(); ++col) c.grid.TextMatrix(c.row, col, "");
+  items[static_cast<std::size_t>(c.row)] = host::ItemInfoRecord{};
+  return Outcome::Next;
+}
+
+// Another BOM type clears the BOM chosen under the old one.
+CellRules::Outcome CellRules::bomType(Cell& c) {
+  if (c.sale && !hostsvc::Trim(c.grid.TextMatrix(c.row, G::colBomType)).empty() &&
+      c.input.Text() != c.grid.TextMatrix(c.row, G::colBomType)) {
+    c.o.WriteGrd("", c.row, G::colBom, true);
+    c.o.WriteGrd("0", c.row, G::colBomID, true);
+  }
+  return Outcome::Next;
+}
+
+CellRules::Outcome CellRules::bom(Cell& c) {
+  if (!c.sale) return Outcome::Next;
+  c.o.WriteGrd(c.input.Text(), c.row, G::colBom, true);
+  Long bomID = c.list ? std::max<Long>(c.list->Id(), 0) : 0;
+  c.o.WriteGrd(std::to_string(bomID), c.row, G::colBomID, true);
+  Long at = c.row;
+  c.o.FillRowFromBom(at, bomID);
+  return Outcome::Next;
+}
+
+// A promised date before the bill's own is refused; a text that is no date becomes the login date.
+CellRules::Outcome CellRules::promiseDate(Cell& c) {
+  const std::string billDate = hostsvc::Trim(c.w.lblField(3).Caption());
+  const auto typed = txt::TryParseDate(hostsvc::Trim(c.text));
+  if (typed && MP::StrToDate(billDate) > MP::StrToDate(txt::Format(*typed))) {
+    c.input.Text(billDate);
+    std::string shown = billDate;
+    if (const auto bill = txt::TryParseDate(billDate)) shown = txt::Format(*bill, "yyyy年mm月dd日");
+    c.o.ShowMsgOther(c.hwnd, "约定日期不能小于制单日" + shown + "！", kExclamationBox, "修改单据");
+    c.grid.Row(c.o.lngOldRow);
+    c.grid.Col(c.o.lngOldCol);
+    c.o.grdCol_EnterCell();
+    return Outcome::Refused;
+  }
+  if (!hostsvc::Trim(c.text).empty() && !txt::TryParseDate(hostsvc::Trim(c.text))) {
+    std::string today = hostsvc::Calendar()->LoginDate();
+    if (const auto login = txt::TryParseDate(today)) today = txt::Format(*login);
+    c.text = today;
+    c.input.Text(c.text);
+  }
+  return Outcome::Next;
+}
+
+// Another unit of the line's item: the quantities shown in it, the prices kept per base unit.
+CellRules::Outcome CellRules::unit(Cell& c) {
+  clsOrder& o = c.o;
+  const long row = c.row;
+  if (!c.list || c.list->Id() <= 0 || c.list->Id() == MP::StrToLng(o.strGrdCell(row, G::colUnitID, true)) ||
+      MP::StrToLng(o.strGrdCell(row, G::colItemID, true)) <= 0)
+    return Outcome::Next;
+  double fo = c.f;
+  const auto dOld = c.d;
+  const Long unit = c.list->Id();
+  double fn = MP::GetUnitFactor(unit);
+  o.WriteGrd(plain(fn), row, G::colUnitFactor, true);
+  o.WriteGrd(std::to_string(unit), row, G::colUnitID, true);
+  o.WriteGrd(o.TextOfCtrInput(), row, G::colUnit, true);
+  o.CalcGroupFactor(row);
+  const auto dNew = static_cast<Byte>(MP::GetUnitDigits(unit));
+  o.WriteGrd(std::to_string(dNew), row, G::colUnitDigits, true);
+  for (int col : {G::colQuantity, G::colDoneQuantity}) {
+    const std::string inBase = MP::ConvertQuantity(o.strGrdCell(row, col, true), fo, dOld, -1);
+    o.WriteGrd(MP::ConvertQuantity(inBase, fn, dNew, 0), row, col, true);
+  }
+  o.CalcGroupFactor(row);
+  o.CalcAuxQuantity(row);
+  if (fn != 0 && fo != 0) {
+    o.WriteGrd(plain(c.number(G::colPrice) * fn / fo), row, G::colPrice, true);
+    o.WriteGrd(plain(c.number(G::colPriceTax) * fn / fo), row, G::colPriceTax, true);
+    o.Calculate(row, G::colQuantity);
+  }
+  return Outcome::Done;
+}
+
+CellRules::Outcome CellRules::auxUnit(Cell& c) {
+  if (c.list && c.list->Id() != c.o.lngOpenCellID_) {
+    c.o.SetRowAuxUnit(c.row, std::max<Long>(c.list->Id(), 0));
+    c.o.CalcGroupFactor(c.row);
+    c.o.CalcAuxQuantity(c.row);
+  }
+  return Outcome::Next;
+}
+
+CellRules::Outcome CellRules::groupFactor(Cell& c) {
+  double fa = static_cast<double>(MP::StrToLng(c.grid.TextMatrix(c.row, G::colAuxFactor)));
+  c.o.WriteGrd(MP::GetAuxQuantityText(c.number(G::colQuantity),
+                                      static_cast<double>(MP::StrToLng(c.grid.TextMatrix(c.row, G::colUnitFactor))),
+                                      c.entered, fa, c.da),
+               c.row, G::colAuxQuantity, true);
+  return Outcome::Next;
+}
+
+// A price below zero is refused; one beyond the item's limits is warned about; the price with tax follows
+// the price, and the other way.
+CellRules::Outcome CellRules::price(Cell& c) {
+  if (c.entered < 0) {
+    c.o.ShowMsgOther(c.hwnd, "此单据中单价不能小于0！", kWarn, "修改单据");
+    return Outcome::Refused;
+  }
+  if (c.f == 0) return Outcome::Next;
+  const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
+  const auto limit = [&](double value) { return MP::StrToDbl(txt::Format(value, priceFormat)); };
+  const auto shownLimit = [&](double value) { return txt::Format(value, priceFormat); };
+  const host::ItemInfoRecord& rec = c.rec;
+  const bool sale = c.sale, net = c.col == G::colPrice;
+  const double maxPrice = sale ? rec.dblMaxSalePrice : rec.dblMaxPurchasePrice;
+  const double minPrice = sale ? rec.dblLowestSalePrice : rec.dblMinPurchasePrice;
+  // A sale price with tax of an item with a lowest allowed price is not warned about here: that limit
+  // is checked when the price is left.
+  const bool minHolds = !sale || net || rec.dblMinAllowedSalePrice == 0;
+  const std::string side = sale ? "销售" : "采购";
+  const double k = net ? 1.0 : c.T;
+  const double highest = limit(maxPrice * c.f / c.rate * k);
+  const double lowest = limit(minPrice * c.f / c.rate * k);
+  const char* tax = net ? "" : "含税";
+  if (maxPrice != 0 && c.entered > highest)
+    c.warn("本次" + side + "价大于其最高" + tax + side + "单价（" + shownLimit(highest) + "）！");
+  else if (minPrice != 0 && c.entered < lowest && minHolds)
+    c.warn("本次" + side + "价小于其最低" + tax + side + "单价（" + shownLimit(lowest) + "）！");
+  if (net)
+    c.o.WriteGrd(plain(c.entered * c.T), c.row, G::colPriceTax, true);
+  else
+    c.o.WriteGrd(plain(c.entered / c.T), c.row, G::colPrice, true);
+  return Outcome::Next;
+}
+
+// The quantity and what follows from it; an increase beyond the stock (a sale) or beyond the stock's
+// bounds (a purchase) is warned about.
+CellRules::Outcome CellRules::quantity(Cell& c) {
+  clsOrder& o = c.o;
+  o.blnIsChanged = true;
+  o.WriteGrd(c.text, c.row, G::colQuantity, true);
+  o.CalcAuxQuantity(c.row);
+  o.Calculate(c.row, G::colQuantity);
+  const host::ItemInfoRecord& rec = c.rec;
+  const double loadedBase = c.number(G::colLoadedBaseQuantity);
+  if (rec.blnCheckStock && c.f != 0) {
+    const double increase = c.base(c.entered) - loadedBase;
+    if (c.sale) {
+      if (rec.dblStockQuantity < increase)
+        c.warn("本次新增销售订货数量（" + c.Q(increase) + "）高于其库存量（" + c.Q(rec.dblStockQuantity) + "）！");
+    } else {
+      const double stock = rec.dblStockQuantity, onOrder = rec.dblPurchaseOnOrder;
+      const auto tail = [&] { return "）减在订量（" + c.Q(onOrder) + "）减当前库存量（" + c.Q(stock) + "）！"; };
+      if (rec.dblMaxStock != 0 && rec.dblMaxStock < increase + onOrder + stock)
+        c.warn("本次新增采购订货数量（" + c.Q(increase) + "）高于其最高库存量（" + c.Q(rec.dblMaxStock) + tail());
+      if (rec.dblMinStock != 0 && rec.dblMinStock > increase + onOrder + stock)
+        c.warn("本次新增采购订货数量（" + c.Q(increase) + "）低于其最低库存量（" + c.Q(rec.dblMinStock) + tail());
+    }
+  }
+  o.WriteGrd(plain(c.base(c.entered)), c.row, G::colBaseQuantity, true);
+  return Outcome::Next;
+}
+
+CellRules::Outcome CellRules::auxQuantity(Cell& c) {
+  double fa = MP::StrToDbl(c.grid.TextMatrix(c.row, G::colAuxFactor));
+  const std::string normal =
+      MP::ConvertQuantity(MP::ConvertQuantity(withoutCommas(c.text), fa, c.da, -1), fa, c.da, 0);
+  c.text = normal;
+  c.o.TextOfCtrInput(normal);
+  c.o.WriteGrd(normal, c.row, G::colAuxQuantity, true);
+  c.o.RecalcByAuxQuantity(c.row);
+  return Outcome::Next;
+}
+
+CellRules::Outcome CellRules::closed(Cell& c) {
+  if (!hostsvc::Trim(c.text).empty()) {
+    c.text = "√";
+    c.input.Text(c.text);
+  }
+  return Outcome::Next;
+}
+
+bool CellRules::discountRate(Cell& c) {
+  if (c.column.lngKind != FieldKind::Number) return true;
+  const double discount = MP::StrToDbl(txt::Format(c.entered, "0.00"));
+  if (discount <= 0) {
+    c.o.ShowMsgOther(c.hwnd, "扣率必须大于等于0.01！", kWarn, "输入错误");
+    return false;
+  }
+  if (discount > 100) {
+    c.o.ShowMsgOther(c.hwnd, "扣率的有效输入范围为0.01～100！", kWarn, "输入错误");
+    return false;
+  }
+  return true;
+}
+
+// The reserved number columns mark the bill changed and hold the number plain.
+bool CellRules::reserve(Cell& c) {
+  if (c.column.lngKind == FieldKind::Number) c.o.blnIsChanged = true;
+  c.text = plain(c.entered);
+  return true;
+}
+
+bool CellRules::groupFactorText(Cell& c) {
+  c.o.WriteGrd(c.text, c.row, G::colGroupFactor, true);
+  const double x = c.number(G::colGroupFactor) * c.number(G::colQuantity);
+  std::string auxText = txt::NumberText(x);
+  // A fraction's text leads with a zero: where the number's own text has none (the exponent form
+  // "1.5E-05", or "1" for one that rounds up), one goes before it, so "01.5E-05" and "01".
+  const std::size_t sign = x < 0 ? 1 : 0;
+  if (x != 0 && std::abs(x) < 1 && auxText.compare(sign, 2, "0.") != 0) auxText.insert(sign, "0");
+  c.o.WriteGrd(MP::FormatAuxQuantity(c.hwnd, auxText, MP::StrToLng(c.grid.TextMatrix(c.row, G::colAuxFactor)), c.da),
+               c.row, G::colAuxQuantity, true);
+  return true;
+}
+
+// The position carries the ID its list row holds.
+void CellRules::position(Cell& c) {
+  if (!c.list) return;
+  const std::string carried = c.list->TextMatrix(c.list->ReferRow(), 5);
+  if (!hostsvc::Trim(carried).empty()) c.o.WriteGrd(carried, c.row, G::colPositionID, true);
+  c.o.WriteGrd(c.input.Text(), c.row, G::colPosition, true);
+}
+
+// 20 to 26: a list's ID into its ID column, the column's checks, the cell, the line's amounts, the totals.
+bool CellRules::Tail(Cell& c, const Rule* rule) {
+  clsOrder& o = c.o;
+  if (!o.blnCtrlBinding || c.row < c.grid.FixedRows() || c.row > c.grid.Rows() - 1) return true;
+  if (c.column.lngKind == FieldKind::List) {
+    if (c.column.bytIDColumn > c.grid.Cols() - 1)
+      o.ShowMsgOther(c.hwnd, "指定存放ID列越界", kInformation, "");
+    else if (c.column.bytIDColumn > 0)
+      o.WriteGrd(std::to_string(c.list ? std::max<Long>(c.list->Id(), 0) : 0), c.row, c.column.bytIDColumn, true);
+  }
+  if (rule && rule->beforeWrite && !rule->beforeWrite(c)) return false;
+  o.WriteGrd(c.text, c.row, c.col, true);
+  if (between(c.col, G::colPrice, G::colAmountTax) || between(c.col, G::colTaxName, G::colTax))
+    o.Calculate(c.row, c.col);
+  if (rule && rule->afterWrite) rule->afterWrite(c);
+  o.WriteTotal();
+  return true;
+}
+
 bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
+  using Outcome = CellRules::Outcome;
   BillForm& w = Window();
-  ui::FlexGrid& grid = w.GrdCol;
   const long row = lngRowno, col = lngColNo;
-  if (!ctlCurInput_ || row < 1 || row >= grid.Rows() || col < 0 || col >= GridColumnCount()) return true;
-  host::HostControl& input = *ctlCurInput_;
-  const bool sale = !IsPurchase();
-  const auto hwnd = static_cast<Long>(w.hWnd());
-  const host::ItemInfoRecord rec = RowItemInfo(row);
-  const GridColumnDescriptor column = GridColumn(static_cast<int>(col));
-  auto* list = dynamic_cast<host::ListText*>(&input);
-  const auto cellNumber = [&](int c) { return MP::StrToDbl(strGrdCell(row, c, true)); };
+  if (!ctlCurInput_ || row < 1 || row >= w.GrdCol.Rows() || col < 0 || col >= GridColumnCount()) return true;
+  CellRules::Cell c(*this, w, row, col);
 
   // 1 to 3: what the cell takes at all, and the line's tax figures.
-  if (sale && (col == G::colPrice || col == G::colPriceTax) && (rec.bytDiscountKind & 2) != 0) {
+  if (c.sale && (col == G::colPrice || col == G::colPriceTax) && (c.rec.bytDiscountKind & 2) != 0) {
     Long partner = MP::StrToLng(w.lblHead(0).Tag());
     if (blnCustomerIsPay(partner)) return true;
   }
-  if (input.Left() < 0) return true;
-  const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
-  const double T = TaxFactor(taxID, rec.bytCalcTax);
-  const double rate = EffectiveRate();
+  if (c.input.Left() < 0) return true;
+  c.taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
+  c.T = TaxFactor(c.taxID, c.rec.bytCalcTax);
+  c.rate = EffectiveRate();
 
   // 4 to 6: an unchanged tax, the purchase line's source, the item.
-  if (col == G::colTaxName && list && list->Id() == taxID) return true;
-  if (!sale && column.lngKind == FieldKind::SourceLines) {
-    auto* receipts = dynamic_cast<host::ReceiptList*>(&input);
-    if (!receipts || hostsvc::Trim(input.Text()).empty() || receipts->SubId() <= 0) {
-      WriteGrd("", row, col, true);
-      WriteGrd("0", row, G::colSourceDetailID, true);
-      ModiRateReadOnly();
-      return true;
-    }
-    SaveSelectReceipts(receipts->SubId(), row, false);
-    return true;
-  }
-  if (col == G::colItem) {
-    if (mItemInfo_.size() <= static_cast<std::size_t>(row)) mItemInfo_.resize(static_cast<std::size_t>(row) + 1);
-    if (list && list->Id() > 0) return PickItem(row, rate);
-    // The item cleared: the line keeps only its stored ID; the tail writes what the input shows.
-    for (long c = 1; c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
-    mItemInfo_[static_cast<std::size_t>(row)] = host::ItemInfoRecord{};
-  }
+  if (col == G::colTaxName && c.list && c.list->Id() == c.taxID) return true;
+  Outcome outcome = Outcome::Next;
+  if (!c.sale && c.column.lngKind == FieldKind::SourceLines) outcome = CellRules::sourceLine(c);
+  else if (col == G::colItem) outcome = CellRules::item(c);
+  if (outcome != Outcome::Next) return outcome == Outcome::Done;
 
-  std::string text = TextOfCtrInput();
-  if (column.lngKind == FieldKind::Number && RefuseBadNumber(text)) return false;
-  const double entered = MP::StrToDbl(text);
-  double f = cellNumber(G::colUnitFactor);
-  const auto d = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(row, G::colUnitDigits)));
-  const auto da = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(row, G::colAuxDigits)));
-  const auto Q = [&](double baseQuantity) { return MP::ConvertQuantity(plain(baseQuantity), f, d, 0); };
-  const auto base = [&](double quantity) { return MP::StrToDbl(MP::ConvertQuantity(plain(quantity), f, d, -1)); };
+  // The text entered, and the line's unit.
+  c.text = TextOfCtrInput();
+  if (c.column.lngKind == FieldKind::Number && RefuseBadNumber(c.text)) return false;
+  c.entered = MP::StrToDbl(c.text);
+  c.f = c.number(G::colUnitFactor);
+  c.d = static_cast<Byte>(MP::StrToLng(w.GrdCol.TextMatrix(row, G::colUnitDigits)));
+  c.da = static_cast<Byte>(MP::StrToLng(w.GrdCol.TextMatrix(row, G::colAuxDigits)));
 
-  // 7 to 19: the column's own rules.
-  if (sale && col == G::colBomType && !hostsvc::Trim(grid.TextMatrix(row, G::colBomType)).empty() &&
-      input.Text() != grid.TextMatrix(row, G::colBomType)) {
-    WriteGrd("", row, G::colBom, true);
-    WriteGrd("0", row, G::colBomID, true);
-  }
-  if (sale && col == G::colBom) {
-    WriteGrd(input.Text(), row, G::colBom, true);
-    Long bomID = list ? std::max<Long>(list->Id(), 0) : 0;
-    WriteGrd(std::to_string(bomID), row, G::colBomID, true);
-    Long at = row;
-    FillRowFromBom(at, bomID);
-  }
-  if (col == G::colPromiseDate) {
-    const std::string billDate = hostsvc::Trim(w.lblField(3).Caption());
-    const auto typed = txt::TryParseDate(hostsvc::Trim(text));
-    if (typed && MP::StrToDate(billDate) > MP::StrToDate(txt::Format(*typed))) {
-      input.Text(billDate);
-      std::string shown = billDate;
-      if (const auto bill = txt::TryParseDate(billDate)) shown = txt::Format(*bill, "yyyy年mm月dd日");
-      ShowMsgOther(hwnd, "约定日期不能小于制单日" + shown + "！", kExclamationBox, "修改单据");
-      grid.Row(lngOldRow);
-      grid.Col(lngOldCol);
-      grdCol_EnterCell();
-      return false;
-    }
-  }
-  if (col == G::colUnit && list && list->Id() > 0 && list->Id() != MP::StrToLng(strGrdCell(row, G::colUnitID, true)) &&
-      MP::StrToLng(strGrdCell(row, G::colItemID, true)) > 0) {
-    double fo = f;
-    const auto dOld = d;
-    const Long unit = list->Id();
-    double fn = MP::GetUnitFactor(unit);
-    WriteGrd(plain(fn), row, G::colUnitFactor, true);
-    WriteGrd(std::to_string(unit), row, G::colUnitID, true);
-    WriteGrd(TextOfCtrInput(), row, G::colUnit, true);
-    CalcGroupFactor(row);
-    const auto dNew = static_cast<Byte>(MP::GetUnitDigits(unit));
-    WriteGrd(std::to_string(dNew), row, G::colUnitDigits, true);
-    for (int c : {G::colQuantity, G::colDoneQuantity}) {
-      const std::string inBase = MP::ConvertQuantity(strGrdCell(row, c, true), fo, dOld, -1);
-      WriteGrd(MP::ConvertQuantity(inBase, fn, dNew, 0), row, c, true);
-    }
-    CalcGroupFactor(row);
-    CalcAuxQuantity(row);
-    if (fn != 0 && fo != 0) {
-      WriteGrd(plain(cellNumber(G::colPrice) * fn / fo), row, G::colPrice, true);
-      WriteGrd(plain(cellNumber(G::colPriceTax) * fn / fo), row, G::colPriceTax, true);
-      Calculate(row, G::colQuantity);
-    }
-    return true;
-  }
-  if (col == G::colAuxUnit && list && list->Id() != lngOpenCellID_) {
-    SetRowAuxUnit(row, std::max<Long>(list->Id(), 0));
-    CalcGroupFactor(row);
-    CalcAuxQuantity(row);
-  }
-  if (col == G::colGroupFactor) {
-    double fa = static_cast<double>(MP::StrToLng(grid.TextMatrix(row, G::colAuxFactor)));
-    WriteGrd(MP::GetAuxQuantityText(cellNumber(G::colQuantity), static_cast<double>(MP::StrToLng(grid.TextMatrix(row, G::colUnitFactor))),
-                                    entered, fa, da),
-             row, G::colAuxQuantity, true);
-  }
-  if ((col == G::colPrice || col == G::colPriceTax) && entered < 0) {
-    ShowMsgOther(hwnd, "此单据中单价不能小于0！", kWarn, "修改单据");
-    return false;
-  }
-  if (col == G::colQuantity) {
-    blnIsChanged = true;
-    WriteGrd(text, row, G::colQuantity, true);
-    CalcAuxQuantity(row);
-    Calculate(row, G::colQuantity);
-  }
-  if (col == G::colAuxQuantity) {
-    double fa = MP::StrToDbl(grid.TextMatrix(row, G::colAuxFactor));
-    const std::string normal = MP::ConvertQuantity(MP::ConvertQuantity(withoutCommas(text), fa, da, -1), fa, da, 0);
-    text = normal;
-    TextOfCtrInput(normal);
-    WriteGrd(normal, row, G::colAuxQuantity, true);
-    RecalcByAuxQuantity(row);
-  }
-
-  const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
-  const auto limit = [&](double value) { return MP::StrToDbl(txt::Format(value, priceFormat)); };
-  const auto warn = [&](const std::string& message) { ShowMsgOther(hwnd, message, kWarn, "警告信息"); };
-  const auto shownLimit = [&](double value) { return txt::Format(value, priceFormat); };
-  const double loadedBase = cellNumber(G::colLoadedBaseQuantity);
-  if (col == G::colQuantity) {
-    if (rec.blnCheckStock && f != 0) {
-      const double increase = base(entered) - loadedBase;
-      if (sale) {
-        if (rec.dblStockQuantity < increase)
-          warn("本次新增销售订货数量（" + Q(increase) + "）高于其库存量（" + Q(rec.dblStockQuantity) + "）！");
-      } else {
-        const double stock = rec.dblStockQuantity, onOrder = rec.dblPurchaseOnOrder;
-        const auto tail = [&] { return "）减在订量（" + Q(onOrder) + "）减当前库存量（" + Q(stock) + "）！"; };
-        if (rec.dblMaxStock != 0 && rec.dblMaxStock < increase + onOrder + stock)
-          warn("本次新增采购订货数量（" + Q(increase) + "）高于其最高库存量（" + Q(rec.dblMaxStock) + tail());
-        if (rec.dblMinStock != 0 && rec.dblMinStock > increase + onOrder + stock)
-          warn("本次新增采购订货数量（" + Q(increase) + "）低于其最低库存量（" + Q(rec.dblMinStock) + tail());
-      }
-    }
-    WriteGrd(plain(base(entered)), row, G::colBaseQuantity, true);
-  }
-  if ((col == G::colPrice || col == G::colPriceTax) && f != 0) {
-    const double maxPrice = sale ? rec.dblMaxSalePrice : rec.dblMaxPurchasePrice;
-    const double minPrice = sale ? rec.dblLowestSalePrice : rec.dblMinPurchasePrice;
-    // A sale price with tax of an item with a lowest allowed price is not warned about here: that limit
-    // is checked when the price is left.
-    const bool minHolds = !sale || col == G::colPrice || rec.dblMinAllowedSalePrice == 0;
-    const std::string side = sale ? "销售" : "采购";
-    const double k = col == G::colPrice ? 1.0 : T;
-    const double highest = limit(maxPrice * f / rate * k);
-    const double lowest = limit(minPrice * f / rate * k);
-    const char* tax = col == G::colPrice ? "" : "含税";
-    if (maxPrice != 0 && entered > highest)
-      warn("本次" + side + "价大于其最高" + tax + side + "单价（" + shownLimit(highest) + "）！");
-    else if (minPrice != 0 && entered < lowest && minHolds)
-      warn("本次" + side + "价小于其最低" + tax + side + "单价（" + shownLimit(lowest) + "）！");
-    if (col == G::colPrice)
-      WriteGrd(plain(entered * T), row, G::colPriceTax, true);
-    else
-      WriteGrd(plain(entered / T), row, G::colPrice, true);
-  }
-  if (col == G::colClosed && !hostsvc::Trim(text).empty()) {
-    text = "√";
-    input.Text(text);
-  }
-  if (col == G::colPromiseDate && !hostsvc::Trim(text).empty() && !txt::TryParseDate(hostsvc::Trim(text))) {
-    std::string today = hostsvc::Calendar()->LoginDate();
-    if (const auto login = txt::TryParseDate(today)) today = txt::Format(*login);
-    text = today;
-    input.Text(text);
-  }
-
-  // 20 to 26: the common tail.
-  if (!blnCtrlBinding || row < grid.FixedRows() || row > grid.Rows() - 1) return true;
-  if (column.lngKind == FieldKind::List) {
-    if (column.bytIDColumn > grid.Cols() - 1)
-      ShowMsgOther(hwnd, "指定存放ID列越界", kInformation, "");
-    else if (column.bytIDColumn > 0)
-      WriteGrd(std::to_string(list ? std::max<Long>(list->Id(), 0) : 0), row, column.bytIDColumn, true);
-  }
-  if (column.lngKind == FieldKind::Number) {
-    if (col == G::colDiscountRate) {
-      const double discount = MP::StrToDbl(txt::Format(entered, "0.00"));
-      if (discount <= 0) {
-        ShowMsgOther(hwnd, "扣率必须大于等于0.01！", kWarn, "输入错误");
-        return false;
-      }
-      if (discount > 100) {
-        ShowMsgOther(hwnd, "扣率的有效输入范围为0.01～100！", kWarn, "输入错误");
-        return false;
-      }
-    }
-    if (col == G::colDblReserve1 || col == G::colLngReserve1) blnIsChanged = true;
-  }
-  if (col == G::colGroupFactor) {
-    WriteGrd(text, row, G::colGroupFactor, true);
-    const double x = cellNumber(G::colGroupFactor) * cellNumber(G::colQuantity);
-    std::string auxText = txt::NumberText(x);
-    // A fraction's text leads with a zero: where the number's own text has none (the exponent form
-    // "1.5E-05", or "1" for one that rounds up), one goes before it, so "01.5E-05" and "01".
-    const std::size_t sign = x < 0 ? 1 : 0;
-    if (x != 0 && std::abs(x) < 1 && auxText.compare(sign, 2, "0.") != 0) auxText.insert(sign, "0");
-    WriteGrd(MP::FormatAuxQuantity(hwnd, auxText, MP::StrToLng(grid.TextMatrix(row, G::colAuxFactor)), da), row,
-             G::colAuxQuantity, true);
-  }
-  if (col == G::colDblReserve1 || col == G::colLngReserve1)
-    WriteGrd(plain(entered), row, col, true);
-  else
-    WriteGrd(text, row, col, true);
-  if (between(col, G::colPrice, G::colAmountTax) || between(col, G::colTaxName, G::colTax)) Calculate(row, col);
-  if (col == G::colPosition && list) {
-    const std::string carried = list->TextMatrix(list->ReferRow(), 5);
-    if (!hostsvc::Trim(carried).empty()) WriteGrd(carried, row, G::colPositionID, true);
-    WriteGrd(input.Text(), row, G::colPosition, true);
-  }
-  WriteTotal();
-  return true;
+  // 7 to 19: the column's own rules; 20 to 26: the common tail.
+  const CellRules::Rule* rule = CellRules::RuleFor(col);
+  if (rule && rule->own) outcome = rule->own(c);
+  if (outcome != Outcome::Next) return outcome == Outcome::Done;
+  return CellRules::Tail(c, rule);
 }
 
 void clsOrder::RecalcByAuxQuantity(Long lngRow) {

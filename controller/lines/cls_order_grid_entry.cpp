@@ -84,10 +84,7 @@ void clsOrder::grdCol_EnterCell() {
     grdCol_EnterCell();
     return;
   }
-  const bool priced = col == G::colPrice || col == G::colPriceTax || between(col, G::colCurrAmount, G::colAmountTax) ||
-                      col == G::colCurrTax || col == G::colTax;
-  if (priced && !blnModifyPrice_) return;
-  if (col == G::colDiscountRate && !blnModifyDiscountRate_) return;
+  if (!HoldsRightsForColumn(col)) return;
 
   bytIndex = static_cast<host::Byte>(col);
   lngOldCol = col;

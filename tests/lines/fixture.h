@@ -76,6 +76,18 @@ class LinesTest : public head_test::HeadTest {
     }
     return out;
   }
+  // The stored sale order 2, the login's own, with its only line closed.
+  void ShowClosedStoredSale() {
+    connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
+    connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
+    ShowSale(2);
+  }
+  // Lines as the literals of a table, one a line: what a failed table comparison prints to be read.
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += "\"" + l + "\",\n";
+    return out;
+  }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> out;
     for (const auto& b : responder->boxes()) out.push_back(b.text);

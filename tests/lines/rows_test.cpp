@@ -77,18 +77,14 @@ TEST_F(LinesTest, ReadOnlyAndClosedCellsOpenNothing) {
   EXPECT_EQ(CellPlace(w), "parked");
   // A stored bill whose every line is closed opens no cell.
   w.Controller()->blnIsChanged = false;
-  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
-  connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
-  ShowSale(2);
+  ShowClosedStoredSale();
   FrmSaleOrder& stored = Sale();
   ClickCell(stored, 1, G::colQuantity);
   EXPECT_EQ(CellPlace(stored), "parked");
 }
 
 TEST_F(LinesTest, DeletingTheOnlyLineOfAClosedBillLeavesOneEmptyLine) {
-  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
-  connection->Execute("UPDATE SaleOrderDetail SET blnIsClose = 1 WHERE lngSaleOrderDetailID = 3");
-  ShowSale(2);
+  ShowClosedStoredSale();
   FrmSaleOrder& w = Sale();
   ASSERT_EQ(w.chkPrint(2).Value(), 1);
   ClickCell(w, 1, G::colQuantity);
