@@ -263,10 +263,6 @@ void BillWindow::OnLoad() {
       box.Value(0);
       box.Enabled(true);
     }
-    // Nor is its grid still scrolled where the last bill was worked: the next one is seen from its first
-    // row and column, or a cell entered from the head lies out of sight and its input stands parked.
-    if (GrdCol.Cols() > GrdCol.FixedCols()) GrdCol.LeftCol(GrdCol.FixedCols());
-    if (GrdCol.Rows() > GrdCol.FixedRows()) GrdCol.TopRow(GrdCol.FixedRows());
     if (!blnIsLoading && ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
     LoadBeforeController();
     const std::string section = std::string(policy_.fastInputSection) + std::to_string(hostsvc::Operator()->OperatorID());
@@ -280,6 +276,11 @@ void BillWindow::OnLoad() {
     controller_->ReceiptTypeID(policy_.billClass);
     controller_->Form(*this);
     LoadAfterController();
+    // Nor is its grid still scrolled where the last bill was worked: the next one is seen from its first
+    // row and column, or a cell entered from the head lies out of sight and its input stands parked.
+    // The controller is bound by now, so the totals under the grid follow the scroll.
+    if (GrdCol.Cols() > GrdCol.FixedCols()) GrdCol.LeftCol(GrdCol.FixedCols());
+    if (GrdCol.Rows() > GrdCol.FixedRows()) GrdCol.TopRow(GrdCol.FixedRows());
 
     mblnInLoad = true;
     Caption(policy_.windowCaption);

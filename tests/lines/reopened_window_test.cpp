@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/ui/dump.h"
 
 namespace lines_test {
 namespace {
@@ -19,13 +20,22 @@ struct Closing {
 class ReopenedWindowTest : public LinesTest {
  protected:
   void HostUnloadsTheSaleWindow() { EXPECT_EQ(object->Unload_FrmSaleOrder(), com::S_OK); }
-  // A cell entered from the head: Tab out of the last head field before the grid.
+  // A cell entered from the head (Tab out of the last head field before the grid), and the first total
+  // under the grid.
   static std::string EnterGridFromTheHead(BillWindow& w) {
     ClickField(w, 9);
     Tab();
-    return CellPlace(w) + " leftCol " + std::to_string(w.GrdCol.LeftCol());
+    return CellPlace(w) + " leftCol " + std::to_string(w.GrdCol.LeftCol()) + " total " + w.lblTotal(1).Caption();
   }
 };
+
+TEST_F(ReopenedWindowTest, ASaleWindowClosedAndOpenedAgainShowsWhatItShowedFirst) {
+  NewSale();
+  const std::string first = ui::Dump(Sale());
+  HostUnloadsTheSaleWindow();
+  NewSale();
+  EXPECT_EQ(ui::Dump(Sale()), first);
+}
 
 // The sale line's quantity lies out of sight to the right: clicking it scrolls the grid sideways, as a
 // person scrolls before clicking. The window then goes, by the host's call or its own close box, and
@@ -33,7 +43,7 @@ class ReopenedWindowTest : public LinesTest {
 TEST_F(ReopenedWindowTest, TheNextBillsGridStartsAtItsFirstColumnWhateverTheLastOneWasScrolledTo) {
   NewSale();
   const std::string fresh = EnterGridFromTheHead(Sale());
-  ASSERT_EQ(fresh, "1,1 leftCol 1");
+  ASSERT_EQ(fresh, "1,1 leftCol 1 total 合计");
   HostUnloadsTheSaleWindow();
 
   const std::vector<Closing> closings = {
