@@ -29,12 +29,23 @@ class ReopenedWindowTest : public LinesTest {
   }
 };
 
-TEST_F(ReopenedWindowTest, ASaleWindowClosedAndOpenedAgainShowsWhatItShowedFirst) {
-  NewSale();
-  const std::string first = ui::Dump(Sale());
-  HostUnloadsTheSaleWindow();
-  NewSale();
-  EXPECT_EQ(ui::Dump(Sale()), first);
+TEST_F(ReopenedWindowTest, AWindowClosedAndOpenedAgainShowsWhatItShowedFirst) {
+  struct Kind {
+    const char* name;
+    std::function<BillWindow&()> open;
+    std::function<void()> close;
+  };
+  const std::vector<Kind> kinds = {
+      {"sale", [this]() -> BillWindow& { NewSale(); return Sale(); }, [this] { HostUnloadsTheSaleWindow(); }},
+      {"purchase", [this]() -> BillWindow& { NewPurchase(); return Purchase(); },
+       [this] { EXPECT_EQ(object->Unload_FrmPurchaseOrder(), com::S_OK); }},
+  };
+  for (const Kind& k : kinds) {
+    const std::string first = ui::Dump(k.open());
+    k.close();
+    EXPECT_EQ(ui::Dump(k.open()), first) << k.name;
+    k.close();
+  }
 }
 
 // The sale line's quantity lies out of sight to the right: clicking it scrolls the grid sideways, as a
