@@ -276,6 +276,11 @@ void BillWindow::OnLoad() {
     controller_->ReceiptTypeID(policy_.billClass);
     controller_->Form(*this);
     LoadAfterController();
+    // A window loaded again keeps its grid scrolled sideways where its last bill was worked: the next
+    // bill is seen from its first column, or a cell entered from the head lies out of sight and its input
+    // stands parked. (The rows need nothing: binding the controller cut the grid to its header row.) The
+    // controller is bound by now, so the totals under the grid follow the scroll.
+    if (GrdCol.Cols() > GrdCol.FixedCols()) GrdCol.LeftCol(GrdCol.FixedCols());
 
     mblnInLoad = true;
     Caption(policy_.windowCaption);

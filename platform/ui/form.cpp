@@ -259,6 +259,8 @@ std::vector<Form*> Forms() { return desk().loaded; }
 void Form::finishUnload() {
   DestroyHandles();
   loaded_ = false;
+  // Loaded again, it is a new window: its first showing then sizes and places it as the first did.
+  shownOnce_ = false;
   detail::ForgetForm(*this);
 }
 

@@ -6,8 +6,9 @@
 // Life of a form: constructed (not loaded) -> loaded (handles made, Load raised once per load) ->
 // shown (Resize on the first showing, Activate, the focus to the first control in tab order) ->
 // hidden or unloaded (QueryUnload and Unload may cancel). After an unload the object stays, with the
-// properties its controls had; touching it again loads it again and raises Load again. A form that
-// must come back as designed is a new object.
+// properties its controls had; touching it again loads it again and raises Load again, and its first
+// showing after that raises Resize again (a new window's first showing). A form that must come back
+// as designed is a new object.
 //
 // Modal showing is headless: Show(vbModal) asks the current responder (responder.h) to act on the
 // form; when the form is still shown after that, it is closed as if by its close box; when that close

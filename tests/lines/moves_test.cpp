@@ -28,8 +28,7 @@ class MovesTest : public LinesTest {
  protected:
   // The place: region/index, the grid's cell for the grid's two regions, "-" when no input stands on
   // the sheet's other places, "!" when a message was said. Whether a cell's input shows is the cell
-  // entry's business (and a cell entered from the head may open its input parked when an earlier test
-  // of the process typed a sale line's quantity; an isolation fault not of the moves).
+  // entry's business.
   std::string Where(BillWindow& w) {
     clsOrder& o = Order(w);
     std::string out = std::to_string(o.bytRegion) + "/" + std::to_string(o.bytIndex);

@@ -111,6 +111,20 @@ TEST_F(FormTest, TouchingAnUnloadedFormLoadsItAgain) {
   EXPECT_EQ(f.txtName.Text(), "kept");
 }
 
+// A form loaded again is a new window: its first showing sizes it (Resize) as the first load's did, once.
+TEST_F(FormTest, AFormLoadedAgainIsResizedOnItsFirstShowingAgain) {
+  Dialog f;
+  f.Load = [&] { log("Load"); };
+  f.Resize = [&] { log("Resize"); };
+  f.Show();
+  f.Hide();
+  f.Show();
+  ASSERT_TRUE(ui::Unload(f));
+  f.Show();
+  f.Show();
+  EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize", "Load", "Resize"}));
+}
+
 TEST_F(FormTest, ModalFormIsDrivenByTheResponderScript) {
   Dialog f;
   responder->onModal("frmDialog", [](ui::Form& form) {
