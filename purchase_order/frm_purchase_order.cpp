@@ -1,7 +1,5 @@
 #include "purchase_order/frm_purchase_order.h"
 
-#include <memory>
-
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -9,29 +7,17 @@
 #include "host/controls.h"
 #include "platform/ui/form.h"
 #include "window/bill_load_common.h"
+#include "window/default_window.h"
 
 namespace brennick {
-
-namespace {
-
-std::unique_ptr<FrmPurchaseOrder>& DefaultSlot() {
-  static std::unique_ptr<FrmPurchaseOrder> instance;
-  return instance;
-}
-
-}  // namespace
 
 FrmPurchaseOrder::FrmPurchaseOrder() : BillWindow(PurchaseOrderPolicy()) { mblnSkipFailingSteps = true; }
 
 FrmPurchaseOrder::~FrmPurchaseOrder() = default;
 
-FrmPurchaseOrder& FrmPurchaseOrder::Default() {
-  auto& slot = DefaultSlot();
-  if (!slot) slot = std::make_unique<FrmPurchaseOrder>();
-  return *slot;
-}
+FrmPurchaseOrder& FrmPurchaseOrder::Default() { return DefaultWindow<FrmPurchaseOrder>(); }
 
-FrmPurchaseOrder* FrmPurchaseOrder::DefaultIfCreated() { return DefaultSlot().get(); }
+FrmPurchaseOrder* FrmPurchaseOrder::DefaultIfCreated() { return DefaultWindowSlot<FrmPurchaseOrder>().get(); }
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
 

@@ -1,7 +1,5 @@
 #include "sale_order/frm_sale_order.h"
 
-#include <memory>
-
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
@@ -11,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
 #include "window/bill_load_common.h"
+#include "window/default_window.h"
 
 namespace brennick {
 
@@ -18,11 +17,6 @@ namespace {
 
 // The bill menu entry that carries the auto-quote switch.
 constexpr int kAutoQuoteMenuEntry = 20;
-
-std::unique_ptr<FrmSaleOrder>& DefaultSlot() {
-  static std::unique_ptr<FrmSaleOrder> instance;
-  return instance;
-}
 
 }  // namespace
 
@@ -32,13 +26,9 @@ FrmSaleOrder::FrmSaleOrder() : BillWindow(SaleOrderPolicy()) {
 
 FrmSaleOrder::~FrmSaleOrder() = default;
 
-FrmSaleOrder& FrmSaleOrder::Default() {
-  auto& slot = DefaultSlot();
-  if (!slot) slot = std::make_unique<FrmSaleOrder>();
-  return *slot;
-}
+FrmSaleOrder& FrmSaleOrder::Default() { return DefaultWindow<FrmSaleOrder>(); }
 
-FrmSaleOrder* FrmSaleOrder::DefaultIfCreated() { return DefaultSlot().get(); }
+FrmSaleOrder* FrmSaleOrder::DefaultIfCreated() { return DefaultWindowSlot<FrmSaleOrder>().get(); }
 
 // ---- Showing and filling bills -------------------------------------------------------------------------
 
