@@ -108,16 +108,7 @@ std::string BusinessRules::FormatFactorText(double value) {
 
 namespace {
 
-// A kind of order, for the item's price history.
-struct OrderTables {
-  const char* head;
-  const char* detail;
-  const char* key;
-  const char* detailKey;
-};
-constexpr OrderTables kPurchaseOrders{"PurchaseOrder", "PurchaseOrderDetail", "lngPurchaseOrderID",
-                                      "lngPurchaseOrderDetailID"};
-constexpr OrderTables kSaleOrders{"SaleOrder", "SaleOrderDetail", "lngSaleOrderID", "lngSaleOrderDetailID"};
+using detail::BillTables;
 
 // How many of the newest bills the search for an item's latest line looks at before it reads the item's
 // own lines instead: an item that sells at all is nearly always on one of them, and the bills are found
@@ -128,7 +119,7 @@ constexpr long kNewestBills = 32;
 
 // The latest line of the item on the stored, not voided bills (of the partner, when one is given): the
 // newest bill date first, then the newest bill, then its newest line. False when there is none.
-bool LatestLine(db::Connection& db, const OrderTables& t, Long itemID, const Long* partnerID, double& price,
+bool LatestLine(db::Connection& db, const BillTables& t, Long itemID, const Long* partnerID, double& price,
                 double& priceTax) {
   const std::string h = t.head, d = t.detail, key = t.key, detailKey = t.detailKey;
   db::Params newest{kNewestBills};
@@ -175,7 +166,7 @@ bool LatestLine(db::Connection& db, const OrderTables& t, Long itemID, const Lon
 
 // The highest or the lowest price of the item's lines on stored, not voided bills, read in price order
 // through the item's price index; 0 when there is none.
-double PriceBound(db::Connection& db, const OrderTables& t, Long itemID, bool highest) {
+double PriceBound(db::Connection& db, const BillTables& t, Long itemID, bool highest) {
   const std::string h = t.head, d = t.detail, key = t.key;
   return db
       .Scalar("SELECT d.dblPrice FROM " + d + " d WHERE d.lngItemID = ?1 AND EXISTS (SELECT 1 FROM " + h + " h WHERE h." +
@@ -310,7 +301,7 @@ Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, hos
   record.dblLastPurchasePriceTax = record.dblLastPurchasePrice * factor(purchaseRate);
 
   // History of stored, not voided bills: the latest line wins, the partner's own bills first.
-  const auto history = [&](const OrderTables& t, double& last, double& lastTax, double& highest, double& lowest) {
+  const auto history = [&](const BillTables& t, double& last, double& lastTax, double& highest, double& lowest) {
     if (db.Scalar(std::string("SELECT 1 FROM ") + t.detail + " WHERE lngItemID = ?1 LIMIT 1", {itemID}).isNull())
       return;  // never ordered
     if (!LatestLine(db, t, itemID, &customerID, last, lastTax) && !LatestLine(db, t, itemID, nullptr, last, lastTax))
@@ -318,9 +309,9 @@ Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, hos
     highest = PriceBound(db, t, itemID, true);
     lowest = PriceBound(db, t, itemID, false);
   };
-  history(kPurchaseOrders, record.dblLastPurchasePrice, record.dblLastPurchasePriceTax, record.dblMaxPurchasePrice,
-          record.dblMinPurchasePrice);
-  history(kSaleOrders, record.dblLastSalePrice, record.dblLastSalePriceTax, record.dblMaxSalePrice,
+  history(*detail::BillTablesOf(1), record.dblLastPurchasePrice, record.dblLastPurchasePriceTax,
+          record.dblMaxPurchasePrice, record.dblMinPurchasePrice);
+  history(*detail::BillTablesOf(12), record.dblLastSalePrice, record.dblLastSalePriceTax, record.dblMaxSalePrice,
           record.dblLowestSalePrice);
 
   record.dblStockQuantity =

@@ -112,8 +112,9 @@ HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* m
 }
 
 const BillTables* BillTablesOf(host::Long receiptType) {
-  static constexpr BillTables kSale{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail"};
-  static constexpr BillTables kPurchase{"PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail"};
+  static constexpr BillTables kSale{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail", "lngSaleOrderDetailID"};
+  static constexpr BillTables kPurchase{"PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail",
+                                        "lngPurchaseOrderDetailID"};
   return receiptType == 12 ? &kSale : receiptType == 1 ? &kPurchase : nullptr;
 }
 

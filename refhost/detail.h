@@ -57,12 +57,13 @@ HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* m
 // when it was cancelled.
 std::optional<std::string> Ask(const std::string& kind, const std::string& detail);
 
-// Where the bills of a receipt type are stored: the head table, its key (which the lines carry too) and
-// the lines' table.
+// Where the bills of a receipt type are stored: the head table, its key (which the lines carry too),
+// the lines' table and the lines' own key.
 struct BillTables {
   const char* head;
   const char* key;
   const char* detail;
+  const char* detailKey;
 };
 // The tables of sale orders (12) and purchase orders (1); null for a receipt type the host keeps no
 // bills of.
