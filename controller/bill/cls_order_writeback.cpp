@@ -104,21 +104,15 @@ void clsOrder::RecountPurchaseLinks(const PurchaseLinks& links, Long lngPurchase
 }
 
 void clsOrder::RecountPlanLines(const std::set<Long>& planLines) {
-  if (planLines.empty()) return;
   db::Connection& c = hostsvc::Connection();
-  for (Long line : planLines)
+  for (Long line : planLines) {
     c.Execute("UPDATE PurchasePlanDetail SET dblExecQuantity = " + Counted("dblQuantity", "lngPurchasePlanDetailID") +
                   " WHERE lngPurchasePlanDetailID = ?1",
               {line});
-  std::string sql =
-      "UPDATE PurchasePlanDetail SET blnIsClose = CASE WHEN dblQuantity - dblExecQuantity > 0 THEN 0 ELSE 1 END "
-      "WHERE lngPurchasePlanDetailID IN (";
-  db::Params params;
-  for (Long line : planLines) {
-    params.emplace_back(line);
-    sql += (params.size() > 1 ? ",?" : "?") + std::to_string(params.size());
+    c.Execute("UPDATE PurchasePlanDetail SET blnIsClose = CASE WHEN dblQuantity - dblExecQuantity > 0 THEN 0 ELSE 1 "
+              "END WHERE lngPurchasePlanDetailID = ?1",
+              {line});
   }
-  c.Execute(sql + ")", params);
 }
 
 void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before) {

@@ -32,14 +32,6 @@ bool itemHasPosition(Long itemID) {
   return keepsStock;
 }
 
-bool itemHasAuxUnitGroup(Long itemID) {
-  auto rs = hostsvc::Connection().OpenResultset("SELECT lngItemUnitGroup1ID FROM Item WHERE lngItemID = ?1",
-                                                db::CursorType::Static, db::LockType::ReadOnly, {itemID});
-  const bool has = !rs->IsEOF() && !(*rs)[0].isNull() && (*rs)[0].toLong() != 0;
-  rs->Close();
-  return has;
-}
-
 }  // namespace
 
 bool clsOrder::ColumnNeedsPriceRight(Long col) {
@@ -73,7 +65,7 @@ bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord
   }
   if (col == G::colBomType || col == G::colBom) return item.bytBomKind == 1 || item.bytBomKind == 2;
   if (col == G::colPosition) return itemHasPosition(itemID);
-  if (between(col, G::colGroupFactor, G::colAuxQuantity)) return itemHasAuxUnitGroup(itemID);
+  if (between(col, G::colGroupFactor, G::colAuxQuantity)) return blnHasAuxUnitGroup(itemID);
   const bool sale = !IsPurchase();
   if (col == G::colCurrTax || col == G::colTax) {
     const Long taxID = ModulePublic::StrToLng(strGrdCell(row, G::colTaxID, true));

@@ -6,6 +6,7 @@
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "platform/db/db.h"
@@ -69,7 +70,7 @@ void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
     else
       askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner);
   }
-  if (!IsPurchase() || partner == 0) {
+  if (!w.Policy().input.partnerCarriesDiscount || partner == 0) {
     strDiscountRate = "100.00";
     return;
   }

@@ -8,7 +8,6 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
-#include "controller/shared.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -46,8 +45,7 @@ void clsOrder::BuildNoteMsg(bool) {
   if (f == 0) f = 1;
   const auto d = static_cast<Byte>(MP::StrToLng(grid.TextMatrix(R, G::colUnitDigits)));
   const auto Q = [&](double baseQuantity) { return MP::ConvertQuantity(txt::NumberText(baseQuantity), f, d, 0); };
-    const double T = taxFactorOf(
-      MP::GetTaxRate(MP::StrToLng(strGrdCell(R, G::colTaxID, true)), IsPurchase() ? -1 : 0) / 100.0, rec.bytCalcTax);
+  const double T = TaxFactor(MP::StrToLng(strGrdCell(R, G::colTaxID, true)), rec.bytCalcTax);
   strPriceDec_ = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
   const auto P = [&](double value) { return txt::Format(value, strPriceDec_); };
 
