@@ -139,7 +139,6 @@ TEST_F(CommandsTest, ApprovalRoundTripThroughTheHostsFlow) {
   ShowPurchase(1);
   FrmPurchaseOrder& w = Purchase();
   const int button = w.Policy().approvalButton;
-  w.cmdButton(button).Visible(true);  // the purchase window keeps it hidden as designed
   Click(w.cmdButton(button));
   EXPECT_EQ(Count("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
   EXPECT_EQ(w.lblMemo(5).Tag(), "1");

@@ -200,7 +200,6 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
       {"choosing the sale-order lines", true, true, Allows::Nothing,
        [this](BillWindow& w) {
          ui::CommandButton& choose = w.cmdButton(13);
-         choose.Visible(true);  // kept hidden as designed
          responder->reply("SaleOrderLines", "");  // none chosen
          Click(choose);
        }},
