@@ -413,7 +413,6 @@ class BillWindow : public BillForm {
   // when the window does not show the bill as it is stored; the user is told why it did not go.
   enum class LineDelete { Deleted, Failed, Refused };
   LineDelete DeleteStoredLine(host::Long detailID);
-  void FillLineKind(const std::string& field79, long line);
   // The bill being filled from records is ended: a refusal of one of its records is forgotten, and the
   // next record begins another bill.
   void EndFilledBill();
