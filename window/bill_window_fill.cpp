@@ -23,6 +23,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
+#include "window/bill_load_common.h"
 #include "window/bill_window.h"
 
 namespace brennick {
@@ -394,10 +395,7 @@ void FillRate(Fill& f) {
 void FillCurrency(Fill& f) {
   const Long currency = f.record.LongID(14);
   f.order.setFieldID(9, currency);
-  Long amountDigits = 0, rateDigits = 0;
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  f.order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  f.order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  billload::ShowCurrencyDecimals(f.order, currency, false);
 }
 
 // 77. An approval status is optional; one the approval flow does not know would leave the bill in no
