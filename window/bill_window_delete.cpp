@@ -255,11 +255,7 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
       quietly([&] { order.ShowMsgOther(hWnd(), "本单据已被他人修改，不能删除分录！", kWarn, "删除分录"); });
       return LineDelete::Refused;
     }
-    auto head = hostsvc::Connection().OpenResultset(
-        std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
-        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
-    const bool voided = !head->IsEOF() && StoredVoid((*head)[0]);
-    head->Close();
+    const bool voided = StoredVoid(id);
     BeforeDeletingLinesKind(detailID);
     if (!voided) TakeBackItemOrderQuantities({detailID});
     ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
