@@ -334,6 +334,8 @@ class BillWindow : public BillForm {
   // fails raises the database's error.
   void MoveItemOrderQuantity(host::Long lngItemID, double dblQuantity);
   void TakeBackItemOrderQuantities(const std::vector<host::Long>& detailIDs);
+  // The same for the stored lines a condition on the lines' table picks (its parameters bound).
+  void TakeBackItemOrderQuantities(const std::string& where, const std::vector<db::Value>& params);
 
   // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
   // a refusal throws SaveRefused and rolls all of it back.

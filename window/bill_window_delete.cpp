@@ -232,14 +232,7 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {
   // Every stored line's quantity was added to its item's on-order quantity when it was saved; the bill
   // going takes it back, read from the stored lines themselves.
-  auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {billID});
-  for (; !rs->IsEOF(); rs->MoveNext()) {
-    const double quantity = (*rs)[1].toDouble();
-    if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
-  }
-  rs->Close();
+  TakeBackItemOrderQuantities(std::string(policy_.headKey) + " = ?1", {billID});
 }
 
 BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {

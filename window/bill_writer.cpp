@@ -381,15 +381,20 @@ void BillWindow::MoveItemOrderQuantity(Long lngItemID, double dblQuantity) {
 
 void BillWindow::TakeBackItemOrderQuantities(const std::vector<Long>& detailIDs) {
   if (detailIDs.empty()) return;
-  std::string sql = std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " +
-                    policy_.detailKey + " IN (";
+  std::string where = std::string(policy_.detailKey) + " IN (";
   db::Params params;
   for (std::size_t i = 0; i < detailIDs.size(); ++i) {
-    sql += (i ? ",?" : "?") + std::to_string(i + 1);
+    where += (i ? ",?" : "?") + std::to_string(i + 1);
     params.emplace_back(detailIDs[i]);
   }
-  sql += ")";
-  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::Static, db::LockType::ReadOnly, params);
+  where += ")";
+  TakeBackItemOrderQuantities(where, params);
+}
+
+void BillWindow::TakeBackItemOrderQuantities(const std::string& where, const db::Params& params) {
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + where,
+      db::CursorType::Static, db::LockType::ReadOnly, params);
   for (; !rs->IsEOF(); rs->MoveNext()) {
     const double quantity = (*rs)[1].toDouble();
     if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
