@@ -295,6 +295,10 @@ class BillWindow : public BillForm {
   virtual void LoadFullHead(db::Resultset& rs) { (void)rs; }
   virtual void FullHeadLoadedKind() {}
   virtual void LoadReducedHead(db::Resultset& rs) { (void)rs; }
+  // The stored head's approval state as the window keeps it (what the save compares with) and shows it
+  // on the approval button, with the approval error text; a head's approval state as stored.
+  void KeepStoredApproval(host::Byte status, db::Resultset& rs);
+  static host::Byte StoredApprovalStatus(db::Resultset& rs);
   // The lines, each kind's query through LoadDetailLines.
   virtual void LoadDetailRows(host::Long billID) { (void)billID; }
   // The load finished or broke off, before the bill is marked unchanged; then the last step of a load
