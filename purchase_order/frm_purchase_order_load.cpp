@@ -23,8 +23,6 @@ using billload::BillNumber;
 using billload::StatusWords;
 using billload::TrimmedOrEmpty;
 
-constexpr int kApprovalButton = 10;
-
 const db::Value& Required(db::Resultset& rs, const char* column) {
   return billload::Required(rs, "PurchaseOrder", column);
 }
@@ -105,7 +103,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
   chkPrint(1).Enabled(printable);
   order.blnChangeEvent = true;
 
-  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
+  const Byte status = StoredApprovalStatus(rs);
   chkPrint(1).Enabled(!(status == 2 || isVoid));
   if (!hostsvc::Organization()->IsDetail())
     for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
@@ -113,11 +111,8 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
 
   step([&] { order.blnIsPrinted(Required(rs, "blnIsPrinted").toDouble() != 0); });
   lblMemo(3).Tag(std::to_string(maker));
-  mbytLoadedStatus = status;
-  lblMemo(5).Tag(std::to_string(status));
-  billload::ShowApprovalStatus(cmdButton(kApprovalButton), status);
+  KeepStoredApproval(status, rs);
   if (maker == operatorID && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
-  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 
   billload::ShowHeadPlaces(*this, rs, step);
   step([&] {
@@ -160,11 +155,7 @@ void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   order.cmdButtonEnabled(cmdButton.Count() - 2, true);
 
   lblMemo(3).Tag(Required(rs, "lngOperatorID").toText());
-  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
-  mbytLoadedStatus = status;
-  lblMemo(5).Tag(std::to_string(status));
-  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
-  billload::ShowApprovalStatus(cmdButton(kApprovalButton), status);
+  KeepStoredApproval(StoredApprovalStatus(rs), rs);
   if (const char* words = StatusWords(lblMemo(5).Tag())) lblMemo(5).Caption(words);
   cmdConfirmInfo.Enabled(true);
 

@@ -96,7 +96,6 @@ class FrmSaleOrder : public BillWindow {
 
  private:
   void ShowAddress(host::Long addressID);
-  void ShowApprovalStatus(host::Byte status);
 
   bool mblnAutoAlarm = false;
   bool mblnCreditAlarm = false;

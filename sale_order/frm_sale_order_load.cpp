@@ -20,7 +20,6 @@ namespace {
 using host::Byte;
 using host::Long;
 
-constexpr int kApprovalButton = 11;
 constexpr int kNoRightPicture = 11517;
 
 const db::Value& Required(db::Resultset& rs, const char* column) { return billload::Required(rs, "SaleOrder", column); }
@@ -67,14 +66,11 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   const Long maker = static_cast<Long>(Required(rs, "lngOperatorID").toLong());
   lblMemo(3).Tag(std::to_string(maker));
 
-  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
-  mbytLoadedStatus = status;
-  lblMemo(5).Tag(std::to_string(status));
-  ShowApprovalStatus(status);
+  const Byte status = StoredApprovalStatus(rs);
+  KeepStoredApproval(status, rs);
   if (status == 2) chkPrint(1).Enabled(false);
   const bool ownBill = maker == hostsvc::Operator()->OperatorID();
   if (ownBill && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
-  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 
   // A place that cannot be read ends the load.
   billload::ShowHeadPlaces(*this, rs, [](const std::function<void()>& place) { place(); });
@@ -89,7 +85,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
   const bool mayWork = chkPrint(1).Value() != 1 && ownBill && HasEditRight();
-  for (int i : {6, 7, kApprovalButton}) cmdButton(i).Enabled(mayWork);
+  for (int i : {6, 7, Policy().approvalButton}) cmdButton(i).Enabled(mayWork);
 
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);
 }
@@ -119,11 +115,7 @@ void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
     lblMemo(3).Caption(name);
   }
 
-  const Byte status = rs["bytStatus"].isNull() ? Byte{0} : static_cast<Byte>(rs["bytStatus"].toLong());
-  mbytLoadedStatus = status;
-  lblMemo(5).Tag(std::to_string(status));
-  ShowApprovalStatus(status);
-  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
+  KeepStoredApproval(StoredApprovalStatus(rs), rs);
   lblMemo(1).Caption(hostsvc::Trim(Required(rs, "strNote").toText()));
   lblField(2).Caption(BillNumber(rs["strReceiptNo"], Required(rs, "lngReceiptNo")));
   lblField(3).Caption(Required(rs, "strDate").toText());
@@ -154,6 +146,5 @@ void FrmSaleOrder::ShowAddress(Long addressID) {
   lblTitle(1).Caption(billload::CustomerAddressText(addressID));
 }
 
-void FrmSaleOrder::ShowApprovalStatus(Byte status) { billload::ShowApprovalStatus(cmdButton(kApprovalButton), status); }
 
 }  // namespace brennick

@@ -378,6 +378,17 @@ namespace brennick {
 
 using host::Long;
 
+host::Byte BillWindow::StoredApprovalStatus(db::Resultset& rs) {
+  return rs["bytStatus"].isNull() ? host::Byte{0} : static_cast<host::Byte>(rs["bytStatus"].toLong());
+}
+
+void BillWindow::KeepStoredApproval(host::Byte status, db::Resultset& rs) {
+  mbytLoadedStatus = status;
+  lblMemo(5).Tag(std::to_string(status));
+  billload::ShowApprovalStatus(cmdButton(policy_.approvalButton), status);
+  mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
+}
+
 bool BillWindow::LoadBill(Long lngID) {
   EnsureLoaded();
   if (!Controller()) return false;

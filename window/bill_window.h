@@ -295,6 +295,10 @@ class BillWindow : public BillForm {
   virtual void LoadFullHead(db::Resultset& rs) { (void)rs; }
   virtual void FullHeadLoadedKind() {}
   virtual void LoadReducedHead(db::Resultset& rs) { (void)rs; }
+  // The stored head's approval state as the window keeps it (what the save compares with) and shows it
+  // on the approval button, with the approval error text; a head's approval state as stored.
+  void KeepStoredApproval(host::Byte status, db::Resultset& rs);
+  static host::Byte StoredApprovalStatus(db::Resultset& rs);
   // The lines, each kind's query through LoadDetailLines.
   virtual void LoadDetailRows(host::Long billID) { (void)billID; }
   // The load finished or broke off, before the bill is marked unchanged; then the last step of a load
@@ -334,6 +338,8 @@ class BillWindow : public BillForm {
   // fails raises the database's error.
   void MoveItemOrderQuantity(host::Long lngItemID, double dblQuantity);
   void TakeBackItemOrderQuantities(const std::vector<host::Long>& detailIDs);
+  // The same for the stored lines a condition on the lines' table picks (its parameters bound).
+  void TakeBackItemOrderQuantities(const std::string& where, const std::vector<db::Value>& params);
 
   // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
   // a refusal throws SaveRefused and rolls all of it back.
@@ -413,7 +419,6 @@ class BillWindow : public BillForm {
   // when the window does not show the bill as it is stored; the user is told why it did not go.
   enum class LineDelete { Deleted, Failed, Refused };
   LineDelete DeleteStoredLine(host::Long detailID);
-  void FillLineKind(const std::string& field79, long line);
   // The bill being filled from records is ended: a refusal of one of its records is forgotten, and the
   // next record begins another bill.
   void EndFilledBill();

@@ -232,14 +232,7 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {
   // Every stored line's quantity was added to its item's on-order quantity when it was saved; the bill
   // going takes it back, read from the stored lines themselves.
-  auto rs = hostsvc::Connection().OpenResultset(
-      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + " = ?1",
-      db::CursorType::Static, db::LockType::ReadOnly, {billID});
-  for (; !rs->IsEOF(); rs->MoveNext()) {
-    const double quantity = (*rs)[1].toDouble();
-    if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
-  }
-  rs->Close();
+  TakeBackItemOrderQuantities(std::string(policy_.headKey) + " = ?1", {billID});
 }
 
 BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
@@ -255,11 +248,7 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
       quietly([&] { order.ShowMsgOther(hWnd(), "本单据已被他人修改，不能删除分录！", kWarn, "删除分录"); });
       return LineDelete::Refused;
     }
-    auto head = hostsvc::Connection().OpenResultset(
-        std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
-        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
-    const bool voided = !head->IsEOF() && StoredVoid((*head)[0]);
-    head->Close();
+    const bool voided = StoredVoid(id);
     BeforeDeletingLinesKind(detailID);
     if (!voided) TakeBackItemOrderQuantities({detailID});
     ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});

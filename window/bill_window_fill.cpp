@@ -23,6 +23,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
+#include "window/bill_load_common.h"
 #include "window/bill_window.h"
 
 namespace brennick {
@@ -311,7 +312,6 @@ struct Fill {
   Record& record;
   std::string& errorMsg;          // the window's approval error text
   std::string& organization;      // the organization the record's bill is to belong to
-  void (BillWindow::*lineKind)(const std::string& field79, long line);
   long line = 0;
   Long item = 0;
   double factor = 1;
@@ -395,10 +395,7 @@ void FillRate(Fill& f) {
 void FillCurrency(Fill& f) {
   const Long currency = f.record.LongID(14);
   f.order.setFieldID(9, currency);
-  Long amountDigits = 0, rateDigits = 0;
-  ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);
-  f.order.strCurDec = ModulePublic::DecimalFormat(amountDigits);
-  f.order.strRateDec = ModulePublic::DecimalFormat(rateDigits);
+  billload::ShowCurrencyDecimals(f.order, currency, false);
 }
 
 // 77. An approval status is optional; one the approval flow does not know would leave the bill in no
@@ -526,7 +523,11 @@ void FillAuxUnitAndQuantity(Fill& f) {
       G::colAuxQuantity, false);
 }
 
-void FillLineKindField(Fill& f) { (f.w.*f.lineKind)(f.record.Text(79), f.line); }
+// 79. A sale line's BOM; a purchase line's source sale-order line.
+void FillLineKindField(Fill& f) {
+  const Long id = ModulePublic::StrToLng(hostsvc::Trim(f.record.Text(79)));
+  f.w.GrdCol.TextMatrix(f.line, f.w.Policy().IsPurchase() ? G::colSourceDetailID : G::colBomID, std::to_string(id));
+}
 
 // 81. A sale line's BOM type; a purchase bill's source module, taken from its first record.
 void FillKindField81(Fill& f) {
@@ -605,7 +606,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   if (!controller_) return 0;
   clsOrder& order = *controller_;
   Record record(strReceiptInfo, !policy_.IsPurchase());
-  Fill fill{*this, order, record, mstrErrorMsg, mstrRecordOrganizationID, &BillWindow::FillLineKind};
+  Fill fill{*this, order, record, mstrErrorMsg, mstrRecordOrganizationID};
   bool filled = false;
   std::string refusal;
   try {
@@ -685,12 +686,6 @@ void BillWindow::StartFilledBill() {
   ForgetStoredBill();
   order.blnIsLoadBill = false;
   order.lngSourceMoudule = 0;
-}
-
-void BillWindow::FillLineKind(const std::string& field79, long line) {
-  const bool sale = !policy_.IsPurchase();
-  const Long id = ModulePublic::StrToLng(hostsvc::Trim(field79));
-  GrdCol.TextMatrix(line, sale ? G::colBomID : G::colSourceDetailID, std::to_string(id));
 }
 
 }  // namespace brennick

@@ -202,9 +202,8 @@ bool BillWindow::RunSaveChecks(bool& written) {
 }
 
 bool BillWindow::StoredVoid(Long billID) {
-  const db::Value stored = hostsvc::Connection().Scalar(
-      std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1", {billID});
-  return !stored.isNull() && stored.toDouble() != 0;
+  return StoredVoid(hostsvc::Connection().Scalar(
+      std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1", {billID}));
 }
 
 bool BillWindow::SaveMarksOnly(bool closeMarks) {

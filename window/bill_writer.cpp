@@ -47,6 +47,16 @@ std::string MissingWord(const std::string& table) {
   return "";
 }
 
+// "key IN (?1, ?2, ...)" over the IDs, which become the statement's parameters.
+std::string KeyIn(const char* key, const std::vector<Long>& ids, db::Params& params) {
+  std::string condition = std::string(key) + " IN (";
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    condition += (i ? ",?" : "?") + std::to_string(i + 1);
+    params.emplace_back(ids[i]);
+  }
+  return condition + ")";
+}
+
 void PassToHost() {
   com::IUnknown* none = nullptr;
   Long value = 0;
@@ -310,13 +320,9 @@ void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>&
   for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
   if (ctx.removed.empty()) return;
   if (ctx.countedBefore && !SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
-  std::string sql = std::string("DELETE FROM ") + kind.detailTable + " WHERE " + kind.detailKey + " IN (";
   db::Params params;
-  for (std::size_t i = 0; i < ctx.removed.size(); ++i) {
-    sql += (i ? ",?" : "?") + std::to_string(i + 1);
-    params.emplace_back(ctx.removed[i]);
-  }
-  sql += ")";
+  const std::string sql =
+      std::string("DELETE FROM ") + kind.detailTable + " WHERE " + KeyIn(kind.detailKey, ctx.removed, params);
   if (!hostsvc::Base().ExecuteSQL(sql, params)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
   for (Long item : ctx.removedItems) order.setMaxItemPropertyEx(item);
 }
@@ -381,15 +387,15 @@ void BillWindow::MoveItemOrderQuantity(Long lngItemID, double dblQuantity) {
 
 void BillWindow::TakeBackItemOrderQuantities(const std::vector<Long>& detailIDs) {
   if (detailIDs.empty()) return;
-  std::string sql = std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " +
-                    policy_.detailKey + " IN (";
   db::Params params;
-  for (std::size_t i = 0; i < detailIDs.size(); ++i) {
-    sql += (i ? ",?" : "?") + std::to_string(i + 1);
-    params.emplace_back(detailIDs[i]);
-  }
-  sql += ")";
-  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::Static, db::LockType::ReadOnly, params);
+  const std::string where = KeyIn(policy_.detailKey, detailIDs, params);
+  TakeBackItemOrderQuantities(where, params);
+}
+
+void BillWindow::TakeBackItemOrderQuantities(const std::string& where, const db::Params& params) {
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT lngItemID, dblQuantity FROM ") + policy_.detailTable + " WHERE " + where,
+      db::CursorType::Static, db::LockType::ReadOnly, params);
   for (; !rs->IsEOF(); rs->MoveNext()) {
     const double quantity = (*rs)[1].toDouble();
     if (quantity != 0) MoveItemOrderQuantity(static_cast<Long>((*rs)[0].toLong()), -quantity);
