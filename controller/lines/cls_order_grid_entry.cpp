@@ -71,7 +71,7 @@ void clsOrder::grdCol_EnterCell() {
     if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return;
   }
   // A line a stock document executed keeps its item: neither typed over nor taken from another source line.
-  if ((col == G::colItem || (!sale && col == G::colSourceBillNo)) && rowIsDone(row)) return;
+  if (KeptByExecutedLine(row, col)) return;
 
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool toItem = sale ? col != G::colItem && rowItem == 0
