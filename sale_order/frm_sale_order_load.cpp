@@ -7,7 +7,6 @@
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "host/account_base.h"
-#include "host/main_window.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
 #include "sale_order/frm_sale_order.h"

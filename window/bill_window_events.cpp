@@ -265,7 +265,8 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
     // A bill that takes no typing opens no input in its grid; the left button acts when it is released.
-    if (button != ui::RightButton && (!blnEdit || controller_->BillLocked())) controller_->bytRegion = kGridWithoutInput;
+    if (button != ui::RightButton && (!blnEdit || controller_->BillLocked()))
+      controller_->bytRegion = kGridWithoutInput;
     if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
 }

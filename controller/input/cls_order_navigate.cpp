@@ -413,7 +413,8 @@ std::span<const KeyMoves::Move> KeyMoves::Moves() {
       // The grid's cells.
       {R::GridCell, kShiftTab, [](At& a) { return a.row == 1 && a.firstOfLine(); }, backFromFirstCell},
       {R::GridCell, kShiftTab, nullptr, backInLine},
-      {R::GridCell, kTabKey, [](At& a) { return !a.inputOpen; }, nullptr},
+      // Nothing open on the cell (one the line keeps): the walk goes on from it.
+      {R::GridCell, kTabKey, [](At& a) { return !a.inputOpen; }, forwardInLine},
       {R::GridCell, kArrowKeys,
        [](At& a) {
          host::HostControl* input = a.o.ctlCurInput_;

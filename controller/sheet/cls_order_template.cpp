@@ -139,7 +139,8 @@ void clsOrder::TemplateChange(Long lngTempID) {
 }
 
 bool clsOrder::TemplateApplied(Long lngTempID) {
-  return appliedTemplate_ && *appliedTemplate_ == std::pair(lngTempID, ModulePublic::StrToLng(Window().lblHead(2).Tag()));
+  const Long billType = ModulePublic::StrToLng(Window().lblHead(2).Tag());
+  return appliedTemplate_ && *appliedTemplate_ == std::pair(lngTempID, billType);
 }
 
 void clsOrder::ModiRateReadOnly() {

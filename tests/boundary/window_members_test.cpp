@@ -317,8 +317,10 @@ TEST_F(WindowMembersTest, EveryPublicMemberAnswersAHostByNameWithItsArgumentType
       {"WriteForm refuses the bill of a record that is no text, whichever object fills it", kSale, -1, nullptr,
        [](T& t, IDispatch* w) {
          const std::string orders = t.Stored("SELECT COUNT(*) FROM SaleOrder");
-         EXPECT_EQ(com::call(w, "WriteForm", {Variant(save_test::SaleLine(1, 2, 1, 1, 904, "XS0601").text())}).toI2(), 1);
-         std::u16string broken = com::utf8ToUtf16(save_test::SaleLine(2, 2, 1, 1, 904, "XS0601").set(27, "备注").text());
+         const std::string first = save_test::SaleLine(1, 2, 1, 1, 904, "XS0601").text();
+         EXPECT_EQ(com::call(w, "WriteForm", {Variant(first)}).toI2(), 1);
+         std::u16string broken =
+             com::utf8ToUtf16(save_test::SaleLine(2, 2, 1, 1, 904, "XS0601").set(27, "备注").text());
          broken.insert(broken.find(u"备注"), 1, char16_t{0xD800});
          EXPECT_EQ(com::call(w, "WriteForm", {Variant(com::Bstr{std::u16string_view(broken)})}).toI2(), 0);
          EXPECT_EQ(com::call(w, "SaveAddBill").toI2(), 0);
