@@ -32,6 +32,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
@@ -370,6 +371,12 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
     }
     if (!pictures.empty() && request.id == 0 && command.empty())
       TypingPicture(*form, fs::path(pictures) / (std::string(kind) + "-new-typing.png"));
+    // Nobody asked for the bill to be saved: the host closes the window without saving it.
+    plain->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      const std::vector<int> offered = ui::MessageBoxButtons(box.style);
+      if (std::find(offered.begin(), offered.end(), ui::vbNo) == offered.end()) return std::nullopt;
+      return ui::vbNo;
+    });
     unload();
     TakeBack(bill);
     return result;

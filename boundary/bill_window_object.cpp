@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/com/class_factory.h"
 #include "platform/com/dispatch_map.h"
 #include "platform/com/safearray.h"
+#include "platform/text/date.h"
 #include "purchase_order/frm_purchase_order.h"
 #include "sale_order/frm_sale_order.h"
 
@@ -60,7 +62,7 @@ class WindowObject : public com::DualObject<I> {
     return Guarded(source_, [&] { window_->GetANewBill(); });
   }
   HRESULT WriteForm(com::BSTR strReceiptInfo, com::SHORT* result) override {
-    return Answer(result, [&] { return window_->WriteForm(com::utf8FromBstr(strReceiptInfo)); });
+    return Answer(result, [&] { return WriteReceiptRecord(*window_, strReceiptInfo); });
   }
   HRESULT SaveAddBill(com::SHORT* result) override {
     return Answer(result, [&] { return window_->SaveAddBill(); });
@@ -126,6 +128,36 @@ class WindowObject : public com::DualObject<I> {
   }
   HRESULT put_strNewReceiptNO(com::BSTR value) override {
     return Guarded(source_, [&] { window_->strNewReceiptNO = com::utf8FromBstr(value); });
+  }
+  HRESULT get_blnEdit(VARIANT_BOOL* result) override {
+    return Answer(result, [&] { return Vb(window_->blnEdit); });
+  }
+  HRESULT put_blnEdit(VARIANT_BOOL value) override {
+    return Guarded(source_, [&] { window_->HostSetsEdit(com::fromVariantBool(value)); });
+  }
+  HRESULT get_NewReceiptDate(com::BSTR* result) override {
+    return Answer(result, [&] { return com::bstrFromUtf8(window_->NewReceiptDate); });
+  }
+  HRESULT put_NewReceiptDate(com::BSTR value) override {
+    return Guarded(source_, [&] {
+      const std::string text = com::utf8FromBstr(value);
+      if (text.empty()) {
+        window_->NewReceiptDate.clear();
+        return;
+      }
+      const auto date = txt::TryParseDate(text);
+      if (!date) throw com::Error(com::DISP_E_TYPEMISMATCH, "NewReceiptDate: \"" + text + "\" is no date");
+      window_->NewReceiptDate = txt::Format(*date);
+    });
+  }
+  HRESULT get_mblnHaveViewRight(VARIANT_BOOL* result) override {
+    return Answer(result, [&] { return Vb(window_->mblnHaveViewRight); });
+  }
+  HRESULT get_mblnAutoQuerryPrice(VARIANT_BOOL* result) override {
+    return Answer(result, [&] { return Vb(window_->mblnAutoQuerryPrice); });
+  }
+  HRESULT put_mblnAutoQuerryPrice(VARIANT_BOOL value) override {
+    return Guarded(source_, [&] { window_->mblnAutoQuerryPrice = com::fromVariantBool(value); });
   }
 
  protected:
@@ -290,6 +322,13 @@ const std::vector<com::MemberDef<_BillWindowObject>>& SharedMembers() {
       propput(18, "blnIsLoading", &I::put_blnIsLoading, arg<VT_BOOL>("value")),
       propget(19, "strNewReceiptNO", &I::get_strNewReceiptNO, ret<VT_BSTR>),
       propput(19, "strNewReceiptNO", &I::put_strNewReceiptNO, arg<VT_BSTR>("value")),
+      propget(29, "blnEdit", &I::get_blnEdit, ret<VT_BOOL>),
+      propput(29, "blnEdit", &I::put_blnEdit, arg<VT_BOOL>("value")),
+      propget(30, "NewReceiptDate", &I::get_NewReceiptDate, ret<VT_BSTR>),
+      propput(30, "NewReceiptDate", &I::put_NewReceiptDate, arg<VT_BSTR>("value")),
+      propget(31, "mblnHaveViewRight", &I::get_mblnHaveViewRight, ret<VT_BOOL>),
+      propget(32, "mblnAutoQuerryPrice", &I::get_mblnAutoQuerryPrice, ret<VT_BOOL>),
+      propput(32, "mblnAutoQuerryPrice", &I::put_mblnAutoQuerryPrice, arg<VT_BOOL>("value")),
   };
   return members;
 }
@@ -339,6 +378,16 @@ const com::DispatchMap<_FrmPurchaseOrder>& _FrmPurchaseOrder::dispatchMap() {
                  ref<VT_VARIANT>("varArr"), opt<VT_VARIANT>("lngID"), ret<VT_BOOL>),
       }));
   return map;
+}
+
+com::SHORT WriteReceiptRecord(BillWindow& window, com::BSTR record) {
+  std::string text;
+  try {
+    text = com::utf8FromBstr(record);
+  } catch (const std::invalid_argument& e) {
+    return window.RefuseReceiptRecord(std::string("记录不是有效的文本（") + e.what() + "）");
+  }
+  return window.WriteForm(text);
 }
 
 com::ComPtr<com::IDispatch> NewBillWindowObject(com::LONG receiptTypeID) {

@@ -49,6 +49,19 @@ struct _BillWindowObject : com::IDispatch {
   virtual com::HRESULT put_blnIsLoading(com::VARIANT_BOOL value) = 0;
   virtual com::HRESULT get_strNewReceiptNO(com::BSTR* result) = 0;
   virtual com::HRESULT put_strNewReceiptNO(com::BSTR value) = 0;
+  // Whether the shown bill may be edited: a host may lower it and raise it back, never past what the
+  // window decided for the bill it shows.
+  virtual com::HRESULT get_blnEdit(com::VARIANT_BOOL* result) = 0;
+  virtual com::HRESULT put_blnEdit(com::VARIANT_BOOL value) = 0;
+  // The date the reserved number belongs to, "yyyy-mm-dd" (empty: none); a text that is no date is
+  // refused (DISP_E_TYPEMISMATCH) and the date stays.
+  virtual com::HRESULT get_NewReceiptDate(com::BSTR* result) = 0;
+  virtual com::HRESULT put_NewReceiptDate(com::BSTR value) = 0;
+  // Whether the operator may see the loaded bill in full; read only.
+  virtual com::HRESULT get_mblnHaveViewRight(com::VARIANT_BOOL* result) = 0;
+  // The automatic price switch (quotations on the sale window, price inquiries on the purchase window).
+  virtual com::HRESULT get_mblnAutoQuerryPrice(com::VARIANT_BOOL* result) = 0;
+  virtual com::HRESULT put_mblnAutoQuerryPrice(com::VARIANT_BOOL value) = 0;
 
  protected:
   ~_BillWindowObject() = default;
@@ -93,6 +106,12 @@ struct _FrmPurchaseOrder : _BillWindowObject {
 
 // A new, independent window object for receipt type 12 (sale) or 1 (purchase); null for any other.
 com::ComPtr<com::IDispatch> NewBillWindowObject(com::LONG receiptTypeID);
+
+class BillWindow;
+// A receipt record the host hands a window over as a string, filled into it (BillWindow::WriteForm). A
+// string that is no text (an unpaired surrogate) refuses its bill as a record with a field the bill
+// cannot take does, and the host's next records go on: 0, as for every refused record.
+com::SHORT WriteReceiptRecord(BillWindow& window, com::BSTR record);
 
 }  // namespace brennick
 

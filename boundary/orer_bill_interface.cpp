@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 
-#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
@@ -45,18 +44,6 @@ using com::SHORT;
 using com::VARIANT_BOOL;
 
 constexpr const char* kSource = "Brennick.OrerBillInterface";
-
-// A receipt record the host hands over is text; one that is not (an unpaired surrogate) refuses its
-// bill as a record with a field the bill cannot take does, and the host's next records go on.
-host::Integer Fill(BillWindow& window, com::BSTR record) {
-  std::string text;
-  try {
-    text = com::utf8FromBstr(record);
-  } catch (const std::invalid_argument& e) {
-    return window.RefuseReceiptRecord(std::string("记录不是有效的文本（") + e.what() + "）");
-  }
-  return window.WriteForm(text);
-}
 
 template <class F>
 HRESULT Guarded(F&& work) noexcept {
@@ -145,12 +132,12 @@ class OrerBillInterface : public com::DualObject<_OrerBillInterface> {
   HRESULT FrmPurchaseOrder_WriteForm(com::BSTR strReceiptInfo, SHORT* result) override {
     if (!result) return com::E_POINTER;
     *result = 0;
-    return Guarded([&] { *result = Fill(FrmPurchaseOrder::Default(), strReceiptInfo); });
+    return Guarded([&] { *result = WriteReceiptRecord(FrmPurchaseOrder::Default(), strReceiptInfo); });
   }
   HRESULT FrmSaleOrder_WriteForm(com::BSTR strReceiptInfo, SHORT* result) override {
     if (!result) return com::E_POINTER;
     *result = 0;
-    return Guarded([&] { *result = Fill(FrmSaleOrder::Default(), strReceiptInfo); });
+    return Guarded([&] { *result = WriteReceiptRecord(FrmSaleOrder::Default(), strReceiptInfo); });
   }
   // A window never touched is not created, let alone loaded, by unloading it.
   HRESULT Unload_FrmPurchaseOrder() override {

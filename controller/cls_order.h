@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controller/descriptors.h"
@@ -177,6 +179,8 @@ class clsOrder {
   // does not list stays hidden), takes its colours and saved column widths, and leaves painting,
   // binding and grid redrawing on. The bill type is taken from the window's bill-type box.
   void TemplateChange(host::Long lngTempID);
+  // The bill stands laid out by that template, for the bill type the window shows.
+  bool TemplateApplied(host::Long lngTempID);
   // Head field 8 (rate) is read-only exactly when head field 9 holds the local currency.
   void ModiRateReadOnly();
   void CellIsGray(host::Integer intRowNo, host::Integer intColNo, bool blnReadOnly);
@@ -273,6 +277,10 @@ class clsOrder {
                            host::Long& lngTermID, host::Long& lngTaxID);
   double GetAskPrice(host::Long& lngItemID, host::Long& lngSupplierID, host::Long& lngCurrencyID,
                      host::Long& lngTermID, host::Long& lngTaxID);
+  // The partner's price of the kind (a quotation on a sale, a price inquiry on a purchase), and its tax;
+  // none (tax 0) when the partner has no such price for the item.
+  std::optional<double> PartnerPrice(host::Long itemID, host::Long partnerID, host::Long currencyID,
+                                     host::Long termID, host::Long& taxID);
   void SetPurchaseDefaultPrice(host::Long lngRow, host::Long& lngChangedCol);
   void PriceSetItemRows(host::Long lngFirstRow, host::Long lngChangedCol);
 
@@ -302,6 +310,8 @@ class clsOrder {
   const std::vector<std::string>& BillCarryBuffer() const { return billCarryBuffer_; }
   // The newest bill of the current period the operator may see, handed to the window's ShowAOldBill.
   bool ShowBillForViwer();
+  // The no-right picture centred over the sheet, hiding what the operator may not see (the box covers
+  // it even when the host has no picture to give).
   void ShowNoRightPicture();
   // The head's company line (field 1): the company's name over the organization's address; empty when
   // there is no such organization.
@@ -653,8 +663,18 @@ class clsOrder {
   static bool ColumnNeedsDiscountRight(host::Long col);
   bool HoldsRightsForColumn(host::Long col) const;
   bool ColumnAllowedByRights(host::Long col) const;
+  // The column stands in the grid for the user (the sale's BOM column whatever item was picked last).
+  bool ColumnShown(host::Long col);
   bool ColumnOpen(host::Long col);
   bool ColumnOpensForLine(long row, long col, const host::ItemInfoRecord& item, host::Long itemID);
+  // A line a stock document executed keeps its item (and a purchase line its source sale-order line).
+  bool KeptByExecutedLine(long row, long col);
+  // Whether the keyboard's walk through the row enters the cell: the operator's rights, what the line's
+  // item leaves open, and the column shown and writable.
+  bool KeysEnterCell(long row, long col, const host::ItemInfoRecord& item, host::Long itemID);
+  // The first column the keyboard enters on the row from `col` on, forwards (step 1) or backwards
+  // (step -1); -1 when there is none.
+  host::Long KeysColumnFrom(long row, long col, int step);
   bool blnSelfScroll_ = false;  // the controller itself scrolls the grid
 
   // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)
@@ -777,6 +797,8 @@ class clsOrder {
   bool blnModifyPrice_ = false;
   bool blnModifyDiscountRate_ = false;
   host::Long lngReceiptTypeID_ = 0;
+  // The template the bill was last laid out by, and for which bill type.
+  std::optional<std::pair<host::Long, host::Long>> appliedTemplate_;
 
   // Flags of the sections.
   bool blnQtyFromAux_ = false;

@@ -141,12 +141,7 @@ void FrmPurchaseOrder::FullHeadLoadedKind() {
 
 void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
-  try {
-    order.ShowNoRightPicture();
-  } catch (...) {
-    // A missing picture leaves the box empty; it still covers the sheet.
-  }
-  picNoRight.Visible(true);
+  order.ShowNoRightPicture();
 
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());

@@ -8,8 +8,24 @@ namespace brennick {
 
 void FrmPurchaseOrder::GenerateOrders() {
   if (!AskSaveChanges()) return;
-  if (Controller()) Controller()->blnIsChanged = false;
-  if (const host::Long id = frmMakeOrder::ShowMe(this); id != 0) ShowAOldBill(id, ModuleType::Normal);
+  clsOrder* order = Controller();
+  if (!order) return;
+  // The bill is left as on leaving it: saved, unchanged, or its changes dropped on No (a bill still
+  // marked changed). A new bill's number went back either way but when it was saved.
+  const bool dropped = order->blnIsChanged;
+  const host::Long shown = order->lngNowID;
+  order->blnIsChanged = false;
+  if (const host::Long id = frmMakeOrder::ShowMe(this); id != 0) {
+    ShowAOldBill(id, ModuleType::Normal);
+    return;
+  }
+  // No order written: the window shows what it would after leaving the bill, never the bill dropped
+  // as if it were unchanged, nor a new bill under a number it gave back.
+  if (!Controller()) return;
+  if (shown == 0)
+    ShowANewBill(0, true, true, ModuleType::Normal);
+  else if (dropped)
+    ShowAOldBill(shown, ModuleType::Normal);
 }
 
 }  // namespace brennick

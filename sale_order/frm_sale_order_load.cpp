@@ -7,7 +7,6 @@
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "host/account_base.h"
-#include "host/main_window.h"
 #include "platform/db/db.h"
 #include "platform/text/number.h"
 #include "sale_order/frm_sale_order.h"
@@ -19,8 +18,6 @@ namespace {
 
 using host::Byte;
 using host::Long;
-
-constexpr int kNoRightPicture = 11517;
 
 const db::Value& Required(db::Resultset& rs, const char* column) { return billload::Required(rs, "SaleOrder", column); }
 
@@ -93,15 +90,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
   // The no-right picture, centred on the sheet, hides what the operator may not see.
-  try {
-    picNoRight.Picture(hostsvc::Utility()->loadPictureRes(kNoRightPicture, 0));
-  } catch (...) {
-    // A missing picture leaves the box empty; it still covers the sheet.
-  }
-  picNoRight.Move(LblBack.Left() + (LblBack.Width() - picNoRight.Width()) / 2,
-                  LblBack.Top() + (LblBack.Height() - picNoRight.Height()) / 2, picNoRight.Width(),
-                  picNoRight.Height());
-  picNoRight.Visible(true);
+  order.ShowNoRightPicture();
 
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());

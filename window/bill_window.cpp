@@ -457,6 +457,23 @@ void BillWindow::WriteGrd(const std::string& strText, Long lngRow, Long lngCol) 
   if (controller_->strGrdCell(lngRow, lngCol, true) != before) controller_->blnIsChanged = true;
 }
 
+void BillWindow::HostSetsEdit(bool value) {
+  if (!value) {
+    if (!blnEdit) return;
+    CommitOpenInput();
+    editLowered_ = EditLowered{showings_, controller_ && controller_->mblnEdit()};
+    blnEdit = false;
+    if (controller_) controller_->mblnEdit(false);
+    return;
+  }
+  // Only the bill whose editing the host took gets it back, and only as far as the window had it.
+  if (editLowered_ && editLowered_->showing == showings_) {
+    blnEdit = true;
+    if (controller_) controller_->mblnEdit(editLowered_->orderEdit);
+  }
+  editLowered_.reset();
+}
+
 bool BillWindow::TakesHostChanges() const {
   if (!controller_ || ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved || chkPrint(1).Value() == 1) return false;
   return blnEdit || !Visible();
@@ -519,7 +536,7 @@ void BillWindow::GiveBackReservedNumber() {
   strNewReceiptNO.clear();
 }
 
-bool BillWindow::AskSaveChanges() {
+bool BillWindow::AskSaveChanges(bool closing) {
   if (!controller_) return true;
   clsOrder& order = *controller_;
   // An approved bill is asked about like any other: what it takes (its to-print mark, the close marks of
@@ -531,9 +548,12 @@ bool BillWindow::AskSaveChanges() {
     return true;
   }
   // What is typed and not yet committed is part of the bill: it goes in (with its checks) before the
-  // bill is judged changed. A refused value stops the unload, the move or the command that asked.
-  if (!CommitOpenInput()) return false;
-  if (!order.blnIsChanged) {
+  // bill is judged changed. A refused value stops the move or the command that asked. The window
+  // itself is never kept open by it: the refusal has been said, and the question that follows lets the
+  // clerk close without the value.
+  const bool refused = !CommitOpenInput();
+  if (refused && !closing) return false;
+  if (!refused && !order.blnIsChanged) {
     quietly([&] { GiveBackReservedNumber(); });
     order.blnIsChanged = false;
     return true;
@@ -547,6 +567,12 @@ bool BillWindow::AskSaveChanges() {
       answer = ui::vbNo;
     }
   }
+  if (refused && answer != ui::vbNo) {
+    // Saving would only refuse the same value again: the window stays, its input on the value.
+    quietly([&] { order.ReSetFocus(); });
+    return false;
+  }
+  if (refused) quietly([&] { order.InputCtrInvisible(false); });
   if (answer == ui::vbYes) {
     bool saved = false;
     try {
@@ -580,7 +606,7 @@ void BillWindow::OnUnload(bool& cancel) {
     mainControl_.reset();
     return;
   }
-  if (!AskSaveChanges()) {
+  if (!AskSaveChanges(true)) {
     cancel = true;
     quietly([&] { hostsvc::BaseClass().CancelUnload(true); });
     return;

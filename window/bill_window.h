@@ -116,6 +116,9 @@ class BillWindow : public BillForm {
   host::Long getID();
   // A text that changes the cell marks the bill changed.
   void WriteGrd(const std::string& strText, host::Long lngRow, host::Long lngCol);
+  // The host's word on blnEdit: lowered, the shown bill takes nothing typed (what is open goes in
+  // first); raised, it takes again what the window had decided for the bill it shows, never more.
+  void HostSetsEdit(bool value);
   // Whether another window may change the shown bill through the members above: not a void or
   // approved bill, nor one shown to an operator who may not edit it (a hidden window being filled may).
   bool TakesHostChanges() const;
@@ -195,8 +198,10 @@ class BillWindow : public BillForm {
   // question, a move to another bill). False when it was refused: the input keeps its place and the
   // focus, the refusal was said, and what asked must do nothing.
   bool CommitOpenInput();
-  // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped.
-  bool AskSaveChanges();
+  // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped. A
+  // value typed and refused stops the caller, but not a closing window: there it is told once, the save
+  // question still comes, and No closes the window without the value.
+  bool AskSaveChanges(bool closing = false);
   // Checks the shown bill and writes it. True when it was written or there was nothing to write;
   // False when a check, the user or the writer refused, and when someone other than its maker saves it
   // from a shown window (told so; nothing is written). A bill stored void writes only its to-print mark.
@@ -488,6 +493,14 @@ class BillWindow : public BillForm {
   void DrawVoidStamp();
   void EraseVoidStamp();
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
+  std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
+  int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's
+  // The editing the host took from the bill shown in that showing: the controller's flag as it stood.
+  struct EditLowered {
+    int showing;
+    bool orderEdit;
+  };
+  std::optional<EditLowered> editLowered_;
 
   // ---- control events (bill_window_events.cpp)
   class InputSinks;

@@ -67,7 +67,10 @@ void BillWindow::CallPartnerBIM() {
 }
 
 void BillWindow::ApplyTemplateChange() {
-  if (controller_ && !controller_->PastingBill()) controller_->TemplateChange(MP::StrToLng(lblHead(4).Tag()));
+  if (!controller_ || controller_->PastingBill()) return;
+  // The name of a template the bill was just laid out by (a new bill's first showing) applies nothing again.
+  const host::Long templateID = MP::StrToLng(lblHead(4).Tag());
+  if (!controller_->TemplateApplied(templateID)) controller_->TemplateChange(templateID);
 }
 
 void BillWindow::CloseWithoutSaving() {

@@ -5,6 +5,7 @@
 // it back.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -121,9 +122,9 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
                    hostsvc::Organization()->OrganizationID());
     order.lngNowID = 0;
     order.blnIsChanged = false;
-    // The number just registered belongs to the new bill shown next, which takes it from the number
-    // field: leaving this bill must not give it back again.
-    strNewReceiptNO.clear();
+    // The number just registered belongs to the new bill shown next: leaving this bill must not give it
+    // back again.
+    numberForNextBill_ = std::exchange(strNewReceiptNO, {});
     ShowANewBill(0, false, ModuleType::Normal);
     return false;
   }

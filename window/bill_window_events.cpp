@@ -176,7 +176,7 @@ void BillWindow::WireControlEvents() {
     if (button == ui::RightButton) PopupLineMenu();
     // The grid has taken the focus by now: the cell's input takes it over.
     if (button == ui::LeftButton && controller_) {
-      if (!blnEdit) controller_->bytRegion = kGridWithoutInput;
+      if (!blnEdit || controller_->BillLocked()) controller_->bytRegion = kGridWithoutInput;
       controller_->GrdCol_Mouseup(button, shift, x, y);
     }
   };
@@ -264,8 +264,9 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   const bool forgiving = TakeFocus();
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
-    // A bill that may not be edited opens no input in its grid; the left button acts when it is released.
-    if (button != ui::RightButton && !blnEdit) controller_->bytRegion = kGridWithoutInput;
+    // A bill that takes no typing opens no input in its grid; the left button acts when it is released.
+    if (button != ui::RightButton && (!blnEdit || controller_->BillLocked()))
+      controller_->bytRegion = kGridWithoutInput;
     if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
 }

@@ -98,6 +98,9 @@ bool BillWindow::CheckBillNoAndDate() {
 
 bool BillWindow::SaveBill() {
   EnsureLoaded();
+  // What is typed and not yet committed is part of the bill, whoever asks for the save: it goes in with
+  // its checks first, and a refused value refuses the save.
+  if (!CommitOpenInput()) return false;
   if (!controller_ || !controller_->blnIsChanged) return true;
   clsOrder& order = *controller_;
   const int windowPointer = MousePointer();

@@ -2,6 +2,7 @@
 // show alike; what differs is the kind's policy and the two steps each kind adds (its command buttons
 // by the bill's state, and what a bill of another organization may not use).
 #include <string>
+#include <utility>
 
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
@@ -90,6 +91,7 @@ void BillWindow::ArrangeUnshownSheet() {
 // still stands until the bill is left), and a bill filled next starts from a reset window.
 template <class Showing>
 void BillWindow::ShowWithSteps(Showing&& showing, bool paintAgainOnFailure) {
+  ++showings_;
   mblnFilling = false;
   mblnFillReady = false;
   ShowSteps steps(*this);
@@ -146,7 +148,12 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   steps([&] {
     if (chkPrint(2).Visible()) chkPrint(2).Enabled(true);
   });
+  // Without a number of its own the new bill shows only a number booked for it (a delete of the unsaved
+  // bill before books one): the number of the bill shown before, stored or given back as it was left,
+  // is none of its, and leaving the new bill must not give it back.
+  const std::string bookedForIt = std::exchange(numberForNextBill_, {});
   if (!AskSaveChanges()) {
+    strNewReceiptNO = bookedForIt.empty() ? strNewReceiptNO : bookedForIt;
     Enabled(true);
     return;
   }
@@ -174,6 +181,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   steps([&] {
     Long unused = 0;
     order->GetANewBill(templateID, billType, prefix, blnGetBillNo, 1, unused);
+    if (!blnGetBillNo) lblField(2).Caption(bookedForIt);
     strNewReceiptNO = lblField(2).Caption();
     NewReceiptDate = lblField(3).Caption();
   });

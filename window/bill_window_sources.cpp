@@ -36,8 +36,9 @@ void BillWindow::PickContractLines() {
   Long lines = 0;
   std::vector<Long> ids;
   Long contract = order->clsRecord->SelectContract(policy_.receiptType, partner, code, lines, ids);
+  // A choice cancelled (no contract) changes nothing: the contract number typed stays.
+  if (contract == 0 && lines == 0) return;
   if (lines > 0) AddContractItems(contract, ids);
-  // The field follows the choice even when it was cancelled: no contract then shows none.
   lblField(13).Caption(order->GetContractCode(contract));
   order->blnIsChanged = true;
 }

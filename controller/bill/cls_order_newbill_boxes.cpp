@@ -99,7 +99,11 @@ bool clsOrder::ShowBillForViwer() {
 
 void clsOrder::ShowNoRightPicture() {
   BillForm& w = Window();
-  w.picNoRight.Picture(hostsvc::Utility()->loadPictureRes(11517, 0));
+  try {
+    w.picNoRight.Picture(hostsvc::Utility()->loadPictureRes(11517, 0));
+  } catch (...) {
+    // A missing picture leaves the box empty; it still covers the sheet.
+  }
   w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
                     w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);
   w.picNoRight.Visible(true);

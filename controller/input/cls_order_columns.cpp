@@ -58,7 +58,12 @@ bool clsOrder::ColumnShowsLocalPrice(Long col) {
 
 // What the line's item leaves closed: entering such a cell opens no input (grdCol_EnterCell refuses it), so
 // the keyboard passes it in both directions rather than stopping where nothing can be typed.
+bool clsOrder::KeptByExecutedLine(long row, long col) {
+  return (col == G::colItem || (IsPurchase() && col == G::colSourceBillNo)) && rowIsDone(row);
+}
+
 bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord& item, Long itemID) {
+  if (KeptByExecutedLine(row, col)) return false;
   if (between(col, G::colCustom0, G::colCustom5)) {
     const auto k = static_cast<std::size_t>(col - G::colCustom0);
     return item.bytCustomRequired[k] != 0 && item.bytCustomFixed[k] == 0;
@@ -78,13 +83,29 @@ bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord
   return true;
 }
 
-bool clsOrder::ColumnOpen(Long col) {
-  if (col == G::colClosed || col < 0 || col >= GridColumnCount()) return false;
-  const GridColumnDescriptor& d = GridColumn(static_cast<int>(col));
+bool clsOrder::ColumnShown(Long col) {
+  if (col < 0 || col >= GridColumnCount()) return false;
   // The BOM column's flag follows the item picked last, whichever line that was; whether a line's BOM
   // may be typed is its own item's (ColumnOpensForLine), so the column shown is enough here.
-  const bool shown = d.blnVisible || (col == G::colBom && !IsPurchase());
-  return shown && !d.blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
+  return GridColumn(static_cast<int>(col)).blnVisible || (col == G::colBom && !IsPurchase());
+}
+
+bool clsOrder::ColumnOpen(Long col) {
+  if (col == G::colClosed || !ColumnShown(col)) return false;
+  return !GridColumn(static_cast<int>(col)).blnReadOnly && Window().GrdCol.ColWidth(col) != 0;
+}
+
+bool clsOrder::KeysEnterCell(long row, long col, const host::ItemInfoRecord& item, Long itemID) {
+  return ColumnOpen(col) && ColumnAllowedByRights(col) && ColumnOpensForLine(row, col, item, itemID);
+}
+
+Long clsOrder::KeysColumnFrom(long row, long col, int step) {
+  const ui::FlexGrid& grid = Window().GrdCol;
+  const host::ItemInfoRecord item = RowItemInfo(row);
+  const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
+  for (long c = col; c >= 1 && c < grid.Cols(); c += step)
+    if (KeysEnterCell(row, c, item, itemID)) return c;
+  return -1;
 }
 
 Long clsOrder::ShowGridCol(Long col) {
@@ -110,7 +131,7 @@ Long clsOrder::ShowGridCol(Long col) {
 void clsOrder::GotoGrdCell(Long lngRowno, Long lngColNo) {
   ui::FlexGrid& grid = Window().GrdCol;
   grid.Row(lngRowno);
-  if (lngColNo >= 0 && lngColNo < GridColumnCount() && GridColumn(static_cast<int>(lngColNo)).blnVisible) {
+  if (ColumnShown(lngColNo)) {
     ShowGridCol(lngColNo);
     grid.Col(lngColNo);
   }
@@ -129,17 +150,9 @@ Long clsOrder::NextUsableCol() {
     if (ctlCurInput_) ctlCurInput_->Move(-32000, -32000, ctlCurInput_->Width(), ctlCurInput_->Height());
     ctlCurInput_ = nullptr;
   }
-  const long row = grid.Row();
-  const host::ItemInfoRecord item = RowItemInfo(row);
-  const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
-  for (long c = grid.Col() + 1; c < grid.Cols(); ++c) {
-    if (!ColumnAllowedByRights(c)) continue;
-    if (!ColumnOpensForLine(row, c, item, itemID)) continue;
-    if (!ColumnOpen(c)) continue;
-    ShowGridCol(c);
-    return c;
-  }
-  return -1;
+  const Long c = KeysColumnFrom(grid.Row(), grid.Col() + 1, 1);
+  if (c > 0) ShowGridCol(c);
+  return c;
 }
 
 Long clsOrder::PrevUsableCol() {
@@ -151,8 +164,7 @@ Long clsOrder::PrevUsableCol() {
   const Long itemID = ModulePublic::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool sale = !IsPurchase();
   for (long c = current - 1; c >= 1; --c) {
-    if (!ColumnOpen(c) || !ColumnAllowedByRights(c)) continue;
-    if (!ColumnOpensForLine(row, c, item, itemID)) continue;
+    if (!KeysEnterCell(row, c, item, itemID)) continue;
     if (sale && between(c, G::colGroupFactor, G::colAmountTax) && (item.bytDiscountKind & 2) != 0 &&
         !((c == G::colPrice || c == G::colPriceTax) && customerIsPay_))
       continue;

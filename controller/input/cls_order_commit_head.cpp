@@ -316,9 +316,17 @@ bool clsOrder::CommitRate(double rateBefore) {
     return false;
   }
   const double effective = blnIndirectRate_ ? 1 / typed : typed;
-  if (effective != rateBefore) {
+  // The lines follow the rate the field shows: the new one, or the old one again when it is not kept.
+  auto recalculateLines = [&] {
+    if (effective == rateBefore) return;
     for (long r = 1; r < w.GrdCol.Rows(); ++r) Calculate(r, G::colPriceTax, false);
     WriteTotal();
+  };
+  recalculateLines();
+  // A rate left as the field showed it is no new rate: the rate table keeps only rates someone set.
+  if (typed == MP::StrToDbl(txt::Format(MP::StrToDbl(strInputOldText_), strRateDec))) {
+    w.lblField(8).Caption(txt::Format(typed, strRateDec));
+    return true;
   }
   for (;;) {
     const std::string failure = [&]() -> std::string {
@@ -334,6 +342,7 @@ bool clsOrder::CommitRate(double rateBefore) {
     if (failure.empty()) break;
     if (ShowMsgOther(static_cast<Long>(w.hWnd()), failure, kRetryCancel, "错误信息") != ui::vbRetry) {
       w.lblField(8).Caption(strInputOldText_);
+      recalculateLines();
       break;
     }
   }
@@ -377,14 +386,15 @@ void clsOrder::RequeryRowPrices() {
     Long item = lngGrdCell(r, G::colItemID);
     if (item <= 0) continue;
     Long tax = 0;
-    const double price = w.Policy().input.pricesFromQuotations ? GetQuotationPrice(item, partner, currency, term, tax)
-                                                 : GetAskPrice(item, partner, currency, term, tax);
+    // A line the partner has no price for keeps the price it has: typed, or taken before.
+    const std::optional<double> price = PartnerPrice(item, partner, currency, term, tax);
+    if (!price) continue;
     if (tax > 0) {
       if (static_cast<std::size_t>(r) < mItemInfo_.size()) mItemInfo_[static_cast<std::size_t>(r)].lngTaxID = tax;
       SetRowTax(tax, r);
     }
     const double factor = dblGrdCell(r, G::colUnitFactor);
-    WriteGrd(txt::NumberText(price * factor), r, G::colPrice, true);
+    WriteGrd(txt::NumberText(*price * factor), r, G::colPrice, true);
     Calculate(r, G::colPrice, false);
   }
 }

@@ -67,11 +67,13 @@ void clsOrder::NextVisibleField() {
     --position;
     if (position <= 0) {
       if (line > 3) {
-        // Past the head's last line the bill goes on in its grid.
+        // Past the head's last line the bill goes on in its grid, at the first line's first cell the keys
+        // enter (an executed line keeps its item).
         ui::FlexGrid& grid = w.GrdCol;
         if (grid.Rows() <= grid.FixedRows()) InsertARow(true, true);
         grid.Row(grid.FixedRows());
-        grid.Col(1);
+        const Long first = KeysColumnFrom(grid.FixedRows(), 1, 1);
+        grid.Col(first > 0 ? first : 1);
         grdCol_EnterCell();
         return;
       }
@@ -218,6 +220,11 @@ struct KeyMoves {
                            hostsvc::Trim(order.TextOfCtrInput()).empty()) {}
     Integer index() const { return o.bytIndex; }
     bool dateOpen() const { return w.dtmInput().DropDownPanel(); }
+    // No cell before this one on its line takes the keys.
+    bool firstOfLine() const {
+      const Long first = o.KeysColumnFrom(row, 1, 1);
+      return col <= (first > 0 ? first : 1);
+    }
   };
   using When = bool (*)(At&);
   using Go = void (*)(At&);
@@ -285,19 +292,16 @@ void KeyMoves::backFromFirstCell(At& a) {
   a.o.PrevVisibleField();
 }
 
-// Back from the line's first column: the last shown column up to the executed quantity on the line above.
+// Back from the line's first cell: the last cell up to the executed quantity that the keys enter on the
+// line above.
 void KeyMoves::backInLine(At& a) {
-  const Long previous = a.o.PrevUsableCol();
-  if (a.col == 1 && a.row > 1) {
+  if (a.row > 1 && a.firstOfLine()) {
     a.grid.Row(a.row - 1);
-    for (long c = G::colDoneQuantity; c >= 1; --c)
-      if (a.o.GridColumn(static_cast<int>(c)).blnVisible && a.grid.ColWidth(c) > 0) {
-        a.grid.Col(c);
-        break;
-      }
+    const Long last = a.o.KeysColumnFrom(a.row - 1, G::colDoneQuantity, -1);
+    a.grid.Col(last > 0 ? last : 1);
     return a.o.grdCol_EnterCell();
   }
-  enterCell(a, previous);
+  enterCell(a, a.o.PrevUsableCol());
 }
 
 void KeyMoves::forwardInLine(At& a) {
@@ -308,7 +312,8 @@ void KeyMoves::forwardInLine(At& a) {
   if (next < 0) {
     if (a.row == a.grid.Rows() - 1) a.o.InsertARow(false, true);
     a.grid.LeftCol(2);
-    a.grid.Col(1);
+    const Long first = a.o.KeysColumnFrom(a.row + 1, 1, 1);
+    a.grid.Col(first > 0 ? first : 1);
     a.grid.Row(a.row + 1);
   } else {
     a.grid.Col(next);
@@ -406,9 +411,10 @@ std::span<const KeyMoves::Move> KeyMoves::Moves() {
       {R::Title, kTabKey | kForwardArrows, nullptr, [](At& a) { a.o.Field_Click(3, false); }},
 
       // The grid's cells.
-      {R::GridCell, kShiftTab, [](At& a) { return a.row == 1 && a.col == 1; }, backFromFirstCell},
+      {R::GridCell, kShiftTab, [](At& a) { return a.row == 1 && a.firstOfLine(); }, backFromFirstCell},
       {R::GridCell, kShiftTab, nullptr, backInLine},
-      {R::GridCell, kTabKey, [](At& a) { return !a.inputOpen; }, nullptr},
+      // Nothing open on the cell (one the line keeps): the walk goes on from it.
+      {R::GridCell, kTabKey, [](At& a) { return !a.inputOpen; }, forwardInLine},
       {R::GridCell, kArrowKeys,
        [](At& a) {
          host::HostControl* input = a.o.ctlCurInput_;
@@ -511,7 +517,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
   try {
     BillForm& w = Window();
     SetButtonTabOrder();
-    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, mblnEdit_);
+    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, !BillLocked());
     const bool back = blnShiftDown_ && KeyCode == kTab;
     if (!back && KeyCode >= kLeft && KeyCode <= kDown) return MoveCtr(KeyCode);
     // The grid of a bill the keys only look at has no list open to close first.
@@ -529,7 +535,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
   try {
     BillForm& w = Window();
     const Long caret = CaretOfInput();
-    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, mblnEdit_);
+    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, !BillLocked());
     const bool atStart = caret < 1, atEnd = caret >= InputTextLength() - 1;
     unsigned key = kOtherKey;
     if (KeyCode == kLeft) key = kLeftKey | (atStart ? kLeftAtStart : 0u);

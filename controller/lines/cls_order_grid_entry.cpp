@@ -66,12 +66,19 @@ void clsOrder::grdCol_EnterCell() {
     RestoreOnExit self(blnSelfScroll_, true);
     grid.TopRow(grid.TopRow() > row ? grid.TopRow() - 1 : grid.TopRow() + 1);
   }
+  // A cell the line keeps opens nothing, and the keys go on from it: the cell is the place they stand on.
+  auto standOnCell = [&] {
+    bytRegion = InputRegion::GridCell;
+    bytIndex = static_cast<host::Byte>(col);
+    lngOldRow = row;
+    lngOldCol = col;
+  };
   if (col == G::colCurrTax || col == G::colTax) {
     const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
-    if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return;
+    if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return standOnCell();
   }
   // A line a stock document executed keeps its item: neither typed over nor taken from another source line.
-  if ((col == G::colItem || (!sale && col == G::colSourceBillNo)) && rowIsDone(row)) return;
+  if (KeptByExecutedLine(row, col)) return standOnCell();
 
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool toItem = sale ? col != G::colItem && rowItem == 0

@@ -44,9 +44,8 @@ bool clsOrder::PickItem(Long row, double rate) {
 
   double P = 0;
   if (w.mblnAutoQuerryPrice) {
-    Long currency = getFieldID(9), term = getFieldID(12), partnerID = partner, priceTax = 0;
-    P = w.Policy().input.pricesFromQuotations ? GetQuotationPrice(item, partnerID, currency, term, priceTax)
-                                : GetAskPrice(item, partnerID, currency, term, priceTax);
+    Long priceTax = 0;
+    P = PartnerPrice(item, partner, getFieldID(9), getFieldID(12), priceTax).value_or(0);
     if (priceTax > 0) fresh.lngTaxID = priceTax;
   }
 

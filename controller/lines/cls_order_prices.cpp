@@ -1,8 +1,11 @@
 // Where a line's price comes from: the newest quotation or price inquiry of the partner, the default
 // purchase price of a line, and the prices and amounts of the component lines of a kit.
+#include <optional>
+
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
+#include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "host/account_base.h"
@@ -24,11 +27,13 @@ struct PriceSource {
   int flowType;
 };
 
-// The newest approved line signed by the partner: latest approval date, then bill date, then line.
-// The approval date is the work-flow's: the host's database gives it through its function Flowdate.
-double newestPrice(const PriceSource& s, Long item, Long partner, Long currency, Long term, Long& taxID) {
+// The newest approved line signed by the partner: latest approval date, then bill date, then line;
+// none when the partner has no such line. The approval date is the work-flow's: the host's database gives
+// it through its function Flowdate.
+std::optional<double> newestPrice(const PriceSource& s, Long item, Long partner, Long currency, Long term,
+                                  Long& taxID) {
   taxID = 0;
-  if (item == 0 || partner == 0 || currency == 0) return 0;
+  if (item == 0 || partner == 0 || currency == 0) return std::nullopt;
   const std::string h = s.head, d = s.detail;
   std::string sql = "SELECT Flowdate(" + h + "." + s.key + ", ?1) AS FDate, " + h + ".strDate, " + d + "." + s.detailKey +
                     ", " + d + ".dblPrice, " + d + ".lngTaxID FROM " + h + " JOIN " + d + " ON " + h + "." + s.key +
@@ -42,7 +47,7 @@ double newestPrice(const PriceSource& s, Long item, Long partner, Long currency,
   }
   sql += " ORDER BY 1 DESC, 2 DESC, 3 DESC LIMIT 1";
   auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::Static, db::LockType::ReadOnly, params);
-  double price = 0;
+  std::optional<double> price;
   if (!rs->IsEOF()) {
     price = (*rs)[3].toDouble();
     taxID = static_cast<Long>((*rs)[4].toLong());
@@ -51,18 +56,24 @@ double newestPrice(const PriceSource& s, Long item, Long partner, Long currency,
   return price;
 }
 
+constexpr PriceSource kQuotations{"Quotation", "QuotationDetail", "lngQuotationID", "lngQuotationDetailID", 69};
+constexpr PriceSource kAskedPrices{"AskPrice", "AskPriceDetail", "lngAskPriceID", "lngAskPriceDetailID", 68};
+
 }  // namespace
 
 double clsOrder::GetQuotationPrice(Long& lngItemID, Long& lngCustomerID, Long& lngCurrencyID, Long& lngTermID,
                                    Long& lngTaxID) {
-  return newestPrice({"Quotation", "QuotationDetail", "lngQuotationID", "lngQuotationDetailID", 69}, lngItemID,
-                     lngCustomerID, lngCurrencyID, lngTermID, lngTaxID);
+  return newestPrice(kQuotations, lngItemID, lngCustomerID, lngCurrencyID, lngTermID, lngTaxID).value_or(0);
 }
 
 double clsOrder::GetAskPrice(Long& lngItemID, Long& lngSupplierID, Long& lngCurrencyID, Long& lngTermID,
                              Long& lngTaxID) {
-  return newestPrice({"AskPrice", "AskPriceDetail", "lngAskPriceID", "lngAskPriceDetailID", 68}, lngItemID,
-                     lngSupplierID, lngCurrencyID, lngTermID, lngTaxID);
+  return newestPrice(kAskedPrices, lngItemID, lngSupplierID, lngCurrencyID, lngTermID, lngTaxID).value_or(0);
+}
+
+std::optional<double> clsOrder::PartnerPrice(Long itemID, Long partnerID, Long currencyID, Long termID, Long& taxID) {
+  return newestPrice(Window().Policy().input.pricesFromQuotations ? kQuotations : kAskedPrices, itemID, partnerID,
+                     currencyID, termID, taxID);
 }
 
 void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {

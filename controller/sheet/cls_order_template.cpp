@@ -63,6 +63,7 @@ void clsOrder::TemplateChange(Long lngTempID) {
   db::Connection& db = hostsvc::Connection();
 
   lngReceiptTypeID_ = ModulePublic::StrToLng(w.lblHead(2).Tag());
+  appliedTemplate_.reset();
   {
     auto rs = db.OpenResultset("SELECT blnQuantityTotal FROM Template WHERE lngtemplateId = ?1",
                                db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngTempID});
@@ -134,6 +135,12 @@ void clsOrder::TemplateChange(Long lngTempID) {
 
   if (HeadField(kFieldCurrency).lngID == hostsvc::Base().LocalCurrencyID()) HeadField(kFieldRate).blnReadOnly = true;
   if (hostsvc::Options()->AutoReceiptNo()) HeadField(kFieldBillNo).blnReadOnly = true;
+  appliedTemplate_.emplace(lngTempID, lngReceiptTypeID_);
+}
+
+bool clsOrder::TemplateApplied(Long lngTempID) {
+  const Long billType = ModulePublic::StrToLng(Window().lblHead(2).Tag());
+  return appliedTemplate_ && *appliedTemplate_ == std::pair(lngTempID, billType);
 }
 
 void clsOrder::ModiRateReadOnly() {

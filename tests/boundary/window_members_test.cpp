@@ -11,6 +11,8 @@
 
 #include "fixture.h"
 #include "platform/com/bstr.h"
+#include "platform/ui/input.h"
+#include "save/fixture.h"
 #include "platform/com/class_factory.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/safearray.h"
@@ -74,6 +76,7 @@ class WindowMembersTest : public BoundaryTest {
   using BoundaryTest::connection;
   using BoundaryTest::host;
   using BoundaryTest::responder;
+  using BoundaryTest::MessageLog;
 
   void SetUp() override {
     BoundaryTest::SetUp();
@@ -141,7 +144,7 @@ com::HRESULT Status(const std::function<void()>& call) {
 struct MemberCase {
   const char* what;
   long kind;
-  long bill;
+  long bill;  // below 0: not shown
   const char* before;  // stored data the case starts from, or nullptr
   std::function<void(WindowMembersTest&, IDispatch*)> check;
 };
@@ -290,6 +293,78 @@ TEST_F(WindowMembersTest, EveryPublicMemberAnswersAHostByNameWithItsArgumentType
          EXPECT_TRUE(com::call(w, "blnDeleteARow", {Variant(1)}).toBool());
          EXPECT_FALSE(com::call(w, "blnDeleteARow", {Variant(0)}).toBool()) << "the header row is no line";
        }},
+      {"SaveBill takes the input left open first; a value it refuses answers False", kPurchase, 1, nullptr,
+       [](T& t, IDispatch* w) {
+         ui::input::click(*FormOf(w).FindControl("lblMemo", 1));
+         ui::input::press(ui::key::End);
+         ui::input::typeText("（待确认）");
+         EXPECT_TRUE(com::call(w, "SaveBill").toBool());
+         EXPECT_EQ(t.Stored("SELECT strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"),
+                   "为销售订单XS0001备货（待确认）");
+         ui::input::click(*FormOf(w).FindControl("lblField", 3));
+         ui::input::typeText("2026-02-30");
+         t.responder->answer(ui::vbOK);
+         EXPECT_FALSE(com::call(w, "SaveBill").toBool());
+         ASSERT_FALSE(t.responder->boxes().empty());
+         EXPECT_EQ(t.responder->boxes().back().text, "日期格式非法，请重新输入！");
+         EXPECT_EQ(t.Stored("SELECT strDate FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), "2026-03-12");
+         // The host unloads the window: the refusal is said once more, and No closes it without the date.
+         ui::Form& form = FormOf(w);
+         t.responder->answer({ui::vbOK, ui::vbNo});
+         com::call(w, "Unload");
+         EXPECT_FALSE(form.IsLoaded());
+       }},
+      {"WriteForm refuses the bill of a record that is no text, whichever object fills it", kSale, -1, nullptr,
+       [](T& t, IDispatch* w) {
+         const std::string orders = t.Stored("SELECT COUNT(*) FROM SaleOrder");
+         const std::string first = save_test::SaleLine(1, 2, 1, 1, 904, "XS0601").text();
+         EXPECT_EQ(com::call(w, "WriteForm", {Variant(first)}).toI2(), 1);
+         std::u16string broken =
+             com::utf8ToUtf16(save_test::SaleLine(2, 2, 1, 1, 904, "XS0601").set(27, "备注").text());
+         broken.insert(broken.find(u"备注"), 1, char16_t{0xD800});
+         EXPECT_EQ(com::call(w, "WriteForm", {Variant(com::Bstr{std::u16string_view(broken)})}).toI2(), 0);
+         EXPECT_EQ(com::call(w, "SaveAddBill").toI2(), 0);
+         EXPECT_EQ(t.Stored("SELECT COUNT(*) FROM SaleOrder"), orders) << "not the line filled before it";
+         EXPECT_NE(t.MessageLog().find("记录不是有效的文本"), std::string::npos) << t.MessageLog();
+       }},
+      {"the rights read by name: a host lowers blnEdit and raises it back, never past the rights", kSale, 0, nullptr,
+       [](T&, IDispatch* w) {
+         ui::FlexGrid& grid = Grid(w);
+         EXPECT_TRUE(com::getProperty(w, "blnEdit").toBool());
+         EXPECT_FALSE(com::getProperty(w, "mblnHaveViewRight").toBool()) << "no stored bill was loaded";
+         EXPECT_NE(Status([&] { com::putProperty(w, "mblnHaveViewRight", Variant(true)); }), com::S_OK);
+         com::putProperty(w, "blnEdit", Variant(false));
+         EXPECT_FALSE(com::getProperty(w, "blnEdit").toBool());
+         const long rows = grid.Rows();
+         com::call(w, "InsertARow", {Variant(true)});
+         EXPECT_EQ(grid.Rows(), rows) << "lowered: the bill takes no line";
+         com::putProperty(w, "blnEdit", Variant(true));
+         EXPECT_TRUE(com::getProperty(w, "blnEdit").toBool());
+         com::call(w, "InsertARow", {Variant(true)});
+         EXPECT_EQ(grid.Rows(), rows + 1);
+       }},
+      {"another maker's bill: viewed in full, and blnEdit is not raised", kSale, 2,
+       "UPDATE SaleOrder SET lngOperatorID = 2 WHERE lngSaleOrderID = 2",
+       [](T&, IDispatch* w) {
+         EXPECT_TRUE(com::getProperty(w, "mblnHaveViewRight").toBool());
+         EXPECT_FALSE(com::getProperty(w, "blnEdit").toBool());
+         com::putProperty(w, "blnEdit", Variant(true));
+         EXPECT_FALSE(com::getProperty(w, "blnEdit").toBool());
+       }},
+      {"the reserved number's date and the automatic price switch are read and written by name", kPurchase, 0,
+       nullptr,
+       [](T&, IDispatch* w) {
+         EXPECT_EQ(com::getProperty(w, "NewReceiptDate").toString(), "2026-03-20");
+         com::putProperty(w, "NewReceiptDate", Variant("2026-3-21"));
+         EXPECT_EQ(com::getProperty(w, "NewReceiptDate").toString(), "2026-03-21");
+         EXPECT_EQ(Status([&] { com::putProperty(w, "NewReceiptDate", Variant("2026-02-30")); }),
+                   com::DISP_E_TYPEMISMATCH);
+         EXPECT_EQ(com::getProperty(w, "NewReceiptDate").toString(), "2026-03-21");
+         com::putProperty(w, "NewReceiptDate", Variant("2026-03-20"));  // the number is given back for it
+         EXPECT_FALSE(com::getProperty(w, "mblnAutoQuerryPrice").toBool());
+         com::putProperty(w, "mblnAutoQuerryPrice", Variant(true));
+         EXPECT_TRUE(com::getProperty(w, "mblnAutoQuerryPrice").toBool());
+       }},
       {"InitCreditMessage and BuildCreditNoteMsg show the customer's credit", kSale, 0,
        "INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) "
        "VALUES (0, '单据开关设置', '12-1-CM', 'True', 'Boolean')",
@@ -305,8 +380,9 @@ TEST_F(WindowMembersTest, EveryPublicMemberAnswersAHostByNameWithItsArgumentType
     SCOPED_TRACE(c.what);
     if (c.before) connection->Execute(c.before);
     IDispatch* w = NewWindow(c.kind);
+    // A bill below 0: the window is filled unseen, as a host imports.
     if (c.bill > 0) com::call(w, "ShowAOldBill", {Variant(static_cast<com::LONG>(c.bill))});
-    else com::call(w, "ShowANewBill");
+    else if (c.bill == 0) com::call(w, "ShowANewBill");
     ui::DoEvents();
     c.check(*this, w);
   }

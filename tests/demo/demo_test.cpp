@@ -55,6 +55,15 @@ TEST_F(DemoTest, ThePlainRunShowsAStoredBillAndANewOneDrawsThemAndSaysWhatToTryN
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2) << "looking saves nothing";
 }
 
+TEST_F(DemoTest, ANewBillShownWithItsPicturesLeavesNoNumberBooked) {
+  // The typing picture leaves a department typed in its input; the demo saves nothing.
+  const DemoRun run = RunDemo({database, "--show", "sale:new", "--pictures", (folder / "pictures").string()});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "sale-new-typing.png")) << Said(run);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE bytState = 1"), 0) << Said(run);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2) << Said(run);
+}
+
 TEST_F(DemoTest, TheSampleReceiptsSaveTheGoodBillsAndNameTheRefusedOne) {
   const DemoRun run = RunDemo({database, "--receipts", kSample.string(), "--list"});
   EXPECT_EQ(run.status, 1) << "one bill is refused on purpose\n" << Said(run);

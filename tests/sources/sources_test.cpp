@@ -242,13 +242,14 @@ TEST_F(SourcesTest, TheContractButtonsFillLinesFromTheChosenContract) {
     EXPECT_EQ(w.lblField(13).Caption(), c.field);
     EXPECT_TRUE(Order(w).blnIsChanged);
 
-    // Cancelled: the lines stay, the contract field shows no contract.
+    // Cancelled: nothing changes, the contract field included.
     const std::string grid = GridText(w);
+    Order(w).blnIsChanged = false;
     responder->cancelNext("ContractChoice");
     input::click(w.cmdButton(c.button));
     EXPECT_EQ(GridText(w), grid);
-    EXPECT_EQ(w.lblField(13).Caption(), "");
-    Order(w).blnIsChanged = false;
+    EXPECT_EQ(w.lblField(13).Caption(), c.field);
+    EXPECT_FALSE(Order(w).blnIsChanged);
     ui::Unload(w);
   }
 }
