@@ -46,6 +46,9 @@ TEST_F(DemoTest, ThePlainRunShowsAStoredBillAndANewOneDrawsThemAndSaysWhatToTryN
     EXPECT_TRUE(Has(listed, part)) << part << "\n" << Said(run);
   EXPECT_TRUE(Has(run.out, "Showed the stored sale order XS0001 (ID 1): 已审批")) << Said(run);
   EXPECT_TRUE(Has(run.out, "Showed a new sale order: the window holds the number XS0003")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "The host logged in as 管理员 (operator 1) of organization 1 on 2026-03-20 and handed the "
+                           "library its services\n"))
+      << Said(run);
   EXPECT_TRUE(Has(run.out, "The pictures are in " + (folder / "demo-output" / "pictures").string())) << Said(run);
   for (const char* next : {"demo.sh --list", "demo.sh --show sale:1\n", "--receipts ", "sample_receipts.txt"})
     EXPECT_TRUE(Has(run.out, next)) << next << "\n" << Said(run);
@@ -181,6 +184,71 @@ TEST_F(DemoTest, APrintedBillShowsEveryFigureWholeInTheCallersFolder) {
     const double left = 2 * centre - right;
     EXPECT_GE(figure->xMin, left + 3 - 0.5) << "the cell runs from " << left << " to " << right;
   }
+}
+
+// The memo of purchase order 1 is longer than a quarter of the page: it takes what it needs, and the
+// maker after it starts where it ends.
+TEST_F(DemoTest, APrintedMemoIsWholeBesideTheMaker) {
+  const DemoRun run = RunDemo({database, "--show", "purchase:1", "--command", "print"});
+  ASSERT_EQ(run.status, 0) << Said(run);
+  const auto words = PdfWords(folder / "demo-output" / "print" / "PurchaseOrder-1.pdf");
+  if (!words) GTEST_SKIP() << "pdftotext is missing: scripts/deps.sh installs it";
+  std::optional<Word> memo, maker;
+  for (const auto& [text, box] : *words) {
+    if (text == "备注：为销售订单XS0001备货") memo = box;
+    if (text == "制单：管理员") maker = box;
+  }
+  ASSERT_TRUE(memo && maker) << "the memo and the maker are words of their own";
+  EXPECT_LT(memo->xMax, maker->xMin);
+}
+
+// Each command says what came of it: what the file gained, lost or changed, or why the window did
+// nothing.
+TEST_F(DemoTest, EveryCommandSaysWhatCameOfItAndWhyNot) {
+  const struct {
+    const char* show;
+    const char* command;
+    const char* said;
+  } cases[] = {
+      {"sale:1", "delete", "The pop-up menu offers \"删除单据(&D)\" disabled: nothing happened (the bill is 已审批)\n"},
+      {"sale:2", "delete-line",
+       "The pop-up menu offers \"删除分录(&D)\" disabled: nothing happened (the bill was made by 王会计, and the demo "
+       "works as 管理员 (operator 1))\n"},
+      {"sale:1", "void", "The void box 作废 is disabled: nothing happened (the bill is 已审批)\n"},
+      {"sale:2", "flow-info", "The approval flow's button is disabled: nothing happened (the bill was made by 王会计"},
+      {"sale:2", "approve", "not in approval: submit it first with --command approval\n"},
+      {"purchase:1", "copy-paste",
+       "Now shown: number CG0002, status 未审批, V002 广州家具制造厂, 2 lines\nNothing was saved to the file.\n"},
+      {"purchase:1", "delete", "Deleted from the file: purchase order CG0001 (ID 1)\n"},
+      {"purchase:1", "approval",
+       "Changed in the file: purchase order CG0001 (ID 1): 2 lines, amount 25,357.20, 广州家具制造厂, 审批中\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.show) + " " + c.command);
+    database = (folder / (std::string(c.command) + ".db")).string();  // a fresh company for each
+    const DemoRun run = RunDemo({database, "--show", c.show, "--command", c.command});
+    EXPECT_EQ(run.status, 0) << Said(run);
+    EXPECT_TRUE(Has(run.out, c.said)) << Said(run);
+  }
+}
+
+// The small options say what they did, and the registration leaves only its store behind; the
+// pictures of the windows take in the three dialogs.
+TEST_F(DemoTest, SmallOptionsSayWhatTheyDid) {
+  const DemoRun pictures = RunDemo({"--pictures", (folder / "pictures").string()});
+  EXPECT_EQ(pictures.status, 0) << Said(pictures);
+  for (const char* name : {"execution-sale-1.png", "purchase-proposal.png", "alarm-conditions.png"})
+    EXPECT_TRUE(IsPng(folder / "pictures" / name)) << name << "\n" << Said(pictures);
+
+  const DemoRun drawn = RunDemo({"--selftest-picture", (folder / "self.png").string()});
+  EXPECT_EQ(drawn.status, 0) << Said(drawn);
+  EXPECT_TRUE(Has(drawn.out, "Drew a sample window into " + (folder / "self.png").string())) << Said(drawn);
+  const DemoRun registered = RunDemo({"--register"});
+  EXPECT_EQ(registered.status, 0) << Said(registered);
+  EXPECT_TRUE(Has(registered.out, "Registered ")) << Said(registered);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder / "config" / "brennick")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"registry.ini"});
 }
 
 // Several demos making one new company file at once: one makes it, the others wait and find it made,
