@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "script/fixture.h"
 
@@ -184,6 +185,58 @@ TEST_F(DemoTest, APrintedBillShowsEveryFigureWholeInTheCallersFolder) {
     const double left = 2 * centre - right;
     EXPECT_GE(figure->xMin, left + 3 - 0.5) << "the cell runs from " << left << " to " << right;
   }
+}
+
+// The receipt table of README.md, read as a person reads it: the sale column and the purchase column
+// each make the first line of a bill ("a, b" and "a to b" name several fields, "empty" is an empty field);
+// the sale order gets a second line of the plain items the README names. Both bills must save.
+TEST_F(DemoTest, TheReadmesReceiptTableIsEnoughToWriteBillsThatSave) {
+  const std::string readme = ReadText(fs::path(BRENNICK_TEST_DATA).parent_path().parent_path() / "README.md");
+  std::vector<std::string> sale(90), purchase(90);
+  std::istringstream lines(readme.substr(readme.find("| field | what it holds | sale order | purchase order |")));
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  auto split = [](const std::string& text, const std::string& by) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(by, start)) != std::string::npos; start = at + by.size())
+      parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+  };
+  int rows = 0;
+  while (std::getline(lines, line) && line.starts_with("| ")) {
+    const std::vector<std::string> cells = split(line.substr(2, line.size() - 4), " | ");
+    ASSERT_EQ(cells.size(), 4u) << line;
+    std::vector<int> fields;
+    if (const auto to = cells[0].find(" to "); to != std::string::npos)
+      for (int f = std::stoi(cells[0]); f <= std::stoi(cells[0].substr(to + 4)); ++f) fields.push_back(f);
+    else
+      for (const std::string& f : split(cells[0], ", ")) fields.push_back(std::stoi(f));
+    for (auto [column, record] : {std::pair{2, &sale}, std::pair{3, &purchase}}) {
+      std::vector<std::string> values = split(cells[static_cast<std::size_t>(column)], ", ");
+      for (std::string& v : values) v = v == "empty" ? "" : v.substr(1, v.size() - 2);  // `x`
+      ASSERT_TRUE(values.size() == fields.size() || values.size() == 1) << line;
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        (*record)[static_cast<std::size_t>(fields[k] - 1)] = values[values.size() == 1 ? 0 : k];
+    }
+    ++rows;
+  }
+  ASSERT_GT(rows, 30) << "the table was found";
+  auto text = [](const std::vector<std::string>& record) {
+    std::string out;
+    for (std::size_t f = 0; f < record.size(); ++f) out += (f ? "\t" : "") + record[f];
+    return out + "\n";
+  };
+  std::vector<std::string> second = sale;
+  for (auto [field, value] : {std::pair{29, "2"}, {30, "101"}, {34, "10"}, {35, "2.5"}, {38, ""}, {39, ""},
+                              {41, ""}, {42, ""}})
+    second[static_cast<std::size_t>(field - 1)] = value;
+  const DemoRun run = RunDemo({database, "--receipts", Write("readme.txt", text(sale) + text(second) + "\n" + text(purchase))});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Saved to the file: sale order XS0101 (ID 3): 2 lines, amount 1,833.00")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Saved to the file: purchase order CG0101 (ID 23): 1 line, amount 3,955.00")) << Said(run);
 }
 
 // The memo of purchase order 1 is longer than a quarter of the page: it takes what it needs, and the
