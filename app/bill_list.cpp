@@ -140,12 +140,17 @@ void PrintChanges(const std::vector<StoredBill>& before, const std::vector<Store
   if (!any) std::fputs("Nothing was saved to the file.\n", out);
 }
 
+std::string LoggedInOperator(refhost::ReferenceHost& host) {
+  return host.Connection()
+      .Scalar("SELECT TRIM(strOperatorName) FROM Operator WHERE lngOperatorID = ?1",
+              {host.CurrentSession().OperatorID()})
+      .toText();
+}
+
 void PrintAlarmConditions(refhost::ReferenceHost& host, std::FILE* out) {
   const long operatorID = host.CurrentSession().OperatorID(), organizationID = host.CurrentSession().OrganizationID();
   db::Connection& c = host.Connection();
-  const std::string name =
-      c.Scalar("SELECT TRIM(strOperatorName) FROM Operator WHERE lngOperatorID = ?1", {operatorID}).toText();
-  std::string text = "The alarm conditions of " + name + " (operator " + std::to_string(operatorID) +
+  std::string text = "The alarm conditions of " + LoggedInOperator(host) + " (operator " + std::to_string(operatorID) +
                      ") in organization " + std::to_string(organizationID) + ": ";
   auto rs = c.OpenResultset(
       "SELECT lngOverDate, lngBeforeDate, dblAmount FROM WarnCondition WHERE lngOperatorID = ?1 AND "

@@ -49,6 +49,9 @@ void PrintChanges(const std::vector<StoredBill>& before, const std::vector<Store
 // 订单金额超过 off".
 void PrintAlarmConditions(refhost::ReferenceHost& host, std::FILE* out);
 
+// The name of the operator the host logged in as.
+std::string LoggedInOperator(refhost::ReferenceHost& host);
+
 // Whether the company file holds the bill of the kind with this ID.
 bool BillStored(db::Connection& connection, bool sale, long id);
 

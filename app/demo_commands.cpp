@@ -60,9 +60,8 @@ std::string Why(CommandTarget& t) {
   const long maker = makerLabel ? std::atol(makerLabel->Tag().c_str()) : 0;
   const long me = t.host.CurrentSession().OperatorID();
   if (maker != 0 && maker != me) {
-    const std::string name =
-        t.host.Connection().Scalar("SELECT TRIM(strOperatorName) FROM Operator WHERE lngOperatorID = ?1", {me}).toText();
-    facts.push_back("the bill was made by " + Caption(t.form, "lblMemo", 3) + ", and the demo works as " + name +
+    facts.push_back("the bill was made by " + Caption(t.form, "lblMemo", 3) + ", and the demo works as " +
+                    LoggedInOperator(t.host) +
                     " (operator " + std::to_string(me) + ")");
   }
   std::string text;

@@ -147,7 +147,7 @@ struct Company {
   com::ComPtr<_OrerBillInterface> bill;
 };
 
-void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
+void HandOver(_OrerBillInterface& bill, refhost::ReferenceHost& host) {
   com::Bstr version("1");
   Check(bill.put_mgVersionType(version.get()), "mgVersionType");
   Check(bill.putref_mgclsTemplate(host.Template().get()), "mgclsTemplate");
@@ -166,12 +166,9 @@ void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
   Check(bill.putref_mgclsPublicForm(host.PublicForms().get()), "mgclsPublicForm");
   Check(bill.putref_mgclsAccount(host.Account().get()), "mgclsAccount");
   const refhost::Session& session = host.CurrentSession();
-  const std::string name = host.Connection()
-                               .Scalar("SELECT TRIM(strOperatorName) FROM Operator WHERE lngOperatorID = ?1",
-                                       {session.OperatorID()})
-                               .toText();
   std::printf("The host logged in as %s (operator %d) of organization %d on %s and handed the library its services\n",
-              name.c_str(), session.OperatorID(), session.OrganizationID(), session.LoginDate().c_str());
+              brennick::demo::LoggedInOperator(host).c_str(), session.OperatorID(), session.OrganizationID(),
+              session.LoginDate().c_str());
 }
 
 // The library keeps what it was handed for as long as it is loaded; a host that closes its database

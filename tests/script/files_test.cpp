@@ -130,14 +130,13 @@ TEST_F(ScriptFileTest, TheHostsVoidCommandOnAnApprovedSaleOrderDoesNothing) {
 TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
   const DemoRun run = RunFile("sale_order_refusals.script", "sale:new");
   EXPECT_EQ(run.status, 0) << Said(run);
-  for (const char* refusal : {
-           "    表体数据不足不能存盘！\n    -> answered 1 OK",
-           "    往来单位（C101 杭州文华办公用品店）没有使用物资（P103 电解铜）的权限\n    -> answered 1 OK",
-           "号销售订单的内容已经被修改，是否需要保存？\n    -> answered 7 No",
-           "    单位为空不能存盘！\n    -> answered 1 OK",
-           "    第1行”的金额或数量值太大（不能超过千亿）！\n    -> answered 1 OK",
-       })
-    EXPECT_TRUE(Has(run.out, refusal)) << "missing: " << refusal << "\n" << Said(run);
+  ExpectSaid(run, {
+      "    表体数据不足不能存盘！\n    -> answered 1 OK",
+      "    往来单位（C101 杭州文华办公用品店）没有使用物资（P103 电解铜）的权限\n    -> answered 1 OK",
+      "号销售订单的内容已经被修改，是否需要保存？\n    -> answered 7 No",
+      "    单位为空不能存盘！\n    -> answered 1 OK",
+      "    第1行”的金额或数量值太大（不能超过千亿）！\n    -> answered 1 OK",
+  });
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID > 2"), 0);
 }

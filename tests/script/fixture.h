@@ -151,4 +151,9 @@ inline std::string Said(const DemoRun& run) {
 
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Each part must stand in what the run printed on standard output; each one missing is named.
+inline void ExpectSaid(const DemoRun& run, std::initializer_list<const char*> parts) {
+  for (const char* part : parts) EXPECT_TRUE(Has(run.out, part)) << "missing: " << part << "\n" << Said(run);
+}
+
 }  // namespace script_test
