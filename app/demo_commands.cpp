@@ -1,9 +1,11 @@
 #include "app/demo_commands.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "app/bill_list.h"
 #include "platform/ui/controls.h"
@@ -29,20 +31,6 @@ ui::Control& Find(ui::Form& form, const char* name, int index = -1) {
   return *control;
 }
 
-void Menu(refhost::ReferenceHost& host, const char* name) {
-  ui::Menu* menu = host.MainWindowObject().FindMenu(name);
-  if (!menu) throw std::runtime_error(std::string("the host has no menu ") + name);
-  if (!menu->Choose()) std::printf("The host's menu item %s is disabled: nothing happened\n", name);
-}
-
-void Popup(ui::TestResponder& responder, ui::Control& where, double y, const std::string& caption) {
-  const std::size_t before = responder.popups().size();
-  responder.choose(caption);
-  in::mouseUp(where, 300, y, ui::RightButton);
-  if (responder.popups().size() == before || responder.popups().back().chosen.empty())
-    std::printf("The pop-up menu did not offer \"%s\": nothing happened\n", caption.c_str());
-}
-
 std::string Caption(ui::Form& form, const char* name, int index) {
   ui::Control* c = form.FindControl(name, index);
   auto* label = dynamic_cast<ui::Label*>(c);
@@ -60,13 +48,71 @@ struct CommandTarget {
   std::string number;
 };
 
+// What the window and the host say of the bill that keeps a person from changing it: its approval
+// status, its void mark and its maker beside the operator the demo works as. Empty when none of it.
+std::string Why(CommandTarget& t) {
+  std::vector<std::string> facts;
+  const std::string status = Caption(t.form, "lblMemo", 5);
+  if (!status.empty() && status != "未审批") facts.push_back("the bill is " + status);
+  if (auto* box = dynamic_cast<ui::CheckBox*>(t.form.FindControl("chkPrint", 1)); box && box->Value() == 1)
+    facts.push_back("the bill is void");
+  const ui::Control* makerLabel = t.form.FindControl("lblMemo", 3);
+  const long maker = makerLabel ? std::atol(makerLabel->Tag().c_str()) : 0;
+  const long me = t.host.CurrentSession().OperatorID();
+  if (maker != 0 && maker != me) {
+    facts.push_back("the bill was made by " + Caption(t.form, "lblMemo", 3) + ", and the demo works as " +
+                    LoggedInOperator(t.host) +
+                    " (operator " + std::to_string(me) + ")");
+  }
+  std::string text;
+  for (const std::string& f : facts) text += (text.empty() ? "" : "; ") + f;
+  return text;
+}
+
+void Refused(CommandTarget& t, const std::string& what) {
+  const std::string why = Why(t);
+  std::printf("%s: nothing happened%s\n", what.c_str(), why.empty() ? "" : (" (" + why + ")").c_str());
+}
+
+void Menu(CommandTarget& t, const char* name) {
+  ui::Menu* menu = t.host.MainWindowObject().FindMenu(name);
+  if (!menu) throw std::runtime_error(std::string("the host has no menu ") + name);
+  if (!menu->Choose()) Refused(t, std::string("The host's menu item ") + name + " is disabled");
+}
+
+void Popup(CommandTarget& t, ui::Control& where, double y, const std::string& caption) {
+  const std::size_t before = t.responder.popups().size();
+  t.responder.choose(caption);
+  in::mouseUp(where, 300, y, ui::RightButton);
+  const auto& popups = t.responder.popups();
+  if (popups.size() == before) {
+    Refused(t, "No pop-up menu came up for \"" + caption + "\"");
+    return;
+  }
+  const ui::PopupRecord& shown = popups.back();
+  if (!shown.chosen.empty()) return;
+  for (std::size_t i = 0; i < shown.items.size(); ++i)
+    if (shown.items[i] == caption) return Refused(t, "The pop-up menu offers \"" + caption + "\" disabled");
+  std::printf("The pop-up menu did not offer \"%s\": nothing happened\n", caption.c_str());
+}
+
+// A person presses a button or box of the window; one that is disabled takes nothing.
+void Press(CommandTarget& t, const char* name, int index, const char* what) {
+  ui::Control& control = Find(t.form, name, index);
+  if (!control.Enabled() || !control.IsShown()) {
+    Refused(t, std::string(what) + " is " + (control.Enabled() ? "not shown" : "disabled"));
+    return;
+  }
+  in::click(control);
+}
+
 constexpr double kFirstLine = 400;  // the middle of the grid's first line, in twips
 
-void BillMenu(CommandTarget& t, const char* caption) { Popup(t.responder, Find(t.form, "LblBack"), 300, caption); }
+void BillMenu(CommandTarget& t, const char* caption) { Popup(t, Find(t.form, "LblBack"), 300, caption); }
 
 void LineMenu(CommandTarget& t, const char* caption) {
   in::clickCell(dynamic_cast<ui::FlexGrid&>(t.grid), 1, 1);
-  Popup(t.responder, t.grid, kFirstLine, caption);
+  Popup(t, t.grid, kFirstLine, caption);
 }
 
 void Approve(CommandTarget& t) {
@@ -74,8 +120,11 @@ void Approve(CommandTarget& t) {
   // host tells the window it is active again.
   ui::Form approver("frmApprover");
   approver.Show();
-  if (!t.host.FlowObject().Approve(t.sale ? 12 : 1, static_cast<host::Long>(t.billID)))
-    std::printf("The host's approver found bill %s not in approval\n", t.number.c_str());
+  if (!t.host.FlowObject().Approve(t.sale ? 12 : 1, static_cast<host::Long>(t.billID))) {
+    const std::string status = Caption(t.form, "lblMemo", 5);
+    std::printf("The host's approver found bill %s not in approval: %s\n", t.number.c_str(),
+                status == "未审批" ? "submit it first with --command approval" : ("the bill is " + status).c_str());
+  }
   in::activate(t.form);
   ui::Unload(approver);
 }
@@ -88,24 +137,24 @@ struct BillCommand {
 
 const BillCommand kCommands[] = {
     {"print", "File > Print: prints the bill to a PDF in demo-output/print of the current folder",
-     [](CommandTarget& t) { Menu(t.host, "mnuFilePrint"); }},
+     [](CommandTarget& t) { Menu(t, "mnuFilePrint"); }},
     {"batch-print", "File > Batch print: prints every bill of the kind marked to print",
      [](CommandTarget& t) {
        t.responder.reply("BatchPrint", "*");
-       Menu(t.host, "mnuFilePrintReceipt");
+       Menu(t, "mnuFilePrintReceipt");
      }},
     {"list", "File > Bill list: the host's list of the kind's bills",
-     [](CommandTarget& t) { Menu(t.host, "mnuFileReceiptList"); }},
+     [](CommandTarget& t) { Menu(t, "mnuFileReceiptList"); }},
     {"locate", "File > Locate bill: the host's locator, choosing nothing",
-     [](CommandTarget& t) { Menu(t.host, "mnuFileReceiptPosition"); }},
-    {"new", "Edit > New bill", [](CommandTarget& t) { Menu(t.host, "mnuEditNew"); }},
+     [](CommandTarget& t) { Menu(t, "mnuFileReceiptPosition"); }},
+    {"new", "Edit > New bill", [](CommandTarget& t) { Menu(t, "mnuEditNew"); }},
     {"delete", "the bill menu's delete (answering Yes)", [](CommandTarget& t) { BillMenu(t, "删除单据(&D)"); }},
     {"delete-line", "the line menu's delete of the first line (answering Yes)",
      [](CommandTarget& t) { LineMenu(t, "删除分录(&D)"); }},
     {"copy-paste", "the bill menu's copy, Edit > New bill, the bill menu's paste",
      [](CommandTarget& t) {
        BillMenu(t, "复制单据(&C)");
-       Menu(t.host, "mnuEditNew");
+       Menu(t, "mnuEditNew");
        BillMenu(t, "粘贴单据(&P)");
      }},
     {"ledger", "the line menu's stock ledger of the first line's item",
@@ -113,16 +162,20 @@ const BillCommand kCommands[] = {
     // The void mark reaches the database when the bill is saved: the person saves it with the button.
     {"void", "the void box (answering Yes), then the save button",
      [](CommandTarget& t) {
-       in::click(Find(t.form, "chkPrint", 1));
-       in::click(Find(t.form, "cmdButton", 4));
+       auto* box = dynamic_cast<ui::CheckBox*>(&Find(t.form, "chkPrint", 1));
+       const int was = box ? box->Value() : 0;
+       Press(t, "chkPrint", 1, "The void box 作废");
+       if (box && box->Value() != was) Press(t, "cmdButton", 4, "The save button");
      }},
     {"approval", "the approval button: submit, withdraw or cancel, as its caption says",
-     [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", t.sale ? 11 : 10)); }},
-    {"approve", "the host's approver approves the bill; the window learns it", Approve},
+     [](CommandTarget& t) { Press(t, "cmdButton", t.sale ? 11 : 10, "The approval button"); }},
+    {"approve", "the host's approver approves the bill (after approval has submitted it); the window learns it",
+     Approve},
     {"flow-info", "the approval flow's information",
-     [](CommandTarget& t) { in::click(Find(t.form, "cmdConfirmInfo")); }},
-    {"next", "the next-bill button", [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", 0)); }},
-    {"previous", "the previous-bill button", [](CommandTarget& t) { in::click(Find(t.form, "cmdButton", 1)); }},
+     [](CommandTarget& t) { Press(t, "cmdConfirmInfo", -1, "The approval flow's button"); }},
+    {"next", "the next-bill button", [](CommandTarget& t) { Press(t, "cmdButton", 0, "The next-bill button"); }},
+    {"previous", "the previous-bill button",
+     [](CommandTarget& t) { Press(t, "cmdButton", 1, "The previous-bill button"); }},
 };
 
 }  // namespace
@@ -143,14 +196,12 @@ int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long bill
     if (buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL) return ui::IDYES;
     return std::nullopt;
   });
-  const std::filesystem::path printFolder = std::filesystem::absolute("demo-output/print");
-  std::filesystem::create_directories(printFolder);
-  host.PrintFolder(printFolder.string());
   host.MainWindowObject().OnOpenBill([](host::Integer type, host::Long id) {
     std::printf("The host would open bill %d of receipt type %d\n", id, type);
   });
-  const std::size_t boxesBefore = responder.boxes().size(), dialogsBefore = responder.dialogs().size(),
-                    printedBefore = host.Printed().size();
+  const std::size_t boxesBefore = responder.boxes().size(), dialogsBefore = responder.dialogs().size();
+  std::size_t printed = host.Printed().size();
+  const std::vector<StoredBill> stored = StoredBills(host, sale ? BillKinds::Sale : BillKinds::Purchase);
   CommandTarget target{form, sale, billID, host, responder, Find(form, "GrdCol"), Caption(form, "lblField", 2)};
   std::printf("Command %s on %s %s\n", name.c_str(), sale ? "sale order" : "purchase order", target.number.c_str());
   command->run(target);
@@ -162,19 +213,36 @@ int RunBillCommand(const std::string& name, ui::Form& form, bool sale, long bill
     const ui::DialogRecord& d = responder.dialogs()[i];
     std::printf("Host dialog %s: %s\n", d.kind.c_str(), d.detail.c_str());
   }
-  for (std::size_t i = printedBefore; i < host.Printed().size(); ++i)
-    std::printf("%s %s\n", host.Printed()[i].printed ? "Printed" : "Previewed", host.Printed()[i].file.c_str());
+  TellPrinted(host, printed, "", stdout);
   auto* voidBox = dynamic_cast<ui::CheckBox*>(form.FindControl("chkPrint", 1));
-  std::printf("Now shown: number %s, status %s%s\n", Caption(form, "lblField", 2).c_str(),
-              Caption(form, "lblMemo", 5).c_str(), voidBox && voidBox->Value() == 1 ? ", void" : "");
+  long lines = 0;
+  if (auto* grid = dynamic_cast<ui::FlexGrid*>(form.FindControl("GrdCol")))
+    for (long r = 1; r < grid->Rows(); ++r) lines += grid->TextMatrix(r, 1).empty() ? 0 : 1;
+  const std::string partner = Caption(form, "lblHead", 1);
+  std::printf("Now shown: number %s, status %s%s, %s, %ld %s\n", Caption(form, "lblField", 2).c_str(),
+              Caption(form, "lblMemo", 5).c_str(), voidBox && voidBox->Value() == 1 ? ", void" : "",
+              partner.empty() ? "no partner" : partner.c_str(), lines, lines == 1 ? "line" : "lines");
   // The demo leaves without saving: a changed bill's save question on the way out is answered No.
   responder.onBox([](const ui::BoxRecord& box) -> std::optional<int> {
     if ((box.style & 0xF) == ui::MB_YESNOCANCEL) return ui::IDNO;
     return std::nullopt;
   });
+  PrintChanges(stored, StoredBills(host, sale ? BillKinds::Sale : BillKinds::Purchase), stdout);
   std::printf("Stored %s:\n", sale ? "sale orders" : "purchase orders");
   PrintStoredBills(host, stdout, sale ? BillKinds::Sale : BillKinds::Purchase);
   return 0;
+}
+
+void UsePrintFolder(refhost::ReferenceHost& host) {
+  host.PrintFolder(std::filesystem::absolute("demo-output/print").string());
+}
+
+void TellPrinted(const refhost::ReferenceHost& host, std::size_t& told, const std::string& where, std::FILE* out) {
+  for (; told < host.Printed().size(); ++told) {
+    const refhost::PrintedBill& p = host.Printed()[told];
+    std::fprintf(out, "%s%s %s\n", where.empty() ? "" : (where + ": ").c_str(), p.printed ? "Printed" : "Previewed",
+                 p.file.c_str());
+  }
 }
 
 }  // namespace brennick::demo

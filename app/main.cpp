@@ -33,13 +33,13 @@
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/dump.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/responder.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
 #include "app/bill_list.h"
 #include "app/demo_commands.h"
+#include "app/entries.h"
 #include "app/options.h"
 #include "app/receipts.h"
 #include "app/script.h"
@@ -148,7 +148,7 @@ struct Company {
   com::ComPtr<_OrerBillInterface> bill;
 };
 
-void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
+void HandOver(_OrerBillInterface& bill, refhost::ReferenceHost& host) {
   com::Bstr version("1");
   Check(bill.put_mgVersionType(version.get()), "mgVersionType");
   Check(bill.putref_mgclsTemplate(host.Template().get()), "mgclsTemplate");
@@ -166,7 +166,10 @@ void HandOver(_OrerBillInterface& bill, const refhost::ReferenceHost& host) {
   Check(bill.putref_mgclsRight(host.Rights().get()), "mgclsRight");
   Check(bill.putref_mgclsPublicForm(host.PublicForms().get()), "mgclsPublicForm");
   Check(bill.putref_mgclsAccount(host.Account().get()), "mgclsAccount");
-  std::printf("Handed over mgVersionType 1 and the host's 15 objects\n");
+  const refhost::Session& session = host.CurrentSession();
+  std::printf("The host logged in as %s (operator %d) of organization %d on %s and handed the library its services\n",
+              brennick::demo::LoggedInOperator(host).c_str(), session.OperatorID(), session.OrganizationID(),
+              session.LoginDate().c_str());
 }
 
 // The library keeps what it was handed for as long as it is loaded; a host that closes its database
@@ -184,7 +187,6 @@ void TakeBack(_OrerBillInterface& bill) {
       &_OrerBillInterface::putref_mgclsAccount,
   };
   for (Put put : puts) Check((bill.*put)(nullptr), "handing back a host object");
-  std::printf("Took the host's objects back\n");
 }
 
 // The window behind a handle the library gave, shown and laid out at each size, drawn into DIR. After
@@ -246,6 +248,9 @@ int RunPictures(const fs::path& dir) {
   Check(bill->lngFrmPurchaseOrderHwnd(&purchase), "lngFrmPurchaseOrderHwnd");
   dialogPicture("frmMakeOrder", "purchase-proposal");
   ui::input::click(ButtonOf(purchase, 7));
+  // The alarm conditions as the host opens them, on the demo operator's stored row.
+  dialogPicture("frmWarCondition", "alarm-conditions");
+  Check(bill->SetCondition(), "SetCondition");
   Check(bill->Unload_FrmSaleOrder(), "Unload_FrmSaleOrder");
   Check(bill->Unload_FrmPurchaseOrder(), "Unload_FrmPurchaseOrder");
   TakeBack(*bill);
@@ -266,12 +271,7 @@ void TypingPicture(ui::Form& form, const fs::path& file) {
 // What the window holds, printed, and its picture when asked.
 void Describe(ui::Form& form, const brennick::demo::ShowRequest& request, const std::string& pictures,
               bool dumpIt = true) {
-  if (dumpIt) {
-    ui::DumpOptions dump;
-    dump.hidden = false;
-    dump.zeroWidthColumns = false;
-    std::fputs(ui::Dump(form, dump).c_str(), stdout);
-  }
+  if (dumpIt) std::fputs(script::WindowText(form).c_str(), stdout);
   if (pictures.empty()) return;
   fs::create_directories(pictures);
   const fs::path file = fs::path(pictures) / (std::string(request.sale ? "sale" : "purchase") + "-" +
@@ -347,6 +347,8 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   else
     plain = &ui::TestResponder::install();
   HandOver(bill, host);
+  brennick::demo::UsePrintFolder(host);
+  const std::vector<brennick::demo::StoredBill> storedBefore = brennick::demo::StoredBills(host);
 
   const char* kind = request.sale ? "sale" : "purchase";
   ui::Form* form = ShowBill(bill, request.sale, request.id);
@@ -388,8 +390,11 @@ int RunShow(const brennick::demo::ShowRequest& request, const std::string& path,
   target.pictures = pictures;
   target.describe = [&] { Describe(*form, request, pictures); };
   target.unload = unload;
+  std::size_t printed = host.Printed().size();
+  target.after = [&](const std::string& where) { brennick::demo::TellPrinted(host, printed, where, stdout); };
   const int status = script::Run(*steps, target, *scripted, stdout);
   TakeBack(bill);
+  brennick::demo::PrintChanges(storedBefore, brennick::demo::StoredBills(host), stdout);
   return status;
 }
 
@@ -401,6 +406,7 @@ int RunReceipts(const std::string& file, const std::string& path) {
   _OrerBillInterface& bill = *company.bill;
   ui::TestResponder::install();  // nobody sits at the demo: a box takes its default answer
   HandOver(bill, company.host);
+  const std::vector<brennick::demo::StoredBill> storedBefore = brennick::demo::StoredBills(company.host);
   const bool all = brennick::demo::ImportReceipts(
       bill, in, std::cout, [&] { return company.host.BaseClassObject().MessageLog(); },
       [&] { company.host.BaseClassObject().MessageLog(""); });
@@ -408,7 +414,57 @@ int RunReceipts(const std::string& file, const std::string& path) {
   Unload(bill, true);
   Unload(bill, false);
   TakeBack(bill);
+  brennick::demo::PrintChanges(storedBefore, brennick::demo::StoredBills(company.host), stdout);
   return all ? 0 : 1;
+}
+
+// The purchase-order alarm conditions as a host opens them: SetCondition shows the library's dialog
+// modally on the operator's stored conditions. A script acts in it; without one nobody does, and the
+// dialog is closed by its close box. What the file holds is told before and after.
+int RunAlarm(const std::string& path, const std::string& pictures, const script::Script* steps) {
+  Company company(path);
+  refhost::ReferenceHost& host = company.host;
+  _OrerBillInterface& bill = *company.bill;
+  auto conditions = [&] { brennick::demo::PrintAlarmConditions(host, stdout); };
+  auto picture = [&](const ui::Form& form) {
+    if (pictures.empty()) return;
+    fs::create_directories(pictures);
+    const fs::path file = fs::path(pictures) / "alarm-conditions.png";
+    picture::WritePicture(form, file.string());
+    std::printf("Wrote %s\n", file.c_str());
+  };
+  int status = 0;
+  if (steps) {
+    script::ScriptResponder& responder = script::InstallResponder(stdout);
+    HandOver(bill, host);
+    conditions();
+    script::Target target;
+    target.open = [&] { Check(bill.SetCondition(), "SetCondition"); };
+    target.pictures = pictures;
+    target.describe = conditions;
+    status = script::Run(*steps, target, responder, stdout);
+  } else {
+    ui::TestResponder& responder = ui::TestResponder::install();
+    HandOver(bill, host);
+    conditions();
+    responder.onModal("frmWarCondition", [&](ui::Form& form) {
+      std::printf("The host shows the window %s \"%s\" modally:\n%s", form.Name().c_str(), form.Caption().c_str(),
+                  script::WindowText(form).c_str());
+      picture(form);
+      std::printf("Nobody acts in it (--script FILE would): it is closed by its close box, and nothing is saved\n");
+    });
+    Check(bill.SetCondition(), "SetCondition");
+    conditions();
+  }
+  TakeBack(bill);
+  return status;
+}
+
+int RunEntries(const std::string& path) {
+  auto connection = OpenCompany(path);
+  refhost::ReferenceHost host(connection);
+  brennick::demo::PrintEntries(host, stdout);
+  return 0;
 }
 
 int RunList(const std::string& path) {
@@ -486,7 +542,10 @@ int Run(const std::string& path, bool namedDatabase) {
   const std::string demo = "bash " + AsTyped(fs::path(BRENNICK_SOURCE_DIR) / "scripts" / "demo.sh") +
                            (namedDatabase ? " " + path : std::string());
   const std::string sample = AsTyped(fs::path(BRENNICK_SOURCE_DIR) / "app" / "sample_receipts.txt");
-  const std::string typing = AsTyped(fs::path(BRENNICK_SOURCE_DIR) / "tests" / "data" / "scripts" / "new_sale_order.script");
+  const fs::path scripts = fs::path(BRENNICK_SOURCE_DIR) / "tests" / "data" / "scripts";
+  const std::string typing = AsTyped(scripts / "new_sale_order.script");
+  const std::string proposal = AsTyped(scripts / "purchase_proposal.script");
+  const std::string alarm = AsTyped(scripts / "alarm_conditions.script");
   const std::string first = (sale ? "sale:" : "purchase:") + std::to_string(stored == 0 ? 1 : stored);
   std::printf("\nThe pictures are in %s. To try next, from this folder:\n", pictures.c_str());
   const std::pair<std::string, const char*> next[] = {
@@ -495,7 +554,10 @@ int Run(const std::string& path, bool namedDatabase) {
       {demo + " --show sale:new --pictures demo-output/pictures", "a new bill, drawn as it opens and as a person types"},
       {demo + " --show " + first + " --command print", "print it to a PDF in demo-output/print"},
       {demo + " --receipts " + sample, "save the sample's bills without a window (one is refused on purpose)"},
+      {demo + " --entries", "the customers, suppliers, items, taxes, ... and the IDs receipt records name them by"},
       {demo + " --show sale:new --script " + typing, "type and save a sale order as a person would"},
+      {demo + " --show purchase:new --script " + proposal, "the purchase-order proposal, to the orders it writes"},
+      {demo + " --alarm --script " + alarm, "set the purchase-order alarm conditions"},
       {demo + " --help", "every option"},
   };
   for (const auto& [command, what] : next) std::printf("  %s\n      %s\n", command.c_str(), what);
@@ -519,7 +581,13 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.registerServer) return Register(*options.registerServer);
-    if (!options.selftestPicture.empty()) return picture::PictureSelfTest(options.selftestPicture);
+    if (!options.selftestPicture.empty()) {
+      const int drawn = picture::PictureSelfTest(options.selftestPicture);
+      if (drawn == 0)
+        std::printf("Drew a sample window into %s and read it back: every pixel checked is as drawn\n",
+                    options.selftestPicture.c_str());
+      return drawn;
+    }
     std::optional<script::Script> steps;
     if (options.script) {
       steps = script::ReadFile(*options.script);
@@ -538,12 +606,17 @@ int main(int argc, char** argv) {
     int imported = 0;
     if (!options.receipts.empty()) {
       imported = RunReceipts(options.receipts, options.database);
-      if (!options.show && !options.list) return imported;
+      if (!options.show && !options.list && !options.entries) return imported;
     }
     if (options.list) {
       RunList(options.database);
       return imported;
     }
+    if (options.entries) {
+      RunEntries(options.database);
+      return imported;
+    }
+    if (options.alarm) return RunAlarm(options.database, options.pictures, steps ? &*steps : nullptr);
     if (options.show) {
       const int shown = RunShow(*options.show, options.database, options.pictures, steps ? &*steps : nullptr,
                                 options.command);

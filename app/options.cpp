@@ -17,25 +17,35 @@ const char* Usage() {
          "  -h, --help               print this text and exit\n"
          "  --pictures DIR           show the sale order window on a fresh in-memory company and write\n"
          "                           its pictures at three sizes into DIR, with the execution dialog of\n"
-         "                           the first sale order and the purchase-order proposal dialog\n"
+         "                           the first sale order, the purchase-order proposal dialog and the\n"
+         "                           alarm conditions dialog\n"
          "  --show KIND:ID           show a bill through the library's interface as a host does: KIND is\n"
          "                           sale or purchase, ID a stored bill's ID or new; with --pictures DIR\n"
          "                           its picture is written to DIR/KIND-ID.png, and for a new bill a\n"
          "                           second one, DIR/KIND-new-typing.png, with the floating input\n"
          "                           open over the department field\n"
-         "  --script FILE            with --show: run the steps of FILE on the shown window as a person\n"
-         "                           would (click, dblclick, rclick, type, key, menu, answer, expect,\n"
-         "                           picture); exit status 0 when it ran to its end with nothing failed,\n"
-         "                           1 otherwise, 2 when FILE cannot be read; picture NAME writes\n"
-         "                           DIR/NAME.png of --pictures DIR\n"
+         "  --script FILE            with --show or --alarm: run the steps of FILE in the shown window and\n"
+         "                           the dialogs it opens as a person would (click, dblclick, rclick,\n"
+         "                           type, key, menu, answer, expect, picture); exit status 0 when it ran\n"
+         "                           to its end with nothing failed, 1 otherwise, 2 when FILE cannot be\n"
+         "                           read; picture NAME writes DIR/NAME.png of --pictures DIR; ends with\n"
+         "                           what the script saved; printed bills go to demo-output/print\n"
          "  --command NAME           with --show, runs one command on the shown bill as a person does it\n"
          "                           (print, batch-print, list, locate, new, delete, delete-line,\n"
          "                           copy-paste, ledger, void, approval, approve, flow-info, next,\n"
          "                           previous) and tells what came of it; PDFs go to demo-output/print\n"
-         "                           of the current folder; void saves the bill void\n"
+         "                           of the current folder; void saves the bill void; approve\n"
+         "                           approves what an approval run submitted before\n"
          "  --list                   print the stored bills of DATABASE (kind, ID, number, date, partner,\n"
          "                           status, lines, amount): the IDs --show takes; after --receipts FILE\n"
          "                           when both are given\n"
+         "  --entries                print the company's entries with the IDs receipt records name\n"
+         "                           (customers, suppliers, items with their units, taxes, currencies,\n"
+         "                           templates, departments, employees, ...)\n"
+         "  --alarm                  show the purchase-order alarm conditions dialog as the host's\n"
+         "                           SetCondition shows it, on the operator's stored conditions; with\n"
+         "                           --script FILE the script acts in it, with --pictures DIR its picture\n"
+         "                           goes to DIR/alarm-conditions.png; prints the conditions stored after\n"
          "  --receipts FILE          fill and save the bills of FILE through the interface, headless:\n"
          "                           one receipt record a line (fields separated by TAB, field 1 12 for\n"
          "                           a sale order, 1 for a purchase order), an empty line ends a bill;\n"
@@ -90,6 +100,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.pictures = value(i);
     } else if (a == "--list") {
       options.list = true;
+    } else if (a == "--entries") {
+      options.entries = true;
+    } else if (a == "--alarm") {
+      options.alarm = true;
     } else if (a == "--receipts") {
       options.receipts = value(i);
     } else if (a == "--show") {
@@ -107,11 +121,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
       haveDatabase = true;
     }
   }
-  if (options.script && !options.show)
-    throw std::invalid_argument("--script needs --show KIND:ID: a script acts on a shown bill");
+  if (options.alarm && (options.show || options.list || options.entries || !options.receipts.empty() ||
+                        !options.command.empty()))
+    throw std::invalid_argument("--alarm shows the alarm conditions dialog alone: give it alone or with --script and "
+                                "--pictures");
+  if (options.script && !options.show && !options.alarm)
+    throw std::invalid_argument("--script needs --show KIND:ID or --alarm: a script acts in a shown window");
   if (!options.command.empty() && !options.show) throw std::invalid_argument("--command needs --show KIND:ID");
   if (options.list && (options.show || !options.pictures.empty()))
     throw std::invalid_argument("--list prints the stored bills and stops: give it alone or with --receipts");
+  if (options.entries && (options.show || options.list || !options.pictures.empty()))
+    throw std::invalid_argument("--entries prints the IDs of the company's entries and stops: give it alone or "
+                                "with --receipts");
   if (!options.command.empty() && options.script)
     throw std::invalid_argument("--command and --script each act on the shown bill: give one of them");
   return options;

@@ -24,12 +24,15 @@ struct Options {
   std::string command;                          // --command NAME (with --show)
   std::string receipts;                         // --receipts FILE: bills to fill and save
   bool list = false;                            // --list: print the stored bills
+  bool alarm = false;                           // --alarm: the host shows the alarm conditions dialog
+  bool entries = false;                         // --entries: print the IDs receipt records name
 };
 
 // Reads the arguments after the program's name. An unknown option, an option without its value or a
 // second database name is an error (std::invalid_argument with the reason); nothing is ever taken
-// for a database name that starts with "-". A script needs a bill to act on: --script without --show
-// is an error too, and --list goes alone or with --receipts.
+// for a database name that starts with "-". A script needs a window to act in: --script without --show
+// or --alarm is an error too; --list and --entries go alone or with --receipts, --alarm alone or with
+// --script and --pictures.
 Options ParseOptions(const std::vector<std::string>& args);
 
 // Reads "sale:12", "purchase:new" (std::invalid_argument with the reason otherwise).

@@ -2,7 +2,9 @@
 //
 //   # a comment: from a "#" that starts a word to the end of the line
 //   click lblHead(0)            click / dblclick / rclick a control (NAME, NAME(INDEX)) or a grid
-//   dblclick GrdCol(1,2)        cell (NAME(ROW,COL))
+//   dblclick GrdCol(1,2)        cell (NAME(ROW,COL)); FORM.NAME… names a control of a dialog the
+//   click frmMakeOrder.GrdCol(2,1)  library shows (FORM is the dialog's name), NAME alone one of the
+//                               window the host showed
 //   type A01                    characters as typed keys
 //   key Ctrl+Enter              one key with its modifiers: Enter, Tab, Esc, Space, Backspace,
 //                               Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right,
@@ -12,7 +14,8 @@
 //                               Abort, Retry, Ignore, Yes, No) or host dialog (its text; Cancel
 //                               cancels it, "Cancel" in quotes is the text)
 //   expect lblField(2) SO0001   the control's caption (or text, or the cell's text) must be this
-//   picture after-save          the window's picture to DIR/after-save.png
+//   picture after-save          the picture of the window on top (an open dialog, else the host's
+//                               window) to DIR/after-save.png
 //
 // A text runs to the end of the line (blanks around it dropped); in double quotes it keeps its blanks
 // and may hold "#", with \" and \\ for a quote and a backslash. The file is UTF-8 (a leading byte-order
@@ -26,13 +29,14 @@ namespace brennick::demo::script {
 
 enum class Command { Click, DblClick, RClick, Type, Key, Menu, Answer, Expect, Picture };
 
-// A control of the window as the windows name them, or a cell of one of its grids.
+// A control of a window as the windows name them, or a cell of one of its grids.
 struct ControlRef {
+  std::string form;  // the dialog's name ("frmMakeOrder"); "" for the window the host showed
   std::string name;  // "lblHead", "GrdCol"
   int index = -1;    // the element of a control array; -1 for none
   bool cell = false;
   long row = 0, col = 0;  // for a cell
-  std::string Text() const;  // "lblHead(0)", "GrdCol(1,2)", "GrdCol"
+  std::string Text() const;  // "lblHead(0)", "GrdCol(1,2)", "GrdCol", "frmMakeOrder.GrdCol(2,1)"
 };
 
 struct Step {

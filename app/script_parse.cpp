@@ -120,13 +120,13 @@ class Cursor {
   ControlRef Control(const char* command) {
     SkipBlanks();
     ControlRef ref;
-    const std::size_t start = i_;
-    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_')) ++i_;
-    ref.name = std::string(s_.substr(start, i_ - start));
-    if (ref.name.empty())
-      throw LineError{std::string(command) + " needs a control, such as lblHead(0), cmdButton(4) or GrdCol(1,2)"};
-    if (std::isdigit(static_cast<unsigned char>(ref.name[0])))
-      throw LineError{"\"" + ref.name + "\" is no control name: a name begins with a letter"};
+    ref.name = Name(command);
+    if (i_ < s_.size() && s_[i_] == '.') {
+      // FORM.NAME: a control of one of the library's dialogs.
+      ++i_;
+      ref.form = std::move(ref.name);
+      ref.name = Name(command);
+    }
     if (i_ >= s_.size() || s_[i_] != '(') {
       if (i_ < s_.size() && !IsBlank(s_[i_]))
         throw LineError{"\"" + std::string(Word()) + "\" is no control: write NAME, NAME(INDEX) or NAME(ROW,COL)"};
@@ -154,6 +154,19 @@ class Cursor {
   }
 
  private:
+  // A name: letters, digits and "_", beginning with a letter.
+  std::string Name(const char* command) {
+    const std::size_t start = i_;
+    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_')) ++i_;
+    std::string name(s_.substr(start, i_ - start));
+    if (name.empty())
+      throw LineError{std::string(command) +
+                      " needs a control, such as lblHead(0), cmdButton(4), GrdCol(1,2) or frmMakeOrder.GrdCol(2,1)"};
+    if (std::isdigit(static_cast<unsigned char>(name[0])))
+      throw LineError{"\"" + name + "\" is no control name: a name begins with a letter"};
+    return name;
+  }
+
   long Number(const std::string& name) {
     SkipBlanks();
     const std::size_t start = i_;
@@ -317,9 +330,10 @@ Step ReadLine(std::string_view line, int number) {
 }  // namespace
 
 std::string ControlRef::Text() const {
-  if (cell) return name + "(" + std::to_string(row) + "," + std::to_string(col) + ")";
-  if (index >= 0) return name + "(" + std::to_string(index) + ")";
-  return name;
+  const std::string named = form.empty() ? name : form + "." + name;
+  if (cell) return named + "(" + std::to_string(row) + "," + std::to_string(col) + ")";
+  if (index >= 0) return named + "(" + std::to_string(index) + ")";
+  return named;
 }
 
 bool Acts(Command command) {

@@ -169,9 +169,11 @@ void ScriptResponder::CloseDown(std::string where) {
 
 void ScriptResponder::Queue(const Step& answer) { answers_.push_back({answer.line, answer.text, answer.quoted}); }
 
-void ScriptResponder::OfferNext(const Step* next) {
-  next_ = next && next->command == Command::Menu ? next : nullptr;
-  tookNext_ = false;
+void ScriptResponder::OfferNext(const Step* next) { next_ = next && next->command == Command::Menu ? next : nullptr; }
+
+void ScriptResponder::modalForm(ui::Form& form) {
+  ui::TestResponder::modalForm(form);
+  if (onModal_) onModal_(form);
 }
 
 int ScriptResponder::DropUnused(const std::string& by) {
@@ -250,7 +252,7 @@ ui::Menu* ScriptResponder::popupMenu(ui::Form& form, ui::Menu& menu) {
   if (next) {
     const MenuMatch match = FindMenuItem({&menu}, next->text);
     if (match.item && match.item != &menu) {
-      tookNext_ = true;
+      taken_ = next;
       if (!match.item->Enabled() || !Shows(*match.item)) {
         stop_ = true;
         stopReason_ = "line " + std::to_string(next->line) + ": the pop-up menu's item " + MenuPath(*match.item) +

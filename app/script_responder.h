@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script.h"
@@ -37,11 +39,16 @@ class ScriptResponder final : public ui::TestResponder {
   // The host closes the window after the script could not: every box answers No where it offers No
   // (its default elsewhere) and every dialog is cancelled, none of it counted as a failure.
   void CloseDown(std::string where);
+  // Where what is asked now comes from, as printed.
+  const std::string& Where() const { return where_; }
   void Queue(const Step& answer);
   // The step after the one about to run, when it is a menu step a pop-up menu may take its choice from.
   void OfferNext(const Step* next);
-  // Whether the last step's pop-up menu took the step offered.
-  bool TookNext() const { return tookNext_; }
+  // The step offered that a pop-up menu took its choice from, once; nullptr when none was taken.
+  const Step* TakeTaken() { return std::exchange(taken_, nullptr); }
+  // Who acts in a window the library shows modally: the runner, with the steps for it. Without one
+  // the window is closed by its close box as soon as it shows.
+  void OnModal(std::function<void(ui::Form&)> handler) { onModal_ = std::move(handler); }
   // Reports the queued answers nothing asked for and drops them; returns how many there were.
   int DropUnused(const std::string& by);
   // Drops the queued answers without a word (the script stopped before the step they were for).
@@ -56,6 +63,7 @@ class ScriptResponder final : public ui::TestResponder {
   int messageBox(ui::HWND owner, const std::string& text, const std::string& caption, int style) override;
   ui::Menu* popupMenu(ui::Form& form, ui::Menu& menu) override;
   std::optional<std::string> dialog(const std::string& kind, const std::string& detail) override;
+  void modalForm(ui::Form& form) override;
 
  private:
   struct Pending {
@@ -71,7 +79,8 @@ class ScriptResponder final : public ui::TestResponder {
   bool closingDown_ = false;
   std::deque<Pending> answers_;
   const Step* next_ = nullptr;
-  bool tookNext_ = false;
+  const Step* taken_ = nullptr;
+  std::function<void(ui::Form&)> onModal_;
   int failures_ = 0;
   bool stop_ = false;
   std::string stopReason_;

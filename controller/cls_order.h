@@ -67,7 +67,6 @@ class clsOrder {
   std::string strDiscountRate;  // default discount rate of new rows ("100.00" = none)
   double dblOneTextWidth = 0;   // width of "a" in the window's font: the unit of head-field widths
   host::Long lngSourceMoudule = 0;
-  bool blnOnlyOnce = false;
   bool blnIsLoadBill = false;
   bool blnLoadCollect = false;
   std::string strUserDefineWhere;
@@ -373,10 +372,12 @@ class clsOrder {
                             const std::set<host::Long>& marksBefore, const std::set<host::Long>& marksNow);
   // Purchase-plan lines: executed quantity and close mark (closed once nothing is left to execute).
   void RecountPlanLines(const std::set<host::Long>& planLines);
-  // After the material plans were counted again: strMsg is empty when the order's lines fit their
-  // plans, else the refusal to show, naming the first line (in line order) that grew beyond what its
-  // plan had open ("第n行订单数量大于未发放计划量" and the most it may hold) or that took a plan's issued
-  // quantity below zero. before: the stored lines as the save read them before writing.
+  // After the material plans were counted again: strMsg is kNoAction when no stored line drawn from a
+  // plan changed (a bill stored for the first time, or saved again unchanged), empty when the changed
+  // lines fit their plans, else the refusal to show, naming the first line (in line order) that grew
+  // beyond what its plan had open ("第n行订单数量大于未发放计划量" and the most it may hold) or that took
+  // a plan's issued quantity below zero. before: the stored lines as the save read them before writing.
+  static constexpr const char* kNoAction = "无动作";
   void ModifyPlanAllPutQty(host::Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before);
   // Unlinks the stock-document lines of the window's kind from the order line. The flags change nothing.
   void DeleteOrderDetail(host::Long lngOrderDetailID, bool blnDeleteOrVoid, bool blnDoTrans);

@@ -36,7 +36,6 @@ void FrmPurchaseOrder::AfterDeletingLinesKind() {
                           stillTaken.end(), std::inserter(deleting_.marksAfter, deleting_.marksAfter.end()));
   }
   order.RecountPurchaseLinks(deleting_.links, order.lngNowID, deleting_.marksBefore, deleting_.marksAfter);
-  if (deleting_.detailID == 0) order.blnOnlyOnce = true;
 }
 
 void FrmPurchaseOrder::LineDeletedKind() { mLoadedSaleMarks = deleting_.marksAfter; }

@@ -52,7 +52,6 @@ void FrmPurchaseOrder::BeginLoadKind() {
   if (!hostsvc::Organization()->IsDetail())
     for (int i = chkPrint.LBound(); i <= chkPrint.UBound(); ++i) chkPrint(i).Enabled(false);
   order.blnIsLoadBill = true;
-  order.blnOnlyOnce = false;
 }
 
 void FrmPurchaseOrder::HeadOpenedKind(db::Resultset& head) {
@@ -96,8 +95,6 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
     chkPrint(0).Value(Required(rs, "blnIsPrint").toDouble() != 0 ? 1 : 0);
     chkPrint(1).Value(Required(rs, "blnIsVoid").toDouble() != 0 ? 1 : 0);
   });
-  // A void bill has given its material-plan quantities back once already.
-  if (chkPrint(1).Value() == 1) order.blnOnlyOnce = true;
   const bool printable = order.mblnEdit() || maker == operatorID;
   chkPrint(0).Enabled(printable);
   chkPrint(1).Enabled(printable);

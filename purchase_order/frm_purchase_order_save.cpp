@@ -111,8 +111,8 @@ void FrmPurchaseOrder::AfterLinesKind(BillWriteContext& ctx) {
     Long id = ctx.billID;
     order.ModifyPlanAllPutQty(id, message, ctx.before);
   });
-  if (!hostsvc::Trim(message).empty()) throw SaveRefused{message + "，不能存盘！"};
-  order.blnOnlyOnce = true;
+  if (const std::string refusal = hostsvc::Trim(message); !refusal.empty() && refusal != clsOrder::kNoAction)
+    throw SaveRefused{message + "，不能存盘！"};
 
   const SaveRefused refused{"单据未通过保存检查，不能存盘！"};
   bool passed = false;

@@ -166,8 +166,6 @@ bool BillWindow::RegisterNumber(std::string_view number, std::string_view date, 
 bool BillWindow::DeleteStoredBill() {
   clsOrder& order = *controller_;
   const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
-  // What the delete notes about the material plans stands only when it is committed.
-  const bool onlyOnce = order.blnOnlyOnce;
   std::string message;
   try {
     db::Transaction tx(hostsvc::Connection());
@@ -175,12 +173,10 @@ bool BillWindow::DeleteStoredBill() {
     tx.Commit();
     return true;
   } catch (const Refused&) {
-    order.blnOnlyOnce = onlyOnce;
     return false;
   } catch (const std::exception& e) {
     message = DeleteFailure(e);
   }
-  order.blnOnlyOnce = onlyOnce;
   // Nothing of the bill was deleted; the user learns why.
   quietly([&] { order.ShowMsgOther(hWnd(), message, kWarn, "删除单据"); });
   return false;

@@ -100,11 +100,9 @@ bool BillWindow::WriteOuter(bool isNew) {
   // What a failed save gives back to the window, so that it stands as before the attempt.
   std::vector<std::string> detailIDsBefore;
   for (long r = 0; r < GrdCol.Rows(); ++r) detailIDsBefore.push_back(GrdCol.TextMatrix(r, G::colDetailID));
-  const bool onlyOnceBefore = order.blnOnlyOnce;
   const Long nowIDBefore = order.lngNowID;
   auto restore = [&] {
     order.lngNowID = nowIDBefore;
-    order.blnOnlyOnce = onlyOnceBefore;
     // A bill that is still not stored has no stored lines; an update's rows keep the IDs they had.
     for (long r = 0; r < GrdCol.Rows() && r < static_cast<long>(detailIDsBefore.size()); ++r)
       GrdCol.TextMatrix(r, G::colDetailID, isNew && r > 0 ? std::string("0") : detailIDsBefore[static_cast<std::size_t>(r)]);

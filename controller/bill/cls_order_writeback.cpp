@@ -116,7 +116,9 @@ void clsOrder::RecountPlanLines(const std::set<Long>& planLines) {
 }
 
 void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg, const std::vector<StoredLine>& before) {
-  strMsg.clear();
+  // No action until a stored line drawn from a plan is found changed: a bill stored for the first time
+  // took nothing from a plan before, and one saved again unchanged moves nothing.
+  strMsg = kNoAction;
   if (lngPurchaseOrderID == 0 || before.empty()) return;
   std::map<Long, const StoredLine*> byDetail;
   for (const auto& b : before) byDetail[b.detailID] = &b;
@@ -133,6 +135,8 @@ void clsOrder::ModifyPlanAllPutQty(Long& lngPurchaseOrderID, std::string& strMsg
     // A line new in this save, or one that came to its plan otherwise, took nothing from it before.
     if (found == byDetail.end() || found->second->planID != plan || found->second->itemID != item) continue;
     const double delta = quantity - found->second->quantity;
+    if (delta == 0) continue;
+    strMsg.clear();
     const double planned = numberOf((*rs)[5]), issued = numberOf((*rs)[6]);
     // Issued counts every order's lines now, this one's included: what the others took is issued less
     // this line.

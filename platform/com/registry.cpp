@@ -223,16 +223,18 @@ std::string render(const Store& store) {
   return out;
 }
 
-// Serialises writers of one file across processes; released on every way out.
+// Serialises writers of one file across processes; released on every way out. The lock is taken on
+// the folder that holds the file: the file itself is replaced by each write, and a lock file of its
+// own would be left behind.
 class FileLock {
  public:
   explicit FileLock(const fs::path& file) {
-    const fs::path lockFile = file.string() + ".lock";
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw RegistryError(systemError("cannot open the lock file", lockFile));
+    const fs::path folder = file.parent_path();
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) throw RegistryError(systemError("cannot open the folder", folder));
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
-        const std::string why = systemError("cannot lock", lockFile);
+        const std::string why = systemError("cannot lock", folder);
         ::close(fd_);
         throw RegistryError(why);
       }

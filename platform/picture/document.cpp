@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -126,16 +127,47 @@ class Pages {
     return y + kLine;
   }
 
-  double FootHeight() const { return ((doc_.foot.size() + 3) / 4) * kLine; }
+  // A piece of the foot: its text, where it starts and its line.
+  struct FootPiece {
+    std::string text;
+    double x = 0, width = 0;
+    int line = 0;
+  };
+
+  double Advance(const std::string& text, double size) {
+    cairo_set_font_size(cr_, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr_, text.c_str(), &e);
+    return e.x_advance;
+  }
+
+  // The foot's fields from left to right in quarters of the width: a field takes as many quarters as
+  // its text needs (a whole line at most) and starts a new line when the quarters left are too few.
+  std::vector<FootPiece> FootLayout() {
+    const double quarter = (width_ - 2 * kMargin) / 4, gap = 6;
+    std::vector<FootPiece> pieces;
+    int line = 0, used = 0;
+    for (const auto& [caption, value] : doc_.foot) {
+      std::string text = caption + "：" + value;
+      const int quarters = std::min(4, static_cast<int>(std::ceil((Advance(text, kTextSize) + gap) / quarter)));
+      if (used + quarters > 4) {
+        ++line;
+        used = 0;
+      }
+      pieces.push_back({std::move(text), kMargin + used * quarter, quarters * quarter - gap, line});
+      used += quarters;
+    }
+    return pieces;
+  }
+
+  double FootHeight() {
+    const std::vector<FootPiece> pieces = FootLayout();
+    return pieces.empty() ? 0 : (pieces.back().line + 1) * kLine;
+  }
 
   void Foot(double y) {
-    const double quarter = (width_ - 2 * kMargin) / 4;
     y += kLine;
-    for (std::size_t i = 0; i < doc_.foot.size(); ++i) {
-      Text(doc_.foot[i].first + "：" + doc_.foot[i].second, kMargin + (i % 4) * quarter, y, kTextSize, quarter - 6,
-           0);
-      if (i % 4 == 3) y += kLine;
-    }
+    for (const FootPiece& piece : FootLayout()) Text(piece.text, piece.x, y + piece.line * kLine, kTextSize, piece.width, 0);
   }
 
   void PageNumber(int page) {

@@ -106,13 +106,13 @@ TEST_F(RegistryTest, BadInputIsRefusedAndLosesNothing) {
   EXPECT_THROW(removeRegistry({{"Keep", "", ""}}, file), RegistryError);
   EXPECT_EQ(contents(file), damaged);
 
-  // Each change leaves only the file and its lock behind, no temporary files.
+  // Each change leaves only the file behind: no lock file, no temporary files.
   fs::remove(file);
   writeRegistry({{"Keep", "", "me"}}, file);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(file.parent_path())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"registry.ini", "registry.ini.lock"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"registry.ini"}));
 }
 
 TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {

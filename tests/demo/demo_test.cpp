@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "script/fixture.h"
 
@@ -46,6 +47,9 @@ TEST_F(DemoTest, ThePlainRunShowsAStoredBillAndANewOneDrawsThemAndSaysWhatToTryN
     EXPECT_TRUE(Has(listed, part)) << part << "\n" << Said(run);
   EXPECT_TRUE(Has(run.out, "Showed the stored sale order XS0001 (ID 1): 已审批")) << Said(run);
   EXPECT_TRUE(Has(run.out, "Showed a new sale order: the window holds the number XS0003")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "The host logged in as 管理员 (operator 1) of organization 1 on 2026-03-20 and handed the "
+                           "library its services\n"))
+      << Said(run);
   EXPECT_TRUE(Has(run.out, "The pictures are in " + (folder / "demo-output" / "pictures").string())) << Said(run);
   for (const char* next : {"demo.sh --list", "demo.sh --show sale:1\n", "--receipts ", "sample_receipts.txt"})
     EXPECT_TRUE(Has(run.out, next)) << next << "\n" << Said(run);
@@ -190,6 +194,123 @@ TEST_F(DemoTest, APrintedBillShowsEveryFigureWholeInTheCallersFolder) {
     const double left = 2 * centre - right;
     EXPECT_GE(figure->xMin, left + 3 - 0.5) << "the cell runs from " << left << " to " << right;
   }
+}
+
+// The receipt table of README.md, read as a person reads it: the sale column and the purchase column
+// each make the first line of a bill ("a, b" and "a to b" name several fields, "empty" is an empty field);
+// the sale order gets a second line of the plain items the README names. Both bills must save.
+TEST_F(DemoTest, TheReadmesReceiptTableIsEnoughToWriteBillsThatSave) {
+  const std::string readme = ReadText(fs::path(BRENNICK_TEST_DATA).parent_path().parent_path() / "README.md");
+  std::vector<std::string> sale(90), purchase(90);
+  std::istringstream lines(readme.substr(readme.find("| field | what it holds | sale order | purchase order |")));
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  auto split = [](const std::string& text, const std::string& by) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(by, start)) != std::string::npos; start = at + by.size())
+      parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+  };
+  int rows = 0;
+  while (std::getline(lines, line) && line.starts_with("| ")) {
+    const std::vector<std::string> cells = split(line.substr(2, line.size() - 4), " | ");
+    ASSERT_EQ(cells.size(), 4u) << line;
+    std::vector<int> fields;
+    if (const auto to = cells[0].find(" to "); to != std::string::npos)
+      for (int f = std::stoi(cells[0]); f <= std::stoi(cells[0].substr(to + 4)); ++f) fields.push_back(f);
+    else
+      for (const std::string& f : split(cells[0], ", ")) fields.push_back(std::stoi(f));
+    for (auto [column, record] : {std::pair{2, &sale}, std::pair{3, &purchase}}) {
+      std::vector<std::string> values = split(cells[static_cast<std::size_t>(column)], ", ");
+      for (std::string& v : values) v = v == "empty" ? "" : v.substr(1, v.size() - 2);  // `x`
+      ASSERT_TRUE(values.size() == fields.size() || values.size() == 1) << line;
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        (*record)[static_cast<std::size_t>(fields[k] - 1)] = values[values.size() == 1 ? 0 : k];
+    }
+    ++rows;
+  }
+  ASSERT_GT(rows, 30) << "the table was found";
+  auto text = [](const std::vector<std::string>& record) {
+    std::string out;
+    for (std::size_t f = 0; f < record.size(); ++f) out += (f ? "\t" : "") + record[f];
+    return out + "\n";
+  };
+  std::vector<std::string> second = sale;
+  for (auto [field, value] : {std::pair{29, "2"}, {30, "101"}, {34, "10"}, {35, "2.5"}, {38, ""}, {39, ""},
+                              {41, ""}, {42, ""}})
+    second[static_cast<std::size_t>(field - 1)] = value;
+  const DemoRun run = RunDemo({database, "--receipts", Write("readme.txt", text(sale) + text(second) + "\n" + text(purchase))});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Saved to the file: sale order XS0101 (ID 3): 2 lines, amount 1,833.00")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "Saved to the file: purchase order CG0101 (ID 23): 1 line, amount 3,955.00")) << Said(run);
+}
+
+// The memo of purchase order 1 is longer than a quarter of the page: it takes what it needs, and the
+// maker after it starts where it ends.
+TEST_F(DemoTest, APrintedMemoIsWholeBesideTheMaker) {
+  const DemoRun run = RunDemo({database, "--show", "purchase:1", "--command", "print"});
+  ASSERT_EQ(run.status, 0) << Said(run);
+  const auto words = PdfWords(folder / "demo-output" / "print" / "PurchaseOrder-1.pdf");
+  if (!words) GTEST_SKIP() << "pdftotext is missing: scripts/deps.sh installs it";
+  std::optional<Word> memo, maker;
+  for (const auto& [text, box] : *words) {
+    if (text == "备注：为销售订单XS0001备货") memo = box;
+    if (text == "制单：管理员") maker = box;
+  }
+  ASSERT_TRUE(memo && maker) << "the memo and the maker are words of their own";
+  EXPECT_LT(memo->xMax, maker->xMin);
+}
+
+// Each command says what came of it: what the file gained, lost or changed, or why the window did
+// nothing.
+TEST_F(DemoTest, EveryCommandSaysWhatCameOfItAndWhyNot) {
+  const struct {
+    const char* show;
+    const char* command;
+    const char* said;
+  } cases[] = {
+      {"sale:1", "delete", "The pop-up menu offers \"删除单据(&D)\" disabled: nothing happened (the bill is 已审批)\n"},
+      {"sale:2", "delete-line",
+       "The pop-up menu offers \"删除分录(&D)\" disabled: nothing happened (the bill was made by 王会计, and the demo "
+       "works as 管理员 (operator 1))\n"},
+      {"sale:1", "void", "The void box 作废 is disabled: nothing happened (the bill is 已审批)\n"},
+      {"sale:2", "flow-info", "The approval flow's button is disabled: nothing happened (the bill was made by 王会计"},
+      {"sale:2", "approve", "not in approval: submit it first with --command approval\n"},
+      {"purchase:1", "copy-paste",
+       "Now shown: number CG0002, status 未审批, V002 广州家具制造厂, 2 lines\nNothing was saved to the file.\n"},
+      {"purchase:1", "delete", "Deleted from the file: purchase order CG0001 (ID 1)\n"},
+      {"purchase:1", "approval",
+       "Changed in the file: purchase order CG0001 (ID 1): 2 lines, amount 25,357.20, 广州家具制造厂, 审批中\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.show) + " " + c.command);
+    database = (folder / (std::string(c.command) + ".db")).string();  // a fresh company for each
+    const DemoRun run = RunDemo({database, "--show", c.show, "--command", c.command});
+    EXPECT_EQ(run.status, 0) << Said(run);
+    EXPECT_TRUE(Has(run.out, c.said)) << Said(run);
+  }
+}
+
+// The small options say what they did, and the registration leaves only its store behind; the
+// pictures of the windows take in the three dialogs.
+TEST_F(DemoTest, SmallOptionsSayWhatTheyDid) {
+  const DemoRun pictures = RunDemo({"--pictures", (folder / "pictures").string()});
+  EXPECT_EQ(pictures.status, 0) << Said(pictures);
+  for (const char* name : {"execution-sale-1.png", "purchase-proposal.png", "alarm-conditions.png"})
+    EXPECT_TRUE(IsPng(folder / "pictures" / name)) << name << "\n" << Said(pictures);
+
+  const DemoRun drawn = RunDemo({"--selftest-picture", (folder / "self.png").string()});
+  EXPECT_EQ(drawn.status, 0) << Said(drawn);
+  EXPECT_TRUE(Has(drawn.out, "Drew a sample window into " + (folder / "self.png").string())) << Said(drawn);
+  const DemoRun registered = RunDemo({"--register"});
+  EXPECT_EQ(registered.status, 0) << Said(registered);
+  EXPECT_TRUE(Has(registered.out, "Registered ")) << Said(registered);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder / "config" / "brennick")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"registry.ini"});
 }
 
 // Several demos making one new company file at once: one makes it, the others wait and find it made,

@@ -53,7 +53,6 @@ TEST_F(LoadPurchaseTest, DemoBillFillsHeadAndEveryLine) {
   EXPECT_FALSE(w.picNoRight.Visible());
   brennick::clsOrder& order = *w.Controller();
   EXPECT_TRUE(order.blnIsLoadBill);
-  EXPECT_FALSE(order.blnOnlyOnce);
   EXPECT_FALSE(order.IsStartPeriod);
 
   // Head.
@@ -187,12 +186,10 @@ TEST_F(LoadPurchaseTest, OpeningPeriodAndVoidBills) {
   FrmPurchaseOrder& opening = Window(300);
   ASSERT_TRUE(opening.LoadBill(300));
   EXPECT_TRUE(opening.Controller()->IsStartPeriod);
-  EXPECT_FALSE(opening.Controller()->blnOnlyOnce);
 
   FrmPurchaseOrder& voided = Window(301);
   ASSERT_TRUE(voided.LoadBill(301));
   EXPECT_FALSE(voided.Controller()->IsStartPeriod);
-  EXPECT_TRUE(voided.Controller()->blnOnlyOnce) << "a void bill gave its plan quantities back already";
   EXPECT_EQ(voided.chkPrint(1).Value(), 1);
   EXPECT_FALSE(voided.chkPrint(1).Enabled());
   for (int i : {6, 7, 10, 14}) EXPECT_FALSE(voided.cmdButton(i).Enabled()) << "button " << i;

@@ -118,6 +118,29 @@ TEST_F(LinksTest, AMaterialPlanThatHasLessOpenRefusesTheSaveAndNothingIsWritten)
   EXPECT_EQ(Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"), 18);
   EXPECT_EQ(Value("SELECT dblNowQuantity FROM MMPlan WHERE lngPlanID = 1"), 2);
   EXPECT_EQ(Value("SELECT dblPOQuantity FROM Item WHERE lngItemID = 5"), onOrder + 8);
+
+  // Saved again without reloading, what grows is weighed all the same.
+  w.Controller()->WriteGrd("25", 2, G::colQuantity, false);
+  w.Controller()->blnIsChanged = true;
+  EXPECT_FALSE(w.SaveBill());
+  EXPECT_EQ(Value("SELECT dblAllPutQty FROM MMPlan WHERE lngPlanID = 1"), 18);
+}
+
+// The plan write-back takes no action where no stored line drawn from a plan moved: a bill never stored
+// before, or one whose plan lines stand as stored.
+TEST_F(LinksTest, ThePlanWriteBackTakesNoActionWhereNoPlanLineMoved) {
+  ShowPurchase(1);
+  brennick::clsOrder& order = *Purchase().Controller();
+  host::Long id = 1;
+  std::string message;
+  order.ModifyPlanAllPutQty(id, message, {});
+  EXPECT_EQ(message, "无动作");
+  // Line 2 as stored: detail 12, item 5, plan 1, 10 pieces.
+  order.ModifyPlanAllPutQty(id, message, {{12, 5, 1, 10, 0, 2}});
+  EXPECT_EQ(message, "无动作");
+  // Stored at 8 before, it grew by 2, which the plan still has open.
+  order.ModifyPlanAllPutQty(id, message, {{12, 5, 1, 8, 0, 2}});
+  EXPECT_EQ(message, "");
 }
 
 TEST_F(LinksTest, AStoredPurchaseOrderSavedVoidGivesItsMaterialPlansBackOnce) {

@@ -73,6 +73,42 @@ TEST_F(ScriptFileTest, ANewPurchaseOrderIsTypedAndSaved) {
             "101:100.0 102:50.0 103:2000.0");
 }
 
+// The proposal's figures and what the script changes are worked out in the script's comments.
+TEST_F(ScriptFileTest, TheProposalWritesOneOrderPerSupplierFromTheRowsMarked) {
+  const DemoRun run = RunFile("purchase_proposal.script", "purchase:new");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "line 11: the window frmMakeOrder \"自动生成采购订单\" is shown modally:\n")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "line 37: the window frmMakeOrder closed\n")) << Said(run);
+  // One order per supplier, in the order of the rows: V101 (ID 102) first, then V001 (ID 3).
+  EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngPurchaseOrderID || ':' || lngCustomerID || ':' || strNote, ' ') FROM (SELECT "
+                 "* FROM PurchaseOrder WHERE lngPurchaseOrderID > 22 ORDER BY lngPurchaseOrderID)"),
+            "23:102:自动生成采购订单 24:3:自动生成采购订单");
+  // Base units, amounts without tax and tax at 13% (the suppliers' discount rates are stored beside):
+  // P101 100 pieces at 1.356 with tax = 135.60; P102 50 reams at 20.34 = 1,017.00; P203 2,500 kg at
+  // 5.65 = 14,125.00.
+  EXPECT_EQ(Text("SELECT GROUP_CONCAT(lngPurchaseOrderID || ':' || lngItemID || ':' || dblQuantity || ':' || dblAmount "
+                 "|| ':' || dblTaxAmount, ' ') FROM (SELECT * FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22 "
+                 "ORDER BY lngPurchaseOrderID, lngRowID)"),
+            "23:101:100.0:120.0:15.6 23:102:50.0:900.0:117.0 24:203:2500.0:12500.0:1625.0");
+  EXPECT_TRUE(run.out.ends_with(
+      "Saved to the file: purchase order CG0002 (ID 23): 2 lines, amount 1,152.60, 宁波文具批发公司, 未审批\n"
+      "Saved to the file: purchase order CG0003 (ID 24): 1 line, amount 14,125.00, 天津钢铁供应公司, 未审批\n"))
+      << Said(run);
+}
+
+TEST_F(ScriptFileTest, TheAlarmConditionsAreSetInTheirDialog) {
+  const DemoRun run = RunDemo({database, "--alarm", "--script", ScriptFile("alarm_conditions.script").string(),
+                               "--pictures", (folder / "pictures").string()});
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_TRUE(Has(run.out, "  CheckBox chkDayOver 240,240 1575x255 \"超过到货日期\" value=1\n")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "line 14: the window frmWarCondition closed\n")) << Said(run);
+  EXPECT_TRUE(ReadText(folder / "pictures" / "alarm-conditions.png").starts_with("\x89PNG"));
+  EXPECT_EQ(Text("SELECT lngOverDate || '|' || lngBeforeDate || '|' || dblAmount FROM WarnCondition WHERE "
+                 "lngOperatorID = 1 AND lngOrganizationID = 1"),
+            "-1|-1|2500.0");
+  EXPECT_TRUE(Has(run.out, "in organization 1: 超过到货日期 off, 提前到货日期 off, 订单金额超过 2,500.00 元\n")) << Said(run);
+}
+
 TEST_F(ScriptFileTest, AStoredPurchaseOrderIsChangedAndSaved) {
   const DemoRun run = RunFile("change_purchase_order.script", "purchase:1");
   EXPECT_EQ(run.status, 0) << Said(run);
@@ -94,14 +130,13 @@ TEST_F(ScriptFileTest, TheHostsVoidCommandOnAnApprovedSaleOrderDoesNothing) {
 TEST_F(ScriptFileTest, TheRefusalsOfASaleOrderAreWalkedAndNothingIsSaved) {
   const DemoRun run = RunFile("sale_order_refusals.script", "sale:new");
   EXPECT_EQ(run.status, 0) << Said(run);
-  for (const char* refusal : {
-           "    表体数据不足不能存盘！\n    -> answered 1 OK",
-           "    往来单位（C101 杭州文华办公用品店）没有使用物资（P103 电解铜）的权限\n    -> answered 1 OK",
-           "号销售订单的内容已经被修改，是否需要保存？\n    -> answered 7 No",
-           "    单位为空不能存盘！\n    -> answered 1 OK",
-           "    第1行”的金额或数量值太大（不能超过千亿）！\n    -> answered 1 OK",
-       })
-    EXPECT_TRUE(Has(run.out, refusal)) << "missing: " << refusal << "\n" << Said(run);
+  ExpectSaid(run, {
+      "    表体数据不足不能存盘！\n    -> answered 1 OK",
+      "    往来单位（C101 杭州文华办公用品店）没有使用物资（P103 电解铜）的权限\n    -> answered 1 OK",
+      "号销售订单的内容已经被修改，是否需要保存？\n    -> answered 7 No",
+      "    单位为空不能存盘！\n    -> answered 1 OK",
+      "    第1行”的金额或数量值太大（不能超过千亿）！\n    -> answered 1 OK",
+  });
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID > 2"), 0);
 }
@@ -126,10 +161,6 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
        "SELECT dblCurrAmount || '|' || dblAmount || '|' || dblTaxAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
        "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "61700.0|2468.0|320.84"},
-      // The host's print waits for the refused supplier; the memo typed next is saved before the print.
-      {"host_command_after_refusal.script", "purchase:1",
-       "SELECT lngCustomerID || '|' || strNote || '|' || blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = 1",
-       "4|为销售订单XS0001备货（加急）|1"},
       // Saved again unedited, the purchase order and its material plan stay as they were.
       {"resave_unedited.script", "purchase:1",
        "SELECT GROUP_CONCAT(dblQuantityAux, ',') || '|' || (SELECT dblAllPutQtyAux FROM MMPlan WHERE lngPlanID = 1) "
@@ -214,6 +245,19 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
     EXPECT_EQ(Text(c.query), c.stored) << Said(run);
     EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
   }
+}
+
+// The host's print waits for the refused supplier; the memo typed next is saved before the print, which
+// lands in the folder the demo runs in, as the command's does, and is said.
+TEST_F(ScriptFileTest, AHostCommandWaitsForWhatIsTypedAndItsPrintIsSaidWhereItWent) {
+  const DemoRun run = RunFile("host_command_after_refusal.script", "purchase:1");
+  EXPECT_EQ(run.status, 0) << Said(run);
+  EXPECT_EQ(Text("SELECT lngCustomerID || '|' || strNote || '|' || blnIsPrinted FROM PurchaseOrder WHERE "
+                 "lngPurchaseOrderID = 1"),
+            "4|为销售订单XS0001备货（加急）|1");
+  const fs::path pdf = folder / "demo-output" / "print" / "PurchaseOrder-1.pdf";
+  EXPECT_TRUE(ReadText(pdf).starts_with("%PDF")) << Said(run);
+  EXPECT_EQ(Times(run.out, "line 12: Printed " + pdf.string() + "\n"), 1u) << Said(run);
 }
 
 TEST_F(ScriptFileTest, ALockedSupplierAndCurrencyAreRefusedOnEveryWayOutAndNeverChange) {

@@ -71,7 +71,7 @@ class ScriptTest : public ::testing::Test {
 
   // The demo started with these arguments (the database is not added), its settings in the test's
   // folder; `tag` keeps the output files of demos running at once apart, `where` is the folder it runs
-  // in (the test's process's own when empty).
+  // in (the test's folder when empty: what the demo writes beside itself goes when the test ends).
   Started StartDemo(const std::vector<std::string>& args, const std::string& tag = "", const fs::path& where = {}) {
     std::vector<std::string> words{Demo().string()};
     words.insert(words.end(), args.begin(), args.end());
@@ -95,7 +95,7 @@ class ScriptTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, started.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (!where.empty()) posix_spawn_file_actions_addchdir_np(&actions, where.c_str());
+    posix_spawn_file_actions_addchdir_np(&actions, (where.empty() ? folder : where).c_str());
     const int spawned = posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -150,5 +150,10 @@ inline std::string Said(const DemoRun& run) {
 }
 
 inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Each part must stand in what the run printed on standard output; each one missing is named.
+inline void ExpectSaid(const DemoRun& run, std::initializer_list<const char*> parts) {
+  for (const char* part : parts) EXPECT_TRUE(Has(run.out, part)) << "missing: " << part << "\n" << Said(run);
+}
 
 }  // namespace script_test

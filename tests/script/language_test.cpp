@@ -19,6 +19,8 @@ const BadLine kBadLines[] = {
     {"dblclick 3lbl", "\"3lbl\" is no control name"},
     {"click lblHead(0) twice", "unexpected \"twice\" after lblHead(0)"},
     {"click lblHead(0)x", "unexpected \"x\" right after the control lblHead(0)"},
+    {"click frmMakeOrder.", "click needs a control, such as lblHead(0)"},
+    {"click frmMakeOrder.GrdCol(1,x)", "the index of GrdCol must be a whole number from 0"},
     {"key", "key needs a key"},
     {"key Hyper+A", "\"Hyper\" in \"Hyper+A\" is no modifier"},
     {"key Ctrl+F13", "\"F13\" is no key"},
@@ -54,6 +56,7 @@ const char* const kGoodLines[] = {
     "answer \"Cancel\"",
     "expect GrdCol( 1 , 2 ) \"\"",
     "menu 编辑(&E)/新增单据(&N)...",
+    "click frmMakeOrder.GrdCol(2,1)",
 };
 
 TEST_F(ScriptTest, EveryBadLineIsNamedWithItsNumberAndNothingRuns) {

@@ -39,15 +39,14 @@ TEST_F(ScriptTest, FailedExpectationsArePrintedAndTheScriptGoesOn) {
                           "expect lblNothing(3) x\n"
                           "click lblHead(0)\n");
   EXPECT_EQ(run.status, 1) << Said(run);
-  for (const char* said : {
-           "line 1: expect lblCaption \"采购订单\" failed: it reads \"销售订单\"",
-           "line 3: expect GrdCol(0,1) \"数量\" failed: it reads \"物资\"",
-           "line 4: expect GrdCol(9,1) \"x\" failed: the grid GrdCol has 2 rows and 82 columns: there is no cell "
-           "GrdCol(9,1)",
-           "line 5: expect lblNothing(3) \"x\" failed: the window has no control lblNothing(3)",
-           "The script ran to its end with 4 failures.",
-       })
-    EXPECT_TRUE(Has(run.out, said)) << "missing: " << said << "\n" << Said(run);
+  ExpectSaid(run, {
+      "line 1: expect lblCaption \"采购订单\" failed: it reads \"销售订单\"",
+      "line 3: expect GrdCol(0,1) \"数量\" failed: it reads \"物资\"",
+      "line 4: expect GrdCol(9,1) \"x\" failed: the grid GrdCol has 2 rows and 82 columns: there is no cell "
+      "GrdCol(9,1)",
+      "line 5: expect lblNothing(3) \"x\" failed: the window has no control lblNothing(3)",
+      "The script ran to its end with 4 failures.",
+  });
   EXPECT_FALSE(Has(run.out, "line 2:")) << Said(run);
 }
 
@@ -118,14 +117,13 @@ TEST_F(ScriptTest, HostMenusAreChosenByCaptionPathOrNameAndTheirDialogsAnswered)
                           "menu 编辑(&E)/相关单据(&R)\n"
                           "menu 相关单据\n");
   EXPECT_EQ(run.status, 1) << Said(run);
-  for (const char* said : {
-           "line 2: host dialog RelationList: window=FrmSaleOrder\n    -> answered \"x\", as line 1 said\n",
-           "line 4: host dialog RelationList: window=FrmSaleOrder\n    -> cancelled, as line 3 said\n",
-           "line 6: host dialog RelationList: window=FrmSaleOrder\n    -> answered \"Cancel\", as line 5 said\n",
-           "line 7: host dialog RelationList: window=FrmSaleOrder\n    -> no answer was queued: it was cancelled\n",
-           "The script ran to its end with 1 failure.",
-       })
-    EXPECT_TRUE(Has(run.out, said)) << "missing: " << said << "\n" << Said(run);
+  ExpectSaid(run, {
+      "line 2: host dialog RelationList: window=FrmSaleOrder\n    -> answered \"x\", as line 1 said\n",
+      "line 4: host dialog RelationList: window=FrmSaleOrder\n    -> cancelled, as line 3 said\n",
+      "line 6: host dialog RelationList: window=FrmSaleOrder\n    -> answered \"Cancel\", as line 5 said\n",
+      "line 7: host dialog RelationList: window=FrmSaleOrder\n    -> no answer was queued: it was cancelled\n",
+      "The script ran to its end with 1 failure.",
+  });
 }
 
 TEST_F(ScriptTest, ACommandButtonReachesTheHostThroughTheWindow) {
@@ -182,13 +180,33 @@ TEST_F(ScriptTest, APopUpMenuTakesItsChoiceFromTheLineAfterTheOneThatPoppedItUp)
   EXPECT_TRUE(Has(run.out, kHeld)) << Said(run);
 }
 
-// The script cannot act in the library's own modal dialogs: each is closed as by its close box.
-TEST_F(ScriptTest, AModalDialogOfTheLibraryIsClosedAndSaidSo) {
-  const DemoRun run = Run("purchase:new", "click cmdButton(7)   # 自动生成(&X): the proposal dialog\n");
-  EXPECT_EQ(run.status, 0) << Said(run);
-  EXPECT_TRUE(Has(run.out, "line 1: the window frmMakeOrder \"自动生成采购订单\" was shown modally and closed by its "
-                           "close box\n"))
-      << Said(run);
+// A dialog the library shows is printed as it shows; the steps that name it act in it, one that is for
+// another window leaves it to its close box, and so does the end of the script.
+TEST_F(ScriptTest, TheStepsForADialogActInItAndTheOthersLeaveItToItsCloseBox) {
+  const DemoRun run = Run("sale:1",
+                          "click cmdButton(6)                  # 执行情况: the execution dialog\n"
+                          "expect frmPSOderInfo.grdList(1,5) 10个\n"
+                          "expect lblField(2) XS0001           # the bill window behind it can be read\n"
+                          "click frmPSOderInfo.Cmdbutton(0)    # closed by its button\n"
+                          "click cmdButton(6)\n"
+                          "expect frmPSOderInfo.lblField(1) XS0001\n"
+                          "rclick GrdCol(1,1)                  # for the bill window\n"
+                          "expect frmPSOderInfo.grdList(1,5) 10个\n");
+  EXPECT_EQ(run.status, 1) << Said(run);
+  ExpectSaid(run, {
+      "line 1: the window frmPSOderInfo \"销售订单执行情况\" is shown modally:\n",
+      "    [1] \"2026-03-15\" | \"销售出库单\" | \"CK0001\" | \"A001 办公椅 人体工学款\" | \"10个\" | ",
+      "line 4: the window frmPSOderInfo closed\nline 5: the window frmPSOderInfo \"销售订单执行情况\" is shown",
+      "line 5: line 7 is for another window: the window frmPSOderInfo is closed by its close box\n",
+      "line 8: expect frmPSOderInfo.grdList(1,5) \"10个\" failed: no window frmPSOderInfo is open\n",
+      "The script ran to its end with 1 failure.",
+  });
+
+  const DemoRun left = Run("purchase:new", "click cmdButton(7)   # 自动生成(&X): the proposal dialog\n");
+  EXPECT_EQ(left.status, 0) << Said(left);
+  EXPECT_TRUE(Has(left.out, "line 1: no step of the script is left for it: the window frmMakeOrder is closed by its "
+                            "close box\n"))
+      << Said(left);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder"), 3);
 }
 
