@@ -61,23 +61,6 @@ constexpr const char* kPrefixSql =
 
 constexpr long long kItems[] = {1, 2, 3, 5};
 
-struct Statement {
-  sqlite3_stmt* s = nullptr;
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Statement() { sqlite3_finalize(s); }
-  bool run() {
-    const bool done = s && sqlite3_step(s) == SQLITE_DONE;
-    sqlite3_reset(s);
-    return done;
-  }
-  // The one value a RETURNING statement gives; 0 when it failed.
-  long long value() {
-    const long long v = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
-    sqlite3_reset(s);
-    return v;
-  }
-};
-
 }  // namespace
 
 std::shared_ptr<db::Connection> OpenCompany() {
@@ -111,8 +94,15 @@ long long StoreBillOfDistinctItems(db::Connection& c, int lines, long firstItem)
   return bill;
 }
 
-std::string SaleRecord(int line, long item, int quantity, const std::string& number, long unit) {
-  std::string fields[91];
+namespace {
+
+std::string Joined(const std::string (&fields)[91]) {
+  std::string out;
+  for (int n = 1; n <= 90; ++n) out += (n > 1 ? "\t" : "") + fields[n];
+  return out;
+}
+
+void SaleFields(std::string (&fields)[91], int line, long item, int quantity, const std::string& number, long unit) {
   fields[1] = "12", fields[5] = number, fields[6] = "1", fields[7] = "1", fields[8] = "2026-03-20", fields[9] = "1";
   fields[10] = "1", fields[11] = "1", fields[13] = "1", fields[14] = "1", fields[15] = "0", fields[16] = "0";
   fields[19] = "2", fields[23] = "1", fields[25] = "0", fields[27] = "基准单据", fields[77] = "0", fields[74] = "1";
@@ -122,9 +112,24 @@ std::string SaleRecord(int line, long item, int quantity, const std::string& num
   fields[42] = "0", fields[47] = "0", fields[57] = "0", fields[58] = "0", fields[68] = "0", fields[69] = "0";
   fields[71] = "0", fields[72] = "0", fields[73] = "1", fields[79] = "0", fields[80] = "0", fields[90] = "1";
   for (int k = 48; k <= 53; ++k) fields[k] = "0";
-  std::string out;
-  for (int n = 1; n <= 90; ++n) out += (n > 1 ? "\t" : "") + fields[n];
-  return out;
+}
+
+}  // namespace
+
+std::string SaleRecord(int line, long item, int quantity, const std::string& number, long unit) {
+  std::string fields[91];
+  SaleFields(fields, line, item, quantity, number, unit);
+  return Joined(fields);
+}
+
+std::string PurchaseRecord(int line, long item, int quantity, const std::string& number, long unit) {
+  std::string fields[91];
+  SaleFields(fields, line, item, quantity, number, unit);
+  // The supplier's head: its template, buyer, purchase department, address and the own address.
+  fields[1] = "1", fields[6] = "4", fields[7] = "2", fields[10] = "2", fields[11] = "2", fields[23] = "4";
+  fields[25] = "1", fields[35] = "800", fields[81] = "0", fields[90] = "3";
+  for (int k = 87; k <= 89; ++k) fields[k] = "0";
+  return Joined(fields);
 }
 
 HostedCompany::HostedCompany()
@@ -136,61 +141,88 @@ HostedCompany::HostedCompany()
 
 HostedCompany::~HostedCompany() { refhost::HandOver(nullptr); }
 
-long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items) {
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
-  bool ok = true;
-  long long billID = 0;
-  {
-    Statement head(db, kHeadSql), line(db, kLineSql), item(db, kItemSql), headKey(db, kHeadKeySql), key(db, kKeySql);
-    sqlite3_bind_text(headKey.s, 1, "SaleOrder", -1, SQLITE_STATIC);
-    sqlite3_bind_text(key.s, 1, "SaleOrderDetail", -1, SQLITE_STATIC);
-    billID = headKey.value();
-    {
-      int k = 1;
-      auto integer = [&](long long v) { sqlite3_bind_int64(head.s, k++, v); };
-      auto real = [&](double v) { sqlite3_bind_double(head.s, k++, v); };
-      auto text = [&](const char* v) { sqlite3_bind_text(head.s, k++, v, -1, SQLITE_STATIC); };
-      integer(billID), integer(1), integer(0), integer(2026), integer(3), text("BM"), integer(billID % 9999 + 1);
-      integer(0), integer(0), integer(1), integer(1), integer(1), integer(1), integer(1), integer(2), text(" ");
-      text("2026-04-09"), text("2026-03-10"), integer(1), integer(1), text(" "), integer(0), text(" "), real(1);
-      text(" "), text(" "), text("基准单据"), integer(1), integer(0), text(" ");
-    }
-    ok = billID > 0 && head.run();
-    Statement number(db, kNumberSql), prefix(db, kPrefixSql);
-    {
-      int k = 1;
-      auto integer = [&](long long v) { sqlite3_bind_int64(number.s, k++, v); };
-      integer(2026), integer(3), integer(12);
-      sqlite3_bind_text(number.s, k++, "BM", -1, SQLITE_STATIC);
-      integer(billID % 9999 + 1), integer(2), integer(1), integer(1);
-    }
-    sqlite3_bind_int64(prefix.s, 1, 1);
-    sqlite3_bind_text(prefix.s, 2, "BM", -1, SQLITE_STATIC);
-    ok = ok && number.run() && prefix.run();
-    std::string note;
-    for (int i = 1; ok && i <= lines; ++i) {
-      const long long itemID = items.empty() ? kItems[i % (sizeof kItems / sizeof kItems[0])]
-                                             : items[static_cast<std::size_t>(i - 1) % items.size()];
-      const double quantity = i % 40 + 1;
-      note.assign("行 ").append(std::to_string(i));
-      const long long lineID = key.value();
-      int k = 1;
-      auto integer = [&](long long v) { sqlite3_bind_int64(line.s, k++, v); };
-      auto real = [&](double v) { sqlite3_bind_double(line.s, k++, v); };
-      auto text = [&](const char* v, int n = -1) { sqlite3_bind_text(line.s, k++, v, n, SQLITE_STATIC); };
-      integer(lineID), integer(billID), integer(i), integer(itemID), integer(1), real(quantity), real(1), integer(0);
-      real(0), real(100), real(quantity * 300), real(quantity * 300), integer(1), real(quantity * 39);
-      real(quantity * 39), real(300), real(339), text("2026-03-20");
-      for (int custom = 0; custom < 7; ++custom) integer(0);  // the job and the six custom items
-      integer(0), text(note.data(), static_cast<int>(note.size())), text(" "), real(0), integer(0), text(" ");
-      integer(0), integer(2), text(" "), text(" "), text(" "), text(" "), integer(0);
-      sqlite3_bind_double(item.s, 1, quantity);
-      sqlite3_bind_int64(item.s, 2, itemID);
-      ok = lineID > 0 && line.run() && item.run();
-    }
+struct RawSaleOrderWriter::Statement {
+  sqlite3_stmt* s = nullptr;
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+  ~Statement() { sqlite3_finalize(s); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool run() {
+    const bool done = s && sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return done;
   }
-  sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  // The one value a RETURNING statement gives; 0 when it failed.
+  long long value() {
+    const long long v = s && sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    return v;
+  }
+};
+
+RawSaleOrderWriter::RawSaleOrderWriter(sqlite3* db) : db_(db) {
+  for (const char* sql : {kHeadSql, kLineSql, kItemSql, kHeadKeySql, kKeySql, kNumberSql, kPrefixSql})
+    statements_.push_back(std::make_unique<Statement>(db, sql));
+  sqlite3_bind_text(statements_[3]->s, 1, "SaleOrder", -1, SQLITE_STATIC);
+  sqlite3_bind_text(statements_[4]->s, 1, "SaleOrderDetail", -1, SQLITE_STATIC);
+  sqlite3_bind_int64(statements_[6]->s, 1, 1);
+  sqlite3_bind_text(statements_[6]->s, 2, "BM", -1, SQLITE_STATIC);
+}
+
+RawSaleOrderWriter::~RawSaleOrderWriter() = default;
+
+long long RawSaleOrderWriter::Write(int lines, std::span<const long long> items) {
+  Statement &head = *statements_[0], &line = *statements_[1], &item = *statements_[2], &headKey = *statements_[3],
+            &key = *statements_[4], &number = *statements_[5], &prefix = *statements_[6];
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
+  bool ok = true;
+  const long long billID = headKey.value();
+  {
+    int k = 1;
+    auto integer = [&](long long v) { sqlite3_bind_int64(head.s, k++, v); };
+    auto real = [&](double v) { sqlite3_bind_double(head.s, k++, v); };
+    auto text = [&](const char* v) { sqlite3_bind_text(head.s, k++, v, -1, SQLITE_STATIC); };
+    integer(billID), integer(1), integer(0), integer(2026), integer(3), text("BM"), integer(billID % 9999 + 1);
+    integer(0), integer(0), integer(1), integer(1), integer(1), integer(1), integer(1), integer(2), text(" ");
+    text("2026-04-09"), text("2026-03-10"), integer(1), integer(1), text(" "), integer(0), text(" "), real(1);
+    text(" "), text(" "), text("基准单据"), integer(1), integer(0), text(" ");
+  }
+  ok = billID > 0 && head.run();
+  {
+    int k = 1;
+    auto integer = [&](long long v) { sqlite3_bind_int64(number.s, k++, v); };
+    integer(2026), integer(3), integer(12);
+    sqlite3_bind_text(number.s, k++, "BM", -1, SQLITE_STATIC);
+    integer(billID % 9999 + 1), integer(2), integer(1), integer(1);
+  }
+  ok = ok && number.run() && prefix.run();
+  std::string note;
+  for (int i = 1; ok && i <= lines; ++i) {
+    const long long itemID = items.empty() ? kItems[i % (sizeof kItems / sizeof kItems[0])]
+                                           : items[static_cast<std::size_t>(i - 1) % items.size()];
+    const double quantity = i % 40 + 1;
+    note.assign("行 ").append(std::to_string(i));
+    const long long lineID = key.value();
+    int k = 1;
+    auto integer = [&](long long v) { sqlite3_bind_int64(line.s, k++, v); };
+    auto real = [&](double v) { sqlite3_bind_double(line.s, k++, v); };
+    auto text = [&](const char* v, int n = -1) { sqlite3_bind_text(line.s, k++, v, n, SQLITE_STATIC); };
+    integer(lineID), integer(billID), integer(i), integer(itemID), integer(1), real(quantity), real(1), integer(0);
+    real(0), real(100), real(quantity * 300), real(quantity * 300), integer(1), real(quantity * 39);
+    real(quantity * 39), real(300), real(339), text("2026-03-20");
+    for (int custom = 0; custom < 7; ++custom) integer(0);  // the job and the six custom items
+    integer(0), text(note.data(), static_cast<int>(note.size())), text(" "), real(0), integer(0), text(" ");
+    integer(0), integer(2), text(" "), text(" "), text(" "), text(" "), integer(0);
+    sqlite3_bind_double(item.s, 1, quantity);
+    sqlite3_bind_int64(item.s, 2, itemID);
+    ok = lineID > 0 && line.run() && item.run();
+  }
+  sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
   return ok ? billID : 0;
+}
+
+long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items) {
+  return RawSaleOrderWriter(db).Write(lines, items);
 }
 
 void RemoveSaleOrder(db::Connection& c, long long billID) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 namespace db {
@@ -38,6 +39,8 @@ long long StoreBillOfDistinctItems(db::Connection& connection, int lines, long f
 // A receipt record (the TAB-separated fields a host hands WriteForm) of one line of a sale order to
 // customer 1 of the demo company, dated 2026-03-20: that many base units of the item at 904 with tax.
 std::string SaleRecord(int line, long item, int quantity, const std::string& number, long unit = 1);
+// The same line of a purchase order from supplier 4, at 800 without tax.
+std::string PurchaseRecord(int line, long item, int quantity, const std::string& number, long unit = 1);
 
 // Such a company with the reference host's services in the library, as a host hands them over (on a
 // fresh screen, answered by the test responder); they are taken back when it goes.
@@ -51,10 +54,28 @@ struct HostedCompany {
   std::unique_ptr<refhost::ReferenceHost> host;
 };
 
-// Writes a new sale order with `lines` lines (its ID and each line's from the key counter) and adds
-// each line's quantity to its item. Line n is of items[n - 1] (by turns when there are fewer), or of
-// the demo's items 1, 2, 3 and 5 when none are given. Returns the bill's ID; 0 when a statement failed
-// (the transaction is then rolled back).
+// Writes new sale orders, each in a transaction of its own, with statements prepared once for all of
+// them as a writer that knows its work ahead prepares them.
+class RawSaleOrderWriter {
+ public:
+  explicit RawSaleOrderWriter(sqlite3* db);
+  ~RawSaleOrderWriter();
+  RawSaleOrderWriter(const RawSaleOrderWriter&) = delete;
+  RawSaleOrderWriter& operator=(const RawSaleOrderWriter&) = delete;
+
+  // A new sale order with `lines` lines (its ID and each line's from the key counter), each line's
+  // quantity added to its item. Line n is of items[n - 1] (by turns when there are fewer), or of the
+  // demo's items 1, 2, 3 and 5 when none are given. Returns the bill's ID; 0 when a statement failed
+  // (the transaction is then rolled back).
+  long long Write(int lines, std::span<const long long> items = {});
+
+ private:
+  struct Statement;
+  sqlite3* db_;
+  std::vector<std::unique_ptr<Statement>> statements_;
+};
+
+// One such bill written by a writer of its own.
 long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items = {});
 
 // Takes such a bill back out, its quantities back off its items and the numbers it booked, so the

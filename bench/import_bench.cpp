@@ -3,8 +3,9 @@
 // lines of the same five items, so the items' history grows with every bill stored. Two benchmarks:
 // 1,000 bills beside 4,000 ("ratio" is the larger import's time over the smaller's, which must stay
 // near four), and 1,000 bills beside raw sqlite3 writing the same rows into such a file, one transaction
-// per bill: the head, the lines, each line's item's on-order quantity, the bill's ID and each line's
-// from the key counter and the bill's number booked ("ratio" is the import's time over the raw time).
+// per bill with statements prepared once for the run: the head, the lines, each line's item's on-order
+// quantity, the bill's ID and each line's from the key counter and the bill's number booked ("ratio" is
+// the import's time over the raw time).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -78,14 +79,16 @@ double Import(const std::vector<std::vector<std::string>>& bills, Side side) {
   return saved ? t : 0;
 }
 
-// The same rows written by raw sqlite3 into a fresh company file, one transaction per bill.
+// The same rows written by raw sqlite3 into a fresh company file, one transaction per bill, each
+// statement prepared once for the whole run.
 template <class Side>
 double WriteRaw(int count, Side side) {
   CompanyFile file;
   auto c = db::Connection::Open(file.path);
   bool ok = true;
   const double t = side([&] {
-    for (int b = 0; b < count; ++b) ok = bench::WriteSaleOrderRaw(c->Handle(), kLines, kItems) != 0 && ok;
+    bench::RawSaleOrderWriter writer(c->Handle());
+    for (int b = 0; b < count; ++b) ok = writer.Write(kLines, kItems) != 0 && ok;
   });
   return ok ? t : 0;
 }

@@ -71,9 +71,9 @@ InterfaceHost::~InterfaceHost() {
   std::filesystem::remove(settings_ + ".lock", ec);
 }
 
-com::ComPtr<com::IDispatch> InterfaceHost::NewSaleWindow() {
+com::ComPtr<com::IDispatch> InterfaceHost::NewWindow(long receiptType) {
   com::ComPtr<com::IDispatch> window;
-  Check(library->NewBillFrom(12, window.put()), "a window of its own");
+  Check(library->NewBillFrom(static_cast<com::LONG>(receiptType), window.put()), "a window of its own");
   return window;
 }
 

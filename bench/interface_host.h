@@ -27,8 +27,10 @@ struct InterfaceHost {
   InterfaceHost(const InterfaceHost&) = delete;
   InterfaceHost& operator=(const InterfaceHost&) = delete;
 
-  // A sale window of its own (OrerBillInterface.NewBillFrom), and its form.
-  com::ComPtr<com::IDispatch> NewSaleWindow();
+  // A window of its own for bills of the receipt type (OrerBillInterface.NewBillFrom: 12 sale, 1
+  // purchase), and its form.
+  com::ComPtr<com::IDispatch> NewWindow(long receiptType);
+  com::ComPtr<com::IDispatch> NewSaleWindow() { return NewWindow(12); }
   static ui::Form& FormOf(com::IDispatch* window);
 
   std::shared_ptr<db::Connection> connection;

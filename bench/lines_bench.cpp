@@ -12,6 +12,8 @@
 #include "controller/cls_order.h"
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/responder.h"
 #include "sale_order/frm_sale_order.h"
 
 namespace {
@@ -68,12 +70,17 @@ void BM_InsertLineAtTopOfDistinctItems(benchmark::State& state) {
   auto w = LoadedWindow();
   if (!Load(*w, host.bill)) state.SkipWithError("the bill did not load");
   brennick::clsOrder& order = *w->Controller();
+  auto& responder = dynamic_cast<ui::TestResponder&>(ui::Responder::current());
   for (auto _ : state) {
     w->GrdCol.Row(1);
     order.InsertARow(true, true);
     state.PauseTiming();
     if (w->GrdCol.Rows() != lines + 2) state.SkipWithError("no line was inserted");
-    w->GrdCol.RemoveItem(1);
+    // The empty line goes as a person deletes it, with its record, so the window stays as loaded.
+    w->GrdCol.Row(1);
+    responder.answer(ui::vbYes);
+    w->DeleteCurrentLine();
+    if (w->GrdCol.Rows() != lines + 1) state.SkipWithError("the inserted line was not deleted");
     state.ResumeTiming();
   }
   state.SetComplexityN(lines);

@@ -1,6 +1,7 @@
 // The library's save of a sale order beside the raw writes of the same bill (bench/bill_baseline):
 // a new bill of N lines written by the window's writer, its checks included, with the items' on-order
-// quantities; and a stored bill of N lines written again, which must grow with the lines.
+// quantities; the whole save a clerk runs beside the raw writes; and a stored bill of N lines written
+// again, which must grow with the lines.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,26 +76,31 @@ void BM_SaleOrderSaveAgain(benchmark::State& state) {
   ui::Unload(*w);
 }
 
-// The raw writes of a new bill and the library's save of one, by turns in one run: "ratio" is the
-// save's time over the raw time. Which goes first changes each time.
+// The raw writes of a new bill and the whole save a clerk runs on a shown window (the window's save:
+// its questions and checks, the writer and what follows it), by turns in one run: "ratio" is the
+// save's time over the raw time. Which goes first changes each time; the raw side's statements are
+// prepared once for the run.
 void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
   bench::HostedCompany company;
   auto raw = bench::OpenCompany();
+  bench::RawSaleOrderWriter writer(raw->Handle());
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
+  w->Show();
   bench::Paired paired;
   bool saveFirst = false;
   for (auto _ : state) {
     bool rawOk = true, saved = true;
     auto rawTurn = [&] {
       long long bill = 0;
-      const double t = paired.First([&] { bill = bench::WriteSaleOrderRaw(raw->Handle(), lines); });
+      const double t = paired.First([&] { bill = writer.Write(lines); });
       rawOk = bill != 0;
       bench::RemoveSaleOrder(*raw, bill);
       return t;
     };
     auto saveTurn = [&] {
-      const double t = paired.Second([&] { saved = w->WriteBill(); });
+      w->Controller()->blnIsChanged = true;
+      const double t = paired.Second([&] { saved = w->SaveBill() && w->Controller()->lngNowID > 0; });
       Unstore(*w, *company.connection);
       return t;
     };

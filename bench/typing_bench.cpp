@@ -8,13 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "bench/bill_baseline.h"
-#include "bench/interface_host.h"
 #include "bench/paired.h"
+#include "bench/shown_bills.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
-#include "platform/com/dispatch.h"
-#include "platform/db/db.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/input.h"
 #include "platform/ui/messages.h"
@@ -25,48 +22,14 @@ namespace {
 
 namespace G = brennick::BillGrid;
 namespace input = ui::input;
-constexpr long kFirstItem = 10000;
 constexpr int kShort = 20, kLong = 2000;
 
 // The two bills, each shown in a window of its own.
-struct TwoBills {
-  TwoBills() : company(bench::OpenCompany()) {
-    bench::AddItems(*company, kLong, kFirstItem);
-    const long long shortBill = bench::StoreBillOfDistinctItems(*company, kShort, kFirstItem);
-    const long long longBill = bench::StoreBillOfDistinctItems(*company, kLong, kFirstItem);
-    host = std::make_unique<bench::InterfaceHost>(company);
-    for (long long bill : {shortBill, longBill}) {
-      windows.push_back(host->NewSaleWindow());
-      com::call(windows.back().get(), "ShowAOldBill", {static_cast<std::int32_t>(bill)});
-      ui::DoEvents();
-    }
-  }
-  ~TwoBills() {
-    for (auto& window : windows) {
-      Window(window).Controller()->blnIsChanged = false;
-      com::call(window.get(), "Unload");
-    }
-  }
-  static brennick::BillWindow& Window(const com::ComPtr<com::IDispatch>& window) {
-    return dynamic_cast<brennick::BillWindow&>(bench::InterfaceHost::FormOf(window.get()));
-  }
-  brennick::BillWindow& Short() { return Window(windows[0]); }
-  brennick::BillWindow& Long() { return Window(windows[1]); }
-
-  std::shared_ptr<db::Connection> company;
-  std::unique_ptr<bench::InterfaceHost> host;
-  std::vector<com::ComPtr<com::IDispatch>> windows;
+struct TwoBills : bench::ShownBills {
+  TwoBills() : bench::ShownBills(12, kShort, kLong) {}
 };
 
-// The window active and the cell in sight, as a person brings them before clicking.
-void Bring(brennick::BillWindow& w, long row, long col) {
-  input::activate(w);
-  ui::FlexGrid& grid = w.GrdCol;
-  long left = grid.FixedCols();
-  while (left < col && grid.ColPos(col) - grid.ColPos(left) + grid.ColWidth(col) > grid.Width() - grid.ColWidth(0) - 300)
-    ++left;
-  input::scroll(grid, row, left > col ? col : left);
-}
+using bench::Bring;
 
 // One cell of the line in the middle opened with a click, typed over and committed with Tab.
 double TypeOneCell(brennick::BillWindow& w, const std::string& text, bench::Paired& paired, bool longBill, bool& ok) {

@@ -12,6 +12,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/messages.h"
 #include "refhost/detail.h"
 #include "refhost/source_choices.h"
 
@@ -300,18 +301,56 @@ TemplateGrid templateGridOf(ui::Form* form) {
 
 }  // namespace
 
+void BusinessRules::rememberShownWidths(const ui::FlexGrid& grid, Long templateID) {
+  // Windows that are gone have nothing more to compare with.
+  std::erase_if(shownWidths_, [](const auto& entry) { return !ui::IsWindow(static_cast<ui::HWND>(entry.first)); });
+  const ui::HWND handle = grid.HandleIfCreated();
+  if (handle == 0) return;
+  ShownWidths& shown = shownWidths_[static_cast<long>(handle)];
+  shown.templateID = templateID;
+  shown.widths.clear();
+  for (long c = 0; c < grid.Cols(); ++c) shown.widths.push_back(grid.ColWidth(c));
+}
+
+// Only widths the user changed are written: a close that rewrote every column would tell every session
+// on the file that the database changed, and each would drop what it had read.
 bool BusinessRules::SaveTemplateColumnWidths(ui::Form* form, Long, bool) {
   const TemplateGrid t = templateGridOf(form);
   if (!t.grid || t.templateID <= 0) return false;
   db::Connection& db = session_->Db();
-  std::optional<db::Transaction> own;
-  if (!db.InTransaction()) own.emplace(db);
-  db.Execute("DELETE FROM TemplateColumnWidth WHERE lngTemplateID = ?1 AND lngOperatorID = ?2",
-             {t.templateID, session_->OperatorID()});
-  for (long c = 0; c < t.grid->Cols(); ++c)
-    db.Execute("INSERT INTO TemplateColumnWidth (lngTemplateID, lngOperatorID, intCol, lngWidth) VALUES (?1, ?2, ?3, ?4)",
-               {t.templateID, session_->OperatorID(), static_cast<Long>(c), static_cast<Long>(t.grid->ColWidth(c))});
-  if (own) own->Commit();
+  const db::Params key{t.templateID, session_->OperatorID()};
+  std::map<long, long> stored;
+  {
+    auto rs = db.OpenResultset("SELECT intCol, lngWidth FROM TemplateColumnWidth WHERE lngTemplateID = ?1 AND lngOperatorID = ?2",
+                               db::CursorType::ForwardOnly, db::LockType::ReadOnly, key);
+    for (; !rs->IsEOF(); rs->MoveNext()) stored[static_cast<long>((*rs)[0].toLong())] = static_cast<long>((*rs)[1].toLong());
+  }
+  // A column with no width of its own shows what the template gives it, as it did when the window
+  // applied the template; one never applied here is written whenever it has no stored width.
+  const ShownWidths* shown = nullptr;
+  if (const auto it = shownWidths_.find(static_cast<long>(t.grid->HandleIfCreated()));
+      it != shownWidths_.end() && it->second.templateID == t.templateID)
+    shown = &it->second;
+  std::vector<std::pair<long, long>> changed;
+  for (long c = 0; c < t.grid->Cols(); ++c) {
+    const long width = t.grid->ColWidth(c);
+    if (const auto s = stored.find(c); s != stored.end()) {
+      if (s->second != width) changed.emplace_back(c, width);
+    } else if (!shown || c >= static_cast<long>(shown->widths.size()) ||
+               shown->widths[static_cast<std::size_t>(c)] != width) {
+      changed.emplace_back(c, width);
+    }
+  }
+  if (!changed.empty()) {
+    std::optional<db::Transaction> own;
+    if (!db.InTransaction()) own.emplace(db);
+    for (const auto& [c, width] : changed)
+      db.Execute("INSERT INTO TemplateColumnWidth (lngTemplateID, lngOperatorID, intCol, lngWidth) VALUES (?1, ?2, ?3, ?4) "
+                 "ON CONFLICT (lngTemplateID, lngOperatorID, intCol) DO UPDATE SET lngWidth = excluded.lngWidth",
+                 {t.templateID, session_->OperatorID(), static_cast<Long>(c), static_cast<Long>(width)});
+    if (own) own->Commit();
+  }
+  rememberShownWidths(*t.grid, t.templateID);
   return true;
 }
 
@@ -327,6 +366,7 @@ bool BusinessRules::LoadTemplateColumnWidths(ui::Form* form, Long) {
     if (col < t.grid->Cols()) t.grid->ColWidth(col, static_cast<long>((*rs)[1].toLong()));
     any = true;
   }
+  rememberShownWidths(*t.grid, t.templateID);
   return any;
 }
 

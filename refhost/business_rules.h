@@ -15,6 +15,10 @@
 #include "refhost/rights.h"
 #include "refhost/session.h"
 
+namespace ui {
+class FlexGrid;
+}
+
 namespace refhost {
 
 class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
@@ -201,6 +205,14 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;
   std::vector<AppliedColors> applied_;
+  // The column widths each bill window's grid showed once its template's widths were
+  // applied or stored: what the user has not changed since, and so never needs writing.
+  struct ShownWidths {
+    host::Long templateID = 0;
+    std::vector<long> widths;
+  };
+  std::map<long, ShownWidths> shownWidths_;  // by the grid's window handle
+  void rememberShownWidths(const ui::FlexGrid& grid, host::Long templateID);
   std::map<host::Long, std::shared_ptr<const ListDef>> lists_;
   std::shared_ptr<KeptAnswers> kept_;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -13,25 +14,51 @@ namespace refhost {
 
 namespace {
 
+// The text of a schema file of the folder; nothing when the file is not there.
+std::optional<std::string> ReadFile(const std::string& directory, const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(directory) / name;
+  if (!std::filesystem::exists(path)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw db::Error(db::ErrorKind::Other, "cannot read the schema file " + path.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 // Runs the files of the folder in order, all in one transaction; a file that is not there is skipped.
 // A caller that checks and creates under one lock has them run inside the transaction it holds.
 void RunFiles(db::Connection& connection, const std::string& directory, const std::vector<std::string>& files) {
   std::optional<db::Transaction> transaction;
   if (!connection.InTransaction()) transaction.emplace(connection);
   for (const auto& name : files) {
-    const std::filesystem::path path = std::filesystem::path(directory) / name;
-    if (!std::filesystem::exists(path)) continue;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw db::Error(db::ErrorKind::Other, "cannot read the schema file " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::optional<std::string> text = ReadFile(directory, name);
+    if (!text) continue;
     try {
-      connection.ExecuteScript(text.str());
+      connection.ExecuteScript(*text);
     } catch (const db::Error& e) {
       throw db::Error(e.kind(), name + ": " + e.message(), e.statement(), e.table(), e.engineCode());
     }
   }
   if (transaction) transaction->Commit();
+}
+
+// Whether every statement of the script makes an index the database already has. A statement of any
+// other kind counts as something still to do.
+bool IndexesPresent(db::Connection& connection, const std::string& script) {
+  static const std::regex comment("--[^\n]*");
+  static const std::regex index(R"(\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+IF\s+NOT\s+EXISTS\s+(\w+)\s+ON\s[\s\S]*)",
+                                std::regex::icase);
+  const std::string statements = std::regex_replace(script, comment, "");
+  std::stringstream in(statements);
+  std::string statement;
+  while (std::getline(in, statement, ';')) {
+    if (statement.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    std::smatch made;
+    if (!std::regex_match(statement, made, index)) return false;
+    if (connection.Scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1", {made[1].str()}).isNull())
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,6 +81,13 @@ void LoadSchema(db::Connection& connection, bool withDemoData, const std::string
   RunFiles(connection, directory, files);
 }
 
-void AddIndexes(db::Connection& connection) { RunFiles(connection, SchemaDirectory(), {"indexes.sql"}); }
+void AddIndexes(db::Connection& connection) {
+  // A file that has them all is only read: opening it must not wait for the write lock another program
+  // may hold for long.
+  const std::string directory = SchemaDirectory();
+  const std::optional<std::string> script = ReadFile(directory, "indexes.sql");
+  if (!script || IndexesPresent(connection, *script)) return;
+  RunFiles(connection, directory, {"indexes.sql"});
+}
 
 }  // namespace refhost

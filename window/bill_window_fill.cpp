@@ -19,6 +19,8 @@
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
 #include "controller/shared.h"
+#include "host/account_base.h"
+#include "host/types.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
@@ -113,6 +115,9 @@ std::string Quoted(std::string_view value) {
   return "“" + txt::SubStr(value, 1, kShown) + "…”";
 }
 
+// An entry's shown name as a reason quotes it: whole, as the bill shows it.
+std::string Named(std::string_view shown) { return "“" + std::string(shown) + "”"; }
+
 class Record {
  public:
   Record(std::string text, bool sale) : text_(std::move(text)), sale_(sale) {}
@@ -199,6 +204,59 @@ std::string ShownEntry(Long list, const std::string& code, const std::string& na
   return n.empty() ? c : c + " " + n;
 }
 
+// Entry id of a host list as a bill shows it; a record that names one the list does not have is refused
+// at its field.
+std::string ShownEntryOf(Record& record, int field, Long list, Long id) {
+  std::string code, name;
+  if (!EntryOf(list, id, code, name)) record.Refuse(field, Quoted(std::to_string(id)) + "不存在");
+  return ShownEntry(list, code, name);
+}
+
+// The partner is of the bill's side: a partner that is only a supplier ('1') takes no sale order, one
+// that is only a customer ('2') no purchase order. A partner kept in a currency of its own is billed in
+// it or in local money.
+void CheckPartner(BillWindow& w, Record& record, Long partner) {
+  const bool sale = !w.Policy().IsPurchase();
+  host::CustomerInfoRecord info;
+  if (!ModulePublic::GetCustomerInfo(partner, info)) return;
+  const std::string category = hostsvc::Trim(info.strText3);
+  if (category == (sale ? "1" : "2")) record.Refuse(6, Named(w.lblHead(1).Caption()) + "不是" + FieldName(6, sale));
+  const Long currency = w.Controller()->getFieldID(9);
+  if (info.lngValue5 != 0 && currency != info.lngValue5 && currency != hostsvc::Base().LocalCurrencyID())
+    record.Refuse(14, Named(w.lblField(9).Caption()) + "不是" + FieldName(6, sale) + Named(w.lblHead(1).Caption()) +
+                          "使用的币种");
+}
+
+// What the head names that belongs to an organization belongs to the bill's: the department, the
+// employee (by the department the employee works in) and the own address. An entry of no organization
+// (0) serves every one.
+void CheckEntriesOfOrganization(BillWindow& w, Record& record, Long organization, const std::string& shown) {
+  clsOrder& order = *w.Controller();
+  struct Owned {
+    int field;
+    const char* sql;
+    Long id;
+    std::string entry;
+  };
+  const Owned owned[] = {
+      {10,
+       "SELECT Department.lngOrganizationID FROM Employee JOIN Department ON Department.lngDepartmentID = "
+       "Employee.lngDepartmentID WHERE Employee.lngEmployeeID = ?1",
+       order.HeadField(4).lngID, w.lblField(4).Caption()},
+      {11, "SELECT lngOrganizationID FROM Department WHERE lngDepartmentID = ?1", order.HeadField(5).lngID,
+       w.lblField(5).Caption()},
+      {25, "SELECT lngOrganizationID FROM OrganizationAddress WHERE lngOrganizationAddressID = ?1",
+       ModulePublic::StrToLng(w.lblTitle(2).Tag()), w.lblTitle(3).Caption()},
+  };
+  db::Connection& db = hostsvc::Connection();
+  for (const Owned& o : owned) {
+    if (o.id == 0) continue;
+    const db::Value of = db.Scalar(o.sql, {o.id});
+    if (!of.isNull() && of.toLong() != 0 && of.toLong() != organization)
+      record.Refuse(o.field, Named(o.entry) + "不属于组织" + Named(shown));
+  }
+}
+
 // An entry a head field of the record names must exist; the head shows its name as a loaded bill does.
 void NameHeadEntries(BillWindow& w, Record& record) {
   clsOrder& order = *w.Controller();
@@ -208,7 +266,8 @@ void NameHeadEntries(BillWindow& w, Record& record) {
     if (!EntryOf(list, id, code, name)) record.Refuse(field, Quoted(std::to_string(id)) + "不存在");
     return true;
   };
-  if (exists(6, 1, ModulePublic::StrToLng(w.lblHead(0).Tag()))) w.lblHead(1).Caption(ShownEntry(1, code, name));
+  const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
+  if (exists(6, 1, partner)) w.lblHead(1).Caption(ShownEntry(1, code, name));
   if (const Long t = ModulePublic::StrToLng(w.lblHead(4).Tag()); t >= 1) exists(7, 21, t);
   if (exists(9, 34, ModulePublic::StrToLng(w.lblMemo(3).Tag()))) w.lblMemo(3).Caption(hostsvc::Trim(name));
   struct HeadEntry {
@@ -223,6 +282,7 @@ void NameHeadEntries(BillWindow& w, Record& record) {
   if (order.getFieldID(9) == 0) record.Refuse(14, "不能为空");
   if (exists(23, 24, ModulePublic::StrToLng(w.lblTitle(0).Tag()))) w.lblTitle(1).Caption(ShownEntry(24, code, name));
   if (exists(25, 26, ModulePublic::StrToLng(w.lblTitle(2).Tag()))) w.lblTitle(3).Caption(ShownEntry(26, code, name));
+  if (partner != 0) CheckPartner(w, record, partner);
 }
 
 // The head's entries and the names it shows of them, with the record's organization: most records of a
@@ -243,13 +303,14 @@ std::string HeadOfRecord(BillWindow& w, const std::string& organization) {
   return key;
 }
 
-// The organization a record's bill is to belong to must exist.
-void CheckOrganization(Record& record, Long organization) {
+// The organization a record's bill is to belong to must exist; its code and name.
+std::string CheckOrganization(Record& record, Long organization) {
   if (organization == 0) record.Refuse(74, "不能为空");
-  if (hostsvc::Connection()
-          .Scalar("SELECT lngOrganizationID FROM Organization WHERE lngOrganizationID = ?1", {organization})
-          .isNull())
-    record.Refuse(74, Quoted(std::to_string(organization)) + "不存在");
+  auto rs = hostsvc::Connection().OpenResultset(
+      "SELECT strOrganizationCode, strOrganizationName FROM Organization WHERE lngOrganizationID = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {organization});
+  if (rs->IsEOF()) record.Refuse(74, Quoted(std::to_string(organization)) + "不存在");
+  return hostsvc::Trim((*rs)[0].toText()) + " " + hostsvc::Trim((*rs)[1].toText());
 }
 
 // An entry a line of the record names must exist, a unit must be one of its item's; the line shows
@@ -267,17 +328,11 @@ void NameLineEntries(BillWindow& w, Record& record, long line) {
                                         {49, G::colCustom1},  {50, G::colCustom2},  {51, G::colCustom3},
                                         {52, G::colCustom4},  {53, G::colCustom5},  {80, G::colPosition},
                                         {79, G::colBom}};
-  std::string code, name;
   for (const LineEntry& e : kLine) {
     if (e.textColumn == G::colBom && !sale) continue;
     const GridColumnDescriptor& column = order.GridColumn(e.textColumn);
     const Long id = ModulePublic::StrToLng(grid.TextMatrix(line, column.bytIDColumn));
-    std::string shown;
-    if (id != 0) {
-      if (!EntryOf(column.lngListType, id, code, name)) record.Refuse(e.field, Quoted(std::to_string(id)) + "不存在");
-      shown = ShownEntry(column.lngListType, code, name);
-    }
-    grid.TextMatrix(line, e.textColumn, shown);
+    grid.TextMatrix(line, e.textColumn, id != 0 ? ShownEntryOf(record, e.field, column.lngListType, id) : std::string());
   }
   // A unit counts the item in its own group: the main unit's, or the auxiliary group the item names.
   const Long item = ModulePublic::StrToLng(grid.TextMatrix(line, G::colItemID));
@@ -296,8 +351,8 @@ void NameLineEntries(BillWindow& w, Record& record, long line) {
     if (unit == 0 || unit == own) return;
     const db::Value g = db.Scalar("SELECT lngGroupID FROM ItemUnit WHERE lngUnitID = ?1", {unit});
     if (group != 0 && !g.isNull() && g.toLong() == group) return;
-    record.Refuse(field, "“" + grid.TextMatrix(line, textColumn) + "”不是物资“" + grid.TextMatrix(line, G::colItem) +
-                             "”的" + what);
+    record.Refuse(field, Named(grid.TextMatrix(line, textColumn)) + "不是物资" + Named(grid.TextMatrix(line, G::colItem)) +
+                             "的" + what);
   };
   ofItem(33, G::colUnitID, G::colUnit, mainGroup, mainUnit, "计量单位");
   ofItem(71, G::colAuxUnitID, G::colAuxUnit, auxGroup, 0, "辅助计量单位");
@@ -482,13 +537,22 @@ std::pair<double, Long> FillUnit(Fill& f, Long unit, int idColumn, int factorCol
   return {factor, digits};
 }
 
-// 33, 34. The unit, and the quantity given in the base unit shown in it.
+// 33, 34. The unit, and the quantity given in the base unit shown in it. The quantity must be a whole
+// number of the unit at the unit's digits: rounded, the bill would store (and put on order) another
+// quantity than the record gives.
 void FillUnitAndQuantity(Fill& f) {
-  std::tie(f.factor, f.digits) = FillUnit(f, f.record.LongID(33), G::colUnitID, G::colUnitFactor, G::colUnitDigits);
+  const Long unit = f.record.LongID(33);
+  std::tie(f.factor, f.digits) = FillUnit(f, unit, G::colUnitID, G::colUnitFactor, G::colUnitDigits);
   const std::string baseQuantity = f.record.NumberText(34);
+  const std::string quantity =
+      ModulePublic::ConvertQuantity(baseQuantity, f.factor, static_cast<host::Byte>(f.digits), 0);
+  const double given = f.record.Number(34), stored = ModulePublic::StrToDbl(quantity) * f.factor;
+  if (unit != 0 && std::abs(stored - given) > 1e-9 * std::max(1.0, std::abs(given)))
+    f.record.Refuse(34, Quoted(baseQuantity) + "折合字段33（" + FieldName(33, true) + "）" +
+                            Named(ShownEntryOf(f.record, 33, f.order.GridColumn(G::colUnit).lngListType, unit)) +
+                            (f.digits > 0 ? "超过" + std::to_string(f.digits) + "位小数" : std::string("不是整数")));
   f.w.GrdCol.TextMatrix(f.line, G::colBaseQuantity, baseQuantity);
-  f.order.WriteGrd(ModulePublic::ConvertQuantity(baseQuantity, f.factor, static_cast<host::Byte>(f.digits), 0), f.line,
-                   G::colQuantity, false);
+  f.order.WriteGrd(quantity, f.line, G::colQuantity, false);
 }
 
 // 35. The base-unit price, into the kind's price column in the line's unit. A price below 0 would lose
@@ -631,8 +695,9 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     // 8. The head, and its entries checked when they changed since the record before.
     FillFields(fill, kHeadFields);
     if (HeadOfRecord(*this, mstrRecordOrganizationID) != mstrCheckedHead) {
-      CheckOrganization(record, record.LongID(74));
+      const std::string organization = CheckOrganization(record, record.LongID(74));
       NameHeadEntries(*this, record);
+      CheckEntriesOfOrganization(*this, record, record.LongID(74), organization);
       mstrCheckedHead = HeadOfRecord(*this, mstrRecordOrganizationID);
     }
 

@@ -14,3 +14,7 @@ CREATE INDEX IF NOT EXISTS SaleOrder_Dated ON SaleOrder (blnIsVoid, strDate);
 CREATE INDEX IF NOT EXISTS SaleOrder_PartnerDated ON SaleOrder (lngCustomerID, blnIsVoid, strDate);
 CREATE INDEX IF NOT EXISTS PurchaseOrder_Dated ON PurchaseOrder (blnIsVoid, strDate);
 CREATE INDEX IF NOT EXISTS PurchaseOrder_PartnerDated ON PurchaseOrder (lngCustomerID, blnIsVoid, strDate);
+-- The bills in the order browsing walks them: date, prefix (as written, without its padding), serial
+-- and ID, so that a step to the neighbouring bill reads the next entry instead of sorting every bill.
+CREATE INDEX IF NOT EXISTS SaleOrder_Browse ON SaleOrder (strDate, TRIM(strReceiptNo), lngReceiptNo, lngSaleOrderID);
+CREATE INDEX IF NOT EXISTS PurchaseOrder_Browse ON PurchaseOrder (strDate, TRIM(strReceiptNo), lngReceiptNo, lngPurchaseOrderID);

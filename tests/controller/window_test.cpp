@@ -70,6 +70,7 @@ TEST_F(UnloadTest, NoDropsTheChangesAndGivesBackTheReservedNumber) {
     return Count("SELECT COUNT(*) FROM ReceiptNumber WHERE intYear = 2026 AND bytPeriod = 3 AND strPrefix = 'SO'");
   };
   ASSERT_EQ(reserved(), 1);
+  w->GrdCol.ColWidth(5, 2222);  // as a person's drag leaves it
   responder->answer(ui::vbNo);
   EXPECT_TRUE(ui::Unload(*w));
   EXPECT_EQ(responder->boxes().size(), 1u);
@@ -78,8 +79,10 @@ TEST_F(UnloadTest, NoDropsTheChangesAndGivesBackTheReservedNumber) {
   EXPECT_FALSE(w->IsLoaded());
   EXPECT_FALSE(Listed(*host, *w));
   EXPECT_EQ(CancelledUnloads(), 0);
-  // The host kept the template's column widths and was told the window closed.
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM TemplateColumnWidth WHERE lngTemplateID = 1"), brennick::BillGrid::ColumnCount);
+  // The host kept the column width the user changed, and only that one, and was told the window closed.
+  EXPECT_EQ(connection->Scalar("SELECT group_concat(intCol || ':' || lngWidth) FROM TemplateColumnWidth WHERE "
+                               "lngTemplateID = 1").toText(),
+            "5:2222");
   const auto& states = host->BaseClassObject().Record().billMenuStates;
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.back().receiptType, 12);

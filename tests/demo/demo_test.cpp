@@ -344,6 +344,25 @@ TEST_F(DemoTest, DemosCreatingOneCompanyFileAtOnceAllImportTheirBills) {
   }
 }
 
+// Looking at a company file writes nothing to it: the demo opens the file and lists its bills while
+// another program holds the file's write lock, and showing a bill and closing its window unchanged
+// leaves the file as it was for every other session on it.
+TEST_F(DemoTest, ADemoThatOnlyLooksWritesNothingToTheCompanyFile) {
+  ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+  auto other = db::Connection::Open(database);
+  {
+    db::Transaction writing(*other);
+    const DemoRun listed = RunDemo({database, "--list"});
+    EXPECT_EQ(listed.status, 0) << Said(listed);
+    EXPECT_TRUE(Has(LineWith(listed.out, "XS0001"), "已审批")) << Said(listed);
+  }
+  const auto version = [&] { return other->Scalar("PRAGMA data_version").toLong(); };
+  const auto before = version();
+  const DemoRun shown = Run("sale:2", "expect lblField(2) XS0002\n");
+  EXPECT_EQ(shown.status, 0) << Said(shown);
+  EXPECT_EQ(version(), before) << "the window closed unchanged wrote to the file";
+}
+
 TEST_F(DemoTest, ListPrintsTheStoredBillsAndGoesOnlyWithReceipts) {
   const DemoRun run = RunDemo({database, "--list"});
   EXPECT_EQ(run.status, 0) << Said(run);

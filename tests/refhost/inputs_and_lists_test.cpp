@@ -136,5 +136,33 @@ TEST_F(InputsAndLists, TemplateColumnWidthsAreKeptPerTemplateAndOperator) {
   EXPECT_FALSE(rules().SaveTemplateColumnWidths(&other, 4, true));
 }
 
+// A window closed with the widths its template gave it writes nothing; one column dragged writes that
+// column alone, and a column dragged back to the template's width writes it again.
+TEST_F(InputsAndLists, OnlyTheColumnWidthsTheUserChangedAreWritten) {
+  ui::Form form("FrmSaleOrder");
+  ui::Label head(&form, "lblHead", 4);
+  ui::FlexGrid grid(&form, "GrdCol");
+  ui::Load(form);
+  grid.Cols(4);
+  head.Tag("1");
+  for (long c = 0; c < grid.Cols(); ++c) grid.ColWidth(c, 1000);  // as the template gives them
+  EXPECT_FALSE(rules().LoadTemplateColumnWidths(&form, 4));
+  const auto stored = [&] {
+    std::string out;
+    auto rs = connection->OpenResultset("SELECT intCol, lngWidth FROM TemplateColumnWidth ORDER BY intCol");
+    for (; !rs->IsEOF(); rs->MoveNext()) out += (*rs)[0].toText() + ":" + (*rs)[1].toText() + " ";
+    return out;
+  };
+  const db::ChangeStamp before = connection->Changes();
+  EXPECT_TRUE(rules().SaveTemplateColumnWidths(&form, 4, true));
+  EXPECT_TRUE(connection->Changes() == before) << stored();
+  grid.ColWidth(2, 1500);
+  EXPECT_TRUE(rules().SaveTemplateColumnWidths(&form, 4, true));
+  EXPECT_EQ(stored(), "2:1500 ");
+  grid.ColWidth(2, 1000);
+  EXPECT_TRUE(rules().SaveTemplateColumnWidths(&form, 4, true));
+  EXPECT_EQ(stored(), "2:1000 ");
+}
+
 }  // namespace
 }  // namespace refhost_test

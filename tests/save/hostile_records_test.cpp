@@ -114,6 +114,33 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "第1行的记录只有64个字段，缺少字段78（审批错误信息）", 64},
       {"a purchase record to the sale window", true, [](Receipt& r) { r.set(1, "1"); }, false, false,
        "字段1（单据类型）“1”不是销售订单（12）"},
+      // A quantity is a whole number of its unit at the unit's digits, never rounded to one.
+      {"a quarter of a box", true, [](Receipt& r) { r.set(33, "2").set(34, "3"); }, false, false,
+       "字段34（数量）“3”折合字段33（计量单位）“箱”不是整数"},
+      {"a box and a half", true, [](Receipt& r) { r.set(33, "2").set(34, "18"); }, false, false,
+       "字段34（数量）“18”折合字段33（计量单位）“箱”不是整数"},
+      {"two boxes and one piece", true, [](Receipt& r) { r.set(33, "2").set(34, "25"); }, false, false,
+       "字段34（数量）“25”折合字段33（计量单位）“箱”不是整数"},
+      {"half a kilogram in tonnes of three decimals", true,
+       [](Receipt& r) { r.set(30, "3").set(33, "4").set(34, "0.5"); }, false, false,
+       "字段34（数量）“0.5”折合字段33（计量单位）“吨”超过3位小数"},
+      {"two boxes", true, [](Receipt& r) { r.set(33, "2").set(34, "24").set(5, "XS0701"); }, true, true, ""},
+      // The partner is of the bill's side, in a currency it uses; what the head names is the bill's
+      // organization's.
+      {"a supplier as the customer", true, [](Receipt& r) { r.set(6, "3").set(23, "0"); }, false, false,
+       "字段6（客户）“V001 天津钢铁供应公司”不是客户"},
+      {"a customer as the supplier", false, [](Receipt& r) { r.set(6, "1").set(23, "0"); }, false, false,
+       "字段6（供应商）“C001 北京远航科技有限公司”不是供应商"},
+      {"a partner of both sides as the supplier", false,
+       [](Receipt& r) { r.set(6, "5").set(23, "0").set(5, "CG0701"); }, true, true, ""},
+      {"a currency the customer does not use", true, [](Receipt& r) { r.set(14, "2").set(13, "7.15"); }, false,
+       false, "字段14（币种）“USD 美元”不是客户“C001 北京远航科技有限公司”使用的币种"},
+      {"a department of another organization", true, [](Receipt& r) { r.set(11, "21"); }, false, false,
+       "字段11（部门）“21 天津销售部”不属于组织“01 华光贸易有限公司”"},
+      {"an employee of another organization", true, [](Receipt& r) { r.set(10, "21"); }, false, false,
+       "字段10（职员）“021 刘洋”不属于组织“01 华光贸易有限公司”"},
+      {"an own address of another organization", false, [](Receipt& r) { r.set(25, "21"); }, false, false,
+       "字段25（本单位地址）“21 天津分公司仓库”不属于组织“01 华光贸易有限公司”"},
       // Filled, but refused by the save: the reason names the entry, never a question.
       {"a position that is not a last-level one", true, [](Receipt& r) { r.set(80, "1"); }, true, false,
        "货位（01 总部仓库）不是末级，不能存盘！"},
@@ -123,6 +150,12 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
       {"a line with empty lines above it", true, [](Receipt& r) { r.set(29, "3"); }, true, false,
        "表体第2行数据不足，不能存盘！"},
   };
+  // A second organization with a department, an employee of it and an address of its own.
+  connection->Execute("INSERT INTO Organization (lngOrganizationID, strOrganizationCode, strOrganizationName) "
+                      "VALUES (2, '02', '天津分公司')");
+  connection->Execute("INSERT INTO Department VALUES (21, '21', '天津销售部', 2, 0)");
+  connection->Execute("INSERT INTO Employee VALUES (21, '021', '刘洋', 21, 1, 1, 0)");
+  connection->Execute("INSERT INTO OrganizationAddress VALUES (21, 2, '21', '天津分公司仓库', 0)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearLog();

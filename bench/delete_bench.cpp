@@ -1,0 +1,116 @@
+// Deleting a line of a long bill costs what deleting one of a short bill does. A stored bill of 20 lines
+// and one of 2,000, every line of an item of its own, are shown through the interface, each in a window
+// of its own; each turn a person deletes the line in the middle through the line menu (a right click on
+// it, 删除分录, Yes to the question), as the window deletes it: a sale order's line leaves the grid and
+// goes when the bill is saved, a purchase order's stored line leaves the database at once. Afterwards,
+// untimed, the line is put back as it was stored and the bill shown again. The two bills take turns in
+// one run; "ratio" is the long bill's time over the short one's.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/interface_host.h"
+#include "bench/paired.h"
+#include "bench/shown_bills.h"
+#include "controller/bill_grid.h"
+#include "platform/db/db.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/responder.h"
+#include "window/bill_window.h"
+
+namespace {
+
+namespace G = brennick::BillGrid;
+namespace input = ui::input;
+constexpr int kShort = 20, kLong = 2000;
+
+// Where a kind's stored lines and what they hold on order are.
+struct StoredLines {
+  const char* table;
+  const char* key;
+  const char* onOrder;
+};
+constexpr StoredLines kSaleLines{"SaleOrderDetail", "lngSaleOrderDetailID", "dblSOQuantity"};
+constexpr StoredLines kPurchaseLines{"PurchaseOrderDetail", "lngPurchaseOrderDetailID", "dblPOQuantity"};
+
+// The stored line and its item's on-order quantity as they were before the delete, to be put back.
+class KeptLine {
+ public:
+  KeptLine(db::Connection& c, const StoredLines& lines, long long detailID) : c_(c), lines_(lines), id_(detailID) {
+    c_.Execute("DROP TABLE IF EXISTS temp.KeptLine");
+    c_.Execute(std::string("CREATE TEMP TABLE KeptLine AS SELECT * FROM ") + lines_.table + " WHERE " + lines_.key +
+                   " = ?1",
+               {id_});
+    item_ = c_.Scalar(std::string("SELECT lngItemID FROM ") + lines_.table + " WHERE " + lines_.key + " = ?1", {id_})
+                .toLong();
+    onOrder_ = c_.Scalar(std::string("SELECT ") + lines_.onOrder + " FROM Item WHERE lngItemID = ?1", {item_}).toDouble();
+  }
+  // Puts them back; false when the line was there before and is now neither there nor put back.
+  bool PutBack() {
+    db::Transaction t(c_);
+    c_.Execute(std::string("INSERT INTO ") + lines_.table + " SELECT * FROM temp.KeptLine WHERE NOT EXISTS (SELECT 1 FROM " +
+               lines_.table + " WHERE " + lines_.key + " = ?1)",
+               {id_});
+    c_.Execute(std::string("UPDATE Item SET ") + lines_.onOrder + " = ?1 WHERE lngItemID = ?2", {onOrder_, item_});
+    t.Commit();
+    return c_.Scalar(std::string("SELECT COUNT(*) FROM ") + lines_.table + " WHERE " + lines_.key + " = ?1", {id_})
+               .toLong() == 1;
+  }
+
+ private:
+  db::Connection& c_;
+  const StoredLines& lines_;
+  long long id_;
+  long long item_ = 0;
+  double onOrder_ = 0;
+};
+
+// The line in the middle deleted through the line menu; then put back and the bill shown again.
+double DeleteMiddleLine(bench::ShownBills& bills, const StoredLines& stored, bench::Paired& paired, bool longBill,
+                        bool& ok) {
+  brennick::BillWindow& w = longBill ? bills.Long() : bills.Short();
+  ui::FlexGrid& grid = w.GrdCol;
+  const long rows = grid.Rows();
+  const long row = (rows - 1) / 2 + 1;
+  bench::Bring(w, row, G::colQuantity);
+  input::clickCell(grid, row, G::colQuantity);
+  KeptLine kept(*bills.company, stored, std::stoll(grid.TextMatrix(row, G::colDetailID)));
+  const std::string item = grid.TextMatrix(row, G::colItemID);
+  auto remove = [&] {
+    bills.host->responder->choose("删除分录(&D)");
+    bills.host->responder->answer(ui::vbYes);
+    input::clickAt(grid, 300, grid.RowPos(row) + grid.RowHeight(row) / 2, ui::RightButton);
+  };
+  const double t = longBill ? paired.Second(remove) : paired.First(remove);
+  ok = ok && grid.Rows() == rows - 1 && grid.TextMatrix(row, G::colItemID) != item &&
+       bills.host->responder->pendingAnswers() == 0;
+  ok = kept.PutBack() && ok;
+  bills.ShowAgain(longBill);
+  bills.host->responder->clearRecords();
+  ok = ok && grid.Rows() == rows;
+  return t;
+}
+
+template <long kReceiptType>
+void BM_DeleteLineGrowth(benchmark::State& state) {
+  bench::ShownBills bills(kReceiptType, kShort, kLong);
+  const StoredLines& stored = kReceiptType == 1 ? kPurchaseLines : kSaleLines;
+  bench::Paired paired;
+  for (auto _ : state) {
+    bool ok = true;
+    const double t = DeleteMiddleLine(bills, stored, paired, false, ok) + DeleteMiddleLine(bills, stored, paired, true, ok);
+    if (!ok) state.SkipWithError("a line was not deleted as a person deletes it");
+    state.SetIterationTime(t);
+  }
+  paired.Report(state, "lines" + std::to_string(kShort), "lines" + std::to_string(kLong));
+}
+
+void BM_SaleOrderDeleteLineGrowth(benchmark::State& state) { BM_DeleteLineGrowth<12>(state); }
+void BM_PurchaseOrderDeleteLineGrowth(benchmark::State& state) { BM_DeleteLineGrowth<1>(state); }
+
+}  // namespace
+
+BENCHMARK(BM_SaleOrderDeleteLineGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseOrderDeleteLineGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
