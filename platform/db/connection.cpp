@@ -564,6 +564,15 @@ void Connection::BeginTrans() {
   st.transactionOpen = true;
 }
 
+void Connection::BeginReadTrans() {
+  auto& st = *impl_->state;
+  st.beforeStatement("BEGIN DEFERRED");
+  if (!sqlite3_get_autocommit(st.db))
+    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
+  runAction(st, "BEGIN DEFERRED", {});
+  st.transactionOpen = true;
+}
+
 void Connection::CommitTrans() {
   auto& st = *impl_->state;
   st.beforeStatement("COMMIT");
@@ -694,9 +703,9 @@ ChangeStamp Connection::Changes() const {
   if (!st.dataVersion && sqlite3_prepare_v2(st.db, "PRAGMA data_version", -1, &st.dataVersion, nullptr) != SQLITE_OK)
     throw Error(ErrorKind::Other, sqlite3_errmsg(st.db), "PRAGMA data_version");
   ChangeStamp stamp;
-  // What a transaction wrote may yet be rolled back, which moves neither count: inside one there is no
-  // stamp to stand on.
-  if (!sqlite3_get_autocommit(st.db)) return stamp;
+  // What a transaction wrote may yet be rolled back, which moves neither count: inside one that has
+  // written there is no stamp to stand on. One that has only read keeps the state of its first read.
+  if (!sqlite3_get_autocommit(st.db) && sqlite3_txn_state(st.db, nullptr) == SQLITE_TXN_WRITE) return stamp;
   stamp.writes = sqlite3_total_changes64(st.db);
   if (sqlite3_step(st.dataVersion) == SQLITE_ROW) {
     stamp.version = sqlite3_column_int64(st.dataVersion, 0);
