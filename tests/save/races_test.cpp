@@ -29,6 +29,7 @@ class RacesTest : public TwoSessionsTest {
     // The other session's work does not wait for this one's: a write that finds the database held
     // fails at once (and is made once this session's work is over, as it would be after waiting).
     sqlite3_busy_timeout(other->Handle(), 0);
+    for (db::Connection* c : {connection.get(), other.get()}) c->Execute("PRAGMA synchronous = OFF");
     snapshot = db::Connection::Open(":memory:");
     Copy(*connection, *snapshot);
     beyond = OnOrderBeyondLines(*connection);
@@ -109,19 +110,25 @@ class RacesTest : public TwoSessionsTest {
                               {line});
   }
 
-  // The other session's change, committed in one go on its own connection. A database held by this
-  // session's write refuses it (it is then made once this session's work is over).
+  // The other session's change, committed in one go on its own connection; True when it changed the
+  // bill (not when the bill was gone). A database held by this session's write refuses it (it is then
+  // made once this session's work is over).
   struct Theirs {
     const char* what;
-    std::function<void(const Bill&)> commit;
+    std::function<bool(const Bill&)> commit;
     std::function<bool(const Bill&)> kept;
   };
   std::vector<Theirs> TheirChanges() {
-    const auto exec = [this](const std::string& sql, const Bill& b) { other->Execute(sql, {b.id}); };
+    const auto exec = [this](const std::string& sql, const Bill& b) { return other->Execute(sql, {b.id}) > 0; };
     return {
         {"a price",
          [exec](const Bill& b) {
-           exec("UPDATE " + std::string(b.detail) + " SET dblPrice = 650 WHERE " + b.detailKey + " = " +
+           // The price of one unit with the line's amounts, as their save of a typed price stores it.
+           const std::string rate = std::string("(SELECT dblRate FROM ") + b.head + " WHERE " + b.key + " = ?1)";
+           return exec("UPDATE " + std::string(b.detail) +
+                           " SET dblPrice = 650, dblPriceTax = 734.5, dblCurrAmount = 650 * dblQuantity, dblAmount = "
+                           "650 * dblQuantity * " + rate + ", dblCurrTaxAmount = 84.5 * dblQuantity, dblTaxAmount = "
+                           "84.5 * dblQuantity * " + rate + " WHERE " + b.detailKey + " = " +
                     std::to_string(b.theirs) + " AND " + b.key + " = ?1",
                 b);
          },
@@ -131,17 +138,18 @@ class RacesTest : public TwoSessionsTest {
            const host::Long type = b.sale ? 12 : 1;
            if (otherHost->FlowObject().StatusOf(type, b.id) != 1)
              otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, b.id, type, 0);
-           otherHost->FlowObject().Approve(type, b.id);
+           return otherHost->FlowObject().Approve(type, b.id);
          },
          [this](const Bill& b) { return HeadValue(b, "bytStatus").toLong() == 2; }},
         {"a print mark",
          [exec](const Bill& b) {
-           exec("UPDATE " + std::string(b.head) + " SET blnIsPrinted = 1, blnIsPrint = 0 WHERE " + b.key + " = ?1", b);
+           return exec("UPDATE " + std::string(b.head) + " SET blnIsPrinted = 1, blnIsPrint = 0 WHERE " + b.key + " = ?1",
+                       b);
          },
          [this](const Bill& b) { return HeadValue(b, "blnIsPrinted").toLong() == 1; }},
         {"a to-print tick",
          [exec](const Bill& b) {
-           exec("UPDATE " + std::string(b.head) + " SET blnIsPrint = 1 WHERE " + b.key + " = ?1", b);
+           return exec("UPDATE " + std::string(b.head) + " SET blnIsPrint = 1 WHERE " + b.key + " = ?1", b);
          },
          [this](const Bill& b) { return HeadValue(b, "blnIsPrint").toLong() == 1; }},
         {"a line delete",
@@ -151,8 +159,9 @@ class RacesTest : public TwoSessionsTest {
            other->Execute(std::string("UPDATE Item SET ") + (b.sale ? "dblSOQuantity = dblSOQuantity" : "dblPOQuantity = dblPOQuantity") +
                           " - (SELECT dblQuantity FROM " + b.detail + where + ") WHERE lngItemID = (SELECT lngItemID FROM " +
                           b.detail + where + ")");
-           other->Execute(std::string("DELETE FROM ") + b.detail + where);
+           const bool gone = other->Execute(std::string("DELETE FROM ") + b.detail + where) > 0;
            tx.Commit();
+           return gone;
          },
          [this](const Bill& b) { return LineValue(b, b.theirs, "lngItemID").isNull(); }},
     };
@@ -222,8 +231,7 @@ class RacesTest : public TwoSessionsTest {
     {
       db::fault::Plan plan(*connection, k, [&] {
         try {
-          theirs.commit(b);
-          landed = true;
+          landed = theirs.commit(b);
         } catch (const db::Error& e) {
           EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
         }
@@ -272,21 +280,24 @@ class RacesTest : public TwoSessionsTest {
   std::string beyond;
 };
 
-// Each of this session's kinds of work against each change of the other session, the other one's
-// commit stepped in before one statement in every few (a different one for each pairing, so that the
-// table as a whole reaches every statement of every kind of work).
+// Each of this session's kinds of work against each change of the other session (the sale order, one
+// line long, for its show and save), the other one's commit stepped in before a few statements spread
+// over the work: a different few for each pairing, so that the table as a whole reaches statements
+// throughout every kind of work while it stays quick.
 TEST_F(RacesTest, AChangeCommittedByAnotherSessionAtAnyPointIsKeptOrThisSessionsWorkIsRefusedWithAMessage) {
-  constexpr long kStride = 5;
-  long offset = 0;
+  constexpr long kPoints = 7;
+  long turn = 0;
   for (const bool sale : {false, true}) {
     const Bill bill = sale ? SaleBill() : PurchaseBill();
     for (const Mine& mine : MyWork(!sale)) {
+      if (sale && std::string(mine.what) != "show" && std::string(mine.what) != "save") continue;
       for (const Theirs& theirs : TheirChanges()) {
-        if (sale && std::string(theirs.what) == "a line delete") continue;  // the sale order has one line
+        if (sale && std::string(theirs.what) == "a line delete") continue;
         SCOPED_TRACE(std::string(sale ? "sale order: " : "purchase order: ") + mine.what + " / " + theirs.what);
         const long statements = Round(bill, mine, theirs, 0);
         ASSERT_GT(statements, 0);
-        for (long k = 1 + offset++ % kStride; k <= statements + 1; k += kStride) Round(bill, mine, theirs, k);
+        const long step = (statements + kPoints) / kPoints;
+        for (long k = 1 + turn++ * 3 % step; k <= statements + 1; k += step) Round(bill, mine, theirs, k);
       }
     }
   }

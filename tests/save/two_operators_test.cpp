@@ -179,15 +179,16 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
 TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsStored) {
   struct Case {
     const char* what;
-    std::function<void(FrmPurchaseOrder&)> remove;
+    std::function<void(FrmPurchaseOrder&, bool stale)> remove;
     const char* told;
     double linesLeft;
   };
   const Case cases[] = {
-      {"line", [&](FrmPurchaseOrder& w) { DeleteLine(w, 2); }, "本单据已被他人修改，不能删除分录！", 1},
+      {"line", [&](FrmPurchaseOrder& w, bool) { DeleteLine(w, 2); }, "本单据已被他人修改，不能删除分录！", 1},
+      // A stale window's bill delete is refused before anything is asked.
       {"bill",
-       [&](FrmPurchaseOrder& w) {
-         responder->answer(ui::vbYes);
+       [&](FrmPurchaseOrder& w, bool stale) {
+         if (!stale) responder->answer(ui::vbYes);
          BillMenu(w, "删除单据(&D)");
        },
        "本单据已被他人修改，不能删除！", 0},
@@ -210,7 +211,7 @@ TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsS
     ASSERT_EQ(issued(), 18);
 
     Told();
-    c.remove(mine);
+    c.remove(mine, true);
     EXPECT_NE(Told().find(c.told), std::string::npos);
     EXPECT_EQ(issued(), 18);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
@@ -218,7 +219,7 @@ TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsS
     EXPECT_FALSE(mine.Controller()->blnIsChanged) << "nothing changed";
 
     ShowPurchase(id);
-    c.remove(Purchase());
+    c.remove(Purchase(), false);
     EXPECT_EQ(issued(), 10);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), c.linesLeft);
     EXPECT_EQ(LinkDisagreements(*connection), "");
