@@ -204,6 +204,25 @@ TEST_F(LinkedQuantitiesTest, AVoidKeepsItsLinesOnOrderUntilItsDeleteGivesThemBac
   }
 }
 
+// The demo company's items stand on order at what the stored lines of its orders hold, void or not, as
+// every save and delete moves them: deleting an order leaves its items at what the other orders hold.
+TEST_F(LinkedQuantitiesTest, TheDemoCompanysOnOrderQuantitiesAreWhatItsOrdersHold) {
+  const std::string beyond = OnOrderBeyondLines(*connection);
+  std::string off;  // the items whose on-order quantity is not what the lines hold
+  for (std::size_t at = 0, end; (end = beyond.find(' ', at)) != std::string::npos; at = end + 1)
+    if (beyond.compare(end - 4, 4, ":0.0") != 0) off += beyond.substr(at, end - at) + " ";
+  EXPECT_EQ(off, "");
+  for (const host::Long order : {21, 22, 1}) {
+    SCOPED_TRACE(order);
+    ShowPurchase(order);
+    responder->answer(ui::vbYes);
+    BillMenu(Purchase(), "删除单据(&D)");
+    ASSERT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {order}), 0) << Told();
+    EXPECT_EQ(OnOrderBeyondLines(*connection), beyond);
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Item WHERE dblPOQuantity <> 0"), 0);
+}
+
 // A window closed while it showed a void bill, then filled from the host's receipt records: the bill
 // it stores is a live one, counted on order.
 TEST_F(LinkedQuantitiesTest, AWindowClosedOnAVoidBillStoresTheNextImportedBillLive) {

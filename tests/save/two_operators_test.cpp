@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controller/cls_order.h"
@@ -256,6 +257,102 @@ TEST_F(TwoOperatorsTest, ASaleLineMarkedByTwoOrdersStaysMarkedUntilBothGiveItUp)
     EXPECT_EQ(marked(), s.left) << Told();
   }
   EXPECT_EQ(LinkDisagreements(*connection), "");
+}
+
+
+// What the other session did to the bill's state while this one showed it: submitted it for approval,
+// voided it, deleted it or printed it. This session's line delete, bill delete, approval submit or save
+// is refused with its message and leaves their state as they left it (the flow's too).
+TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOrNotAtAll) {
+  host::Long id = 0;  // a purchase order of its own for each case
+  const auto flow = [&](host::Long type, host::Long bill) { return host->FlowObject().StatusOf(type, bill); };
+  const auto submit = [&](host::Long type, host::Long bill) {
+    ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, bill, type, 0));
+  };
+  const auto approvalButton = [&](BillWindow& w) {
+    w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+    input::click(w.cmdButton(w.Policy().approvalButton));
+    Pump();
+  };
+  struct Case {
+    const char* what;
+    bool sale;
+    std::function<void()> theirs;
+    std::function<void(BillWindow&)> mine;
+    const char* told;
+    std::function<void()> stands;  // their state, as they left it
+  };
+  const Case cases[] = {
+      {"submitted / line delete", false, [&] { submit(1, id); }, [&](BillWindow& w) { DeleteLine(w, 2); },
+       "本单据已被他人审批，不能删除分录！",
+       [&] {
+         EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+         EXPECT_EQ(flow(1, id), 1);
+       }},
+      {"submitted / bill delete", false, [&] { submit(1, id); }, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       "本单据已被他人审批，不能删除！",
+       [&] {
+         EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+         EXPECT_EQ(flow(1, id), 1);
+       }},
+      {"voided / approval submit", false,
+       [&] { other->Execute("UPDATE PurchaseOrder SET blnIsVoid = 1 WHERE lngPurchaseOrderID = ?1", {id}); },
+       approvalButton, "本单据已被他人修改，不能申请审批！",
+       [&] {
+         EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 0);
+         EXPECT_EQ(flow(1, id), 0);
+       }},
+      {"deleted / approval submit", false,
+       [&] {
+         db::Transaction tx(*other);
+         other->Execute("DELETE FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id});
+         other->Execute("DELETE FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id});
+         tx.Commit();
+       },
+       approvalButton, "本单据已被他人删除，不能申请审批！", [&] { EXPECT_EQ(flow(1, id), 0); }},
+      // Operator 2, the maker of sale order 2, may not change a printed sale order.
+      {"printed / save without the right to change a printed bill", true,
+       [&] { other->Execute("UPDATE SaleOrder SET blnIsPrinted = 1 WHERE lngSaleOrderID = 2"); },
+       [&](BillWindow& w) {
+         TypeCell(w, 1, G::colQuantity, "2500");
+         SaveByKey();
+       },
+       "本张销售订单已经打印，不能修改！",
+       [&] { EXPECT_EQ(Value("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 3"), 2000); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG050" + std::to_string(++n);
+    id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    if (c.sale) {
+      // Made by operator 2, for no employee (which operator 2 may not name).
+      connection->Execute("UPDATE SaleOrder SET lngOperatorID = 2, lngEmployeeID = 0 WHERE lngSaleOrderID = 2");
+      host = std::make_unique<refhost::ReferenceHost>(connection, refhost::Login{2, 0, ""});
+      HandOver();
+      ShowSale(2);
+    } else {
+      ShowPurchase(id);
+    }
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ASSERT_TRUE(w.blnEdit);
+    c.theirs();
+    Told();
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+    });
+    c.mine(w);
+    responder->onBox(nullptr);
+    const std::string told = Told();
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    c.stands();
+    if (w.IsLoaded()) {
+      if (w.Controller()->blnIsChanged) responder->answer(ui::vbNo);
+      input::closeBox(w);
+      Pump();
+    }
+  }
 }
 
 }  // namespace
