@@ -202,7 +202,7 @@ class RacesTest : public TwoSessionsTest {
            input::click(w.cmdButton(w.Policy().approvalButton));
            Pump();
          },
-         [this](const Bill& b) { return HeadValue(b, "bytStatus").toLong() >= 1; }},
+         [this](const Bill& b) { return HeadValue(b, "bytStatus").toLong() == 1; }},
         {"void", [this](const Bill& b) { Show(b); },
          [this](const Bill& b) {
            BillWindow& w = Window(b);
@@ -226,11 +226,13 @@ class RacesTest : public TwoSessionsTest {
     Copy(*snapshot, *connection);
     mine.prepare(b);
     Told();
-    bool landed = false;
+    bool landed = false, mineFirst = false;
     long counted = 0;
     {
       db::fault::Plan plan(*connection, k, [&] {
         try {
+          // This session's work may be stored already: their change then simply comes after it.
+          mineFirst = !connection->InTransaction() && mine.kept(b);
           landed = theirs.commit(b);
         } catch (const db::Error& e) {
           EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
@@ -261,11 +263,15 @@ class RacesTest : public TwoSessionsTest {
                                 " told: " + told;
       if (exists) {
         EXPECT_TRUE(theirs.kept(b)) << "their change was lost: " << trace;
+        // An approved bill takes no change.
+        if (std::string(theirs.what) == "the approval" && !mineFirst) {
+          EXPECT_FALSE(mine.kept(b)) << "the approved bill was changed: " << trace;
+        }
       } else {
         EXPECT_TRUE(std::string(theirs.what) == "a print mark" && told.find("已经打印") != std::string::npos)
             << "the bill went with their change unseen: " << trace;
       }
-      if (!mine.kept(b)) {
+      if (!mine.kept(b) && !mineFirst) {
         EXPECT_TRUE(told.find("不能") != std::string::npos || shown == "2")
             << "this session's work was not stored and nobody was told: " << trace;
       }

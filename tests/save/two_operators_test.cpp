@@ -174,6 +174,31 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
   }
 }
 
+// Texts that hold what could end one stored value and begin the next, moved by the other session across
+// the boundary between two columns of a line: a change like any other.
+TEST_F(TwoOperatorsTest, TextsMovedAcrossTheBoundaryOfTwoColumnsAreAnotherSessionsChange) {
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0231"), PurchaseLine(2, 5, 1, 2, 1800, "CG0231")});
+  ASSERT_GT(id, 0);
+  const std::string mark = "\x1f\x03";
+  const std::string texts = "UPDATE PurchaseOrderDetail SET strReserve1 = ?2, strReserve2 = ?3 WHERE lngPurchaseOrderID = ?1 "
+                            "AND lngRowID = 1";
+  connection->Execute(texts, {id, "a" + mark + "b", "c"});
+  ShowPurchase(id);
+  FrmPurchaseOrder& mine = Purchase();
+  other->Execute(texts, {id, "a", "b" + mark + "c"});
+  TypeCell(mine, 2, G::colQuantity, "12");
+  Told();
+  SaveByKey();
+  EXPECT_NE(Told().find("本单据已被他人修改，不能保存！"), std::string::npos);
+  EXPECT_EQ(connection->Scalar("SELECT strReserve2 FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND "
+                               "lngRowID = 1",
+                               {id}),
+            db::Value("b" + mark + "c"));
+  responder->answer(ui::vbNo);
+  input::closeBox(mine);
+  Pump();
+}
+
 // A line, or the whole bill, deleted from a window that shows the bill as it was before the other
 // session's save: the delete is refused and nothing moves; shown again, the delete gives back what is
 // stored.
