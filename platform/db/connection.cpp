@@ -553,25 +553,21 @@ long runAction(detail::ConnState& st, std::string_view sql, const Params& params
   return changes;
 }
 
+// BEGIN IMMEDIATE takes the write lock at once, so that a transaction that writes never finds the
+// database changed under it; BEGIN DEFERRED takes nothing until it reads, and then reads one snapshot.
+void beginTransaction(detail::ConnState& st, std::string_view begin) {
+  st.beforeStatement(begin);
+  if (!sqlite3_get_autocommit(st.db))
+    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
+  runAction(st, begin, {});
+  st.transactionOpen = true;
+}
+
 }  // namespace
 
-void Connection::BeginTrans() {
-  auto& st = *impl_->state;
-  st.beforeStatement("BEGIN IMMEDIATE");
-  if (!sqlite3_get_autocommit(st.db))
-    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
-  runAction(st, "BEGIN IMMEDIATE", {});
-  st.transactionOpen = true;
-}
+void Connection::BeginTrans() { beginTransaction(*impl_->state, "BEGIN IMMEDIATE"); }
 
-void Connection::BeginReadTrans() {
-  auto& st = *impl_->state;
-  st.beforeStatement("BEGIN DEFERRED");
-  if (!sqlite3_get_autocommit(st.db))
-    throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
-  runAction(st, "BEGIN DEFERRED", {});
-  st.transactionOpen = true;
-}
+void Connection::BeginReadTrans() { beginTransaction(*impl_->state, "BEGIN DEFERRED"); }
 
 void Connection::CommitTrans() {
   auto& st = *impl_->state;
