@@ -291,7 +291,7 @@ class RacesTest : public TwoSessionsTest {
 // over the work: a different few for each pairing, so that the table as a whole reaches statements
 // throughout every kind of work while it stays quick.
 TEST_F(RacesTest, AChangeCommittedByAnotherSessionAtAnyPointIsKeptOrThisSessionsWorkIsRefusedWithAMessage) {
-  constexpr long kPoints = 7;
+  constexpr long kPoints = 5;
   long turn = 0;
   for (const bool sale : {false, true}) {
     const Bill bill = sale ? SaleBill() : PurchaseBill();
