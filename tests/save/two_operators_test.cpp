@@ -3,6 +3,7 @@
 // a window's own immediate writes never block its next save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,6 +175,29 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
   }
 }
 
+// The window's own print clears the bill's to-print mark, which counts in what the window compares: its
+// next save is not refused for it, and leaves the printed mark as printing set it.
+TEST_F(TwoOperatorsTest, TheWindowsOwnPrintIsNoOneElsesChange) {
+  const auto folder = file.path().string() + "-print";
+  host->PrintFolder(folder);
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0241"), PurchaseLine(2, 5, 1, 2, 1800, "CG0241")});
+  ASSERT_GT(id, 0);
+  ShowPurchase(id);
+  FrmPurchaseOrder& w = Purchase();
+  input::click(w.chkPrint(0));  // 待打印, saved by the print before it prints
+  Pump();
+  HostMenu("mnuFilePrint");
+  ASSERT_EQ(Value("SELECT blnIsPrinted || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 10);
+  TypeCell(w, 2, G::colQuantity, "9");
+  Told();
+  SaveByKey();
+  EXPECT_EQ(Told(), "");
+  EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}), 9);
+  EXPECT_EQ(Value("SELECT blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 // Texts that hold what could end one stored value and begin the next, moved by the other session across
 // the boundary between two columns of a line: a change like any other.
 TEST_F(TwoOperatorsTest, TextsMovedAcrossTheBoundaryOfTwoColumnsAreAnotherSessionsChange) {
@@ -285,9 +309,10 @@ TEST_F(TwoOperatorsTest, ASaleLineMarkedByTwoOrdersStaysMarkedUntilBothGiveItUp)
 }
 
 
-// What the other session did to the bill's state while this one showed it: submitted it for approval,
-// voided it, deleted it or printed it. This session's line delete, bill delete, approval submit or save
-// is refused with its message and leaves their state as they left it (the flow's too).
+// What the other session did to the bill's state while this one showed it: approved it, submitted it for
+// approval, voided it, deleted it or printed it. This session's withdrawal, line delete, bill delete,
+// approval submit or save is refused with its message and leaves their state as they left it (the
+// flow's too).
 TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOrNotAtAll) {
   host::Long id = 0;  // a purchase order of its own for each case
   const auto flow = [&](host::Long type, host::Long bill) { return host->FlowObject().StatusOf(type, bill); };
@@ -306,8 +331,16 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
     std::function<void(BillWindow&)> mine;
     const char* told;
     std::function<void()> stands;  // their state, as they left it
+    bool inApproval = false;       // shown in approval
   };
   const Case cases[] = {
+      {"approved / the application withdrawn", false, [&] { ASSERT_TRUE(otherHost->FlowObject().Approve(1, id)); },
+       approvalButton, "本单据已被他人审批，不能取消审批！",
+       [&] {
+         EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 2);
+         EXPECT_EQ(flow(1, id), 2);
+       },
+       true},
       {"submitted / line delete", false, [&] { submit(1, id); }, [&](BillWindow& w) { DeleteLine(w, 2); },
        "本单据已被他人审批，不能删除分录！",
        [&] {
@@ -351,6 +384,7 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
     const std::string number = "CG050" + std::to_string(++n);
     id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
     ASSERT_GT(id, 0);
+    if (c.inApproval) submit(1, id);
     if (c.sale) {
       // Made by operator 2, for no employee (which operator 2 may not name).
       connection->Execute("UPDATE SaleOrder SET lngOperatorID = 2, lngEmployeeID = 0 WHERE lngSaleOrderID = 2");
@@ -361,7 +395,7 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
       ShowPurchase(id);
     }
     BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
-    ASSERT_TRUE(w.blnEdit);
+    ASSERT_TRUE(w.blnEdit || c.inApproval);
     c.theirs();
     Told();
     responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
