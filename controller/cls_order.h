@@ -23,6 +23,7 @@
 
 #include "controller/descriptors.h"
 #include "controller/row_records.h"
+#include "controller/stored_head.h"
 #include "host/types.h"
 #include "platform/com/unknown.h"
 
@@ -324,6 +325,9 @@ class clsOrder {
   void CleartheDiscInfo();
 
   // ===== Stored bills and lines (cls_order_stored.cpp) ==================================================
+  // The stored head of a bill of the bound window's kind as stored now, read inside the caller's
+  // transaction when one is open.
+  StoredHead ReadStoredHead(host::Long billID);
   // True when the stored bill's approval state is no longer bytStatus (the user has been told).
   bool ModifyByOther(host::Byte bytStatus);
   // The stored approval status of the bill and its text; both left as they were when there is no

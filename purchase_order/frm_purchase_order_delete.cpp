@@ -21,9 +21,8 @@ void FrmPurchaseOrder::BeforeDeletingLinesKind(Long detailID) {
   deleting_.detailID = detailID;
   deleting_.links = order.ReadPurchaseLinks(order.lngNowID, detailID);
   // A void order holds no sale-order line: voiding it gave them up.
-  const db::Value voided = hostsvc::Connection().Scalar(
-      "SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {order.lngNowID});
-  if (!voided.isNull() && voided.toDouble() == 0) deleting_.marksBefore = mLoadedSaleMarks;
+  const StoredHead stored = order.ReadStoredHead(order.lngNowID);
+  if (stored.found && !stored.voided) deleting_.marksBefore = mLoadedSaleMarks;
 }
 
 void FrmPurchaseOrder::AfterDeletingLinesKind() {

@@ -99,7 +99,7 @@ void FrmPurchaseOrder::AfterLinesKind(BillWriteContext& ctx) {
     clsOrder::PurchaseLinks links = ctx.linksBefore;
     links.Add(order.ReadPurchaseLinks(ctx.billID));
     const std::set<Long> none;
-    order.RecountPurchaseLinks(links, ctx.billID, ctx.isNew || !ctx.countedBefore ? none : mLoadedSaleMarks,
+    order.RecountPurchaseLinks(links, ctx.billID, ctx.isNew || ctx.storedVoid ? none : mLoadedSaleMarks,
                                voided ? none : ctx.saleLinesMarked);
   });
   if (!ctx.isNew && ModulePublic::CheckSavedBillRows(ctx.billTypeID, ctx.billID, 0, "") != 0)

@@ -1,5 +1,6 @@
 #include "window/bill_load_common.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "boundary/module_public.h"
@@ -406,8 +407,12 @@ void BillWindow::LoadOldBill(Long billID) {
   BeginLoadKind();
 
   bool full = false;
+  // The head, the lines and the stamp that says what they were are read from one state of the
+  // database: a change someone commits meanwhile is either all read or not read at all.
+  std::optional<db::ReadTransaction> reading;
   std::unique_ptr<db::Resultset> head;
   try {
+    reading.emplace(hostsvc::Connection());
     head = billload::OpenHead(policy_.headTable, policy_.headKey, static_cast<int>(policy_.receiptType), billID);
     if (head->BOF() && head->IsEOF()) {
       // The caller reads an empty detail ID of the first line as "the bill is gone".

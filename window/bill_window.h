@@ -5,6 +5,7 @@
 // unload; the controller reaches the window's controls and public fields by name through its Form
 // property, which is the window's BillForm (controller/bill_form.h).
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "boundary/module_type.h"
 #include "controller/bill_form.h"
 #include "controller/bill_kind.h"
+#include "controller/stored_head.h"
 #include "host/types.h"
 #include "platform/com/unknown.h"
 
@@ -388,8 +390,6 @@ class BillWindow : public BillForm {
  private:
   // ---- saving (bill_window_save.cpp, bill_writer*.cpp)
   bool RunSaveChecks(bool& written);
-  // The stored head of the bill is void; such a bill's save writes its to-print mark and nothing else.
-  bool StoredVoid(host::Long billID);
   // The save of a bill that takes nothing but its marks: its to-print mark, and with closeMarks the close
   // marks of its stored lines as the grid shows them.
   bool SaveMarksOnly(bool closeMarks);
@@ -418,8 +418,15 @@ class BillWindow : public BillForm {
   void AfterCommit(const BillWriteContext& ctx);
   std::string StoredStamp(host::Long billID);
   std::string mstrStoredStamp;  // the stored bill as last read or written
-  // A stored head's void flag: any value but 0 is void.
-  static bool StoredVoid(const db::Value& blnIsVoid);
+  // Why the shown stored bill may not be written as the window shows it, in the words of the action
+  // ("保存", "删除", ...): the bill is gone, it was not read in full (where readInFull asks that), or
+  // its approval state or anything else stored changed since the window read it. Empty when the window
+  // shows the bill as stored. Every write asks it inside its own transaction, with the stored head it
+  // then acts on.
+  std::string StaleRefusal(const StoredHead& stored, std::string_view action, bool readInFull);
+  // After the window's own print, which cleared the bill's to-print mark: the window still shows the bill
+  // as stored when nothing else changed.
+  void KeepStampAfterOwnPrint();
   // A stored line leaves the database with what it took, in one transaction. Refused (nothing tried)
   // when the window does not show the bill as it is stored; the user is told why it did not go.
   enum class LineDelete { Deleted, Failed, Refused };
@@ -475,8 +482,9 @@ class BillWindow : public BillForm {
   host::Long BrowseBill(host::Byte direction);
   // The delete's checks, questions and the delete itself; True when a stored bill left the database.
   bool DeleteBillSteps(std::optional<TotalsOnExit>& totals);
-  bool DeleteStoredBill();
-  void DeleteStoredBillIn(host::Byte status);
+  // askedPrinted: the user was asked about a printed bill (a bill printed since is not deleted).
+  bool DeleteStoredBill(bool askedPrinted);
+  void DeleteStoredBillIn(bool askedPrinted);
   // The number the window holds for the shown bill (strNewReceiptNO) given back; a refusal throws.
   void GiveBackNumber();
   // The host's numbering: a bill number as shown (leading blanks allowed) of the period of the date,
@@ -492,6 +500,10 @@ class BillWindow : public BillForm {
   // place it stands on painted again so that a stamp left from a bill shown before goes.
   void DrawVoidStamp();
   void EraseVoidStamp();
+  // Runs a write of the approval flow on the shown stored bill inside one transaction, once the bill is
+  // found stored as the window shows it. A stale window, a failure and a busy database are told in the
+  // action's words and write nothing. True when committed.
+  bool WriteFlowOfStoredBill(const char* action, const std::function<void()>& write);
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
   std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
   int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's

@@ -2,6 +2,7 @@
 // information, and voiding and un-voiding the shown bill. The flow itself is the host's; the window
 // decides when to ask it, what it refuses, and how it shows the outcome.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "boundary/module_public.h"
@@ -11,6 +12,7 @@
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/system.h"
+#include "platform/db/db.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
 #include "window/bill_load_common.h"
@@ -79,8 +81,9 @@ void BillWindow::ChangeApprovalState() {
       order.ShowMsgOther(hWnd(), "本张" + bill + "部分明细已被采购计划单选择，不能取消审批！", kWarn, "取消审批");
       return;
     }
-    std::string text1, text2;
-    const std::string answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2);
+    std::string text1, text2, answer;
+    if (!WriteFlowOfStoredBill("取消审批", [&] { answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2); }))
+      return;
     if (hostsvc::Trim(answer).empty())
       approval.Enabled(true);
     else
@@ -92,7 +95,13 @@ void BillWindow::ChangeApprovalState() {
       order.blnIsChanged = false;
       saved = true;
     }
-    const bool taken = MP::SubmitForApproval(this, order.lngNowID, type, 0);
+    bool taken = false;
+    const auto submit = [&] { taken = MP::SubmitForApproval(this, order.lngNowID, type, 0); };
+    // A bill never stored has nothing to compare: the flow is asked as it is.
+    if (order.lngNowID < 1)
+      submit();
+    else if (!WriteFlowOfStoredBill("申请审批", submit))
+      return;
     if (policy_.approval.followUpsNeedFlowAnswer) {
       followUps = taken;
       if (taken) chkPrint(1).Enabled(false);
@@ -139,6 +148,27 @@ void BillWindow::ChangeApprovalState() {
   });
 }
 
+bool BillWindow::WriteFlowOfStoredBill(const char* action, const std::function<void()>& write) {
+  clsOrder& order = *controller_;
+  std::string refusal;
+  try {
+    db::Transaction tx(hostsvc::Connection());
+    // The flow acts on the bill the window shows, as it is stored: not on one voided, deleted, changed
+    // or moved on in the flow by someone else meanwhile.
+    refusal = StaleRefusal(order.ReadStoredHead(order.lngNowID), action, false);
+    if (refusal.empty()) {
+      write();
+      tx.Commit();
+      return true;
+    }
+  } catch (const db::Error& e) {
+    refusal = e.kind() == db::ErrorKind::Busy ? std::string("数据库正被其他操作占用，请稍后再试！")
+                                              : std::string(action) + "失败：" + e.message();
+  }
+  quietly([&] { order.ShowMsgOther(hWnd(), refusal, kWarn, action); });
+  return false;
+}
+
 void BillWindow::ShowApprovalFlowInfo() {
   if (!controller_ || chkPrint(1).Value() == 1 || controller_->lngNowID <= 0) return;
   Long id = controller_->lngNowID;
@@ -179,15 +209,8 @@ void BillWindow::VoidBill() {
     quietly([&] { DrawVoidStamp(); });
     blnEdit = false;
     order.mblnEdit(false);
-    const Long status = MP::StrToLng(lblMemo(5).Tag());
-    if (status == 1 || status == 2) {
-      // A void bill leaves the approval flow; a flow that keeps it leaves the bill void and read-only.
-      if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) return;
-      // The window withdrew the bill itself: that is the state the bill is now known to have, so that
-      // its save does not take the withdrawal for someone else's.
-      mbytLoadedStatus = 0;
-      lblMemo(5).Tag("0");
-    }
+    // A bill in approval, or approved, leaves the flow when the void is saved, inside the save's
+    // transaction: a void that is never saved leaves it in the flow.
     VoidButtonsFollow(true);
     return;
   }

@@ -30,8 +30,11 @@ namespace {
 
 constexpr Long kInApproval = 1;
 
-// The delete stopped without deleting anything, for a reason the user has been told or needs not be.
-struct Refused {};
+// The delete stopped without deleting anything: the user is told the message, or was told already (by
+// the flow service) when there is none.
+struct Refused {
+  std::string message;
+};
 
 // Why a bill was not deleted, as the user is told: a busy database in its own words, else the reason.
 std::string DeleteFailure(const std::exception& e) {
@@ -77,6 +80,17 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   if (order.lngNowID != 0 && !IsOwnBill()) return false;
   totals.emplace(*this);
 
+  // A stored bill is asked about as it is stored: a window that does not show it so deletes nothing,
+  // and a print made meanwhile is asked about as the window's own.
+  StoredHead stored;
+  if (order.lngNowID != 0) {
+    stored = order.ReadStoredHead(order.lngNowID);
+    if (const std::string stale = StaleRefusal(stored, "删除", false); !stale.empty()) {
+      order.ShowMsgOther(hWnd(), stale, kWarn, "删除单据");
+      return false;
+    }
+  }
+  const bool printed = order.blnIsPrinted() || stored.printed;
   const Long status = MP::StrToLng(lblMemo(5).Tag());
   const std::string title = lblCaption.Caption();
   const auto refuseApproved = [&] {
@@ -84,7 +98,7 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
     return true;
   };
   const auto refusePrinted = [&] {
-    if (!order.blnIsPrinted()) return false;
+    if (!printed) return false;
     if (!MP::HasRight(policy_.removal.printedBillRight, 0)) {
       order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，不能删除！", kWarnOk, "删除单据");
       return true;
@@ -99,16 +113,11 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
     if (status == kApproved && refuseApproved()) return false;
     if (refusePrinted()) return false;
   }
-  if (status == kInApproval) {
-    if (policy_.removal.asksWhenInApproval) {
-      if (ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
-                          ui::MB_YESNO) != ui::vbYes)
-        return false;
-    } else if (!MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
-      // Still in the flow: nothing is deleted, and the flow service has said what it had to say.
-      return false;
-    }
-  }
+  // A bill in approval leaves the flow inside the delete's transaction; one kind asks first.
+  if (status == kInApproval && policy_.removal.asksWhenInApproval &&
+      ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
+                      ui::MB_YESNO) != ui::vbYes)
+    return false;
 
   const std::string allLines = std::string("您确实要删除本张") + policy_.billCaption + "的全部分录吗？";
   if (order.lngNowID == 0) {
@@ -134,7 +143,7 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
                                         : allLines;
   if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
     return false;
-  return DeleteStoredBill();
+  return DeleteStoredBill(printed);
 }
 
 void BillWindow::GiveBackNumber() {
@@ -163,16 +172,16 @@ bool BillWindow::RegisterNumber(std::string_view number, std::string_view date, 
   return MP::RegisterReceiptNo(year, period, billTypeID, ReceiptNoPrefix(number), serial, organizationID);
 }
 
-bool BillWindow::DeleteStoredBill() {
+bool BillWindow::DeleteStoredBill(bool askedPrinted) {
   clsOrder& order = *controller_;
-  const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
   std::string message;
   try {
     db::Transaction tx(hostsvc::Connection());
-    DeleteStoredBillIn(status);
+    DeleteStoredBillIn(askedPrinted);
     tx.Commit();
     return true;
-  } catch (const Refused&) {
+  } catch (const Refused& refused) {
+    if (!refused.message.empty()) quietly([&] { order.ShowMsgOther(hWnd(), refused.message, kWarn, "删除单据"); });
     return false;
   } catch (const std::exception& e) {
     message = DeleteFailure(e);
@@ -182,30 +191,24 @@ bool BillWindow::DeleteStoredBill() {
   return false;
 }
 
-void BillWindow::DeleteStoredBillIn(Byte status) {
+void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   clsOrder& order = *controller_;
   const Long id = order.lngNowID;
   // What the stored bill is decides what its save moved, not what the window shows now: a bill voided
-  // in the window but not saved still holds everything a live bill holds.
-  auto head = hostsvc::Connection().OpenResultset(
-      std::string("SELECT blnIsVoid, bytStatus FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
-  if (head->IsEOF()) throw db::Error(db::ErrorKind::Other, "此单据已被删除！");
-  const bool voided = StoredVoid((*head)[0]);
-  const bool approved = !(*head)[1].isNull() && (*head)[1].toLong() == kApproved;
-  head->Close();
-  if (approved) throw db::Error(db::ErrorKind::Other, "该单据已经审批，不能删除！");
-  // Someone else saved the bill since it was read here: the user would delete what they never saw.
-  if (!mstrStoredStamp.empty() && StoredStamp(id) != mstrStoredStamp)
-    throw db::Error(db::ErrorKind::Other, "本单据已被他人修改，不能删除！");
+  // in the window but not saved still holds everything a live bill holds. The user deletes only the
+  // bill the window showed, with the questions its state asks.
+  const StoredHead stored = order.ReadStoredHead(id);
+  if (const std::string stale = StaleRefusal(stored, "删除", false); !stale.empty()) throw Refused{stale};
+  if (stored.status == kApproved) throw Refused{"该单据已经审批，不能删除！"};
+  if (stored.printed && !askedPrinted) throw Refused{"本单据已被他人打印，不能删除！"};
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
   // took it out of the flow already).
-  if ((!voided || policy_.removal.voidBillLeavesFlow) && status == kInApproval &&
+  if ((!stored.voided || policy_.removal.voidBillLeavesFlow) && stored.status == kInApproval &&
       !MP::ClearApprovalFlow(id, policy_.receiptType, 0))
     throw Refused{};
   BeforeDeletingLinesKind(0);
-  // Saving a bill void unlinked its lines and took them out of on-order already.
-  if (!voided) {
+  // Saving a bill void unlinked its lines already.
+  if (!stored.voided) {
     const std::string headTable = policy_.headTable, detail = policy_.detailTable, key = policy_.headKey;
     auto rs = hostsvc::Connection().OpenResultset(
         "SELECT " + detail + "." + policy_.detailKey + " AS lngDetailID," + detail + ".lngItemID FROM " + headTable +
@@ -218,8 +221,9 @@ void BillWindow::DeleteStoredBillIn(Byte status) {
       policy_.removal.refreshItemData(static_cast<Long>((*rs)["lngItemID"].toLong()), bill);
     }
     rs->Close();
-    GiveBackOnOrderQuantities(id);
   }
+  // A void bill's lines are on order too until it goes.
+  GiveBackOnOrderQuantities(id);
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
   AfterDeletingLinesKind();
@@ -239,21 +243,35 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
   try {
     db::Transaction tx(hostsvc::Connection());
     // The line goes with what it took as stored now; a window that shows the bill as it was before
-    // someone else saved it does not know what that is.
-    if (mstrStoredStamp.empty() || StoredStamp(id) != mstrStoredStamp) {
+    // someone else saved it or changed its approval state does not know what that is.
+    const StoredHead stored = order.ReadStoredHead(id);
+    if (const std::string stale = StaleRefusal(stored, "删除分录", true); !stale.empty()) {
       tx.Rollback();
-      quietly([&] { order.ShowMsgOther(hWnd(), "本单据已被他人修改，不能删除分录！", kWarn, "删除分录"); });
+      quietly([&] { order.ShowMsgOther(hWnd(), stale, kWarn, "删除分录"); });
       return LineDelete::Refused;
     }
-    const bool voided = StoredVoid(id);
+    // A bill in approval, or approved, leaves the flow with the line; a flow that keeps it keeps the line
+    // too, and the flow service has said why.
+    const bool leavesFlow = stored.status == kInApproval || stored.status == kApproved;
+    if (leavesFlow && !MP::ClearApprovalFlow(id, policy_.receiptType, 0)) {
+      tx.Rollback();
+      return LineDelete::Refused;
+    }
     BeforeDeletingLinesKind(detailID);
-    if (!voided) TakeBackItemOrderQuantities({detailID});
+    TakeBackItemOrderQuantities({detailID});
     ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
     AfterDeletingLinesKind();
     // The window's own delete is no one else's change: its next save compares with the bill as it now is.
     const std::string stamp = StoredStamp(id);
     tx.Commit();
     mstrStoredStamp = stamp;
+    if (leavesFlow) {
+      // The window took the bill out of the flow itself: that is the state the bill is now known to
+      // have, so that the next save does not take it for someone else's.
+      mbytLoadedStatus = 0;
+      lblMemo(5).Tag("0");
+      if (policy_.approval.clearedApprovalRecaptions) lblMemo(5).Caption("未审批");
+    }
     LineDeletedKind();
     return LineDelete::Deleted;
   } catch (const db::Error& e) {
@@ -279,22 +297,11 @@ void BillWindow::DeleteCurrentLine() {
     quietly([&] { order.ShowMsgOther(hWnd(), policy_.removal.executedLineRefusal, kWarnOk, "删除分录"); });
     return;
   }
-  const Long status = MP::StrToLng(lblMemo(5).Tag());
   Long detailID = 0, storedItem = 0;
   quietly([&] {
     detailID = MP::StrToLng(GrdCol.TextMatrix(row, G::colDetailID));
     storedItem = MP::StrToLng(order.strGrdCell(row, G::colStoredItemID, true));
   });
-  if (policy_.removal.lineLeavesAtOnce && (status == kInApproval || status == kApproved)) {
-    bool cleared = false;
-    quietly([&] { cleared = MP::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0); });
-    if (!cleared) return;
-    // The window took the bill out of the flow itself: that is the state the bill is now known to have,
-    // so that the next save does not take it for someone else's.
-    mbytLoadedStatus = 0;
-    lblMemo(5).Tag("0");
-    if (policy_.approval.clearedApprovalRecaptions) lblMemo(5).Caption("未审批");
-  }
   const TotalsOnExit totals(*this);
   const std::string bill = policy_.billCaption;
   std::string question = "您确实要删除该条" + bill + "的分录吗？";

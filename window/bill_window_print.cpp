@@ -66,6 +66,7 @@ void BillWindow::PrintBill() {
     engine->PrintReceipt(hostsvc::Connection(), billClass, receiptType, billID, format, mayReprint, flag, printed);
   engine.reset();
   if (!printed) return;
+  KeepStampAfterOwnPrint();
   if (chkPrint(0).Value() == 1) {
     RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(0);
@@ -83,6 +84,8 @@ void BillWindow::BatchPrint() {
   Long value = 0;
   bool flag = true;
   detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ShowBatchPrint(code, value, flag, 0);
+  // The batch may have printed the shown bill.
+  KeepStampAfterOwnPrint();
 }
 
 void BillWindow::ShowBillList() {

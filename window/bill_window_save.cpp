@@ -154,27 +154,26 @@ bool BillWindow::RunSaveChecks(bool& written) {
   // 5.
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
   // A bill stored void is never written again: only its to-print mark may have changed. An approved
-  // bill takes its to-print mark and the close marks of its lines, and nothing else.
-  if (order.lngNowID > 0 && chkPrint(1).Value() == 1 && StoredVoid(order.lngNowID)) {
+  // bill takes its to-print mark and the close marks of its lines, and nothing else, unless it is being
+  // voided.
+  const bool stored = order.lngNowID > 0;
+  const bool voidBox = chkPrint(1).Value() == 1;
+  if (stored && voidBox && order.ReadStoredHead(order.lngNowID).voided) {
     written = SaveMarksOnly(false);
     return written;
   }
-  if (order.lngNowID > 0 && ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved) {
+  const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
+  if (stored && status == kApproved && !voidBox) {
     written = SaveMarksOnly(true);
     return written;
   }
-  // 6. A bill in approval leaves its flow when it is changed.
-  if (ModulePublic::StrToLng(lblMemo(5).Tag()) == 1) {
+  // 6. A bill in approval leaves its flow when it is changed (being voided says so already); the writer
+  // takes it out, inside the save's transaction.
+  if (status == 1 && !voidBox) {
     const Long yes = ui::MessageBoxA(hwnd,
                                     "该单据正在进行审批，修改单据之后将自动清除已通过的审核流程，需要重新申请审核，是否继续？",
                                     "单据保存", 4 + 32);
     if (yes != ui::vbYes) return false;
-    if (ModulePublic::ClearApprovalFlow(order.lngNowID, policy_.receiptType, 0)) {
-      // The window changed the state itself: it is the state the bill is now known to have.
-      mbytLoadedStatus = 0;
-      lblMemo(5).Tag("0");
-      if (policy_.approval.clearedApprovalRecaptions) lblMemo(5).Caption("未审批");
-    }
   }
   // 7.
   if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed)) return false;
@@ -202,11 +201,6 @@ bool BillWindow::RunSaveChecks(bool& written) {
   // 13.
   written = order.lngNowID != 0 ? SaveOldBill(order.lngNowID) : SaveNewBill();
   return written;
-}
-
-bool BillWindow::StoredVoid(Long billID) {
-  return StoredVoid(hostsvc::Connection().Scalar(
-      std::string("SELECT blnIsVoid FROM ") + policy_.headTable + " WHERE " + policy_.headKey + " = ?1", {billID}));
 }
 
 bool BillWindow::SaveMarksOnly(bool closeMarks) {
@@ -244,12 +238,10 @@ bool BillWindow::StoreMarks(const StoredMarks& marks, bool staleRefused) {
   std::string refusal;
   try {
     db::Transaction tx(hostsvc::Connection());
-    const std::string stored = StoredStamp(id);
-    const bool current = !mstrStoredStamp.empty() && stored == mstrStoredStamp;
-    if (stored.empty())
-      refusal = "本单据已被他人删除，不能保存！";
-    else if (!current && staleRefused)
-      refusal = mstrStoredStamp.empty() ? "本单据没有完整读入，不能保存！" : "本单据已被他人修改，不能保存！";
+    const StoredHead stored = order.ReadStoredHead(id);
+    const std::string stale = StaleRefusal(stored, "保存", true);
+    const bool current = stale.empty();
+    if (!current && (staleRefused || !stored.found)) refusal = stale;
     if (!refusal.empty()) {
       tx.Rollback();
       quietly([&] { order.ShowMsgOther(hWnd(), refusal, kWarn, "修改单据"); });

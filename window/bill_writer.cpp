@@ -211,21 +211,30 @@ void BillWindow::WriteNewHead(BillWriteContext& ctx) {
   head->Close();
 }
 
-// The stored head is rewritten only when it is still there, was read in full, and nobody saved the bill
-// since; the number it carried is given back when the save moves the bill elsewhere.
+// The stored head is rewritten only when the window shows the bill as it is stored now (read inside the
+// save's transaction); a bill in approval, or one being voided that is approved, leaves the flow here,
+// after that compare, so that a save that is not committed leaves it in the flow. The number the bill
+// carried is given back when the save moves the bill elsewhere.
 void BillWindow::RewriteStoredHead(BillWriteContext& ctx) {
+  clsOrder& order = *controller_;
   const BillKindPolicy& kind = policy_;
-  ctx.billID = controller_->lngNowID;
+  ctx.billID = order.lngNowID;
+  const StoredHead stored = order.ReadStoredHead(ctx.billID);
+  if (const std::string stale = StaleRefusal(stored, "保存", true); !stale.empty()) throw SaveRefused{stale, "修改单据"};
+  // Printed meanwhile, which the window did not know when it let the bill be changed.
+  if (stored.printed && !order.blnIsPrinted() && !order.blnModifyPrintedBill())
+    throw SaveRefused{"本张" + lblCaption.Caption() + "已经打印，不能修改！", "修改单据"};
+  ctx.storedStatus = stored.status;
+  ctx.storedVoid = stored.voided;
+  const bool voiding = chkPrint(1).Value() == 1 && !stored.voided;
+  if (stored.status == 1 || (voiding && stored.status == kApproved)) {
+    if (!ModulePublic::ClearApprovalFlow(ctx.billID, kind.receiptType, 0))
+      throw SaveRefused{"单据没有退出审批流程，不能保存！", "修改单据"};
+    ctx.flowLeft = true;
+  }
   auto head = hostsvc::Connection().OpenResultset(
       std::string("SELECT * FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1", db::CursorType::Dynamic,
       db::LockType::Values, {ctx.billID});
-  if (head->IsEOF()) throw SaveRefused{"本单据已被他人删除，不能保存！", "修改单据"};
-  // A bill whose load did not end well was never read in full: rewriting it would delete the lines
-  // the window never showed.
-  if (mstrStoredStamp.empty()) throw SaveRefused{"本单据没有完整读入，不能保存！", "修改单据"};
-  // Someone else saved the bill since it was read here: writing now would undo their work.
-  if (StoredStamp(ctx.billID) != mstrStoredStamp) throw SaveRefused{"本单据已被他人修改，不能保存！", "修改单据"};
-  ctx.countedBefore = !StoredVoid((*head)["blnIsVoid"]);
   const std::string oldDate = hostsvc::Trim((*head)["strDate"].toText());
   const std::string oldPrefix = (*head)["strReceiptNo"].toText();
   const Long oldSerial = static_cast<Long>((*head)["lngReceiptNo"].toLong());
@@ -299,8 +308,8 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
   return kept;
 }
 
-// The stored lines no longer in the grid: their links dropped, their on-order quantities given back
-// (a void bill's were when it was voided), and the lines deleted.
+// The stored lines no longer in the grid: their links dropped, their on-order quantities given back,
+// and the lines deleted.
 void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>& kept) {
   clsOrder& order = *controller_;
   const BillKindPolicy& kind = policy_;
@@ -317,7 +326,7 @@ void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>&
   stored->Close();
   for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
   if (ctx.removed.empty()) return;
-  if (ctx.countedBefore && !SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
+  if (!SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
   db::Params params;
   const std::string sql =
       std::string("DELETE FROM ") + kind.detailTable + " WHERE " + KeyIn(kind.detailKey, ctx.removed, params);
@@ -363,7 +372,13 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
   NewReceiptDate = ctx.dateShown;
   order.intAccountYear = ctx.year;
   order.bytAccountPeriod = ctx.period;
-  mbytLoadedStatus = ctx.statusWritten;
+  mbytLoadedStatus = ctx.statusAfter;
+  if (ctx.flowLeft) {
+    // The save took the bill out of the flow: that is the state the window now knows it to have. A
+    // voided bill keeps the words it showed.
+    lblMemo(5).Tag("0");
+    if (policy_.approval.clearedApprovalRecaptions && chkPrint(1).Value() != 1) lblMemo(5).Caption("未审批");
+  }
   if (ctx.isNew) {
     order.cmdButtonEnabled(6, true);
     chkPrint(1).Enabled(true);
@@ -422,36 +437,63 @@ bool BillWindow::SubtractItemOrderQuantity(const std::vector<Long>& detailIDs) {
 std::string BillWindow::StoredStamp(Long billID) {
   // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
   // price, date or text counts as much as one to the head. Left out are only the columns that other
-  // documents keep on a stored bill without saving it: the printing and approval marks of the head, and
-  // the delivered or received quantities and the purchase orders' taken-for-good mark of the lines.
-  static constexpr std::string_view kKeptByOthers[] = {
+  // documents keep on a stored bill without saving it, and that a save therefore never writes from the
+  // window: the printed mark and the approval state of the head, and the delivered or received
+  // quantities and the purchase orders' taken-for-good mark of the lines. The to-print mark is the
+  // user's own and counts, apart from the rest: printing clears it (see KeepStampAfterOwnPrint).
+  static constexpr std::string_view kLeftOut[] = {
       "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
       "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
   db::Connection& conn = hostsvc::Connection();
   // The digest is worked out by the database over the rows where they lie; the column names come from
   // the table's own definition, never from input.
-  auto digest = [&](const char* table) {
+  auto digest = [&](const char* table, const char* apart) {
     std::string columns;
     auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
                                     db::LockType::ReadOnly, {table});
     for (; !names->IsEOF(); names->MoveNext()) {
       const std::string name = (*names)[0].toText();
-      if (std::find(std::begin(kKeptByOthers), std::end(kKeptByOthers), hostsvc::Upper(name)) != std::end(kKeptByOthers))
-        continue;
+      if (std::find(std::begin(kLeftOut), std::end(kLeftOut), hostsvc::Upper(name)) != std::end(kLeftOut)) continue;
       columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
     }
     names->Close();
-    return conn.Scalar(std::string("SELECT ROW_DIGEST(") + columns + ") FROM " + table + " WHERE " +
+    return conn.Scalar(std::string("SELECT ROW_DIGEST(") + columns + ")" + apart + " FROM " + table + " WHERE " +
                            policy_.headKey + " = ?1",
                        {billID});
   };
-  const db::Value head = digest(policy_.headTable);
+  const db::Value head = digest(policy_.headTable, " || '|' || IFNULL(MAX(blnIsPrint), '')");
   if (head.isNull()) return std::string();
-  const db::Value lines = digest(policy_.detailTable);
-  return head.toText() + "|" + (lines.isNull() ? std::string("0") : lines.toText());
+  const db::Value lines = digest(policy_.detailTable, "");
+  return (lines.isNull() ? std::string("0") : lines.toText()) + "|" + head.toText();
 }
 
-bool BillWindow::StoredVoid(const db::Value& blnIsVoid) { return !blnIsVoid.isNull() && blnIsVoid.toDouble() != 0; }
+std::string BillWindow::StaleRefusal(const StoredHead& stored, std::string_view action, bool readInFull) {
+  std::string why;
+  if (!stored.found)
+    why = "已被他人删除";
+  else if (mstrStoredStamp.empty() && readInFull)
+    // A bill whose load did not end well was never read in full: rewriting it would delete the lines
+    // the window never showed.
+    why = "没有完整读入";
+  else if (stored.status != mbytLoadedStatus)
+    why = "已被他人审批";
+  else if (!mstrStoredStamp.empty() && StoredStamp(controller_->lngNowID) != mstrStoredStamp)
+    // Someone else saved the bill since it was read here: writing now would undo their work.
+    why = "已被他人修改";
+  return why.empty() ? why : "本单据" + why + "，不能" + std::string(action) + "！";
+}
+
+void BillWindow::KeepStampAfterOwnPrint() {
+  if (!controller_ || controller_->lngNowID < 1 || mstrStoredStamp.empty()) return;
+  try {
+    db::ReadTransaction reading(hostsvc::Connection());
+    // The stamp ends in the to-print mark; the window's print leaves it at 0 and changes nothing else it
+    // counts. Anything more is someone else's change, and the window stays behind.
+    const std::string printed = mstrStoredStamp.substr(0, mstrStoredStamp.rfind('|') + 1) + "0";
+    if (StoredStamp(controller_->lngNowID) == printed) mstrStoredStamp = printed;
+  } catch (const std::exception&) {  // the window stays behind; its next write is refused and says why
+  }
+}
 
 void BillWindow::RememberStoredBill() {
   try {

@@ -33,7 +33,7 @@ struct BillWriteContext {
   double lastPriceTax = 0;
   host::Integer year = 0;           // the accounting year and period of the bill date as written
   host::Byte period = 0;
-  host::Byte statusWritten = 0;
+  host::Byte statusAfter = 0;        // the approval state the bill is stored with after this save
   std::string numberShown;          // the number and date the bill now carries
   std::string dateShown;
   std::string stamp;                // the stored bill as this save leaves it
@@ -51,9 +51,11 @@ struct BillWriteContext {
   std::vector<clsOrder::StoredLine> before;   // the stored lines this save rewrote
   std::vector<host::Long> removed;            // stored lines no longer in the grid
   std::vector<host::Long> removedItems;
-  // The stored bill counted in the items' on-order quantities before this save (it was stored, and not
-  // void); whether it counts after it is the void box's.
-  bool countedBefore = false;
+  // The stored head as this save found it, inside its transaction (a new bill: none), and whether the
+  // save took the bill out of the approval flow.
+  host::Byte storedStatus = 0;
+  bool storedVoid = false;
+  bool flowLeft = false;
   clsOrder::PurchaseLinks linksBefore;        // what the stored purchase lines drew on before this save
   std::set<host::Long> saleLinesMarked;       // sale-order lines the written purchase lines take for good
   std::vector<host::Long> newPlanLines;       // purchase-plan lines linked by this save

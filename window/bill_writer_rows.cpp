@@ -54,7 +54,8 @@ void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   auto field = [&](int n) { return hostsvc::Trim(lblField(n).Caption()); };
   auto id = [&](int n) { return order.getFieldID(n); };
 
-  rs.Set("blnIsPrinted", order.blnIsPrinted() ? 1 : 0);
+  // Printing alone sets a stored bill's printed mark: a save leaves it as stored.
+  if (ctx.isNew) rs.Set("blnIsPrinted", order.blnIsPrinted() ? 1 : 0);
   // A bill date that is not one (the number check let it pass) stands in for the login date.
   const auto date = txt::TryParseDate(field(3));
   ctx.dateShown = date ? txt::Format(*date) : StoredDate(hostsvc::Calendar()->LoginDate());
@@ -84,12 +85,16 @@ void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   const Long loginOrganization = hostsvc::Organization()->OrganizationID();
   rs.Set("strFlexibleID", OrBlank(hostsvc::Business().NormalizeFlexibleID(lblField(17).Tag(), loginOrganization,
                                                                           ctx.billTypeID)));
-  // A bill in approval, or one marked in error while the user sees it, is stored as not yet approved.
-  const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
+  // The approval state is the flow's: a stored bill keeps the state it is stored with (the flow took a
+  // bill in approval out already), but for one marked in error while the user sees it, which goes back
+  // to not yet approved. A new bill stores the state it was filled with, a bill in approval as not yet
+  // approved.
+  const Long status = ctx.isNew ? ModulePublic::StrToLng(lblMemo(5).Tag()) : ctx.storedStatus;
   const bool resetStatus = status == 1 || (status == 3 && Visible());
-  ctx.statusWritten = static_cast<Byte>(resetStatus ? 0 : status);
-  rs.Set("bytStatus", static_cast<int>(ctx.statusWritten));
-  rs.Set("strErrorMsg", resetStatus ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
+  ctx.statusAfter = static_cast<Byte>(resetStatus || ctx.flowLeft ? 0 : status);
+  if (ctx.isNew || resetStatus) rs.Set("bytStatus", static_cast<int>(ctx.statusAfter));
+  if (ctx.isNew || resetStatus || ctx.flowLeft)
+    rs.Set("strErrorMsg", resetStatus || ctx.flowLeft ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
   rs.Set("dblRate", ModulePublic::StrToDbl(lblField(8).Caption()));
   rs.Set("strPrepare1", Fitted(field(15), kPrepare1Width));
   rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
@@ -122,16 +127,14 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   const Long item = lng(G::colItemID);
   rs.Set("lngItemID", item);
 
-  // The on-order quantity moves by the difference to what the line counted there before this save: a
-  // void bill counts nothing, so voiding takes the line out and a void bill's lines move nothing. Moving
-  // an item by nothing changes nothing (a new line has no stored item, an unchanged line no
-  // difference): no statement is run for it.
+  // The on-order quantity moves by the difference to what the line as stored before this save counted
+  // there. Every stored line counts, a void bill's too, until it is deleted. Moving an item by nothing
+  // changes nothing (a new line has no stored item, an unchanged line no difference): no statement is
+  // run for it.
   const double baseQuantity = baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
-  const double countedBefore = ctx.countedBefore ? before.quantity : 0;
-  const double countedNow = chkPrint(1).Value() == 1 ? 0 : baseQuantity;
   auto move = [&](Long itemID, double quantity) { return quantity == 0 || AddItemOrderQuantity(itemID, quantity); };
-  const bool moved = item != before.itemID ? move(before.itemID, -countedBefore) && move(item, countedNow)
-                                           : move(item, countedNow - countedBefore);
+  const bool moved = item != before.itemID ? move(before.itemID, -before.quantity) && move(item, baseQuantity)
+                                           : move(item, baseQuantity - before.quantity);
   if (!moved) throw SaveRefused{"单据保存失败！ ", "保存单据"};
 
   const Long unit = lng(G::colUnitID);

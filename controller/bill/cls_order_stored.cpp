@@ -20,33 +20,41 @@ namespace {
 
 const BillKindPolicy& KindOf(bool purchase) { return purchase ? PurchaseOrderPolicy() : SaleOrderPolicy(); }
 
-// The stored approval state of a bill (NULL reads 0); false when there is no such bill.
-bool StoredStatus(const BillKindPolicy& kind, Long billID, Long& status) {
-  const std::string sql = std::string("SELECT bytStatus FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1";
+StoredHead StoredHeadOf(const BillKindPolicy& kind, Long billID) {
+  const std::string sql = std::string("SELECT bytStatus, blnIsVoid, blnIsPrinted FROM ") + kind.headTable + " WHERE " +
+                          kind.headKey + " = ?1";
   auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
-  if (rs->IsEOF()) return false;
-  status = static_cast<Long>((*rs)[0].toLong());
+  StoredHead head;
+  if (!rs->IsEOF()) {
+    const auto flag = [](const db::Value& v) { return !v.isNull() && v.toDouble() != 0; };
+    head.found = true;
+    head.status = static_cast<host::Byte>((*rs)[0].toLong());
+    head.voided = flag((*rs)[1]);
+    head.printed = flag((*rs)[2]);
+  }
   rs->Close();
-  return true;
+  return head;
 }
 
 }  // namespace
 
+StoredHead clsOrder::ReadStoredHead(Long billID) { return StoredHeadOf(Window().Policy(), billID); }
+
 bool clsOrder::ModifyByOther(host::Byte bytStatus) {
   if (lngNowID == 0) return false;
+  const StoredHead stored = ReadStoredHead(lngNowID);
+  if (!stored.found || stored.status == bytStatus) return false;
   BillForm& w = Window();
-  Long status = 0;
-  if (!StoredStatus(w.Policy(), lngNowID, status) || status == bytStatus) return false;
   ShowMsgOther(w.hWnd(), "本单据已被他人审批，不能保存！", 8240, "修改单据");
   return true;
 }
 
 void clsOrder::RefConfCondition(Long lngBillID, Long& lngStatus, std::string& strStatus, bool blnPurchase) {
   if (lngBillID == 0) return;
-  Long status = 0;
-  if (!StoredStatus(KindOf(blnPurchase), lngBillID, status)) return;
-  lngStatus = status;
-  strStatus = ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status));
+  const StoredHead stored = StoredHeadOf(KindOf(blnPurchase), lngBillID);
+  if (!stored.found) return;
+  lngStatus = stored.status;
+  strStatus = ModulePublic::GetConfirmStatusText(stored.status);
 }
 
 bool clsOrder::rowIsDone(Long lngRow) {

@@ -76,17 +76,13 @@ bool clsOrder::DataValid() {
   }
 
   // 3. The stored bill as it stands now.
-  {
-    const BillKindPolicy& kind = w.Policy();
-    auto rs = hostsvc::Connection().OpenResultset(
-        std::string("SELECT bytStatus FROM ") + kind.headTable + " WHERE " + kind.headKey + " = ?1",
-        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngNowID});
-    if (rs->IsEOF()) {
-      if (lngNowID != 0) {
-        ShowMsgOther(hwnd, "本单据已被他人删除，不能保存！", kWarn, "修改单据");
-        return false;
-      }
-    } else if ((*rs)[0].toLong() != ModulePublic::StrToLng(w.lblMemo(5).Tag())) {
+  if (lngNowID != 0) {
+    const StoredHead stored = ReadStoredHead(lngNowID);
+    if (!stored.found) {
+      ShowMsgOther(hwnd, "本单据已被他人删除，不能保存！", kWarn, "修改单据");
+      return false;
+    }
+    if (stored.status != ModulePublic::StrToLng(w.lblMemo(5).Tag())) {
       ShowMsgOther(hwnd, "本单据已被他人审核、审批，不能保存！", kWarn, "修改单据");
       return false;
     }

@@ -553,16 +553,21 @@ long runAction(detail::ConnState& st, std::string_view sql, const Params& params
   return changes;
 }
 
-}  // namespace
-
-void Connection::BeginTrans() {
-  auto& st = *impl_->state;
-  st.beforeStatement("BEGIN IMMEDIATE");
+// BEGIN IMMEDIATE takes the write lock at once, so that a transaction that writes never finds the
+// database changed under it; BEGIN DEFERRED takes nothing until it reads, and then reads one snapshot.
+void beginTransaction(detail::ConnState& st, std::string_view begin) {
+  st.beforeStatement(begin);
   if (!sqlite3_get_autocommit(st.db))
     throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
-  runAction(st, "BEGIN IMMEDIATE", {});
+  runAction(st, begin, {});
   st.transactionOpen = true;
 }
+
+}  // namespace
+
+void Connection::BeginTrans() { beginTransaction(*impl_->state, "BEGIN IMMEDIATE"); }
+
+void Connection::BeginReadTrans() { beginTransaction(*impl_->state, "BEGIN DEFERRED"); }
 
 void Connection::CommitTrans() {
   auto& st = *impl_->state;
@@ -694,9 +699,9 @@ ChangeStamp Connection::Changes() const {
   if (!st.dataVersion && sqlite3_prepare_v2(st.db, "PRAGMA data_version", -1, &st.dataVersion, nullptr) != SQLITE_OK)
     throw Error(ErrorKind::Other, sqlite3_errmsg(st.db), "PRAGMA data_version");
   ChangeStamp stamp;
-  // What a transaction wrote may yet be rolled back, which moves neither count: inside one there is no
-  // stamp to stand on.
-  if (!sqlite3_get_autocommit(st.db)) return stamp;
+  // What a transaction wrote may yet be rolled back, which moves neither count: inside one that has
+  // written there is no stamp to stand on. One that has only read keeps the state of its first read.
+  if (!sqlite3_get_autocommit(st.db) && sqlite3_txn_state(st.db, nullptr) == SQLITE_TXN_WRITE) return stamp;
   stamp.writes = sqlite3_total_changes64(st.db);
   if (sqlite3_step(st.dataVersion) == SQLITE_ROW) {
     stamp.version = sqlite3_column_int64(st.dataVersion, 0);

@@ -223,8 +223,9 @@ class Resultset {
 
 // Where the database stands. It moves with every row written through the connection and with every
 // commit of another connection to the same database; while it stays equal, whatever was read from the
-// database is still what the database holds. Inside a transaction (whose writes may yet be rolled back)
-// there is none: a stamp that could not be read equals none, itself included.
+// database is still what the database holds. Inside a transaction that has written (whose writes may yet
+// be rolled back) there is none: a stamp that could not be read equals none, itself included. A
+// transaction that has only read stands where its first read found the database.
 struct ChangeStamp {
   std::int64_t writes = 0;
   std::int64_t version = 0;
@@ -260,6 +261,10 @@ class Connection {
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;
+  // Begins a transaction that only reads (until something writes in it): every statement inside it
+  // sees the database as it stood at the transaction's first read, while other connections go on
+  // writing. It ends with CommitTrans (or RollbackTrans); BeginTrans inside it is refused as above.
+  void BeginReadTrans();
 
   // Runs one action statement; returns the number of rows it changed. A statement that fails
   // changes nothing.
@@ -285,6 +290,35 @@ class Connection {
   std::unique_ptr<Impl> impl_;
   friend class Resultset;
   friend std::shared_ptr<detail::ConnState> detail::stateOf(const Connection& connection);
+};
+
+// Reads as one snapshot while it lives: a read transaction is begun, or, when the connection is inside a
+// transaction already, the reads belong to that one. What a load reads together (a bill's head, its
+// lines and the stamp that says what they were) is then read from one state of the database.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(Connection& connection) : connection_(connection), own_(!connection.InTransaction()) {
+    if (own_) connection_.BeginReadTrans();
+  }
+  ~ReadTransaction() {
+    if (!own_) return;
+    // Nothing was meant to be written inside it; should something have been, it stands, as it would
+    // have without the transaction.
+    try {
+      connection_.CommitTrans();
+    } catch (...) {
+      try {
+        connection_.RollbackTrans();
+      } catch (...) {  // a closed connection has already ended it
+      }
+    }
+  }
+  ReadTransaction(const ReadTransaction&) = delete;
+  ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  Connection& connection_;
+  bool own_;
 };
 
 // Begins a transaction and rolls it back on destruction unless committed: every path out of a save

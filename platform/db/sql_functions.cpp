@@ -586,8 +586,8 @@ bool formatDate(const DateTime& d, std::string_view fmt, std::string& out, std::
 }
 
 // ROW_DIGEST(v1, v2, ...): an aggregate that tells whether a set of rows still holds what it held. Each
-// row is hashed from its values' kinds and stored bits, and the rows' hashes are summed, so the order
-// the rows come in does not matter; the result is "rows/digest", NULL over no rows.
+// row is hashed from its values' kinds, lengths and stored bits, and the rows' hashes are summed, so the
+// order the rows come in does not matter; the result is "rows/digest", NULL over no rows.
 struct RowDigest {
   std::uint64_t sum;
   std::int64_t rows;
@@ -617,10 +617,12 @@ void fnRowDigestStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     } else if (type != SQLITE_NULL) {
       const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[i]))
                                              : sqlite3_value_blob(argv[i]);
-      add(data, static_cast<std::size_t>(sqlite3_value_bytes(argv[i])));
+      // A text or blob is preceded by its length, never followed by a mark that it could hold itself:
+      // no two different rows read as the same run of bytes.
+      const std::uint64_t size = static_cast<std::uint64_t>(sqlite3_value_bytes(argv[i]));
+      add(&size, sizeof size);
+      add(data, static_cast<std::size_t>(size));
     }
-    const unsigned char end = 0x1f;  // no two values run together
-    add(&end, 1);
   }
   // Spread the row's hash before summing, so that rows alike but for one value do not cancel out.
   h ^= h >> 33;

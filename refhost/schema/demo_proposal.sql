@@ -3,6 +3,9 @@
 -- and two purchase orders of February still open, due to arrive around the login date (2026-03-20).
 -- Loaded after demo.sql and demo_host.sql; no transaction statements.
 --
+-- An item stands on order at what the lines of the stored orders hold of it (received or not), as saving
+-- and deleting orders move it.
+--
 -- Items 201-204 and 207 are proposed; 205 (its partner is a customer only) and 206 (a combination
 -- that is not assembled) are not. Suppliers: 3 (V001) for 201 and 203, 4 (V002) for 202 and 204, 5
 -- (D001) for 207, which has no purchase price. Quantities are in base units; 201 and 204 are bought
@@ -20,7 +23,7 @@ INSERT INTO Item (lngItemID, strItemCode, strItemName, strItemStyle, lngItemNatu
 VALUES
   (201, 'P201', '复印纸', 'A4 70克', 1, 1, 1, 1, 1, 2, 1, 2, 3, 120, 22.6, 28, 120, 0, 0),
   (202, 'P202', '硒鼓', '88A', 201, 1, 1, 1, 1, 1, 1, 4, 4, 12, 339, 420, 10, 0, 0),
-  (203, 'P203', '镀锌钢管', 'DN25', 1, 3, 3, 3, 3, 4, 1, 4, 3, 1500, 5.65, 6.2, 2000, 0, 0),
+  (203, 'P203', '镀锌钢管', 'DN25', 1, 3, 3, 3, 3, 4, 1, 4, 3, 2000, 5.65, 6.2, 2000, 0, 0),
   (204, 'P204', '档案盒', '牛皮纸', 1, 1, 1, 1, 1, 2, 1, 2, 4, 24, 3.39, 5, 24, 0, 0),
   (205, 'P205', '装订机', '手动', 1, 1, 1, 1, 1, 1, 1, 2, 1, 0, 120, 180, 5, 0, 0),
   (206, 'P206', '组合书柜', '三门', 1, 5, 5, 5, 5, 5, 1, 2, 4, 0, 1500, 2000, 2, 1, 0),

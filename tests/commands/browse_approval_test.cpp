@@ -210,24 +210,33 @@ TEST_F(CommandsTest, VoidingAndUnvoidingInTheWindow) {
   EXPECT_EQ(w.chkPrint(1).Value(), 1);
   EXPECT_FALSE(w.blnEdit);
   EXPECT_FALSE(w.Controller()->mblnEdit());
-  EXPECT_EQ(w.lblMemo(5).Tag(), "0") << "out of the flow";
-  EXPECT_EQ(w.lblMemo(5).Caption(), "审批中") << "the caption keeps the old text";
-  EXPECT_EQ(Count("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0);
   for (int b : {6, 7, 10, 13}) EXPECT_FALSE(w.cmdButton(b).Enabled()) << b;
   EXPECT_FALSE(w.chkPrint(2).Enabled());
-  EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0)
-      << "the void reaches the database when the bill is saved";
+  // The void and the flow's withdrawal reach the database together, when the bill is saved.
+  EXPECT_EQ(w.lblMemo(5).Tag(), "1");
+  EXPECT_EQ(Count("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
+  EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0);
 
-  // Un-voiding before saving gives editing back to the maker.
+  // Un-voiding before saving gives editing back to the maker; the bill is still in approval.
   Click(w.chkPrint(1));
   EXPECT_EQ(w.chkPrint(1).Value(), 0);
   EXPECT_TRUE(w.blnEdit);
-  for (int b : {6, 10, 13}) EXPECT_TRUE(w.cmdButton(b).Enabled()) << b;
+  for (int b : {6, 10}) EXPECT_TRUE(w.cmdButton(b).Enabled()) << b;
   EXPECT_TRUE(w.chkPrint(2).Enabled());
+
+  // Voided and saved: out of the flow, the caption keeping its old text.
+  responder->answer(ui::vbYes);
+  Click(w.chkPrint(1));
+  ASSERT_TRUE(w.SaveBill());
+  EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
+  EXPECT_EQ(Count("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0);
+  EXPECT_EQ(host->FlowObject().StatusOf(1, 1), 0);
+  EXPECT_EQ(w.lblMemo(5).Tag(), "0") << "out of the flow";
+  EXPECT_EQ(w.lblMemo(5).Caption(), "审批中");
 }
 
-// A void is stored with the save, and so are its write-backs, the lines leaving the items' on-order
-// quantity among them; deleting the bill then gives nothing back a second time.
+// A void is stored with the save, and so are its write-backs; its lines stay on the items' on-order
+// quantity until the bill is deleted, which gives them back once.
 TEST_F(CommandsTest, AVoidSavedIsStoredWithItsWriteBacksAndDeletedWithQuantitiesExact) {
   ShowPurchase(1);
   FrmPurchaseOrder& w = Purchase();
@@ -241,8 +250,7 @@ TEST_F(CommandsTest, AVoidSavedIsStoredWithItsWriteBacksAndDeletedWithQuantities
   EXPECT_EQ(Count("SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 1);
   EXPECT_EQ(Rows("SELECT dblReceiveQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1"), "0\n0\n");
   EXPECT_EQ(Rows("SELECT lngOrderDetailID FROM ItemActivityDetail WHERE lngActivityDetailID = 2"), "0\n");
-  EXPECT_EQ(Number("SELECT dblPOQuantity FROM Item WHERE lngItemID = 1"), poItem1 - 24);
-  // Deleting the saved void bill gives back nothing more.
+  EXPECT_EQ(Number("SELECT dblPOQuantity FROM Item WHERE lngItemID = 1"), poItem1);
   ShowPurchase(1);
   responder->answer(ui::vbYes);
   BillMenu(Purchase(), "删除单据(&D)");

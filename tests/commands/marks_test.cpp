@@ -156,7 +156,7 @@ TEST_F(MarksTest, AMarkWrittenAtOnceInAClosedPeriodIsNoOneElsesChange) {
        },
        "SELECT COUNT(*) FROM {H}Detail WHERE {K} = ?1 AND lngRowID = 2", "删除分录: 本单据已被他人修改，不能删除分录！"},
       {"the host's delete of the bill", false, [this](BillWindow&) { HostMenu("mnuEditDel"); },
-       "SELECT COUNT(*) FROM {H} WHERE {K} = ?1", "删除单据: 单据删除失败，单据没有删除：本单据已被他人修改，不能删除！"},
+       "SELECT COUNT(*) FROM {H} WHERE {K} = ?1", "删除单据: 本单据已被他人修改，不能删除！"},
   };
   bool first = true;
   for (const bool sale : {true, false}) {

@@ -250,6 +250,36 @@ TEST_F(Connections, TheChangeStampMovesWithEveryWriteAndEveryCommitOfAnother) {
     a->BeginTrans();
     EXPECT_FALSE(a->Changes() == a->Changes());
     a->RollbackTrans();
+
+    // A read transaction sees one state of the database: another's commit meanwhile is neither read nor
+    // moves the stamp until it ends; one that writes after all has no stamp any more.
+    {
+      db::ReadTransaction reading(*a);
+      EXPECT_TRUE(a->InTransaction());
+      const db::Value sum = a->Scalar("SELECT SUM(x) FROM T");
+      const db::ChangeStamp inside = a->Changes();
+      EXPECT_EQ(inside, a->Changes());
+      b->Execute("INSERT INTO T VALUES (11)");
+      EXPECT_EQ(a->Scalar("SELECT SUM(x) FROM T"), sum) << "the commit meanwhile is not read";
+      EXPECT_EQ(a->Changes(), inside);
+      {
+        db::ReadTransaction nested(*a);  // reads inside the one open
+        EXPECT_EQ(a->Scalar("SELECT SUM(x) FROM T"), sum);
+      }
+      EXPECT_TRUE(a->InTransaction());
+      EXPECT_EQ(errorOf([&] { a->BeginTrans(); }).kind(), ErrorKind::Transaction);
+    }
+    EXPECT_FALSE(a->InTransaction());
+    EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 11"), db::Value(1));
+    {
+      const db::ChangeStamp before = a->Changes();
+      b->Execute("INSERT INTO T VALUES (12)");
+      db::ReadTransaction reading(*a);
+      EXPECT_FALSE(a->Changes() == before) << "another's commit since the last stamp";
+      a->Execute("DELETE FROM T WHERE x = 11");
+      EXPECT_FALSE(a->Changes() == a->Changes()) << "written inside: no stamp";
+    }
+    EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 11"), db::Value(0)) << "what was written stands";
     // Reading the stamp is no statement of the caller's: a test's plan of failing statements counts
     // none. A closed connection has no stamp.
     {

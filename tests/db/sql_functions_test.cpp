@@ -178,6 +178,13 @@ TEST_F(SqlFunctions, RowDigestTellsWhetherRowsStillHoldWhatTheyHeld) {
     EXPECT_EQ(digest(), first) << k.back;
   }
   EXPECT_TRUE(c->Scalar("SELECT ROW_DIGEST(id) FROM t WHERE bill = 0").isNull()) << "no rows";
+
+  // Texts that hold what could mark the end of a value and the start of the next text, moved across
+  // the boundary between two columns, are other rows.
+  const std::string mark = "\x1f\x03";
+  EXPECT_NE(c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"a" + mark + "b", "c"}),
+            c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"a", "b" + mark + "c"}));
+  EXPECT_NE(c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"ab", ""}), c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"a", "b"}));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
   EXPECT_TRUE(lines->IsEOF());
   EXPECT_EQ(OnOrder(1), 24 + 27);
   EXPECT_EQ(OnOrder(3), 1000);
-  EXPECT_EQ(OnOrder(203), 1500 + 1092);
+  EXPECT_EQ(OnOrder(203), 2000 + 1092);
   // Only the last order's number is booked after the commit; the first stays reserved.
   EXPECT_EQ(Count("SELECT bytState FROM ReceiptNumber WHERE intYear = 2026 AND bytPeriod = 3 AND lngBillTypeID = 1 "
                   "AND strPrefix = 'CG' AND lngSerial = 3"),
@@ -172,7 +172,7 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
   EXPECT_EQ(first, 23);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22"), 2);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22"), 3);
-  EXPECT_EQ(OnOrder(203), 1500 + 1092) << "counted once";
+  EXPECT_EQ(OnOrder(203), 2000 + 1092) << "counted once";
   EXPECT_EQ(host->SystemObject().Notifications().size(), 1u);
 }
 

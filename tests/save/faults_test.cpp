@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,7 @@ class FaultsTest : public PurchaseWorkTest {
     std::string out;
     for (const char* table : {"PurchaseOrder", "PurchaseOrderDetail", "Item", "AskPurchaseDetail", "PurchasePlanDetail",
                               "SaleOrderDetail", "MMPlan", "ReceiptNumber", "TemplatePrefix", "KeyCounter",
-                              "ItemActivityDetail"}) {
+                              "ItemActivityDetail", "ApprovalFlowState", "ApprovalFlowLog"}) {
       auto rs = connection->OpenResultset(std::string("SELECT * FROM ") + table + " ORDER BY 1");
       out += table;
       for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -272,6 +273,69 @@ TEST_F(FaultsTest, AFailedLineDeleteLeavesEverythingAndTheNextSaveRemovesTheLine
       if (!fired) break;
     }
     EXPECT_GT(k, 5) << "the loop went through the whole delete";
+  }
+}
+
+// A purchase order in approval, changed and saved, or voided and saved, with every statement of the save
+// made to fail in turn: the bill stays in the flow, and the database holds exactly what it held; the
+// save that goes through takes it out of the flow with the change.
+TEST_F(FaultsTest, AFailedSaveOrVoidOfABillInApprovalLeavesTheBillInTheFlow) {
+  ASSERT_TRUE(host->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, 1, 1, 0));
+  Keep();
+  struct Case {
+    const char* what;
+    std::function<void(FrmPurchaseOrder&)> change;
+    const char* stored;  // what the save stores when it goes through
+  };
+  const Case cases[] = {
+      {"a quantity", [&](FrmPurchaseOrder& w) { TypeCell(w, 2, G::colQuantity, "12"); },
+       "SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = 12"},
+      {"the void",
+       [&](FrmPurchaseOrder& w) {
+         responder->answer(ui::vbYes);
+         input::click(w.chkPrint(1));
+         Pump();
+       },
+       "SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long k = 1;
+    for (;; ++k) {
+      SCOPED_TRACE("statement " + std::to_string(k));
+      Restore();
+      ShowPurchase(1);
+      FrmPurchaseOrder& w = Purchase();
+      ASSERT_EQ(w.lblMemo(5).Tag(), "1");
+      c.change(w);
+      ASSERT_TRUE(w.Controller()->blnIsChanged);
+      const std::string before = Dump();
+      // The question about the flow, when it comes, answered Yes.
+      responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+        if (box.text.find("正在进行审批") == std::string::npos) return std::nullopt;
+        return ui::vbYes;
+      });
+      bool saved = false, fired = false;
+      {
+        db::fault::Plan plan(*connection, k);
+        saved = w.SaveBill();
+        fired = plan.Fired();
+      }
+      EXPECT_FALSE(connection->InTransaction());
+      if (!saved) {
+        ASSERT_TRUE(fired);
+        ASSERT_TRUE(Dump() == before) << "the database changed";
+        EXPECT_EQ(host->FlowObject().StatusOf(1, 1), 1);
+      } else {
+        EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0);
+        EXPECT_EQ(host->FlowObject().StatusOf(1, 1), 0);
+        EXPECT_NE(Value(c.stored), 0);
+      }
+      responder->onBox(nullptr);
+      w.Controller()->blnIsChanged = false;
+      if (!fired) break;
+    }
+    EXPECT_GT(k, 40) << "the loop went through the whole save";
   }
 }
 

@@ -154,9 +154,9 @@ TEST_F(LinkedQuantitiesTest, ARequestLineGivesBackTheQuantityOfTheLineThatLeaves
   }
 }
 
-// A void order will never be delivered or received: saving the void takes its lines out of the items'
-// on-order quantities, sale and purchase alike, and deleting it afterwards gives nothing back again.
-TEST_F(LinkedQuantitiesTest, AVoidTakesAnOrderOutOfOnOrderAndItsDeleteMovesNothingMore) {
+// A void order keeps its lines on order, sale and purchase alike, as company files written before count
+// them; deleting it gives back what its stored lines hold, as deleting any order does.
+TEST_F(LinkedQuantitiesTest, AVoidKeepsItsLinesOnOrderUntilItsDeleteGivesThemBack) {
   connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
   const host::Long purchase = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0331").set(88, "1"),
                                              PurchaseLine(2, 5, 1, 2, 1800, "CG0331")});
@@ -167,20 +167,22 @@ TEST_F(LinkedQuantitiesTest, AVoidTakesAnOrderOutOfOnOrderAndItsDeleteMovesNothi
     const char* onOrder;  // the item's on-order quantity of the kind, as text per item
     const char* head;
     host::Long id;
-    const char* after;    // on-order after the void
+    const char* before;   // on-order before the void and after it
+    const char* after;    // on-order after the delete
   };
   const Case cases[] = {
       {"sale", [&]() -> BillWindow& { ShowSale(2); return Sale(); },
        "SELECT group_concat(dblSOQuantity, '/') FROM (SELECT dblSOQuantity FROM Item WHERE lngItemID IN (1, 3) ORDER "
        "BY lngItemID)",
-       "SaleOrder", 2, "24.0/0.0"},
+       "SaleOrder", 2, "24.0/2000.0", "24.0/0.0"},
       {"purchase", [&]() -> BillWindow& { ShowPurchase(purchase); return Purchase(); },
        "SELECT group_concat(dblPOQuantity, '/') FROM (SELECT dblPOQuantity FROM Item WHERE lngItemID IN (2, 5) ORDER "
        "BY lngItemID)",
-       "PurchaseOrder", purchase, "0.0/10.0"},
+       "PurchaseOrder", purchase, "3.0/12.0", "0.0/10.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
+    ASSERT_EQ(connection->Scalar(c.onOrder).toText(), c.before);
     BillWindow& w = c.show();
     responder->answer(ui::vbYes);
     input::click(w.chkPrint(1));
@@ -190,7 +192,7 @@ TEST_F(LinkedQuantitiesTest, AVoidTakesAnOrderOutOfOnOrderAndItsDeleteMovesNothi
     const std::string voidOf = std::string("SELECT blnIsVoid FROM ") + c.head + " WHERE " +
                                (c.head == std::string("SaleOrder") ? "lngSaleOrderID" : "lngPurchaseOrderID") + " = ?1";
     ASSERT_EQ(Value(voidOf, {c.id}), 1) << Told();
-    EXPECT_EQ(connection->Scalar(c.onOrder).toText(), c.after);
+    EXPECT_EQ(connection->Scalar(c.onOrder).toText(), c.before);
     EXPECT_EQ(LinkDisagreements(*connection), "");
 
     BillWindow& shown = c.show();
@@ -200,6 +202,25 @@ TEST_F(LinkedQuantitiesTest, AVoidTakesAnOrderOutOfOnOrderAndItsDeleteMovesNothi
     EXPECT_EQ(connection->Scalar(c.onOrder).toText(), c.after);
     EXPECT_EQ(LinkDisagreements(*connection), "");
   }
+}
+
+// The demo company's items stand on order at what the stored lines of its orders hold, void or not, as
+// every save and delete moves them: deleting an order leaves its items at what the other orders hold.
+TEST_F(LinkedQuantitiesTest, TheDemoCompanysOnOrderQuantitiesAreWhatItsOrdersHold) {
+  const std::string beyond = OnOrderBeyondLines(*connection);
+  std::string off;  // the items whose on-order quantity is not what the lines hold
+  for (std::size_t at = 0, end; (end = beyond.find(' ', at)) != std::string::npos; at = end + 1)
+    if (beyond.compare(end - 4, 4, ":0.0") != 0) off += beyond.substr(at, end - at) + " ";
+  EXPECT_EQ(off, "");
+  for (const host::Long order : {21, 22, 1}) {
+    SCOPED_TRACE(order);
+    ShowPurchase(order);
+    responder->answer(ui::vbYes);
+    BillMenu(Purchase(), "删除单据(&D)");
+    ASSERT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {order}), 0) << Told();
+    EXPECT_EQ(OnOrderBeyondLines(*connection), beyond);
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Item WHERE dblPOQuantity <> 0"), 0);
 }
 
 // A window closed while it showed a void bill, then filled from the host's receipt records: the bill

@@ -50,13 +50,15 @@ inline std::string LinkDisagreements(db::Connection& c) {
   return out;
 }
 
-// Each item's purchase on-order quantity less what the stored lines of orders that are not void hold
-// of it: a save, a delete or a void moves both alike, so this stays as it was.
+// Each item's sale and purchase on-order quantities less what the stored lines of the orders of the kind
+// hold of it, void or not ("S" and "P" before the item's ID): a save, a void or a delete moves both alike,
+// so this stays as it was.
 inline std::string OnOrderBeyondLines(db::Connection& c) {
   auto rs = c.OpenResultset(
-      "SELECT i.lngItemID || ':' || (i.dblPOQuantity - (SELECT TOTAL(d.dblQuantity) FROM PurchaseOrderDetail d JOIN "
-      "PurchaseOrder h ON h.lngPurchaseOrderID = d.lngPurchaseOrderID WHERE d.lngItemID = i.lngItemID AND "
-      "h.blnIsVoid = 0)) FROM Item i ORDER BY i.lngItemID");
+      "SELECT 'S' || i.lngItemID || ':' || (i.dblSOQuantity - (SELECT TOTAL(d.dblQuantity) FROM SaleOrderDetail d "
+      "WHERE d.lngItemID = i.lngItemID)) || ' P' || i.lngItemID || ':' || (i.dblPOQuantity - (SELECT "
+      "TOTAL(d.dblQuantity) FROM PurchaseOrderDetail d WHERE d.lngItemID = i.lngItemID)) FROM Item i ORDER BY "
+      "i.lngItemID");
   std::string out;
   for (; !rs->IsEOF(); rs->MoveNext()) out += (*rs)[0].toText() + " ";
   return out;

@@ -3,8 +3,10 @@
 // a window's own immediate writes never block its next save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controller/cls_order.h"
@@ -173,21 +175,70 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
   }
 }
 
+// The window's own print clears the bill's to-print mark, which counts in what the window compares: its
+// next save is not refused for it, and leaves the printed mark as printing set it.
+TEST_F(TwoOperatorsTest, TheWindowsOwnPrintIsNoOneElsesChange) {
+  const auto folder = file.path().string() + "-print";
+  host->PrintFolder(folder);
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0241"), PurchaseLine(2, 5, 1, 2, 1800, "CG0241")});
+  ASSERT_GT(id, 0);
+  ShowPurchase(id);
+  FrmPurchaseOrder& w = Purchase();
+  input::click(w.chkPrint(0));  // 待打印, saved by the print before it prints
+  Pump();
+  HostMenu("mnuFilePrint");
+  ASSERT_EQ(Value("SELECT blnIsPrinted || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 10);
+  TypeCell(w, 2, G::colQuantity, "9");
+  Told();
+  SaveByKey();
+  EXPECT_EQ(Told(), "");
+  EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}), 9);
+  EXPECT_EQ(Value("SELECT blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+// Texts that hold what could end one stored value and begin the next, moved by the other session across
+// the boundary between two columns of a line: a change like any other.
+TEST_F(TwoOperatorsTest, TextsMovedAcrossTheBoundaryOfTwoColumnsAreAnotherSessionsChange) {
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0231"), PurchaseLine(2, 5, 1, 2, 1800, "CG0231")});
+  ASSERT_GT(id, 0);
+  const std::string mark = "\x1f\x03";
+  const std::string texts = "UPDATE PurchaseOrderDetail SET strReserve1 = ?2, strReserve2 = ?3 WHERE lngPurchaseOrderID = ?1 "
+                            "AND lngRowID = 1";
+  connection->Execute(texts, {id, "a" + mark + "b", "c"});
+  ShowPurchase(id);
+  FrmPurchaseOrder& mine = Purchase();
+  other->Execute(texts, {id, "a", "b" + mark + "c"});
+  TypeCell(mine, 2, G::colQuantity, "12");
+  Told();
+  SaveByKey();
+  EXPECT_NE(Told().find("本单据已被他人修改，不能保存！"), std::string::npos);
+  EXPECT_EQ(connection->Scalar("SELECT strReserve2 FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND "
+                               "lngRowID = 1",
+                               {id}),
+            db::Value("b" + mark + "c"));
+  responder->answer(ui::vbNo);
+  input::closeBox(mine);
+  Pump();
+}
+
 // A line, or the whole bill, deleted from a window that shows the bill as it was before the other
 // session's save: the delete is refused and nothing moves; shown again, the delete gives back what is
 // stored.
 TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsStored) {
   struct Case {
     const char* what;
-    std::function<void(FrmPurchaseOrder&)> remove;
+    std::function<void(FrmPurchaseOrder&, bool stale)> remove;
     const char* told;
     double linesLeft;
   };
   const Case cases[] = {
-      {"line", [&](FrmPurchaseOrder& w) { DeleteLine(w, 2); }, "本单据已被他人修改，不能删除分录！", 1},
+      {"line", [&](FrmPurchaseOrder& w, bool) { DeleteLine(w, 2); }, "本单据已被他人修改，不能删除分录！", 1},
+      // A stale window's bill delete is refused before anything is asked.
       {"bill",
-       [&](FrmPurchaseOrder& w) {
-         responder->answer(ui::vbYes);
+       [&](FrmPurchaseOrder& w, bool stale) {
+         if (!stale) responder->answer(ui::vbYes);
          BillMenu(w, "删除单据(&D)");
        },
        "本单据已被他人修改，不能删除！", 0},
@@ -210,7 +261,7 @@ TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsS
     ASSERT_EQ(issued(), 18);
 
     Told();
-    c.remove(mine);
+    c.remove(mine, true);
     EXPECT_NE(Told().find(c.told), std::string::npos);
     EXPECT_EQ(issued(), 18);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
@@ -218,7 +269,7 @@ TEST_F(TwoOperatorsTest, ADeleteFromAStaleWindowIsRefusedAndThenGivesBackWhatIsS
     EXPECT_FALSE(mine.Controller()->blnIsChanged) << "nothing changed";
 
     ShowPurchase(id);
-    c.remove(Purchase());
+    c.remove(Purchase(), false);
     EXPECT_EQ(issued(), 10);
     EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), c.linesLeft);
     EXPECT_EQ(LinkDisagreements(*connection), "");
@@ -255,6 +306,112 @@ TEST_F(TwoOperatorsTest, ASaleLineMarkedByTwoOrdersStaysMarkedUntilBothGiveItUp)
     EXPECT_EQ(marked(), s.left) << Told();
   }
   EXPECT_EQ(LinkDisagreements(*connection), "");
+}
+
+
+// What the other session did to the bill's state while this one showed it: approved it, submitted it for
+// approval, voided it, deleted it or printed it. This session's withdrawal, line delete, bill delete,
+// approval submit or save is refused with its message and leaves their state as they left it (the
+// flow's too).
+TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOrNotAtAll) {
+  host::Long id = 0;  // a purchase order of its own for each case
+  const auto flow = [&](host::Long type, host::Long bill) { return host->FlowObject().StatusOf(type, bill); };
+  const auto submit = [&](host::Long type, host::Long bill) {
+    ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, bill, type, 0));
+  };
+  const auto approvalButton = [&](BillWindow& w) {
+    w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+    input::click(w.cmdButton(w.Policy().approvalButton));
+    Pump();
+  };
+  struct Case {
+    const char* what;
+    bool sale;
+    std::function<void()> theirs;
+    std::function<void(BillWindow&)> mine;
+    const char* told;
+    std::function<void()> stands;  // their state, as they left it
+    bool inApproval = false;       // shown in approval
+  };
+  const Case cases[] = {
+      {"approved / the application withdrawn", false, [&] { ASSERT_TRUE(otherHost->FlowObject().Approve(1, id)); },
+       approvalButton, "本单据已被他人审批，不能取消审批！",
+       [&] {
+         EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 2);
+         EXPECT_EQ(flow(1, id), 2);
+       },
+       true},
+      {"submitted / line delete", false, [&] { submit(1, id); }, [&](BillWindow& w) { DeleteLine(w, 2); },
+       "本单据已被他人审批，不能删除分录！",
+       [&] {
+         EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+         EXPECT_EQ(flow(1, id), 1);
+       }},
+      {"submitted / bill delete", false, [&] { submit(1, id); }, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       "本单据已被他人审批，不能删除！",
+       [&] {
+         EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+         EXPECT_EQ(flow(1, id), 1);
+       }},
+      {"voided / approval submit", false,
+       [&] { other->Execute("UPDATE PurchaseOrder SET blnIsVoid = 1 WHERE lngPurchaseOrderID = ?1", {id}); },
+       approvalButton, "本单据已被他人修改，不能申请审批！",
+       [&] {
+         EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 0);
+         EXPECT_EQ(flow(1, id), 0);
+       }},
+      {"deleted / approval submit", false,
+       [&] {
+         db::Transaction tx(*other);
+         other->Execute("DELETE FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id});
+         other->Execute("DELETE FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id});
+         tx.Commit();
+       },
+       approvalButton, "本单据已被他人删除，不能申请审批！", [&] { EXPECT_EQ(flow(1, id), 0); }},
+      // Operator 2, the maker of sale order 2, may not change a printed sale order.
+      {"printed / save without the right to change a printed bill", true,
+       [&] { other->Execute("UPDATE SaleOrder SET blnIsPrinted = 1 WHERE lngSaleOrderID = 2"); },
+       [&](BillWindow& w) {
+         TypeCell(w, 1, G::colQuantity, "2500");
+         SaveByKey();
+       },
+       "本张销售订单已经打印，不能修改！",
+       [&] { EXPECT_EQ(Value("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 3"), 2000); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG050" + std::to_string(++n);
+    id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    if (c.inApproval) submit(1, id);
+    if (c.sale) {
+      // Made by operator 2, for no employee (which operator 2 may not name).
+      connection->Execute("UPDATE SaleOrder SET lngOperatorID = 2, lngEmployeeID = 0 WHERE lngSaleOrderID = 2");
+      host = std::make_unique<refhost::ReferenceHost>(connection, refhost::Login{2, 0, ""});
+      HandOver();
+      ShowSale(2);
+    } else {
+      ShowPurchase(id);
+    }
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ASSERT_TRUE(w.blnEdit || c.inApproval);
+    c.theirs();
+    Told();
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+    });
+    c.mine(w);
+    responder->onBox(nullptr);
+    const std::string told = Told();
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    c.stands();
+    if (w.IsLoaded()) {
+      if (w.Controller()->blnIsChanged) responder->answer(ui::vbNo);
+      input::closeBox(w);
+      Pump();
+    }
+  }
 }
 
 }  // namespace
