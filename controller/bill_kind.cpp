@@ -45,6 +45,10 @@ constexpr std::array<CommandButtonDesign, 16> kPurchaseButtons{{
     {"即时沟通(&B)", "0", "", true},
 }};
 
+// The contract button; the purchase window's sale-order choice beside its own contract button.
+constexpr std::array<int, 1> kSaleLinePickingButtons{13};
+constexpr std::array<int, 2> kPurchaseLinePickingButtons{13, 14};
+
 using E = BillMenuEntry;
 constexpr std::array<BillMenuEntry, 24> kSaleMenu{{
     E::NewBill, E::DeleteBill, E::Separator, E::CopyBill, E::PasteBill, E::Separator, E::Hidden, E::NumberQuery,
@@ -192,7 +196,7 @@ const BillKindPolicy kSale{
     .load = {
         .recordPriceColumn = 21,
         .recordFillsHeadless = true,
-        .contractPickNeedsMaker = false,
+        .linePickingButtons = kSaleLinePickingButtons,
     },
 };
 
@@ -307,7 +311,7 @@ const BillKindPolicy kPurchase{
     .load = {
         .recordPriceColumn = 20,
         .recordFillsHeadless = false,
-        .contractPickNeedsMaker = true,
+        .linePickingButtons = kPurchaseLinePickingButtons,
     },
 };
 

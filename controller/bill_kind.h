@@ -166,7 +166,8 @@ struct BillKindPolicy {
   struct Load {
     int recordPriceColumn;         // the price field 35 gives (with tax on a sale, without on a purchase)
     bool recordFillsHeadless;      // the window stays in its headless mode while it fills
-    bool contractPickNeedsMaker;   // only the bill's maker picks contract lines into it
+    std::span<const int> linePickingButtons;  // the command buttons that add or pick lines (contracts, sale
+                                              // orders): disabled on a bill that takes less than everything
   } load;
 
   // The position of an entry in the bill menu; -1 when the kind's menu has none.

@@ -474,10 +474,7 @@ void BillWindow::HostSetsEdit(bool value) {
   editLowered_.reset();
 }
 
-bool BillWindow::TakesHostChanges() const {
-  if (!controller_ || ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved || chkPrint(1).Value() == 1) return false;
-  return blnEdit || !Visible();
-}
+bool BillWindow::TakesEverything() const { return controller_ && controller_->TakesEverything(); }
 
 bool BillWindow::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {
   return controller_ && controller_->GetCurrentItemInfo(lngItemID, lngUnitID);

@@ -305,7 +305,7 @@ void BillWindow::DeleteCurrentLine() {
   const TotalsOnExit totals(*this);
   const std::string bill = policy_.billCaption;
   std::string question = "您确实要删除该条" + bill + "的分录吗？";
-  if (chkPrint(1).Value() == 1)
+  if (ShowsVoid())
     question = "您确实要删除该条已经作废" + bill + "的分录吗？";
   else if (!hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty())
     question = "您确实要删除该条已经关闭" + bill + "的分录吗？";

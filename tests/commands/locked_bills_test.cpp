@@ -340,21 +340,24 @@ TEST_F(LockedBillsTest, PastingOverAnExecutedLineIsRefusedWithItsMessage) {
   }
 }
 
-// Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box. Whichever way the
-// bill is then to be saved, the save is refused with a message: nothing is written, the window stays on
-// the bill, and success is never reported while nothing was written.
-TEST_F(LockedBillsTest, ASaveBySomeoneOtherThanTheMakerIsRefusedWithAMessage) {
+// Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box, all the bill takes
+// of him. Whichever way he leaves it or prints it, that mark is saved alone: nothing is refused, and
+// nothing keeps him on the bill.
+TEST_F(LockedBillsTest, AnotherMakersBillSavesItsToPrintMarkAloneFromEveryWayOut) {
   struct Way {
     const char* name;
     std::function<void(BillWindow&)> save;
+    bool leaves;  // the window no longer shows the bill
   };
   const Way ways[] = {
-      {"the host's save command", [](BillWindow&) { in::press(ui::key::Return, ui::CtrlMask); }},
-      {"the next bill", [this](BillWindow& w) { Click(w.cmdButton(0)); }},
-      {"the unload question", [](BillWindow& w) { ui::Unload(w); }},
+      {"the host's save command", [](BillWindow&) { in::press(ui::key::Return, ui::CtrlMask); }, true},
+      {"the next bill", [this](BillWindow& w) { Click(w.cmdButton(0)); }, true},
+      {"the unload question", [](BillWindow& w) { ui::Unload(w); }, true},
+      {"the print button", [this](BillWindow& w) { Click(w.cmdButton(w.Policy().printButton)); }, false},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
+    connection->Execute("UPDATE SaleOrder SET blnIsPrint = 1, blnIsPrinted = 0 WHERE lngSaleOrderID = 2");
     BillWindow& w = Show(true, 2);
     ASSERT_EQ(w.lblMemo(3).Tag(), "2");
     Click(w.chkPrint(0));
@@ -362,12 +365,12 @@ TEST_F(LockedBillsTest, ASaveBySomeoneOtherThanTheMakerIsRefusedWithAMessage) {
     responder->clearRecords();
     way.save(w);
     Pump();
-    ASSERT_FALSE(responder->boxes().empty());
-    EXPECT_EQ(responder->boxes().back().text, "本单据不是您制作的，不能保存！");
-    EXPECT_TRUE(w.IsLoaded() && w.Visible());
-    EXPECT_EQ(w.Controller()->lngNowID, 2);
-    EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2"), 1) << "as stored";
-    w.Controller()->blnIsChanged = false;
+    for (const auto& box : responder->boxes()) EXPECT_EQ(box.text.find("不能"), std::string::npos) << box.text;
+    EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2"), 0) << "the mark, saved";
+    EXPECT_EQ(!w.IsLoaded() || w.Controller()->lngNowID != 2, way.leaves);
+    if (w.IsLoaded()) {
+      EXPECT_FALSE(w.Controller()->blnIsChanged);
+    }
   }
 }
 

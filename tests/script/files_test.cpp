@@ -171,10 +171,10 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
        "SELECT blnIsPrint || '|' || bytStatus || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 "
        "AND blnIsClose = 0) FROM SaleOrder WHERE lngSaleOrderID = 1",
        "1|2|2"},
-      // In a closed period the close box's marks go at once, and the line is then deleted from the window.
+      // In a closed period the close box's marks go at once, and the bill takes nothing else.
       {"closed_period_marks.script", "purchase:22",
        "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
-       "1:1"},
+       "1:1,2:1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -238,6 +238,68 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
     if (c.prepare) {
       ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
       db::Connection::Open(database)->Execute(c.prepare);
+    }
+    const DemoRun run = RunFile(c.file, c.show);
+    EXPECT_EQ(run.status, 0) << Said(run);
+    EXPECT_FALSE(Has(run.out, "The window stays open.")) << Said(run);
+    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
+    EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
+  }
+}
+
+// What a bill takes is asked one way on every path: each fault a clerk met, kept as the script that
+// showed it, on a fresh company made ready by `prepare` (rights or stored state), with what the database
+// then holds and how often the demo said a text.
+TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
+  // Operator 1 without the right to everything: the data rights an operator needs to save a bill, and
+  // the rights each case names after it.
+  const std::string rightsOf1 =
+      "DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorDataRight (lngOperatorID, "
+      "lngListType, lngEntryID) VALUES (1, 2, 0), (1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0); INSERT INTO "
+      "OperatorRight (lngOperatorID, lngRightID) VALUES ";
+  const struct {
+    const char* file;
+    const char* show;
+    std::string prepare;  // run on the company before the script, or empty
+    const char* query;
+    const char* stored;
+    const char* said;  // said exactly `times` times
+    std::size_t times;
+  } cases[] = {
+      // After Cancel the approved bill keeps its locks: the void box stays disabled; its close marks are saved.
+      {"approved_bill_after_cancel.script", "sale:1", "",
+       "SELECT bytStatus || '|' || blnIsVoid || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID "
+       "= 1 AND blnIsClose = 1) FROM SaleOrder WHERE lngSaleOrderID = 1",
+       "2|0|2", "作废单据", 0},
+      // A printed bill without the right to change printed bills takes no contract lines.
+      {"contract_on_printed_bill.script", "sale:1",
+       "UPDATE SaleOrder SET blnIsPrinted = 1, bytStatus = 0 WHERE lngSaleOrderID = 1; " + rightsOf1 +
+           "(1, 5001), (1, 5002), (1, 5004), (1, 1214)",
+       "SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1", "2", "host dialog ContractChoice", 0},
+      // Without the edit right another operator's sale order is not submitted.
+      {"approval_without_edit_right.script", "sale:2", rightsOf1 + "(1, 5002), (1, 5004), (1, 1214)",
+       "SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 2", "0", "审批中", 0},
+      // Another maker's to-print mark is saved alone by the next bill.
+      {"other_makers_print_mark.script", "sale:2", "", "SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2",
+       "0", "本单据不是您制作的", 0},
+      // A maker without the edit right does not void; his to-print mark is saved alone.
+      {"void_without_edit_right.script", "purchase:1", rightsOf1 + "(1, 5102), (1, 5104), (1, 1200)",
+       "SELECT blnIsVoid || '|' || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = 1", "0|1", "作废单据", 0},
+      // The close box keeps the value clicked over an open input, in an open period and in a closed one.
+      {"close_box_over_open_input.script", "purchase:1", "",
+       "SELECT GROUP_CONCAT(blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1", "1,1",
+       "修改单据", 0},
+      {"close_box_in_closed_period.script", "purchase:22",
+       "UPDATE PurchaseOrderDetail SET blnIsClose = 1 WHERE lngPurchaseOrderDetailID = 3",
+       "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
+       "1:1,2:1", "修改单据", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    database = (folder / (std::string(c.file) + ".db")).string();
+    if (!c.prepare.empty()) {
+      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+      db::Connection::Open(database)->ExecuteScript(c.prepare);
     }
     const DemoRun run = RunFile(c.file, c.show);
     EXPECT_EQ(run.status, 0) << Said(run);
