@@ -162,6 +162,9 @@ const BillKindPolicy kSale{
         .voidBillLeavesFlow = false,
         .refreshItemData = &ModulePublic::RefreshItemSaleData,
         .executedLineRefusal = "该条销售订单的分录已经执行，不能删除！",
+        .lineTakenBy = "SELECT '采购订单' || TRIM(h.strReceiptNo) || substr('0000' || h.lngReceiptNo, -4) FROM "
+                       "PurchaseOrderDetail d JOIN PurchaseOrder h ON h.lngPurchaseOrderID = d.lngPurchaseOrderID "
+                       "WHERE h.blnIsVoid = 0 AND d.lngOrderDetailID ",
     },
 
     .approval = {
@@ -277,6 +280,7 @@ const BillKindPolicy kPurchase{
         .voidBillLeavesFlow = true,
         .refreshItemData = &ModulePublic::RefreshItemPurchaseData,
         .executedLineRefusal = "该条采购订单已经执行，不能删除记录！",
+        .lineTakenBy = nullptr,
     },
 
     .approval = {

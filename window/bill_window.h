@@ -508,6 +508,11 @@ class BillWindow : public BillForm {
   // askedPrinted: the user was asked about a printed bill (a bill printed since is not deleted).
   bool DeleteStoredBill(bool askedPrinted);
   void DeleteStoredBillIn(bool askedPrinted);
+  // Why stored lines may not be deleted: a live bill of another kind takes one of them (the kind's
+  // removal.lineTakenBy). The lines are the shown bill's all (detailIDs empty) or those named; the text
+  // names the bill and its kind, in the words of the bill ("本张…") or of a line ("该条…"). Empty when
+  // nothing takes them.
+  std::string LinesTakenRefusal(host::Long billID, const std::vector<host::Long>& detailIDs);
   // The number the window holds for the shown bill (strNewReceiptNO) given back; a refusal throws.
   void GiveBackNumber();
   // The host's numbering: a bill number as shown (leading blanks allowed) of the period of the date,

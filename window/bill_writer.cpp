@@ -324,8 +324,11 @@ void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>&
     ctx.removedItems.push_back(static_cast<Long>((*stored)[1].toLong()));
   }
   stored->Close();
-  for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
   if (ctx.removed.empty()) return;
+  // A line a live bill of another kind takes stays, and so does the rest of the bill: nothing is saved.
+  if (std::string taken = LinesTakenRefusal(ctx.billID, ctx.removed); !taken.empty())
+    throw SaveRefused{std::move(taken), "保存单据"};
+  for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
   if (!SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
   db::Params params;
   const std::string sql =

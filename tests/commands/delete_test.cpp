@@ -30,6 +30,11 @@ class DeleteTest : public CommandsTest {
     connection->Execute("UPDATE Item SET dblPOQuantity = dblPOQuantity + 5 WHERE lngItemID = 2");
   }
 
+  // Purchase order 1 no longer buys for sale order 1's chairs, so that the sale order may be deleted.
+  void FreeSaleOrder1() {
+    connection->Execute("UPDATE PurchaseOrderDetail SET lngOrderDetailID = 0 WHERE lngOrderDetailID = 1");
+  }
+
   // Everything a delete may touch, as text.
   std::string State() {
     return Rows("SELECT * FROM SaleOrder ORDER BY 1") + Rows("SELECT * FROM SaleOrderDetail ORDER BY 1") +
@@ -74,6 +79,7 @@ class DeleteTest : public CommandsTest {
 
 TEST_F(DeleteTest, ASaleOrderLeavesWithItsLinesLinksOnOrderQuantityAndNumber) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  FreeSaleOrder1();
   ShowSale(1);
   FrmSaleOrder& w = Sale();
   responder->answer(ui::vbYes);
@@ -105,6 +111,7 @@ TEST_F(DeleteTest, ASaleOrderLeavesWithItsLinesLinksOnOrderQuantityAndNumber) {
 
 TEST_F(DeleteTest, ASaleOrderDeleteIsAllOrNothingUnderEveryFailingStatement) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  FreeSaleOrder1();
   const std::string before = State();
   long k = 1;
   for (;; ++k) {
@@ -155,6 +162,7 @@ TEST_F(DeleteTest, APurchaseOrderGivesBackWhatItTookUnderEveryFailingStatement) 
 // the command ends normally. A busy database is named as such.
 TEST_F(DeleteTest, AReadThatFailsBeforeTheQuestionIsToldAndDeletesNothing) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  FreeSaleOrder1();
   const std::string before = State();
   struct Case {
     bool sale;

@@ -12,6 +12,7 @@
 #include "commands/fixture.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
+#include "platform/db/fault.h"
 #include "save/fixture.h"
 
 namespace commands_test {
@@ -371,6 +372,42 @@ TEST_F(LockedBillsTest, AnotherMakersBillSavesItsToPrintMarkAloneFromEveryWayOut
     if (w.IsLoaded()) {
       EXPECT_FALSE(w.Controller()->blnIsChanged);
     }
+  }
+}
+
+// A click on a box whose work cannot be done, a read failing on the way, is told, and the box shows what
+// it showed before: each statement of each box's click made to fail in turn, until the click gets as far
+// as the void's question or through. Nothing is written, and nothing reaches the host's event.
+TEST_F(LockedBillsTest, ABoxWhoseClickFailsShowsItsOldValueAndSaysWhy) {
+  for (const int index : {0, 1, 2}) {
+    long k = 1;
+    for (;; ++k) {
+      SCOPED_TRACE("box " + std::to_string(index) + ", statement " + std::to_string(k));
+      ASSERT_LT(k, 40) << "the click never got through";
+      BillWindow& w = Show(false, 1);
+      ui::CheckBox& box = w.chkPrint(index);
+      const int before = box.Value();
+      const auto stored = Everything(*connection);
+      responder->onBox([](const ui::BoxRecord& b) -> std::optional<int> {
+        return b.caption == "作废单据" ? std::optional<int>(ui::vbNo) : std::nullopt;
+      });
+      Boxes();
+      bool fired = false;
+      {
+        db::fault::Plan plan(*connection, k);
+        EXPECT_NO_THROW(Click(box));
+        fired = plan.Fired();
+      }
+      responder->onBox(nullptr);
+      const std::vector<std::string> told = Boxes();
+      EXPECT_TRUE(Differences(stored, Everything(*connection)).empty());
+      if (!fired) break;
+      EXPECT_EQ(box.Value(), before);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told.front().rfind("修改单据: 单据没有改变：", 0), 0u) << told.front();
+      w.Controller()->blnIsChanged = false;
+    }
+    EXPECT_GT(k, 1) << "box " << index << ": a read came before the click's work";
   }
 }
 

@@ -134,13 +134,18 @@ namespace commands_test {
 namespace {
 
 // Purchase order 22 is dated in February, a closed period; so is sale order 1 once its date is moved
-// there (and its approval taken back) in the stored data. Each mark is written at once; the bill deleted
+// there (and its approval taken back, and purchase order 1 no longer buying for it) in the stored data. Each mark is written at once; the bill deleted
 // with the host's command afterwards then goes (its lines take nothing in a closed period, a delete of
 // one among them: LockedBillsTest). A window that was behind (someone else saved the bill meanwhile)
 // writes the mark and stays behind: its delete is still refused.
 TEST_F(MarksTest, AMarkWrittenAtOnceInAClosedPeriodIsNoOneElsesChange) {
-  connection->Execute(
-      "UPDATE SaleOrder SET strDate = '2026-02-20', bytPeriod = 2, bytStatus = 0 WHERE lngSaleOrderID = 1");
+  // Sale order 1 moved to February, and purchase order 1 buying for it no longer, so that it may go.
+  const auto prepare = [this] {
+    connection->Execute(
+        "UPDATE SaleOrder SET strDate = '2026-02-20', bytPeriod = 2, bytStatus = 0 WHERE lngSaleOrderID = 1");
+    connection->Execute("UPDATE PurchaseOrderDetail SET lngOrderDetailID = 0 WHERE lngOrderDetailID = 1");
+  };
+  prepare();
   struct Delete {
     const char* name;
     std::function<void(BillWindow&)> act;
@@ -163,8 +168,7 @@ TEST_F(MarksTest, AMarkWrittenAtOnceInAClosedPeriodIsNoOneElsesChange) {
           if (!first) {
             TearDown();
             SetUp();
-            connection->Execute(
-                "UPDATE SaleOrder SET strDate = '2026-02-20', bytPeriod = 2, bytStatus = 0 WHERE lngSaleOrderID = 1");
+            prepare();
           }
           first = false;
           Show(sale, id);

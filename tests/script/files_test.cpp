@@ -293,6 +293,15 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
        "UPDATE PurchaseOrderDetail SET blnIsClose = 1 WHERE lngPurchaseOrderDetailID = 3",
        "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
        "1:1,2:1", "修改单据", 0},
+      // A sale order, and its line, that a live purchase order buys for are not deleted; the refusal
+      // names the purchase order.
+      {"sale_order_bought_for.script", "sale:2",
+       "UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2; UPDATE PurchaseOrderDetail SET "
+       "lngOrderDetailID = 3 WHERE lngPurchaseOrderDetailID = 2",
+       "SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 2", "1", "已被采购订单CG0001选用，不能删除！", 2},
+      // A sale line another purchase order took for good is not offered by the source-order column.
+      {"taken_sale_line_not_offered.script", "purchase:new", "",
+       "SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngOrderDetailID = 1", "1", "Saved to the file", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
