@@ -313,6 +313,42 @@ TEST_F(DeleteTest, DeletingLines) {
   EXPECT_TRUE(purchase.Controller()->blnIsChanged);
 }
 
+// The purchase line menu's delete, each statement before its question made to fail in turn (the commit
+// of the item input left open first): the delete stops, the clerk is told why, and nothing is written.
+TEST_F(DeleteTest, AReadThatFailsBeforeTheLineDeletesQuestionIsTold) {
+  LinkPurchaseLine();
+  const std::string before = State();
+  const std::string question = "删除分录: 您确实要删除该条采购订单的分录吗？";
+  long k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE("statement " + std::to_string(k));
+    ASSERT_LT(k, 30) << "the delete never asked";
+    ShowPurchase(1);
+    FrmPurchaseOrder& w = Purchase();
+    in::clickCell(w.GrdCol, 3, 1);
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      return box.caption == "删除分录" && (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbNo) : std::nullopt;
+    });
+    Boxes();
+    bool fired = false;
+    {
+      db::fault::Plan plan(*connection, k);
+      LineMenu(w, "删除分录(&D)");
+      fired = plan.Fired();
+    }
+    responder->onBox(nullptr);
+    const std::vector<std::string> told = Boxes();
+    EXPECT_EQ(State(), before);
+    if (!fired) break;
+    w.Controller()->blnIsChanged = false;
+    // A read whose failure changes nothing of the delete may fail unseen: the question then comes.
+    if (!told.empty() && told.back() == question) continue;
+    ASSERT_EQ(told.size(), 1u) << "nothing was said";
+    EXPECT_NE(told.front().find("没有提交"), std::string::npos) << told.front();
+  }
+  EXPECT_GT(k, 3) << "reads came before the question";
+}
+
 }  // namespace
 }  // namespace commands_test
 
