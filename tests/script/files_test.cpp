@@ -17,6 +17,32 @@ std::size_t Times(const std::string& text, const std::string& part) {
 
 class ScriptFileTest : public ScriptTest {
  protected:
+  // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by
+  // `prepare` (statements, or empty), with what the database then holds and how often the demo said a
+  // text.
+  struct MendedFault {
+    const char* file;
+    const char* show;
+    std::string prepare;
+    const char* query;
+    const char* stored;
+    const char* said;  // said exactly `times` times
+    std::size_t times;
+  };
+  void RunMended(const MendedFault& c) {
+    SCOPED_TRACE(c.file);
+    database = (folder / (std::string(c.file) + ".db")).string();
+    if (!c.prepare.empty()) {
+      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+      db::Connection::Open(database)->ExecuteScript(c.prepare);
+    }
+    const DemoRun run = RunFile(c.file, c.show);
+    EXPECT_EQ(run.status, 0) << Said(run);
+    EXPECT_FALSE(Has(run.out, "The window stays open.")) << Said(run);
+    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
+    EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
+  }
+
   // Runs the file on the bill KIND:ID.
   DemoRun RunFile(const std::string& name, const std::string& show, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{database, "--show", show, "--script", ScriptFile(name).string()};
@@ -189,42 +215,34 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
 // that showed it, on a fresh company (made ready by `prepare` first), with what the database then holds
 // and how often the demo said a text.
 TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) {
-  const struct {
-    const char* file;
-    const char* show;
-    const char* prepare;  // run on the company before the script, or nullptr
-    const char* query;
-    const char* stored;
-    const char* said;  // said exactly `times` times
-    std::size_t times;
-  } cases[] = {
+  const MendedFault cases[] = {
       // Refused on Enter and once more on closing; No closes the window, its number given back.
-      {"refused_date_on_close.script", "sale:new", nullptr,
+      {"refused_date_on_close.script", "sale:new", "",
        "SELECT COUNT(*) FROM ReceiptNumber WHERE bytState = 1", "0", "日期格式非法，请重新输入！", 2},
       // The proposal's No drops the typed bill; the new bill shown after it keeps no number on closing.
-      {"proposal_after_no.script", "purchase:new", nullptr,
+      {"proposal_after_no.script", "purchase:new", "",
        "SELECT COUNT(*) FROM ReceiptNumber WHERE bytState = 1", "0", "号采购订单的内容已经被修改", 1},
       // Cancel in the contract choice keeps the contract number typed.
-      {"contract_choice_cancelled.script", "sale:new", nullptr,
+      {"contract_choice_cancelled.script", "sale:new", "",
        "SELECT strContractNo FROM SaleOrder WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "HT-77", "host dialog ContractChoice", 1},
       // Priced again from quotations, the line without one keeps the price typed.
-      {"typed_price_kept.script", "sale:new", nullptr,
+      {"typed_price_kept.script", "sale:new", "",
        "SELECT dblPrice || '|' || dblCurrAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
        "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "5.0|15.0", "chose 打开自动报价开关(&Q)", 1},
       // The rate left as it stood is not stored.
-      {"rate_left_unchanged.script", "sale:new", nullptr,
+      {"rate_left_unchanged.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "号销售订单的内容已经被修改", 1},
       // A new rate the rate table refuses, cancelled: rate and local money back as they were.
       {"rate_store_cancelled.script", "sale:new",
        "CREATE TRIGGER refuse_rates BEFORE INSERT ON Rate BEGIN SELECT RAISE(ABORT, '汇率表不接受新汇率'); END",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "汇率表不接受新汇率", 1},
       // No to the empty BOM number leads to that line's BOM cell.
-      {"bom_question_leads_to_bom.script", "sale:new", nullptr, "SELECT COUNT(*) FROM SaleOrder", "2",
+      {"bom_question_leads_to_bom.script", "sale:new", "", "SELECT COUNT(*) FROM SaleOrder", "2",
        "第1行的BOM单的编号为空, 是否继续？", 1},
       // Tab and Enter pass the cells a received line keeps.
-      {"executed_lines_walk.script", "purchase:1", nullptr,
+      {"executed_lines_walk.script", "purchase:1", "",
        "SELECT strCustomerSaleOrderNum FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = 11", " ",
        "号采购订单的内容已经被修改", 1},
       // Enter from the grid of an approved order goes to 下一张, and the next Enter shows the next order.
@@ -232,19 +250,7 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "UPDATE PurchaseOrder SET bytStatus = 2 WHERE lngPurchaseOrderID = 21", "SELECT COUNT(*) FROM PurchaseOrder",
        "3", "The script ran to its end, and everything it expected held.", 1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    database = (folder / (std::string(c.file) + ".db")).string();
-    if (c.prepare) {
-      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
-      db::Connection::Open(database)->Execute(c.prepare);
-    }
-    const DemoRun run = RunFile(c.file, c.show);
-    EXPECT_EQ(run.status, 0) << Said(run);
-    EXPECT_FALSE(Has(run.out, "The window stays open.")) << Said(run);
-    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
-    EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
-  }
+  for (const MendedFault& c : cases) RunMended(c);
 }
 
 // What a bill takes is asked one way on every path: each fault a clerk met, kept as the script that
@@ -257,15 +263,7 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
       "DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorDataRight (lngOperatorID, "
       "lngListType, lngEntryID) VALUES (1, 2, 0), (1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0); INSERT INTO "
       "OperatorRight (lngOperatorID, lngRightID) VALUES ";
-  const struct {
-    const char* file;
-    const char* show;
-    std::string prepare;  // run on the company before the script, or empty
-    const char* query;
-    const char* stored;
-    const char* said;  // said exactly `times` times
-    std::size_t times;
-  } cases[] = {
+  const MendedFault cases[] = {
       // After Cancel the approved bill keeps its locks: the void box stays disabled; its close marks are saved.
       {"approved_bill_after_cancel.script", "sale:1", "",
        "SELECT bytStatus || '|' || blnIsVoid || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID "
@@ -303,19 +301,7 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
       {"taken_sale_line_not_offered.script", "purchase:new", "",
        "SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngOrderDetailID = 1", "1", "Saved to the file", 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    database = (folder / (std::string(c.file) + ".db")).string();
-    if (!c.prepare.empty()) {
-      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
-      db::Connection::Open(database)->ExecuteScript(c.prepare);
-    }
-    const DemoRun run = RunFile(c.file, c.show);
-    EXPECT_EQ(run.status, 0) << Said(run);
-    EXPECT_FALSE(Has(run.out, "The window stays open.")) << Said(run);
-    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
-    EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
-  }
+  for (const MendedFault& c : cases) RunMended(c);
 }
 
 // The host's print waits for the refused supplier; the memo typed next is saved before the print, which
