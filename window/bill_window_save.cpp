@@ -227,11 +227,7 @@ bool BillWindow::SaveMarksOnly(bool closeMarks) {
 }
 
 BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks) {
-  if (!controller_ || controller_->lngNowID < 1) return AtOnce::No;
-  host::Integer checked = 0;
-  hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(),
-                                     ModulePublic::GetPeriodCheckMode(controller_->lngReceiptTypeID()), checked);
-  if (checked != -1) return AtOnce::No;
+  if (!controller_ || controller_->lngNowID < 1 || !DatedInClosedPeriod()) return AtOnce::No;
   return StoreMarks(marks, false) ? AtOnce::Written : AtOnce::Failed;
 }
 

@@ -192,9 +192,11 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
       if (box.caption == "修改单据") return ui::vbCancel;
       return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
     });
+    const bool changed = w.Controller()->blnIsChanged;
     leave();
     AnswerYesToEveryQuestion();
-    if (w.Controller()->lngNowID != id) return;  // nothing was asked: another bill is shown
+    if (!changed) return;  // the mark was refused, or written at once: nothing was asked, another bill is shown
+    ASSERT_EQ(w.Controller()->lngNowID, id) << "Cancel keeps the bill";
     Click(w.chkPrint(1));
     Click(w.lblMemo(1));
     Type("改");
@@ -280,8 +282,17 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
       // the bill as it was, locks included.
       {"to-print box, a new bill asked for and cancelled", kWhoAndWhen, false, Allows::PrintMark,
        [this, cancelled](BillWindow& w) { cancelled(w, [this] { HostMenu("mnuEditNew"); }); }},
-      {"to-print box, the next bill cancelled", kWhoAndWhen, false, Allows::PrintMark,
-       [this, cancelled](BillWindow& w) { cancelled(w, [&] { Click(w.cmdButton(0)); }); }},
+      {"to-print box, another stored bill asked for by the host and cancelled", kWhoAndWhen, false, Allows::PrintMark,
+       [this, cancelled](BillWindow& w) {
+         const bool sale = !w.Policy().IsPurchase();
+         const host::Long other = sale ? (w.Controller()->lngNowID == 2 ? 1 : 2) : 21;
+         cancelled(w, [&] {
+           if (sale)
+             ShowSale(other);
+           else
+             ShowPurchase(other);
+         });
+       }},
       {"to-print box", kAnyLock, false, Allows::PrintMark, [this](BillWindow& w) { Click(w.chkPrint(0)); }},
       {"host menu: to print", kAnyLock, false, Allows::PrintMark,
        [this](BillWindow& w) { ChooseHost(w, "mnuEditShowAll", MainCommand::EditShowAll); }},
