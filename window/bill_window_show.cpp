@@ -178,7 +178,7 @@ void BillWindow::TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewB
   // A new bill belongs to the login organization.
   steps([&] { lblField(16).Tag(std::to_string(hostsvc::Organization()->OrganizationID())); });
   order.blnMayChange = true;
-  order.BillShownTo(BillTakes::Everything, false);
+  steps([&] { order.BillShownTo(OperatorTakes(false), false); });
   steps([&] {
     if (chkPrint(2).Visible()) chkPrint(2).Enabled(true);
   });
