@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/bill_list.h"
+#include "host/account_base.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -56,6 +57,9 @@ std::string Why(CommandTarget& t) {
   if (!status.empty() && status != "未审批") facts.push_back("the bill is " + status);
   if (auto* box = dynamic_cast<ui::CheckBox*>(t.form.FindControl("chkPrint", 1)); box && box->Value() == 1)
     facts.push_back("the bill is void");
+  const std::string date = Caption(t.form, "lblField", 3);
+  if (t.billID > 0 && !date.empty() && !t.host.AccountBase()->Period()->IsBillDateAllowed(date))
+    facts.push_back("its date " + date + " lies in a closed period");
   const ui::Control* makerLabel = t.form.FindControl("lblMemo", 3);
   const long maker = makerLabel ? std::atol(makerLabel->Tag().c_str()) : 0;
   const long me = t.host.CurrentSession().OperatorID();

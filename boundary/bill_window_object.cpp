@@ -75,7 +75,7 @@ class WindowObject : public com::DualObject<I> {
   }
   HRESULT InsertARow(VARIANT_BOOL blnBeforeOrAppend) override {
     return Guarded(source_, [&] {
-      if (window_->TakesHostChanges()) window_->InsertARow(com::fromVariantBool(blnBeforeOrAppend));
+      if (window_->TakesEverything()) window_->InsertARow(com::fromVariantBool(blnBeforeOrAppend));
     });
   }
   HRESULT getFieldID(com::SHORT Index, com::LONG* result) override {
@@ -86,7 +86,7 @@ class WindowObject : public com::DualObject<I> {
   }
   HRESULT WriteGrd(com::BSTR strText, com::LONG lngRow, com::LONG lngCol) override {
     return Guarded(source_, [&] {
-      if (window_->TakesHostChanges()) window_->WriteGrd(com::utf8FromBstr(strText), lngRow, lngCol);
+      if (window_->TakesEverything()) window_->WriteGrd(com::utf8FromBstr(strText), lngRow, lngCol);
     });
   }
   HRESULT GetCurrentItemInfo(com::LONG* lngItemID, com::LONG* lngUnitID, VARIANT_BOOL* result) override {
@@ -100,7 +100,7 @@ class WindowObject : public com::DualObject<I> {
     });
   }
   HRESULT blnDeleteARow(com::LONG lngRow, VARIANT_BOOL* result) override {
-    return Answer(result, [&] { return Vb(window_->TakesHostChanges() && window_->blnDeleteARow(lngRow)); });
+    return Answer(result, [&] { return Vb(window_->TakesEverything() && window_->blnDeleteARow(lngRow)); });
   }
   HRESULT SaveBill(VARIANT_BOOL* result) override {
     return Answer(result, [&] { return Vb(window_->SaveBill()); });
@@ -187,7 +187,7 @@ class SaleWindowObject : public WindowObject<FrmSaleOrder, _FrmSaleOrder> {
     return Guarded(source_, [&] {
       bool price = com::fromVariantBool(*blnCalculatePrice), disc = com::fromVariantBool(*blnCalculateDisc),
            byWorksheet = com::fromVariantBool(*blnByFrmCalcDIsc);
-      if (window_->TakesHostChanges()) window_->Calculate(lngRow, lngCol, price, disc, byWorksheet);
+      if (window_->TakesEverything()) window_->Calculate(lngRow, lngCol, price, disc, byWorksheet);
       *blnCalculatePrice = Vb(price);
       *blnCalculateDisc = Vb(disc);
       *blnByFrmCalcDIsc = Vb(byWorksheet);

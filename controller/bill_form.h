@@ -63,6 +63,10 @@ class BillForm : public ui::Form {
   ui::PictureBox QuanInput;  // carries the controller's quantity editor
   ui::ComboBox cmbInput;     // the bill-type combo
 
+  // The void box is ticked: the bill is void as stored, or voided in the window and not yet saved. The
+  // one place that reads the void state.
+  bool ShowsVoid() const { return chkPrint.Exists(1) && chkPrint(1).Value() == 1; }
+
   // The host's input controls, made when the window loads (the host's HostObjects makes them).
   virtual host::TEdit& txtInput() const = 0;
   virtual host::TEdit& SpinInput() const = 0;

@@ -45,6 +45,10 @@ constexpr std::array<CommandButtonDesign, 16> kPurchaseButtons{{
     {"即时沟通(&B)", "0", "", true},
 }};
 
+// The contract button; the purchase window's sale-order choice beside its own contract button.
+constexpr std::array<int, 1> kSaleLinePickingButtons{13};
+constexpr std::array<int, 2> kPurchaseLinePickingButtons{13, 14};
+
 using E = BillMenuEntry;
 constexpr std::array<BillMenuEntry, 24> kSaleMenu{{
     E::NewBill, E::DeleteBill, E::Separator, E::CopyBill, E::PasteBill, E::Separator, E::Hidden, E::NumberQuery,
@@ -158,6 +162,9 @@ const BillKindPolicy kSale{
         .voidBillLeavesFlow = false,
         .refreshItemData = &ModulePublic::RefreshItemSaleData,
         .executedLineRefusal = "该条销售订单的分录已经执行，不能删除！",
+        .lineTakenBy = "SELECT '采购订单' || TRIM(h.strReceiptNo) || substr('0000' || h.lngReceiptNo, -4) FROM "
+                       "PurchaseOrderDetail d JOIN PurchaseOrder h ON h.lngPurchaseOrderID = d.lngPurchaseOrderID "
+                       "WHERE h.blnIsVoid = 0 AND d.lngOrderDetailID ",
     },
 
     .approval = {
@@ -192,7 +199,7 @@ const BillKindPolicy kSale{
     .load = {
         .recordPriceColumn = 21,
         .recordFillsHeadless = true,
-        .contractPickNeedsMaker = false,
+        .linePickingButtons = kSaleLinePickingButtons,
     },
 };
 
@@ -273,6 +280,7 @@ const BillKindPolicy kPurchase{
         .voidBillLeavesFlow = true,
         .refreshItemData = &ModulePublic::RefreshItemPurchaseData,
         .executedLineRefusal = "该条采购订单已经执行，不能删除记录！",
+        .lineTakenBy = nullptr,
     },
 
     .approval = {
@@ -307,7 +315,7 @@ const BillKindPolicy kPurchase{
     .load = {
         .recordPriceColumn = 20,
         .recordFillsHeadless = false,
-        .contractPickNeedsMaker = true,
+        .linePickingButtons = kPurchaseLinePickingButtons,
     },
 };
 

@@ -126,6 +126,10 @@ struct BillKindPolicy {
     // The host's refresh of an item's figures after a stored line of the kind left it.
     bool (*refreshItemData)(host::Long itemID, host::Long& billID);
     const char* executedLineRefusal;  // deleting an executed line
+    // The live bill of another kind that takes a stored line (its words and number, "采购订单CG0001"),
+    // selected by a condition on the line's ID appended to this text; nullptr when none takes the kind's
+    // lines. Such a line, and its bill, are not deleted.
+    const char* lineTakenBy;
   } removal;
 
   // Submitting and withdrawing approval, and what an approval action leaves enabled.
@@ -166,7 +170,8 @@ struct BillKindPolicy {
   struct Load {
     int recordPriceColumn;         // the price field 35 gives (with tax on a sale, without on a purchase)
     bool recordFillsHeadless;      // the window stays in its headless mode while it fills
-    bool contractPickNeedsMaker;   // only the bill's maker picks contract lines into it
+    std::span<const int> linePickingButtons;  // the command buttons that add or pick lines (contracts, sale
+                                              // orders): disabled on a bill that takes less than everything
   } load;
 
   // The position of an entry in the bill menu; -1 when the kind's menu has none.

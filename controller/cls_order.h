@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "controller/bill_takes.h"
 #include "controller/descriptors.h"
 #include "controller/row_records.h"
 #include "controller/stored_head.h"
@@ -82,9 +83,20 @@ class clsOrder {
   // Reading it while False parks a current input off the sheet and forgets it.
   bool mblnEdit();
   void mblnEdit(bool v) { mblnEdit_ = v; }
-  // The shown bill takes no change of its head or lines, from whatever path: it is approved or void,
-  // the no-right picture covers it, or the operator may not edit it.
-  bool BillLocked();
+  // The one answer to "may the shown bill change, and what", which every path that would change it asks:
+  // nothing behind the no-right picture; its to-print mark alone when it is void or printed and the
+  // operator may not change printed bills; its marks alone when it is approved, stored in a closed
+  // period or its typing was taken away; and never more than the showing found the operator may do
+  // (BillShownTo). `aside` leaves one input out for the asker that needs it so.
+  BillTakes WhatBillTakes(BillTakesAside aside = BillTakesAside::None);
+  bool TakesEverything() { return WhatBillTakes() == BillTakes::Everything; }
+  // What the showing found the operator may do with the bill it shows (by the rights of the bill's type,
+  // its maker and the organizations), and whether the bill is stored in a closed accounting period. A
+  // window never shown to anyone holds what the host fills into it: everything.
+  void BillShownTo(BillTakes operatorTakes, bool closedPeriod) {
+    operatorTakes_ = operatorTakes;
+    closedPeriod_ = closedPeriod;
+  }
   // Width of the drop-down button beside list and date head fields (twips).
   static constexpr int DropButtonWidth() { return 285; }
   host::Integer ReceiptTypeID() const { return receiptTypeID_; }
@@ -795,6 +807,8 @@ class clsOrder {
   bool customerIsPay_ = false;
   bool menuVisible_ = false;
   bool mblnEdit_ = false;
+  BillTakes operatorTakes_ = BillTakes::Everything;
+  bool closedPeriod_ = false;
   host::Integer receiptTypeID_ = 0;
   bool blnIsPrinted_ = false;
   bool blnModifyPrintedBill_ = false;

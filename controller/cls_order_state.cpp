@@ -1,4 +1,5 @@
 // The controller's properties, descriptors and the old quantities kept per grid row.
+#include <algorithm>
 #include <stdexcept>
 
 #include "boundary/module_public.h"
@@ -19,10 +20,19 @@ bool clsOrder::mblnEdit() {
   return mblnEdit_;
 }
 
-bool clsOrder::BillLocked() {
+BillTakes clsOrder::WhatBillTakes(BillTakesAside aside) {
   BillForm& w = Window();
-  return w.picNoRight.Visible() || ModulePublic::StrToLng(w.lblMemo(5).Tag()) == kApproved ||
-         (w.chkPrint.Exists(1) && w.chkPrint(1).Value() == 1) || !mblnEdit();
+  if (w.picNoRight.Visible()) return BillTakes::Nothing;
+  BillTakes takes = BillTakes::Everything;
+  const auto atMost = [&](BillTakes most) { takes = std::min(takes, most); };
+  if ((aside != BillTakesAside::VoidTick && w.ShowsVoid()) || (blnIsPrinted_ && !blnModifyPrintedBill_))
+    atMost(BillTakes::PrintMark);
+  if (ModulePublic::StrToLng(w.lblMemo(5).Tag()) == kApproved) atMost(BillTakes::Marks);
+  // A closed period takes no saved edit of a stored bill: its marks are written at once instead.
+  if (closedPeriod_ && lngNowID > 0) atMost(BillTakes::Marks);
+  if (!mblnEdit_ && aside != BillTakesAside::TypingTaken) atMost(BillTakes::Marks);
+  atMost(operatorTakes_);
+  return takes;
 }
 
 void clsOrder::blnIsPrinted(bool v) {

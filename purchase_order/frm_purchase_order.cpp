@@ -58,13 +58,13 @@ void FrmPurchaseOrder::RunCommandButton(int index) {
     CloseWithoutSaving();
     return;
   }
-  const bool voided = chkPrint(1).Value() == 1;
+  const bool voided = ShowsVoid();
   switch (index) {
     case 0: ShowNextBill(); break;
     case 1:
       ShowPreviousBill();
       // A void bill reached this way keeps the focus where the showing left it.
-      if (chkPrint(1).Value() == 1) return;
+      if (ShowsVoid()) return;
       break;
     case 2: ShowBillDirection2(); break;
     case 3: ShowBillDirection3(); break;

@@ -128,7 +128,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
 }
 
 void FrmPurchaseOrder::FullHeadLoadedKind() {
-  const bool voided = chkPrint(1).Value() == 1;
+  const bool voided = ShowsVoid();
   if (voided) cmdButton(14).Enabled(false);
   // The bill's commands follow the rights and its state; what the organization takes away is taken,
   // but for the source orders, which keep their own rule until the bill is shown.

@@ -114,8 +114,8 @@ bool FrmPurchaseOrder::GetOtherBillInfo(const std::string& nstrSql, std::optiona
                                         std::vector<std::string>& varArr) {
   std::unique_ptr<db::Resultset> rs;
   try {
-    rs = hostsvc::Connection().OpenResultset(nstrSql, db::CursorType::Static, db::LockType::ReadOnly,
-                                             lngID ? db::Params{*lngID} : db::Params{});
+    // The statement comes from the host by name: it may read what it likes, never write.
+    rs = hostsvc::Connection().OpenQuery(nstrSql, db::CursorType::Static, lngID ? db::Params{*lngID} : db::Params{});
   } catch (...) {
     return false;
   }

@@ -84,7 +84,7 @@ void FrmPurchaseOrder::SaveDetailRowKind(db::Resultset& rs, long row, BillWriteC
 void FrmPurchaseOrder::AfterLinesKind(BillWriteContext& ctx) {
   clsOrder& order = *Controller();
   const Long hwnd = hWnd();
-  const bool voided = chkPrint(1).Value() == 1;
+  const bool voided = ShowsVoid();
   // The documents the lines drew on before and draw on now count again what the stored lines hold; a
   // void order holds nothing of them.
   auto counted = [&](auto&& writeBack) {
@@ -128,9 +128,9 @@ void FrmPurchaseOrder::AfterLinesKind(BillWriteContext& ctx) {
 
 void FrmPurchaseOrder::AfterCommitKind(const BillWriteContext& ctx) {
   // The sale-order lines the stored order now takes for good.
-  mLoadedSaleMarks = chkPrint(1).Value() == 1 ? std::set<Long>() : ctx.saleLinesMarked;
+  mLoadedSaleMarks = ShowsVoid() ? std::set<Long>() : ctx.saleLinesMarked;
   if (ctx.isNew)
-    chkPrint(1).Enabled(!(chkPrint(1).Value() == 1 || ModulePublic::StrToDbl(lblMemo(7).Caption()) == 2));
+    chkPrint(1).Enabled(!(ShowsVoid() || ModulePublic::StrToDbl(lblMemo(7).Caption()) == 2));
   // Plan lines linked by this save are recounted by the next save too, should it unlink them.
   const std::vector<Long> known = IDsOf(mstrPurchasePlanDetailID);
   const std::set<Long> have(known.begin(), known.end());

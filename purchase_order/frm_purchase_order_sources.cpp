@@ -20,7 +20,7 @@ using host::Long;
 void FrmPurchaseOrder::SelectSaleOrderLines() {
   clsOrder* order = Controller();
   if (!order) return;
-  if (order->BillLocked()) return;
+  if (!order->TakesEverything()) return;
 
   // What the grid holds goes to the dialog: each linked row's line, flagged by its mark.
   std::vector<Long> ids, marks;

@@ -6,6 +6,7 @@
 #include "platform/text/number.h"
 #include "refhost/business_rules.h"
 #include "refhost/detail.h"
+#include "refhost/source_choices.h"
 
 namespace refhost {
 
@@ -54,14 +55,14 @@ std::unique_ptr<db::Resultset> BusinessRules::GetSaleQuantityPrice(Long receiptT
       db::CursorType::Static, db::LockType::ReadOnly, {customer, itemID, f, r});
 }
 
-// The open lines of stored sale orders of the login organization that are neither void nor closed, of
-// the item (any item for 0) and of every custom value given (0 asks for none). value1 above 0 narrows
+// The sale-order lines the purchase order billID may take (SaleLineFreeFor, the rule of every such list),
+// of the item (any item for 0) and of every custom value given (0 asks for none). value1 above 0 narrows
 // them to that one line. Columns by position: 0 the sale order, 1 the line, 2 the bill date and number
 // ("2026-03-10 XS0001"), 3 the item ("code name style"), 4 the customer, 5 the quantity still to
 // deliver in the line's own unit, 6 the amount with tax of that quantity. The currency is not a
 // condition: a purchase may be ordered in another currency than the sale.
 std::unique_ptr<db::Resultset> BusinessRules::QuerySourceLines(std::string_view, host::CustomIDs& customIDs, Long,
-                                                               bool, Long itemID, Long value1, Long, Long, Long, Long,
+                                                               bool, Long itemID, Long value1, Long billID, Long, Long, Long,
                                                                Long, std::string_view, Integer) {
   std::string sql =
       "SELECT h.lngSaleOrderID, d.lngSaleOrderDetailID, "
@@ -73,9 +74,9 @@ std::unique_ptr<db::Resultset> BusinessRules::QuerySourceLines(std::string_view,
       "FROM SaleOrderDetail d JOIN SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID "
       "JOIN Item i ON i.lngItemID = d.lngItemID LEFT JOIN ItemUnit u ON u.lngUnitID = d.lngUnitID "
       "LEFT JOIN Customer c ON c.lngCustomerID = h.lngCustomerID "
-      "WHERE h.blnIsVoid = 0 AND d.blnIsClose = 0 AND d.dblQuantity > d.dblSendQuantity AND h.lngOrganizationID = ?1 "
-      "AND (?2 <= 0 OR d.lngItemID = ?2) AND (?3 <= 0 OR d.lngSaleOrderDetailID = ?3)";
-  db::Params params{session_->OrganizationID(), itemID, value1};
+      "WHERE " + SaleLineFreeFor("?4", "?1") + " AND (?2 <= 0 OR d.lngItemID = ?2) AND (?3 <= 0 OR "
+      "d.lngSaleOrderDetailID = ?3)";
+  db::Params params{session_->OrganizationID(), itemID, value1, billID};
   for (std::size_t k = 0; k < customIDs.size(); ++k) {
     if (customIDs[k] == 0) continue;
     params.emplace_back(customIDs[k]);

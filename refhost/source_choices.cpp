@@ -45,13 +45,12 @@ std::optional<ChosenLine> parseLine(std::string part) {
 
 // Lines that the dialog offers: open lines of sale orders in use that no purchase order has taken for
 // good, and those this purchase order took itself.
-std::vector<Long> offeredLines(db::Connection& db, Long billID, const std::vector<Long>& held) {
+std::vector<Long> offeredLines(Session& session, Long billID, const std::vector<Long>& held) {
+  db::Connection& db = session.Db();
   auto rs = db.OpenResultset(
       "SELECT d.lngSaleOrderDetailID FROM SaleOrderDetail d JOIN SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID "
-      "WHERE h.blnIsVoid = 0 AND d.blnIsClose = 0 AND (d.blnisclose2 = 0 OR d.lngSaleOrderDetailID IN "
-      "(SELECT lngOrderDetailID FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1)) "
-      "ORDER BY h.strDate, h.lngSaleOrderID, d.lngRowID, d.lngSaleOrderDetailID",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
+      "WHERE " + SaleLineFreeFor("?1", "?2") + " ORDER BY h.strDate, h.lngSaleOrderID, d.lngRowID, d.lngSaleOrderDetailID",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID, session.OrganizationID()});
   std::vector<Long> out;
   for (; !rs->IsEOF(); rs->MoveNext()) out.push_back(static_cast<Long>(rs->operator[](0).toLong()));
   // What the grid holds stays choosable, as long as the line is still there.
@@ -64,13 +63,20 @@ std::vector<Long> offeredLines(db::Connection& db, Long billID, const std::vecto
 
 }  // namespace
 
+std::string SaleLineFreeFor(std::string_view purchaseOrderParam, std::string_view organizationParam) {
+  return "h.blnIsVoid = 0 AND d.blnIsClose = 0 AND d.dblQuantity > d.dblSendQuantity AND h.lngOrganizationID = " +
+         std::string(organizationParam) +
+         " AND (d.blnisclose2 = 0 OR d.lngSaleOrderDetailID IN (SELECT lngOrderDetailID FROM PurchaseOrderDetail "
+         "WHERE lngPurchaseOrderID = " + std::string(purchaseOrderParam) + "))";
+}
+
 bool PickSaleOrderLines(Session& session, Long billTypeID, Long billID, std::string_view supplierName,
                         std::string_view dateText, Long currencyID, std::string_view classCaption,
                         std::vector<Long>& ids, std::vector<Long>& marks, bool closed) {
   std::vector<ChosenLine> chosen;
   for (std::size_t i = 0; i < ids.size(); ++i)
     chosen.push_back({ids[i], i < marks.size() && marks[i] != 0});
-  const std::vector<Long> offered = offeredLines(session.Db(), billID, ids);
+  const std::vector<Long> offered = offeredLines(session, billID, ids);
   std::string offeredText;
   for (Long id : offered) offeredText += (offeredText.empty() ? "" : ",") + std::to_string(id);
 

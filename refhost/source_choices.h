@@ -2,9 +2,8 @@
 // sale-order lines for a purchase order, and the host's view of a stock document it is asked to open.
 // Both ask the platform's responder, so tests script them.
 //
-//   "SaleOrderLines"   PickSaleOrderLines. The dialog offers the lines of sale orders that are not
-//                      void, whose line is not closed and that no purchase order has marked as taken
-//                      (blnisclose2), together with the lines the purchase order already holds. It is
+//   "SaleOrderLines"   PickSaleOrderLines. The dialog offers the lines SaleLineFreeFor lets the
+//                      purchase order take, together with the lines the purchase order already holds. It is
 //                      asked "billType=1 bill=5 supplier=<name> date=2026-03-20 currency=1 class=<caption>
 //                      closed=False chosen=2*,3 offered=2,3" (a "*" flags a line) and answers the lines
 //                      chosen in the same form ("2*,3"; "" chooses none). A cancel leaves the choice as
@@ -20,6 +19,14 @@
 namespace refhost {
 
 class Session;
+
+// The one rule of every list that offers sale-order lines to a purchase order (the line dialog, the
+// source-order column's list and the open quantity it takes): a condition on the line d of sale order h.
+// The line is open (its order not void, the line neither closed nor delivered in full, in the login
+// organization) and no other purchase order took it for good (blnisclose2), the purchase order's own
+// lines staying choosable. The texts name the statement's parameters for the purchase order's ID and the
+// login organization.
+std::string SaleLineFreeFor(std::string_view purchaseOrderParam, std::string_view organizationParam);
 
 // True when the user confirmed a choice: ids and marks then hold the lines chosen, in the order chosen,
 // each mark 1 (flagged) or 0. The incoming marks flag a line when they are not 0.

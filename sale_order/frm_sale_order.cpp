@@ -71,7 +71,7 @@ void FrmSaleOrder::RunCommandButton(int index) {
     return;
   }
   // The execution, worksheet, notebook and approval buttons do nothing on a void bill.
-  const bool voided = chkPrint(1).Value() == 1;
+  const bool voided = ShowsVoid();
   switch (index) {
     case 0: ShowNextBill(); break;
     case 1: ShowPreviousBill(); break;

@@ -81,7 +81,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   order.setFieldID(12, static_cast<Long>(Required(rs, "lngTermID").toLong()));
 
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
-  const bool mayWork = chkPrint(1).Value() != 1 && ownBill && HasEditRight();
+  const bool mayWork = !ShowsVoid() && ownBill && HasEditRight();
   for (int i : {6, 7, Policy().approvalButton}) cmdButton(i).Enabled(mayWork);
 
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);

@@ -11,6 +11,7 @@
 #include "host/main_window.h"
 #include "host/objects.h"
 #include "host/system.h"
+#include "platform/db/db.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
@@ -474,10 +475,7 @@ void BillWindow::HostSetsEdit(bool value) {
   editLowered_.reset();
 }
 
-bool BillWindow::TakesHostChanges() const {
-  if (!controller_ || ModulePublic::StrToLng(lblMemo(5).Tag()) == kApproved || chkPrint(1).Value() == 1) return false;
-  return blnEdit || !Visible();
-}
+bool BillWindow::TakesEverything() const { return controller_ && controller_->TakesEverything(); }
 
 bool BillWindow::GetCurrentItemInfo(Long& lngItemID, Long& lngUnitID) {
   return controller_ && controller_->GetCurrentItemInfo(lngItemID, lngUnitID);
@@ -522,6 +520,15 @@ bool BillWindow::CommitOpenInput() {
   if (!controller_) return true;
   try {
     return controller_->CommitOpenInput();
+  } catch (const std::exception& e) {
+    // The value could not be committed (a read it needed failed): what asked stops, and the clerk learns
+    // why instead of the command doing nothing in silence.
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    const std::string why = dbError && dbError->kind() == db::ErrorKind::Busy
+                                ? std::string("数据库正忙，录入的内容没有提交，请稍后再试！")
+                                : "录入的内容没有提交：" + std::string(dbError ? dbError->message() : e.what());
+    quietly([&] { controller_->ShowMsgOther(hWnd(), why, kWarn, "修改单据"); });
+    return false;
   } catch (...) {
     return false;
   }

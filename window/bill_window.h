@@ -17,6 +17,7 @@
 #include "boundary/module_type.h"
 #include "controller/bill_form.h"
 #include "controller/bill_kind.h"
+#include "controller/bill_takes.h"
 #include "controller/stored_head.h"
 #include "host/types.h"
 #include "platform/com/unknown.h"
@@ -121,9 +122,9 @@ class BillWindow : public BillForm {
   // The host's word on blnEdit: lowered, the shown bill takes nothing typed (what is open goes in
   // first); raised, it takes again what the window had decided for the bill it shows, never more.
   void HostSetsEdit(bool value);
-  // Whether another window may change the shown bill through the members above: not a void or
-  // approved bill, nor one shown to an operator who may not edit it (a hidden window being filled may).
-  bool TakesHostChanges() const;
+  // The shown bill takes any change (the controller's WhatBillTakes): what another window asks before it
+  // changes the bill through the members above. False without a controller.
+  bool TakesEverything() const;
   // Item and unit of the current grid line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);
@@ -170,7 +171,7 @@ class BillWindow : public BillForm {
   void ShowExecutionInfo();
   // The contract button: the host's contract choice for the bill's partner and contract number; the
   // chosen lines fill the free rows (new rows appended as needed), and the contract field shows the
-  // chosen contract (bill_window_sources.cpp). An approved bill is left alone.
+  // chosen contract (bill_window_sources.cpp). A bill that takes less than everything is left alone.
   void PickContractLines();
   // Each contract line (IDs above 0) into the first row without an item, or into a row appended for it;
   // a closed bill takes no new row, so a line that finds no free row is left out.
@@ -464,7 +465,22 @@ class BillWindow : public BillForm {
   // (a stored bill's showing has the controller paint again first).
   template <class Showing>
   void ShowWithSteps(Showing&& showing, bool paintAgainOnFailure);
+  // A new bill's showing, in the order of its steps: the operator's rights read; without the edit right
+  // the newest bill shown instead; the save question; the rights taken; the bill reset (or the bill to
+  // audit shown); its commands; the window shown.
   void ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType);
+  struct NewBillRights {
+    bool edit = false;        // the operator may enter bills of the type, in a bottom-level organization
+    bool viewOthers = false;  // and may see other operators' bills
+  };
+  void ShowNewestBillInstead(ShowSteps& steps, clsOrder& order, const NewBillRights& rights, ModuleType moduleType);
+  void TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewBillRights& rights, ModuleType moduleType);
+  void ShowBillToAudit(ShowSteps& steps, clsOrder& order, host::Long templateID, host::Long billType,
+                       const std::string& prefix, bool blnGetBillNo);
+  void ResetToNewBill(ShowSteps& steps, clsOrder& order, host::Long templateID, host::Long billType,
+                      const std::string& prefix, bool blnGetBillNo, const std::string& bookedForIt);
+  void EnableNewBillCommands(ShowSteps& steps, clsOrder& order);
+  void ShowNewBillWindow(ShowSteps& steps, clsOrder& order);
   // A stored bill's showing, in the order of its steps: the operator's rights and the save question;
   // the bill read in and found; its maker let through; who may change what of it; its commands; its
   // boxes; the window shown. A step that returns False has ended the showing.
@@ -477,6 +493,13 @@ class BillWindow : public BillForm {
   void DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
   void DecideStoredBillBoxes(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
   bool ShowStoredBillWindow(ShowSteps& steps, clsOrder& order);
+  // What the operator may do with the shown bill, by the rights of its type, its maker (a bill not yet
+  // stored is the operator's own) and the organizations: what the controller's answer is capped by.
+  BillTakes OperatorTakes(bool stored);
+  // The shown bill's date lies in an accounting period closed to bills of its type.
+  bool DatedInClosedPeriod();
+  // A box or command that would change more than the shown bill takes is disabled (never enabled here).
+  void ControlsFollowWhatBillTakes();
   void MarkClosedLines();
   // ---- commands
   host::Long BrowseBill(host::Byte direction);
@@ -485,6 +508,11 @@ class BillWindow : public BillForm {
   // askedPrinted: the user was asked about a printed bill (a bill printed since is not deleted).
   bool DeleteStoredBill(bool askedPrinted);
   void DeleteStoredBillIn(bool askedPrinted);
+  // Why stored lines may not be deleted: a live bill of another kind takes one of them (the kind's
+  // removal.lineTakenBy). The lines are the shown bill's all (detailIDs empty) or those named; the text
+  // names the bill and its kind, in the words of the bill ("本张…") or of a line ("该条…"). Empty when
+  // nothing takes them.
+  std::string LinesTakenRefusal(host::Long billID, const std::vector<host::Long>& detailIDs);
   // The number the window holds for the shown bill (strNewReceiptNO) given back; a refusal throws.
   void GiveBackNumber();
   // The host's numbering: a bill number as shown (leading blanks allowed) of the period of the date,
@@ -527,6 +555,8 @@ class BillWindow : public BillForm {
   void OnGridMouseDown(int button, int shift, double x, double y);
   void OnGridMouseMove(double x, double y);
   void OnCheckBoxClick(int index);
+  // A box's click once it is the clerk's: the box's action, if the bill takes it.
+  void CheckBoxClicked(int index);
   void OnCommandButtonClick(int index);
   void OnBillTypeChosen();
   void OnShortTextChange();

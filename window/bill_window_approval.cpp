@@ -62,8 +62,10 @@ void BillWindow::EraseVoidStamp() {
 void BillWindow::ChangeApprovalState() {
   if (!controller_) return;
   clsOrder& order = *controller_;
+  // The kind's right to work on with its bills decides the controller's editing from here (a bill whose
+  // approval is taken back is edited again); what the bill takes still caps it.
   if (policy_.approval.editRight) order.mblnEdit(MP::HasRight(policy_.approval.editRight, 0));
-  if (chkPrint(1).Value() == 1) return;
+  if (ShowsVoid()) return;
   const Long type = policy_.receiptType;
   const bool maker = IsOwnBill();
   const Long status = MP::StrToLng(lblMemo(5).Tag());
@@ -90,6 +92,8 @@ void BillWindow::ChangeApprovalState() {
       ui::MessageBoxA(hWnd(), answer, "取消审批", ui::MB_OK);
     followUps = policy_.approval.withdrawalReopensFlow;
   } else {
+    // Only a bill that takes any change is submitted: the flow then keeps it from changing.
+    if (!order.TakesEverything()) return;
     if (order.blnIsChanged) {
       if (!SaveBill()) return;
       order.blnIsChanged = false;
@@ -140,6 +144,7 @@ void BillWindow::ChangeApprovalState() {
       print.Enabled(true);
   }
   if (policy_.approval.voidLockedOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
+  quietly([&] { ControlsFollowWhatBillTakes(); });
   approvalAllowed_ = approval.Enabled();
   quietly([&] { shown.UpdateMainEditMenu(); });
   // The flow's own notice of this change would show the bill again: it is answered already.
@@ -170,7 +175,7 @@ bool BillWindow::WriteFlowOfStoredBill(const char* action, const std::function<v
 }
 
 void BillWindow::ShowApprovalFlowInfo() {
-  if (!controller_ || chkPrint(1).Value() == 1 || controller_->lngNowID <= 0) return;
+  if (!controller_ || ShowsVoid() || controller_->lngNowID <= 0) return;
   Long id = controller_->lngNowID;
   Long type = policy_.receiptType;
   Long value = 0;

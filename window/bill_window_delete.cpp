@@ -113,6 +113,13 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
     if (status == kApproved && refuseApproved()) return false;
     if (refusePrinted()) return false;
   }
+  // A bill whose lines a live bill of another kind takes stays, so that its links do not dangle.
+  if (order.lngNowID != 0) {
+    if (const std::string taken = LinesTakenRefusal(order.lngNowID, {}); !taken.empty()) {
+      order.ShowMsgOther(hWnd(), taken, kWarn, "删除单据");
+      return false;
+    }
+  }
   // A bill in approval leaves the flow inside the delete's transaction; one kind asks first.
   if (status == kInApproval && policy_.removal.asksWhenInApproval &&
       ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
@@ -144,6 +151,29 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   if (order.ShowMsgOther(hWnd(), question, executed ? kAskYesDefault : kAskNoDefault, "删除单据") != ui::vbYes)
     return false;
   return DeleteStoredBill(printed);
+}
+
+std::string BillWindow::LinesTakenRefusal(Long billID, const std::vector<Long>& detailIDs) {
+  if (!policy_.removal.lineTakenBy) return {};
+  db::Params params;
+  std::string lines;
+  if (detailIDs.empty()) {
+    params.emplace_back(billID);
+    lines = std::string("IN (SELECT ") + policy_.detailKey + " FROM " + policy_.detailTable + " WHERE " +
+            policy_.headKey + " = ?1)";
+  } else {
+    for (Long id : detailIDs) {
+      params.emplace_back(id);
+      lines += (lines.empty() ? "IN (?" : ",?") + std::to_string(params.size());
+    }
+    lines += ")";
+  }
+  const db::Value taker =
+      hostsvc::Connection().Scalar(std::string(policy_.removal.lineTakenBy) + lines + " LIMIT 1", params);
+  if (taker.isNull()) return {};
+  const std::string by = "已被" + taker.toText() + "选用，不能删除！";
+  return detailIDs.empty() ? "本张" + std::string(policy_.billCaption) + by
+                           : "该条" + std::string(policy_.billCaption) + "的分录" + by;
 }
 
 void BillWindow::GiveBackNumber() {
@@ -201,6 +231,8 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   if (const std::string stale = StaleRefusal(stored, "删除", false); !stale.empty()) throw Refused{stale};
   if (stored.status == kApproved) throw Refused{"该单据已经审批，不能删除！"};
   if (stored.printed && !askedPrinted) throw Refused{"本单据已被他人打印，不能删除！"};
+  // A bill of another kind that came to take a line meanwhile keeps the bill too.
+  if (std::string taken = LinesTakenRefusal(id, {}); !taken.empty()) throw Refused{std::move(taken)};
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
   // took it out of the flow already).
   if ((!stored.voided || policy_.removal.voidBillLeavesFlow) && stored.status == kInApproval &&
@@ -302,10 +334,22 @@ void BillWindow::DeleteCurrentLine() {
     detailID = MP::StrToLng(GrdCol.TextMatrix(row, G::colDetailID));
     storedItem = MP::StrToLng(order.strGrdCell(row, G::colStoredItemID, true));
   });
+  std::string taken;
+  if (detailID > 0) {
+    try {
+      taken = LinesTakenRefusal(order.lngNowID, {detailID});
+    } catch (const std::exception& e) {
+      taken = std::string("分录删除失败：") + e.what();
+    }
+  }
+  if (!taken.empty()) {
+    quietly([&] { order.ShowMsgOther(hWnd(), taken, kWarn, "删除分录"); });
+    return;
+  }
   const TotalsOnExit totals(*this);
   const std::string bill = policy_.billCaption;
   std::string question = "您确实要删除该条" + bill + "的分录吗？";
-  if (chkPrint(1).Value() == 1)
+  if (ShowsVoid())
     question = "您确实要删除该条已经作废" + bill + "的分录吗？";
   else if (!hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty())
     question = "您确实要删除该条已经关闭" + bill + "的分录吗？";

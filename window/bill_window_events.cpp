@@ -10,6 +10,7 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -176,7 +177,7 @@ void BillWindow::WireControlEvents() {
     if (button == ui::RightButton) PopupLineMenu();
     // The grid has taken the focus by now: the cell's input takes it over.
     if (button == ui::LeftButton && controller_) {
-      if (!blnEdit || controller_->BillLocked()) controller_->bytRegion = kGridWithoutInput;
+      if (!blnEdit || !controller_->TakesEverything()) controller_->bytRegion = kGridWithoutInput;
       controller_->GrdCol_Mouseup(button, shift, x, y);
     }
   };
@@ -265,7 +266,7 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
     // A bill that takes no typing opens no input in its grid; the left button acts when it is released.
-    if (button != ui::RightButton && (!blnEdit || controller_->BillLocked()))
+    if (button != ui::RightButton && (!blnEdit || !controller_->TakesEverything()))
       controller_->bytRegion = kGridWithoutInput;
     if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
@@ -284,19 +285,33 @@ void BillWindow::OnGridMouseMove(double x, double y) {
 // ---- Check boxes and buttons ------------------------------------------------------------------------------------
 
 void BillWindow::OnCheckBoxClick(int index) {
-  if (!controller_) return;
+  if (!controller_ || !controller_->blnChangeEvent) return;
+  ui::CheckBox& box = chkPrint(index);
+  const int clicked = box.Value();
+  try {
+    CheckBoxClicked(index);
+  } catch (const std::exception& e) {
+    // A click whose work could not be done (a read that failed) leaves the box as it was, and the clerk
+    // learns why instead of the host's event failing in silence.
+    if (!controller_) return;
+    clsOrder& order = *controller_;
+    if (box.Value() == clicked) {
+      RestoreOnExit quiet(order.blnChangeEvent, false);
+      box.Value(clicked == 1 ? 0 : 1);
+    }
+    const auto* dbError = dynamic_cast<const db::Error*>(&e);
+    const std::string why = dbError && dbError->kind() == db::ErrorKind::Busy
+                                ? std::string("数据库正忙，单据没有改变，请稍后再试！")
+                                : "单据没有改变：" + std::string(dbError ? dbError->message() : e.what());
+    quietly([&] { order.ShowMsgOther(hWnd(), why, kWarn, "修改单据"); });
+  }
+}
+
+void BillWindow::CheckBoxClicked(int index) {
   clsOrder& order = *controller_;
-  const bool followOrganization = policy_.input.boxesFollowBillOrganization;
-  if (followOrganization) {
-    if (MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID() || !order.blnChangeEvent)
-      return;
-  }
-  if (index == 1 || index == 2) {
-    const bool editRight = HasEditRight();
-    if (!editRight && (!followOrganization || hostsvc::Organization()->IsDetail())) return;
-  }
-  if (!order.blnChangeEvent) return;
+  // What the bill takes decides whether the click stands (the controller puts a refused one back).
   if (!order.CHK_CLICK(static_cast<host::Integer>(index))) return;
+  const bool followOrganization = policy_.input.boxesFollowBillOrganization;
   if (!followOrganization) order.blnIsChanged = true;
   switch (index) {
     case 0:

@@ -180,7 +180,7 @@ void BillWindow::BuildEditMenu() {
   bool maker = false, voided = false;
   quietly([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
   quietly([&] { maker = IsOwnBill(); });
-  quietly([&] { voided = chkPrint(1).Value() == 1; });
+  quietly([&] { voided = ShowsVoid(); });
   // The operator's rights decide what the menu offers. The bill's own edit flag only follows them down:
   // a bill that showed read-only (void, approved, printed) stays so, whatever the rights.
   bool menuEdit = order.mblnEdit();
@@ -311,16 +311,19 @@ void BillWindow::BuildLineMenu() {
   CopyHostItem("mnuEditDelLine", *items, 1);
   CopyHostItem("mnuEditBar2", *items, 2);
   CopyHostItem("mnuEditBar2", *items, 5);
+  // Lines are inserted and deleted only in a bill that takes any change.
+  bool takesLines = false;
+  quietly([&] { takesLines = blnEdit && order.TakesEverything(); });
   quietly([&] {
     (*items)(0).Caption("插入分录(&I)");
-    if (!blnEdit) (*items)(0).Enabled(false);
+    if (!takesLines) (*items)(0).Enabled(false);
   });
   quietly([&] {
     (*items)(1).Caption("删除分录(&D)");
-    if (!blnEdit) (*items)(1).Enabled(false);
+    if (!takesLines) (*items)(1).Enabled(false);
   });
   Set(*items, 3, "复制分录(&C)", true);
-  quietly([&] { Set(*items, 4, "粘贴分录(&P)", !order.BillLocked()); });
+  quietly([&] { Set(*items, 4, "粘贴分录(&P)", order.TakesEverything()); });
   quietly([&] { (*items)(6).Visible(false); });
   Set(*items, 7, policy_.commands.numberQueryCaption, true);
   Set(*items, 8, "存货明细账查询(&G)", true);
@@ -331,7 +334,7 @@ void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
   if (intIndex == 0 || intIndex == 1) {
     // A bill that takes no change takes no line and loses none, whichever menu or command asks.
     bool locked = true;
-    quietly([&] { locked = controller_->BillLocked(); });
+    quietly([&] { locked = !controller_->TakesEverything(); });
     if (locked) return;
   }
   switch (intIndex) {

@@ -132,7 +132,7 @@ bool BillWindow::SaveBill() {
     } catch (const std::exception&) {
     }
   }
-  if (answer && written && chkPrint(1).Value() == 1 && chkPrint(1).Visible() && chkPrint(1).Enabled())
+  if (answer && written && ShowsVoid() && chkPrint(1).Visible() && chkPrint(1).Enabled())
     chkPrint(1).Enabled(false);  // a voided bill, once saved, is not un-voided from the box
   finish();
   return answer;
@@ -146,27 +146,31 @@ bool BillWindow::RunSaveChecks(bool& written) {
   if (policy_.save.checksCredit) mayExceed = ModulePublic::HasRight(522, 0);
   // 3.
   if (!policy_.save.numberCheckedByWriter && !CheckBillNoAndDate()) return false;
-  // 4. Only the maker saves a shown bill; anyone else is told so, and nothing is written.
+  // 4. and 5. What the bill takes is what is saved. A void the window ticked is the bill's last change,
+  // saved in full; a bill that takes only its marks (void as stored, approved, printed for an operator who
+  // may not change printed bills, another maker's, in a closed period) has them saved alone, from every
+  // way out, so that nothing keeps the clerk on it; a bill that takes nothing is not saved.
+  const bool stored = order.lngNowID > 0;
+  const bool voidBox = ShowsVoid();
+  const bool voiding = stored && voidBox && !order.ReadStoredHead(order.lngNowID).voided;
+  const BillTakes takes = order.WhatBillTakes(BillTakesAside::TypingTaken);
+  if (!voiding && takes != BillTakes::Everything) {
+    if (takes == BillTakes::Nothing || !stored) {
+      order.ShowMsgOther(hwnd, IsOwnBill() ? "本单据不能修改，不能保存！" : "本单据不是您制作的，不能保存！", kWarn,
+                         kSaveTitle);
+      return false;
+    }
+    if (order.ModifyByOther(mbytLoadedStatus)) return false;
+    written = SaveMarksOnly(takes >= BillTakes::Marks);
+    return written;
+  }
+  // Only the maker saves a shown bill; anyone else is told so, and nothing is written.
   if (!blnIsLoading && !IsOwnBill()) {
     order.ShowMsgOther(hwnd, "本单据不是您制作的，不能保存！", kWarn, kSaveTitle);
     return false;
   }
-  // 5.
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
-  // A bill stored void is never written again: only its to-print mark may have changed. An approved
-  // bill takes its to-print mark and the close marks of its lines, and nothing else, unless it is being
-  // voided.
-  const bool stored = order.lngNowID > 0;
-  const bool voidBox = chkPrint(1).Value() == 1;
-  if (stored && voidBox && order.ReadStoredHead(order.lngNowID).voided) {
-    written = SaveMarksOnly(false);
-    return written;
-  }
   const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
-  if (stored && status == kApproved && !voidBox) {
-    written = SaveMarksOnly(true);
-    return written;
-  }
   // 6. A bill in approval leaves its flow when it is changed (being voided says so already); the writer
   // takes it out, inside the save's transaction.
   if (status == 1 && !voidBox) {
@@ -223,11 +227,7 @@ bool BillWindow::SaveMarksOnly(bool closeMarks) {
 }
 
 BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks) {
-  if (!controller_ || controller_->lngNowID < 1) return AtOnce::No;
-  host::Integer checked = 0;
-  hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(),
-                                     ModulePublic::GetPeriodCheckMode(controller_->lngReceiptTypeID()), checked);
-  if (checked != -1) return AtOnce::No;
+  if (!controller_ || controller_->lngNowID < 1 || !DatedInClosedPeriod()) return AtOnce::No;
   return StoreMarks(marks, false) ? AtOnce::Written : AtOnce::Failed;
 }
 
@@ -328,7 +328,7 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     return false;
   }
   // 9. A stored bill being voided skips the rest.
-  if (order.lngNowID != 0 && chkPrint(1).Value() == 1) {
+  if (order.lngNowID != 0 && ShowsVoid()) {
     place = 1;
     return true;
   }

@@ -112,42 +112,23 @@ void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
   ShowWithSteps([&](ShowSteps& steps) { ShowNewBillSteps(steps, blnGetBillNo, moduleType); }, false);
 }
 
+// The operator's rights are read first, but the window takes them, and enables what they allow, only once
+// the save question has let the bill shown before go: a Cancel leaves that bill exactly as it was.
 void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType) {
-  steps([&] {
-    for (ui::CommandButton& button : cmdButton) button.Enabled(true);
-    for (ui::CheckBox& box : chkPrint) box.Enabled(true);
-    picNoRight.Visible(false);
-  });
-  mlngModuleType = moduleType;
   clsOrder* order = controller_.get();
-  if (order) order->blnIsLoadBill = false;
-  const Long billType = MP::StrToLng(lblHead(2).Tag());
-  steps([&] {
-    blnEdit = HasEditRight() && IsBottomLevel() && !picNoRight.Visible();
-    if (order) order->mblnEdit(blnEdit);
-  });
-  steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
-  // A new bill belongs to the login organization.
-  steps([&] { lblField(16).Tag(std::to_string(hostsvc::Organization()->OrganizationID())); });
   if (!order) return;
-  order->blnMayChange = true;
-
-  if (!blnEdit) {
-    // Nothing may be entered: the newest bill of the period is shown for viewing, if any may be seen.
-    if (mblnViewOthers && order->ShowBillForViwer()) return;
-    steps([&] {
-      if (IsBottomLevel()) order->ShowMsgOther(hWnd(), policy_.show.noBillToView, 8240, "查询单据");
-    });
-    UnloadInsteadOfShowing();
+  NewBillRights rights;
+  // A new bill shows no no-right picture: the rights alone decide.
+  steps([&] { rights.edit = HasEditRight() && IsBottomLevel(); });
+  steps([&] { rights.viewOthers = MP::HasRight(MP::GetReceiptRightID(MP::StrToLng(lblHead(2).Tag()), 0, 0)); });
+  if (!rights.edit) {
+    ShowNewestBillInstead(steps, *order, rights, moduleType);
     return;
   }
-
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
   Long templateID = 0;
   std::string prefix;
   steps([&] { MP::GetDefaultTemplateAndPrefix(billType, templateID, prefix, 1); });
-  steps([&] {
-    if (chkPrint(2).Visible()) chkPrint(2).Enabled(true);
-  });
   // Without a number of its own the new bill shows only a number booked for it (a delete of the unsaved
   // bill before books one): the number of the bill shown before, stored or given back as it was left,
   // is none of its, and leaving the new bill must not give it back.
@@ -157,22 +138,70 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     Enabled(true);
     return;
   }
+  TakeNewBillRights(steps, *order, rights, moduleType);
   Enabled(!policy_.show.disabledWhilePreparing);
-
   if (moduleType == ModuleType::FinancialAudit) {
-    Long found = 0;
-    steps([&] { order->GetANewBill(templateID, billType, prefix, blnGetBillNo, 2, found); });
-    if (found < 1) {
-      // Nothing to audit: a window already showing a bill keeps it; one that shows nothing goes.
-      Enabled(true);
-      if (!Visible()) UnloadInsteadOfShowing();
-      return;
-    }
-    ShowAOldBill(found, ModuleType::FinancialAudit);
+    ShowBillToAudit(steps, *order, templateID, billType, prefix, blnGetBillNo);
     return;
   }
+  ResetToNewBill(steps, *order, templateID, billType, prefix, blnGetBillNo, bookedForIt);
+  EnableNewBillCommands(steps, *order);
+  ShowNewBillWindow(steps, *order);
+  steps([&] { ControlsFollowWhatBillTakes(); });
+}
 
-  if (mblnFastInput && (policy_.show.fastInputKeepsFirstHead || !mblnFirstShow)) steps([&] { order->saveBillToNext(); });
+// Without the edit right nothing may be entered: the newest bill of the period is shown for viewing
+// (its showing asks about the bill shown before), if any may be seen; else the window unloads.
+void BillWindow::ShowNewestBillInstead(ShowSteps& steps, clsOrder& order, const NewBillRights& rights,
+                                       ModuleType moduleType) {
+  mlngModuleType = moduleType;
+  if (rights.viewOthers && order.ShowBillForViwer()) return;
+  steps([&] {
+    if (IsBottomLevel()) order.ShowMsgOther(hWnd(), policy_.show.noBillToView, 8240, "查询单据");
+  });
+  UnloadInsteadOfShowing();
+}
+
+// The bill shown before is let go: every command and box is open to the new bill as the rights allow.
+void BillWindow::TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewBillRights& rights,
+                                   ModuleType moduleType) {
+  steps([&] {
+    for (ui::CommandButton& button : cmdButton) button.Enabled(true);
+    for (ui::CheckBox& box : chkPrint) box.Enabled(true);
+    picNoRight.Visible(false);
+  });
+  mlngModuleType = moduleType;
+  order.blnIsLoadBill = false;
+  blnEdit = rights.edit;
+  order.mblnEdit(blnEdit);
+  mblnViewOthers = rights.viewOthers;
+  // A new bill belongs to the login organization.
+  steps([&] { lblField(16).Tag(std::to_string(hostsvc::Organization()->OrganizationID())); });
+  order.blnMayChange = true;
+  steps([&] { order.BillShownTo(OperatorTakes(false), false); });
+  steps([&] {
+    if (chkPrint(2).Visible()) chkPrint(2).Enabled(true);
+  });
+}
+
+// In the financial-audit mode the stored bill the controller finds is shown instead.
+void BillWindow::ShowBillToAudit(ShowSteps& steps, clsOrder& order, Long templateID, Long billType,
+                                 const std::string& prefix, bool blnGetBillNo) {
+  Long found = 0;
+  steps([&] { order.GetANewBill(templateID, billType, prefix, blnGetBillNo, 2, found); });
+  if (found < 1) {
+    // Nothing to audit: a window already showing a bill keeps it; one that shows nothing goes.
+    Enabled(true);
+    if (!Visible()) UnloadInsteadOfShowing();
+    return;
+  }
+  ShowAOldBill(found, ModuleType::FinancialAudit);
+}
+
+// The empty bill of the template, with the head fast input carries over, and its number.
+void BillWindow::ResetToNewBill(ShowSteps& steps, clsOrder& order, Long templateID, Long billType,
+                                const std::string& prefix, bool blnGetBillNo, const std::string& bookedForIt) {
+  if (mblnFastInput && (policy_.show.fastInputKeepsFirstHead || !mblnFirstShow)) steps([&] { order.saveBillToNext(); });
   // The bill shown before is left (its number was given back or saved above): from here the window
   // holds the number of the new bill alone, so that a show that breaks off gives back that one, or
   // none when the reset broke off and gave its own back.
@@ -180,12 +209,16 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   NewReceiptDate.clear();
   steps([&] {
     Long unused = 0;
-    order->GetANewBill(templateID, billType, prefix, blnGetBillNo, 1, unused);
+    order.GetANewBill(templateID, billType, prefix, blnGetBillNo, 1, unused);
     if (!blnGetBillNo) lblField(2).Caption(bookedForIt);
     strNewReceiptNO = lblField(2).Caption();
     NewReceiptDate = lblField(3).Caption();
   });
-  if (mblnFastInput && !mblnFirstShow) steps([&] { order->loadBillFromPre(); });
+  if (mblnFastInput && !mblnFirstShow) steps([&] { order.loadBillFromPre(); });
+}
+
+// The commands and boxes of a new bill: no audit, the boxes that may be ticked, printing and approval.
+void BillWindow::EnableNewBillCommands(ShowSteps& steps, clsOrder& order) {
   steps([&] { cmdButton(policy_.financialAuditButton).Enabled(false); });
   steps([&] {
     for (int i : {2, 0})
@@ -198,23 +231,27 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     approval.Enabled(true);
     const Long status = MP::StrToLng(lblMemo(5).Tag());
     if (const char* caption = billload::ApprovalCaption(status)) approval.Caption(caption);
-    cmdConfirmInfo.Enabled(IsOwnBill() && order->mblnEdit());
+    cmdConfirmInfo.Enabled(IsOwnBill() && order.mblnEdit());
   });
   approvalAllowed_ = true;
+}
+
+// The window shown with the input on the partner; a new bill is neither void nor changed.
+void BillWindow::ShowNewBillWindow(ShowSteps& steps, clsOrder& order) {
   steps([&] {
     if (!Visible()) ShowOwned();
   });
   if (blnEdit && controller_) {
     steps([&] {
       bool dropDown = false;
-      order->Head_Click(1, dropDown);
+      order.Head_Click(1, dropDown);
     });
   }
   steps([&] { lblNote(1).Caption(""); });
   CloseWaitBox();
   steps([&] { chkPrint(1).Enabled(false); });
-  order->blnIsChanged = false;
-  order->IsStartPeriod = false;
+  order.blnIsChanged = false;
+  order.IsStartPeriod = false;
   BillIsNothing() = false;
   steps([&] {
     if (!MP::HasRight(policy_.print.unapprovedRight)) cmdButton(policy_.printButton).Enabled(false);
@@ -240,29 +277,30 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   if (!ReadStoredBill(steps, *order, ActivityID)) return;
   const bool ownBill = IsOwnBill();
   if (!LetMakerThrough(steps, *order, ownBill)) return;
-  const bool voided = chkPrint(1).Value() == 1;
+  steps([&] { order->BillShownTo(OperatorTakes(true), DatedInClosedPeriod()); });
+  const bool voided = ShowsVoid();
   DecideStoredBillEditing(steps, *order, ownBill, editRight, voided);
   const Byte status = static_cast<Byte>(MP::StrToLng(lblMemo(5).Tag()));
   DecideStoredBillCommands(steps, *order, voided, ownBill, status);
   DecideStoredBillBoxes(steps, *order, voided, ownBill, status);
+  steps([&] { ControlsFollowWhatBillTakes(); });
   if (!ShowStoredBillWindow(steps, *order)) return;
   BillIsNothing() = false;
   order->blnIsChanged = false;
 }
 
 // The operator's edit and view rights for the shown bill type, the save question for the bill shown
-// before, and the wait box; an operator without either right is refused.
+// before, and the wait box; an operator without either right is refused. The rights are read before the
+// question but taken only once it has let the bill shown before go: a Cancel leaves that bill as it was.
 bool BillWindow::DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool& editRight) {
   const Long billType = MP::StrToLng(lblHead(2).Tag());
+  bool edit = false, viewOthers = false;
   steps([&] {
     editRight = HasEditRight();
-    blnEdit = editRight && IsBottomLevel() && !picNoRight.Visible();
-    order.mblnEdit(blnEdit);
+    edit = editRight && IsBottomLevel() && !picNoRight.Visible();
   });
-  steps([&] { mblnViewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
-  order.blnMayChange = blnEdit;
-
-  if (policy_.show.viewRightBeforeSaveQuestion && !blnEdit && !mblnViewOthers) {
+  steps([&] { viewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
+  if (policy_.show.viewRightBeforeSaveQuestion && !edit && !viewOthers) {
     RefuseWithoutViewRight(steps, order, true);
     return false;
   }
@@ -270,6 +308,10 @@ bool BillWindow::DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool&
     Enabled(true);
     return false;
   }
+  blnEdit = edit;
+  order.mblnEdit(blnEdit);
+  mblnViewOthers = viewOthers;
+  order.blnMayChange = blnEdit;
   steps([&] {
     if (ModulePublic::mMsgForm) ModulePublic::mMsgForm->PleaseWait("");
   });
@@ -469,6 +511,39 @@ bool BillWindow::ShowStoredBillWindow(ShowSteps& steps, clsOrder& order) {
   });
   steps([&] { order.UpdateMainEditMenu(); });
   return true;
+}
+
+BillTakes BillWindow::OperatorTakes(bool stored) {
+  if (picNoRight.Visible() || !IsBottomLevel()) return BillTakes::Nothing;
+  if (policy_.input.boxesFollowBillOrganization &&
+      MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
+    return BillTakes::Nothing;
+  const bool own = !stored || IsOwnBill();
+  if (own && HasEditRight()) return BillTakes::Everything;
+  // Whoever may look at the bill may mark it to be printed, unless the kind keeps another maker's boxes.
+  return own || !policy_.show.otherMakerLocksBoxes ? BillTakes::PrintMark : BillTakes::Nothing;
+}
+
+bool BillWindow::DatedInClosedPeriod() {
+  host::Integer checked = 0;
+  hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(),
+                                     MP::GetPeriodCheckMode(controller_->lngReceiptTypeID()), checked);
+  return checked == -1;
+}
+
+void BillWindow::ControlsFollowWhatBillTakes() {
+  if (!controller_) return;
+  clsOrder& order = *controller_;
+  const BillTakes takes = order.WhatBillTakes();
+  if (takes < BillTakes::PrintMark) chkPrint(0).Enabled(false);
+  if (takes < BillTakes::Marks) chkPrint(2).Enabled(false);
+  // The void box is asked for the bill as it stood before a tick of its own.
+  if (order.WhatBillTakes(BillTakesAside::VoidTick) != BillTakes::Everything) chkPrint(1).Enabled(false);
+  if (takes == BillTakes::Everything) return;
+  for (int button : policy_.load.linePickingButtons) cmdButton(button).Enabled(false);
+  // A bill not in the flow is submitted only when it takes any change; one in it is withdrawn as before.
+  const Long status = MP::StrToLng(lblMemo(5).Tag());
+  if (status == 0 || status == 3) cmdButton(policy_.approvalButton).Enabled(false);
 }
 
 void BillWindow::MarkClosedLines() {

@@ -22,8 +22,8 @@ using host::Long;
 void BillWindow::PickContractLines() {
   clsOrder* order = Controller();
   if (!order) return;
-  if (policy_.load.contractPickNeedsMaker && !IsOwnBill()) return;
-  if (MP::StrToLng(lblMemo(5).Tag()) == kApproved) return;
+  // Lines go only into a bill that takes them, whoever presses the button or raises its click.
+  if (!order->TakesEverything()) return;
   const std::string shown = hostsvc::Trim(lblField(13).Caption());
   const std::string code = shown.empty() ? std::string(" ") : txt::SubStr(shown, 1, 30);
   const Long partner = MP::StrToLng(lblHead(0).Tag());

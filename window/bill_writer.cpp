@@ -186,7 +186,7 @@ bool BillWindow::WriteOuter(bool isNew) {
 }
 
 void BillWindow::WriteIn(BillWriteContext& ctx) {
-  const bool voided = chkPrint(1).Value() == 1;
+  const bool voided = ShowsVoid();
   BeforeWritingKind(ctx);
   if (ctx.isNew)
     WriteNewHead(ctx);
@@ -226,7 +226,7 @@ void BillWindow::RewriteStoredHead(BillWriteContext& ctx) {
     throw SaveRefused{"本张" + lblCaption.Caption() + "已经打印，不能修改！", "修改单据"};
   ctx.storedStatus = stored.status;
   ctx.storedVoid = stored.voided;
-  const bool voiding = chkPrint(1).Value() == 1 && !stored.voided;
+  const bool voiding = ShowsVoid() && !stored.voided;
   if (stored.status == 1 || (voiding && stored.status == kApproved)) {
     if (!ModulePublic::ClearApprovalFlow(ctx.billID, kind.receiptType, 0))
       throw SaveRefused{"单据没有退出审批流程，不能保存！", "修改单据"};
@@ -324,8 +324,11 @@ void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>&
     ctx.removedItems.push_back(static_cast<Long>((*stored)[1].toLong()));
   }
   stored->Close();
-  for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
   if (ctx.removed.empty()) return;
+  // A line a live bill of another kind takes stays, and so does the rest of the bill: nothing is saved.
+  if (std::string taken = LinesTakenRefusal(ctx.billID, ctx.removed); !taken.empty())
+    throw SaveRefused{std::move(taken), "保存单据"};
+  for (Long id : ctx.removed) order.DeleteOrderDetail(id, false, true);
   if (!SubtractItemOrderQuantity(ctx.removed)) throw SaveRefused{"单据保存失败！ ", "保存单据"};
   db::Params params;
   const std::string sql =
@@ -377,7 +380,7 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
     // The save took the bill out of the flow: that is the state the window now knows it to have. A
     // voided bill keeps the words it showed.
     lblMemo(5).Tag("0");
-    if (policy_.approval.clearedApprovalRecaptions && chkPrint(1).Value() != 1) lblMemo(5).Caption("未审批");
+    if (policy_.approval.clearedApprovalRecaptions && !ShowsVoid()) lblMemo(5).Caption("未审批");
   }
   if (ctx.isNew) {
     order.cmdButtonEnabled(6, true);

@@ -100,7 +100,7 @@ void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
   rs.Set("strNote", Fitted(lblMemo(1).Caption(), kNoteWidth));
   rs.Set("blnIsPrint", chkPrint(0).Value() ? 1 : 0);
-  rs.Set("blnIsVoid", chkPrint(1).Value() ? 1 : 0);
+  rs.Set("blnIsVoid", ShowsVoid() ? 1 : 0);
   rs.Set("strContractNo", Fitted(field(13), kContractNoWidth));
   // A bill filled from a receipt record belongs to the organization the record names.
   const Long organization = Visible() ? loginOrganization : ModulePublic::StrToLng(mstrRecordOrganizationID);
@@ -146,7 +146,7 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   const std::string auxText = cell(G::colAuxQuantity);
   const double auxQuantity = auxText.empty() ? 0.0 : baseOf(auxText, G::colAuxFactor, G::colAuxDigits);
   rs.Set("dblQuantityAux", auxQuantity);
-  if (chkPrint(1).Value()) rs.Set(policy_.doneQuantityColumn, 0.0);
+  if (ShowsVoid()) rs.Set(policy_.doneQuantityColumn, 0.0);
   rs.Set("dblDiscountRate", num(G::colDiscountRate));
   rs.Set("dblCurrAmount", num(G::colCurrAmount));
   rs.Set("dblAmount", num(G::colAmount));

@@ -83,7 +83,7 @@ void clsOrder::SaveBillToCollection() {
   for (int i : w.lblNote.Indices()) add([&] { return w.lblNote(i).Caption(); });
   add([&] { return w.lblMemo(1).Caption(); });
   add([&] { return std::to_string(w.chkPrint(0).Value()); });
-  add([&] { return std::to_string(w.chkPrint(1).Value()); });
+  add([&] { return std::string(w.ShowsVoid() ? "1" : "0"); });
   ui::FlexGrid& grid = w.GrdCol;
   add([&] { return std::to_string(grid.Rows()); });
   for (long c = 1; c < grid.Cols(); ++c) {
@@ -102,7 +102,7 @@ void clsOrder::SaveBillToCollection() {
 
 void clsOrder::LoadBillFromCollection() {
   BillForm& w = Window();
-  if (billCopyBuffer_.empty() || BillLocked()) return;
+  if (billCopyBuffer_.empty() || !TakesEverything()) return;
   // The copied lines would be written over the stored lines, a line a stock document executed among them.
   for (long r = 1; r < w.GrdCol.Rows(); ++r) {
     if (!rowIsDone(r)) continue;

@@ -18,41 +18,55 @@ using host::Long;
 bool clsOrder::CHK_CLICK(host::Integer Index) {
   BillForm& w = Window();
   ui::CheckBox& box = w.chkPrint(Index);
+  const int clicked = box.Value() == 1 ? 1 : 0;
+  // A click the bill does not take shows the box's old value again.
+  const auto putBack = [&] {
+    RestoreOnExit quiet(blnChangeEvent, false);
+    box.Value(clicked == 1 ? 0 : 1);
+  };
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) {
-      blnChangeEvent = false;
-      box.Value(box.Value() == 0 ? 1 : 0);
+      putBack();
       w.GrdCol.Refresh();
-      blnChangeEvent = true;
       return false;
     }
     if (ctlCurInput_) ctlCurInput_->Move(-5000, -1000, 500, ctlCurInput_->Height());
+    // The commit wrote the totals, which set the close box from the lines: the box keeps what was clicked.
+    if (box.Value() != clicked) {
+      RestoreOnExit quiet(blnChangeEvent, false);
+      box.Value(clicked);
+    }
   }
   // A box the window keeps disabled or hidden takes no click, whoever changed its value (the host's
   // commands among them): the value goes back and the window does nothing with it.
   if (!(box.Enabled() && box.Visible())) {
-    RestoreOnExit quiet(blnChangeEvent, false);
-    box.Value(box.Value() == 0 ? 1 : 0);
+    putBack();
+    return false;
+  }
+  // The to-print box wants the bill to take its mark, the close box its marks, the void box everything
+  // (asked of the bill as it stood before the tick); a void the window ticked itself may be taken back.
+  const bool unvoiding = Index == 1 && clicked == 0;
+  const BillTakes wanted = Index == 0 ? BillTakes::PrintMark : Index == 2 ? BillTakes::Marks : BillTakes::Everything;
+  if (!unvoiding && WhatBillTakes(Index == 1 ? BillTakesAside::VoidTick : BillTakesAside::None) < wanted) {
+    putBack();
     return false;
   }
 
   // A closed period takes no saved edits: the to-print and closed marks are written at once (the void
-  // box writes nothing), and the bill is not marked changed.
-  const int value = box.Value() == 1 ? 1 : 0;
+  // box is refused there), and the bill is not marked changed.
   BillForm::StoredMarks marks;
-  if (Index == 0) marks.print = value;
-  if (Index == 2) marks.everyLine = value;
+  if (Index == 0) marks.print = clicked;
+  if (Index == 2) marks.everyLine = clicked;
   switch (w.StoreMarksInClosedPeriod(marks)) {
     case BillForm::AtOnce::No:
       break;
     case BillForm::AtOnce::Written:
+      if (Index == 1) putBack();
       return false;
-    case BillForm::AtOnce::Failed: {
+    case BillForm::AtOnce::Failed:
       // The box shows what is stored.
-      RestoreOnExit quiet(blnChangeEvent, false);
-      box.Value(value == 1 ? 0 : 1);
+      putBack();
       return false;
-    }
   }
   bytRegion = InputRegion::CheckBox;
   bytIndex = static_cast<host::Byte>(Index);

@@ -57,7 +57,7 @@ void clsOrder::saveBillToNext() {
     if (w->lblNote.Exists(i)) add([&] { return w->lblNote(i).Caption(); });
   add([&] { return w->lblMemo(1).Caption(); });
   add([&] { return std::to_string(w->chkPrint(0).Value()); });
-  add([&] { return std::to_string(w->chkPrint(1).Value()); });
+  add([&] { return std::string(w->ShowsVoid() ? "1" : "0"); });
 }
 
 void clsOrder::loadBillFromPre() {

@@ -182,9 +182,11 @@ void clsOrder::ShowReceiptList() {
     receipts->TotalCols(1);
     receipts->TotalCol(1, 6);
     receipts->TotalDec(1, static_cast<Integer>(hostsvc::Base().AmountDecimals()));
+    // The bill is named, so that the list offers what the line dialog offers: not a line another
+    // purchase order took for good.
     receipts->RstForGrid(MP::QuerySourceLines("采购订单选择销售订单", custom, getFieldID(9), true,
-                                              MP::StrToLng(strGrdCell(lngOldRow, G::colItemID, true)), 0, 0, 0, 0, 0,
-                                              MP::StrToLng(w.lblHead(2).Tag()), "", 0));
+                                              MP::StrToLng(strGrdCell(lngOldRow, G::colItemID, true)), 0, lngNowID,
+                                              0, 0, 0, MP::StrToLng(w.lblHead(2).Tag()), "", 0));
     receipts->SubIdCol(1);
     receipts->ShowCombox(false);
     receipts->TextCols(2);
@@ -206,7 +208,9 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
   const long r = lngRowno;
   // The header row is no line (nor is a row beyond the grid).
   if (r < 1 || r >= grid.Rows()) return 0;
-  const Long billID = blnIsButton ? lngNowID : 0;
+  // The open quantity is asked for this bill whichever way the line was chosen: a line it took itself
+  // stays open to it.
+  const Long billID = lngNowID;
   if (blnIsButton) lngOldCol = G::colSourceBillNo;
   lngOldRow = r;
   Integer result = 0;

@@ -66,7 +66,7 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
   }
 
   if (grid.Col() == G::colClosed && blnNotNullRow(grid.Row())) {
-    if (!w.chkPrint(2).Enabled() || w.chkPrint(1).Value() == 1) {
+    if (!w.chkPrint(2).Enabled() || WhatBillTakes() < BillTakes::Marks) {
       WriteTotal();
       return;
     }

@@ -31,7 +31,6 @@ std::string dateText(const std::string& caption) {
   return trimmed;
 }
 
-bool approved(BillForm& w) { return MP::StrToLng(w.lblMemo(5).Tag()) == kApproved; }
 bool boxTicked(BillForm& w, int index) { return w.chkPrint.Exists(index) && w.chkPrint(index).Value() == 1; }
 
 }  // namespace
@@ -72,7 +71,7 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
   BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit()) return;
   if (boxTicked(w, 2)) return;
-  if (approved(w) || boxTicked(w, 1)) {
+  if (!TakesEverything()) {
     ReSetFocus();
     return;
   }
@@ -123,7 +122,7 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
 void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
   try {
     BillForm& w = Window();
-    if (!mblnEdit() || approved(w) || boxTicked(w, 1)) {
+    if (!mblnEdit() || !TakesEverything()) {
       ReSetFocus();
       return;
     }
@@ -258,7 +257,7 @@ void clsOrder::Field_MouseUp(Integer Index, int Button, double X, double Y) {
 void clsOrder::Memo_Click(Integer Index, bool&) {
   BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit() || boxTicked(w, 2) || Index != 1) return;
-  if (approved(w) || boxTicked(w, 1)) {
+  if (!TakesEverything()) {
     ReSetFocus();
     return;
   }

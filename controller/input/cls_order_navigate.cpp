@@ -517,7 +517,7 @@ void clsOrder::TabOrder(Integer KeyCode) {
   try {
     BillForm& w = Window();
     SetButtonTabOrder();
-    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, !BillLocked());
+    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, TakesEverything());
     const bool back = blnShiftDown_ && KeyCode == kTab;
     if (!back && KeyCode >= kLeft && KeyCode <= kDown) return MoveCtr(KeyCode);
     // The grid of a bill the keys only look at has no list open to close first.
@@ -535,7 +535,7 @@ void clsOrder::MoveCtr(Integer KeyCode) {
   try {
     BillForm& w = Window();
     const Long caret = CaretOfInput();
-    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, !BillLocked());
+    const KeyMoves::NavFlags flags = KeyMoves::navFlags(w, TakesEverything());
     const bool atStart = caret < 1, atEnd = caret >= InputTextLength() - 1;
     unsigned key = kOtherKey;
     if (KeyCode == kLeft) key = kLeftKey | (atStart ? kLeftAtStart : 0u);

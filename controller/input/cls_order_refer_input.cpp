@@ -24,7 +24,7 @@ namespace MP = ModulePublic;
 void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
   BillForm& w = Window();
   if (w.picNoRight.Visible() || !mblnEdit()) return;
-  if (MP::StrToLng(w.lblMemo(5).Tag()) == kApproved || w.chkPrint(1).Value() == 1) {
+  if (!TakesEverything()) {
     ReSetFocus();
     return;
   }
@@ -76,7 +76,7 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
 
 void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
   BillForm& w = Window();
-  if (w.picNoRight.Visible() || !mblnEdit() || w.chkPrint(2).Value() == 1) return;
+  if (w.picNoRight.Visible() || !mblnEdit() || !TakesEverything() || w.chkPrint(2).Value() == 1) return;
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) return;
     ParkCurrentInput(-5000, -5000, 500);

@@ -203,7 +203,7 @@ bool clsOrder::blnCustomerIsPay(Long& lngPartnerID) {
   BillForm& w = Window();
   if (lngPartnerID == 0) lngPartnerID = MP::StrToLng(w.lblHead(0).Tag());
   customerIsPay_ = false;
-  const bool voided = w.chkPrint.Exists(1) && w.chkPrint(1).Value() == 1;
+  const bool voided = w.ShowsVoid();
   if (!voided && lngPartnerID != 0) {
     std::vector<host::Byte> options(5, 0);
     MP::GetOptionArray(options, 13);

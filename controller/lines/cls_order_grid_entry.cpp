@@ -32,8 +32,7 @@ void clsOrder::grdCol_EnterCell() {
   ui::FlexGrid& grid = w.GrdCol;
   blnIsBomTypeCol = false;
   const long R = grid.Row(), C = grid.Col();
-  if (w.picNoRight.Visible() || MP::StrToLng(w.lblMemo(5).Tag()) == 2 || !mblnEdit()) return;
-  if (w.chkPrint(1).Value() == 1 || !blnCtrlBinding) return;
+  if (!mblnEdit() || !TakesEverything() || !blnCtrlBinding) return;
 
   const bool sale = !IsPurchase();
   const Long item = MP::StrToLng(strGrdCell(R, G::colItemID, true));

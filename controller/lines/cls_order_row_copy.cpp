@@ -36,7 +36,7 @@ void clsOrder::PasteARow() {
   ui::FlexGrid& grid = w.GrdCol;
   // Nothing copied yet: pasting the empty buffer would wipe the line.
   if (!blnPasteRec) return;
-  if (grid.Row() == 0 || BillLocked()) return;
+  if (grid.Row() == 0 || !TakesEverything()) return;
   try {
     const long row = grid.Row();
     // A line a stock document executed keeps its item, as it does when the item is typed over.

@@ -299,7 +299,7 @@ void clsOrder::DrawReadOnlyCol() {
                                 tw(y2), kReadOnlyShade, -1);
     }
   }
-  if (w.chkPrint(1).Value() == 1) drawStamp(grid.hWnd(), rightOf(w.lblCaption), H);
+  if (w.ShowsVoid()) drawStamp(grid.hWnd(), rightOf(w.lblCaption), H);
 }
 
 void clsOrder::DrawGridLines() {
@@ -330,7 +330,7 @@ void clsOrder::DrawGridLines() {
                                          tw(grid.Height()), colors_.color(4), rcGridUpdate_, 0, 0, 0);
     }
   }
-  if (w.chkPrint(1).Value() != 0) drawStamp(grid.hWnd(), rightOf(w.lblCaption), H);
+  if (w.ShowsVoid()) drawStamp(grid.hWnd(), rightOf(w.lblCaption), H);
 }
 
 void clsOrder::DrawDropButtons() {

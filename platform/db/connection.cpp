@@ -15,21 +15,28 @@ namespace {
 
 constexpr std::size_t kMaxIdleStatements = 128;
 
-bool onlySpaceOrSemicolons(const char* p) {
+// Past the spaces and comments (and, with semicolons, the ';' between statements) at p; nullptr when a
+// comment is not closed.
+const char* pastSpace(const char* p, bool semicolons) {
   while (*p) {
-    if (std::isspace(static_cast<unsigned char>(*p)) || *p == ';') {
+    if (std::isspace(static_cast<unsigned char>(*p)) || (semicolons && *p == ';')) {
       ++p;
     } else if (p[0] == '-' && p[1] == '-') {
       while (*p && *p != '\n') ++p;
     } else if (p[0] == '/' && p[1] == '*') {
       const char* end = std::strstr(p + 2, "*/");
-      if (!end) return false;
+      if (!end) return nullptr;
       p = end + 2;
     } else {
-      return false;
+      break;
     }
   }
-  return true;
+  return p;
+}
+
+bool onlySpaceOrSemicolons(const char* p) {
+  p = pastSpace(p, true);
+  return p && !*p;
 }
 
 ErrorKind kindOf(int rc) {
@@ -337,6 +344,20 @@ ConnState::~ConnState() { close(); }
 
 void ConnState::requireOpen() const {
   if (!db) throw Error(ErrorKind::Closed, "the connection is closed");
+}
+
+bool BeginsAsQuery(std::string_view sql) {
+  const std::string text(sql);
+  const char* p = pastSpace(text.c_str(), false);
+  if (!p) return false;
+  std::string word;
+  for (; std::isalpha(static_cast<unsigned char>(*p)); ++p)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  return word == "SELECT" || word == "WITH" || word == "VALUES";
+}
+
+bool IsQuery(sqlite3_stmt* stmt) {
+  return sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0 && sqlite3_stmt_isexplain(stmt) == 0;
 }
 
 sqlite3_stmt* ConnState::acquire(std::string_view sql) {

@@ -127,6 +127,7 @@ enum class ErrorKind {
   Closed,            // the connection or result set was closed, or the set is in the wrong state
   Busy,              // the database is locked by another connection; message() says so plainly
   TransactionLost,   // the engine ended the open transaction after an error: RollbackTrans first
+  NotAQuery,         // OpenQuery was handed a statement that does more than read
   Other,
 };
 
@@ -273,6 +274,11 @@ class Connection {
   void ExecuteScript(std::string_view sql);
   std::unique_ptr<Resultset> OpenResultset(std::string_view sql, CursorType type = CursorType::ForwardOnly,
                                            LockType lock = LockType::ReadOnly, const Params& params = {});
+  // A set over a statement whose text comes from outside and may only read: a query (SELECT, WITH,
+  // VALUES). Anything else, a statement that writes (RETURNING included), ATTACH, a PRAGMA, is refused
+  // with NotAQuery before it runs.
+  std::unique_ptr<Resultset> OpenQuery(std::string_view sql, CursorType type = CursorType::ForwardOnly,
+                                       const Params& params = {});
   // Convenience for a statement that yields one value (NULL when no row).
   Value Scalar(std::string_view sql, const Params& params = {});
   std::int64_t LastInsertRowId() const;
@@ -286,6 +292,8 @@ class Connection {
 
  private:
   Connection();
+  std::unique_ptr<Resultset> OpenSet(std::string_view sql, CursorType type, LockType lock, const Params& params,
+                                     bool queryOnly);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   friend class Resultset;

@@ -129,6 +129,14 @@ Value columnValue(sqlite3_stmt* stmt, int col);
 // The error for an engine failure: a busy database gets a message of its own, whatever the engine said.
 Error engineError(ErrorKind kind, std::string engineMessage, std::string_view sql, std::string table, int code);
 
+// A query, one that only reads the database and yields rows, is told in two steps. Its text begins with
+// SELECT, WITH or VALUES: asked before it is even prepared, since the engine applies some PRAGMAs while
+// it prepares them, and ATTACH, BEGIN and others pass its own test as read-only. Then, prepared, the
+// engine finds it writes nothing (a RETURNING clause of a WITH ... DELETE is caught here) and yields
+// columns, and it is no EXPLAIN.
+bool BeginsAsQuery(std::string_view sql);
+bool IsQuery(sqlite3_stmt* stmt);
+
 // The table an INSERT, UPDATE, DELETE or REPLACE statement writes, or "" when it cannot tell.
 std::string writtenTable(std::string_view sql);
 

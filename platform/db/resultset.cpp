@@ -696,6 +696,15 @@ bool Resultset::IsOpen() const { return impl_->open && impl_->conn->db != nullpt
 
 std::unique_ptr<Resultset> Connection::OpenResultset(std::string_view sql, CursorType type, LockType lock,
                                                      const Params& params) {
+  return OpenSet(sql, type, lock, params, false);
+}
+
+std::unique_ptr<Resultset> Connection::OpenQuery(std::string_view sql, CursorType type, const Params& params) {
+  return OpenSet(sql, type, LockType::ReadOnly, params, true);
+}
+
+std::unique_ptr<Resultset> Connection::OpenSet(std::string_view sql, CursorType type, LockType lock,
+                                               const Params& params, bool queryOnly) {
   auto state = impl_->state;
   auto m = std::make_unique<Resultset::Impl>();
   m->conn = state;
@@ -704,8 +713,12 @@ std::unique_ptr<Resultset> Connection::OpenResultset(std::string_view sql, Curso
   m->lock = lock;
   m->params = params;
   state->beforeStatement(sql);
+  const auto notAQuery = [&] { return Error(ErrorKind::NotAQuery, "the statement does more than read", std::string(sql)); };
+  if (queryOnly && !detail::BeginsAsQuery(sql)) throw notAQuery();
   m->stmt = state->acquire(sql);
   state->sets.push_back(m.get());  // from here on the set's own cleanup unregisters it
+  // Refused before the first step, which would run it.
+  if (queryOnly && !detail::IsQuery(m->stmt)) throw notAQuery();
   detail::bindAll(m->stmt, m->params, sql);
   if (!sqlite3_stmt_readonly(m->stmt)) state->drainSets(m.get());
   m->ncols = sqlite3_column_count(m->stmt);

@@ -241,6 +241,25 @@ TEST_F(WindowMembersTest, EveryPublicMemberAnswersAHostByNameWithItsArgumentType
                    com::DISP_E_BADINDEX);
          EXPECT_EQ(tooShort.Texts(), (std::vector<std::string>{"-"}));
        }},
+      {"GetOtherBillInfo reads and never writes: a statement that does more is answered False", kPurchase, 0,
+       nullptr,
+       [](T& t, IDispatch* w) {
+         const std::string attached = ::testing::TempDir() + "other-bill-info.db";
+         const std::string databases = t.Stored("SELECT COUNT(*) FROM pragma_database_list");
+         for (const std::string& statement :
+              {std::string("DELETE FROM Item WHERE lngItemID = ?1 RETURNING strItemCode"),
+               std::string("UPDATE Item SET strItemName = 'x' WHERE lngItemID = ?1 RETURNING strItemName"),
+               "ATTACH '" + attached + "' AS other", std::string("PRAGMA foreign_keys = OFF")}) {
+           TextArray texts(1, 1, "-");
+           EXPECT_FALSE(com::call(w, "GetOtherBillInfo", {Variant(statement), Variant(1), texts.ByRef(), Variant(2)})
+                            .toBool())
+               << statement;
+           EXPECT_EQ(texts.Texts(), std::vector<std::string>{"-"}) << statement;
+         }
+         EXPECT_EQ(t.Stored("SELECT strItemCode || '|' || strItemName FROM Item WHERE lngItemID = 2"), "A002|文件柜");
+         EXPECT_EQ(t.Stored("SELECT COUNT(*) FROM pragma_database_list"), databases) << "nothing attached";
+         EXPECT_EQ(t.Stored("PRAGMA foreign_keys"), "1");
+       }},
       {"ReCountQuantity counts a plan line from the orders", kPurchase, 0, nullptr,
        [](T& t, IDispatch* w) {
          t.connection->Execute("UPDATE PurchaseOrderDetail SET lngPurchasePlanDetailID = 1 WHERE lngPurchaseOrderDetailID = 12");

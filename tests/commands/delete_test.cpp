@@ -30,6 +30,11 @@ class DeleteTest : public CommandsTest {
     connection->Execute("UPDATE Item SET dblPOQuantity = dblPOQuantity + 5 WHERE lngItemID = 2");
   }
 
+  // Purchase order 1 no longer buys for sale order 1's chairs, so that the sale order may be deleted.
+  void FreeSaleOrder1() {
+    connection->Execute("UPDATE PurchaseOrderDetail SET lngOrderDetailID = 0 WHERE lngOrderDetailID = 1");
+  }
+
   // Everything a delete may touch, as text.
   std::string State() {
     return Rows("SELECT * FROM SaleOrder ORDER BY 1") + Rows("SELECT * FROM SaleOrderDetail ORDER BY 1") +
@@ -74,6 +79,7 @@ class DeleteTest : public CommandsTest {
 
 TEST_F(DeleteTest, ASaleOrderLeavesWithItsLinesLinksOnOrderQuantityAndNumber) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  FreeSaleOrder1();
   ShowSale(1);
   FrmSaleOrder& w = Sale();
   responder->answer(ui::vbYes);
@@ -105,6 +111,7 @@ TEST_F(DeleteTest, ASaleOrderLeavesWithItsLinesLinksOnOrderQuantityAndNumber) {
 
 TEST_F(DeleteTest, ASaleOrderDeleteIsAllOrNothingUnderEveryFailingStatement) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  FreeSaleOrder1();
   const std::string before = State();
   long k = 1;
   for (;; ++k) {
@@ -155,6 +162,7 @@ TEST_F(DeleteTest, APurchaseOrderGivesBackWhatItTookUnderEveryFailingStatement) 
 // the command ends normally. A busy database is named as such.
 TEST_F(DeleteTest, AReadThatFailsBeforeTheQuestionIsToldAndDeletesNothing) {
   connection->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1");
+  FreeSaleOrder1();
   const std::string before = State();
   struct Case {
     bool sale;
@@ -303,6 +311,42 @@ TEST_F(DeleteTest, DeletingLines) {
   EXPECT_EQ(Rows("SELECT dblOrderQuantity FROM AskPurchaseDetail"), "0\n");
   EXPECT_EQ(Rows("SELECT dblPOQuantity FROM Item WHERE lngItemID = 2"), "0\n");
   EXPECT_TRUE(purchase.Controller()->blnIsChanged);
+}
+
+// The purchase line menu's delete, each statement before its question made to fail in turn (the commit
+// of the item input left open first): the delete stops, the clerk is told why, and nothing is written.
+TEST_F(DeleteTest, AReadThatFailsBeforeTheLineDeletesQuestionIsTold) {
+  LinkPurchaseLine();
+  const std::string before = State();
+  const std::string question = "删除分录: 您确实要删除该条采购订单的分录吗？";
+  long k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE("statement " + std::to_string(k));
+    ASSERT_LT(k, 30) << "the delete never asked";
+    ShowPurchase(1);
+    FrmPurchaseOrder& w = Purchase();
+    in::clickCell(w.GrdCol, 3, 1);
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      return box.caption == "删除分录" && (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbNo) : std::nullopt;
+    });
+    Boxes();
+    bool fired = false;
+    {
+      db::fault::Plan plan(*connection, k);
+      LineMenu(w, "删除分录(&D)");
+      fired = plan.Fired();
+    }
+    responder->onBox(nullptr);
+    const std::vector<std::string> told = Boxes();
+    EXPECT_EQ(State(), before);
+    if (!fired) break;
+    w.Controller()->blnIsChanged = false;
+    // A read whose failure changes nothing of the delete may fail unseen: the question then comes.
+    if (!told.empty() && told.back() == question) continue;
+    ASSERT_EQ(told.size(), 1u) << "nothing was said";
+    EXPECT_NE(told.front().find("没有提交"), std::string::npos) << told.front();
+  }
+  EXPECT_GT(k, 3) << "reads came before the question";
 }
 
 }  // namespace

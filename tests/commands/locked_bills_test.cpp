@@ -12,6 +12,8 @@
 #include "commands/fixture.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
+#include "platform/com/dispatch.h"
+#include "platform/db/fault.h"
 #include "save/fixture.h"
 
 namespace commands_test {
@@ -131,11 +133,41 @@ class LockedBillsTest : public CommandsTest {
     ClickCell(w, row, G::colItem);
     LineMenu(w, "复制分录(&C)");
   }
+
+  // The stored bill of the kind put in the lock's state, as the window and the host do it where they can.
+  void PrepareLock(bool sale, int lock, host::Long id);
+  // The windows closed unchanged: the next showing loads them again, with the operator's rights as
+  // the company file now holds them.
+  void CloseWindows() {
+    for (BillWindow* w : {static_cast<BillWindow*>(FrmSaleOrder::DefaultIfCreated()),
+                          static_cast<BillWindow*>(FrmPurchaseOrder::DefaultIfCreated())})
+      if (w && w->Controller()) {
+        w->Controller()->InputCtrInvisible(false);
+        w->Controller()->blnIsChanged = false;
+        ui::Unload(*w);
+      }
+  }
+  // The company file as `from` holds it again, the windows closed first; the host's caches learn that
+  // the file changed.
+  void RestoreCompany(db::Connection& from) {
+    CloseWindows();
+    CopyDatabase(from, *connection);
+    connection->ExecuteScript("CREATE TEMP TABLE IF NOT EXISTS Restored (n); INSERT INTO Restored VALUES (1);");
+  }
 };
 
 // Void in the window and saved, void as stored by an earlier program (its lines still linked to the stock
-// documents that executed them), approved through the host's flow, a line executed by a stock document.
-enum class Lock { Void, StoredVoid, Approved, ExecutedLine };
+// documents that executed them), approved through the host's flow, a line executed by a stock document;
+// printed, shown to an operator who may not change printed bills; another operator's; its maker's, who
+// may no longer enter bills of its type; dated in a closed period.
+enum class Lock { Void, StoredVoid, Approved, ExecutedLine, PrintedNoRight, OtherMaker, NoEditRight, ClosedPeriod };
+constexpr unsigned Bit(Lock l) { return 1u << static_cast<unsigned>(l); }
+// The locks of the bill's own state, those and an executed line, and the locks of who looks at the bill
+// and when (the state's too).
+constexpr unsigned kStateLocks = Bit(Lock::Void) | Bit(Lock::StoredVoid) | Bit(Lock::Approved);
+constexpr unsigned kAnyLock = kStateLocks | Bit(Lock::ExecutedLine);
+constexpr unsigned kWhoAndWhen = kStateLocks | Bit(Lock::PrintedNoRight) | Bit(Lock::OtherMaker) |
+                                 Bit(Lock::NoEditRight) | Bit(Lock::ClosedPeriod);
 
 // What a path may change on a bill of each state: nothing, the to-print mark, or the lines' close marks
 // (an approved bill's lines may be closed; a void bill's may not).
@@ -143,144 +175,236 @@ enum class Allows { Nothing, PrintMark, CloseMarks };
 
 struct LockedPath {
   const char* name;
-  bool onAnyLock;  // also tried on an executed line of an open bill (the other paths change an open bill)
+  unsigned locks;  // the locks the path is tried on
   bool purchaseOnly;
   Allows allows;
   std::function<void(BillWindow& w)> act;
 };
 
 TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
+  // The bill's to-print mark changed, so that leaving the bill asks about it (when the bill takes the
+  // mark); `leave` asks for another bill, and the question is answered Cancel. The bill, still shown, is
+  // then tried as before the question: its void box, a note typed, its contract button.
+  const auto cancelled = [this](BillWindow& w, const std::function<void()>& leave) {
+    const host::Long id = w.Controller()->lngNowID;
+    Click(w.chkPrint(0));
+    responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+      if (box.caption == "修改单据") return ui::vbCancel;
+      return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+    });
+    const bool changed = w.Controller()->blnIsChanged;
+    leave();
+    AnswerYesToEveryQuestion();
+    if (!changed) return;  // the mark was refused, or written at once: nothing was asked, another bill is shown
+    ASSERT_EQ(w.Controller()->lngNowID, id) << "Cancel keeps the bill";
+    Click(w.chkPrint(1));
+    Click(w.lblMemo(1));
+    Type("改");
+    responder->reply("ContractChoice", w.Policy().IsPurchase() ? "102:104" : "1:1");
+    Click(w.cmdButton(w.Policy().load.linePickingButtons.back()));
+  };
   const LockedPath paths[] = {
-      {"typing the item", true, false, Allows::Nothing, [this](BillWindow& w) { TypeCell(w, 1, G::colItem, "A001"); }},
-      {"typing the quantity", false, false, Allows::Nothing, [this](BillWindow& w) { TypeCell(w, 1, G::colQuantity, "9"); }},
-      {"typing the note", false, false, Allows::Nothing,
+      {"typing the item", kAnyLock, false, Allows::Nothing, [this](BillWindow& w) { TypeCell(w, 1, G::colItem, "A001"); }},
+      {"typing the quantity", kStateLocks, false, Allows::Nothing, [this](BillWindow& w) { TypeCell(w, 1, G::colQuantity, "9"); }},
+      {"typing the note", kStateLocks, false, Allows::Nothing,
        [this](BillWindow& w) {
          Click(w.lblMemo(1));
          Type("改");
        }},
-      {"bill menu, then pasting a line", true, false, Allows::Nothing,
+      {"bill menu, then pasting a line", kAnyLock, false, Allows::Nothing,
        [this](BillWindow& w) {
          BillMenu(w);
          CopyLine(w, 2);
          ClickCell(w, 1, G::colItem);
          ChooseLine(w, "粘贴分录(&P)", 4);
        }},
-      {"line menu: insert", false, false, Allows::Nothing,
+      {"line menu: insert", kStateLocks, false, Allows::Nothing,
        [this](BillWindow& w) {
          ClickCell(w, 1, G::colItem);
          ChooseLine(w, "插入分录(&I)", 0);
          TypeCell(w, 1, G::colItem, "A001");
        }},
-      {"line menu: delete", true, false, Allows::Nothing,
+      {"line menu: delete", kAnyLock | Bit(Lock::ClosedPeriod), false, Allows::Nothing,
        [this](BillWindow& w) {
          ClickCell(w, 1, G::colItem);
          ChooseLine(w, "删除分录(&D)", 1);
        }},
-      {"host menu: insert line", false, false, Allows::Nothing,
+      {"host menu: insert line", kStateLocks, false, Allows::Nothing,
        [this](BillWindow& w) {
          ClickCell(w, 1, G::colItem);
          ChooseHost(w, "mnuEditInsLine", MainCommand::EditInsLine);
          TypeCell(w, 1, G::colItem, "A001");
        }},
-      {"host menu: delete line", true, false, Allows::Nothing,
+      {"host menu: delete line", kAnyLock, false, Allows::Nothing,
        [this](BillWindow& w) {
          ClickCell(w, 1, G::colItem);
          ChooseHost(w, "mnuEditDelLine", MainCommand::EditDelLine);
        }},
-      {"host menu: void", false, false, Allows::Nothing,
+      {"host menu: void", kStateLocks, false, Allows::Nothing,
        [this](BillWindow& w) { ChooseHost(w, "mnuEditInActive", MainCommand::EditInActive); }},
-      {"void box", false, false, Allows::Nothing, [this](BillWindow& w) { Click(w.chkPrint(1)); }},
-      {"pasting the bill", true, false, Allows::Nothing,
+      {"void box", kWhoAndWhen, false, Allows::Nothing, [this](BillWindow& w) { Click(w.chkPrint(1)); }},
+      {"pasting the bill", kAnyLock, false, Allows::Nothing,
        [this](BillWindow& w) {
          BillMenu(w, "复制单据(&C)");
          ChooseBill(w, "粘贴单据(&P)", brennick::BillMenuEntry::PasteBill);
        }},
-      {"typing the source order", true, true, Allows::Nothing,
+      {"typing the source order", kAnyLock, true, Allows::Nothing,
        [this](BillWindow& w) { TypeCell(w, 1, G::colSourceBillNo, "1"); }},
-      {"choosing the sale-order lines", true, true, Allows::Nothing,
+      {"choosing the sale-order lines", kAnyLock | kWhoAndWhen, true, Allows::Nothing,
        [this](BillWindow& w) {
-         ui::CommandButton& choose = w.cmdButton(13);
          responder->reply("SaleOrderLines", "");  // none chosen
-         Click(choose);
+         Click(w.cmdButton(13));
        }},
-      {"to-print box", true, false, Allows::PrintMark, [this](BillWindow& w) { Click(w.chkPrint(0)); }},
-      {"host menu: to print", true, false, Allows::PrintMark,
+      {"the contract button", kWhoAndWhen, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         responder->reply("ContractChoice", w.Policy().IsPurchase() ? "102:104" : "1:1");
+         Click(w.cmdButton(w.Policy().load.linePickingButtons.back()));
+       }},
+      // An approved bill's button takes its approval back, as its maker may.
+      {"the approval button", kWhoAndWhen & ~Bit(Lock::Approved), false, Allows::Nothing,
+       [this](BillWindow& w) { Click(w.cmdButton(w.Policy().approvalButton)); }},
+      {"the window object's members", kWhoAndWhen, false, Allows::Nothing,
+       [this](BillWindow& w) {
+         com::Variant other = com::call(object.get(), "NewBillFrom", {com::Variant(w.Policy().receiptType)});
+         com::IDispatch* o = other.toDispatch().get();
+         com::call(o, "ShowAOldBill", {com::Variant(w.Controller()->lngNowID)});
+         com::call(o, "InsertARow", {com::Variant(true)});
+         com::call(o, "WriteGrd", {com::Variant("9"), com::Variant(1), com::Variant(G::colQuantity)});
+         com::call(o, "blnDeleteARow", {com::Variant(2)});
+         if (!w.Policy().IsPurchase())
+           com::call(o, "Calculate", {com::Variant(1), com::Variant(G::colQuantity), com::Variant(false),
+                                      com::Variant(false), com::Variant(false)});
+         com::call(o, "SaveBill");
+         com::call(o, "Unload");
+         Pump();
+       }},
+      // The to-print mark changes the bill, so that a new bill or the next one asks about it; Cancel keeps
+      // the bill as it was, locks included.
+      {"to-print box, a new bill asked for and cancelled", kWhoAndWhen, false, Allows::PrintMark,
+       [this, cancelled](BillWindow& w) { cancelled(w, [this] { HostMenu("mnuEditNew"); }); }},
+      {"to-print box, another stored bill asked for by the host and cancelled", kWhoAndWhen, false, Allows::PrintMark,
+       [this, cancelled](BillWindow& w) {
+         const bool sale = !w.Policy().IsPurchase();
+         const host::Long other = sale ? (w.Controller()->lngNowID == 2 ? 1 : 2) : 21;
+         cancelled(w, [&] {
+           if (sale)
+             ShowSale(other);
+           else
+             ShowPurchase(other);
+         });
+       }},
+      {"to-print box", kAnyLock, false, Allows::PrintMark, [this](BillWindow& w) { Click(w.chkPrint(0)); }},
+      {"host menu: to print", kAnyLock, false, Allows::PrintMark,
        [this](BillWindow& w) { ChooseHost(w, "mnuEditShowAll", MainCommand::EditShowAll); }},
-      {"close box", true, false, Allows::CloseMarks, [this](BillWindow& w) { Click(w.chkPrint(2)); }},
+      {"close box", kAnyLock, false, Allows::CloseMarks, [this](BillWindow& w) { Click(w.chkPrint(2)); }},
   };
+  const char* const names[] = {"void", "stored void", "approved", "executed line", "printed, no right to change it",
+                               "another maker's", "its maker without the edit right", "closed period"};
   auto expected = db::Connection::Open(":memory:");
+  auto prepared = db::Connection::Open(":memory:");
   bool first = true;
   for (const bool sale : {true, false}) {
-    for (const Lock lock : {Lock::Void, Lock::StoredVoid, Lock::Approved, Lock::ExecutedLine}) {
+    const char* kind = sale ? "sale order" : "purchase order";
+    const char* head = sale ? "SaleOrder" : "PurchaseOrder";
+    const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    for (const Lock lock : {Lock::Void, Lock::StoredVoid, Lock::Approved, Lock::ExecutedLine, Lock::PrintedNoRight,
+                            Lock::OtherMaker, Lock::NoEditRight, Lock::ClosedPeriod}) {
+      // Each lock on a company of its own, made ready once; each path starts from it.
+      if (!first) {
+        TearDown();
+        SetUp();
+      }
+      first = false;
+      const host::Long id = lock == Lock::StoredVoid ? 1 : MakeBill(sale);
+      PrepareLock(sale, static_cast<int>(lock), id);
+      CopyDatabase(*connection, *prepared);
+      bool firstPath = true;
       for (const LockedPath& p : paths) {
-        if ((lock == Lock::ExecutedLine && !p.onAnyLock) || (sale && p.purchaseOnly)) continue;
-        const char* kind = sale ? "sale order" : "purchase order";
-        const char* state = lock == Lock::Void           ? "void"
-                            : lock == Lock::StoredVoid   ? "stored void"
-                            : lock == Lock::Approved     ? "approved"
-                                                         : "executed line";
-        SCOPED_TRACE(std::string(kind) + ", " + state + " / " + p.name);
-        // Each case on a company of its own.
-        if (!first) {
-          TearDown();
-          SetUp();
-        }
-        first = false;
-        // The demo's first bill of each kind: a delivered (received) line, on-order quantities counted.
-        const host::Long id = lock == Lock::StoredVoid ? 1 : MakeBill(sale);
-        const char* head = sale ? "SaleOrder" : "PurchaseOrder";
-        const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
-        BillWindow* shown = nullptr;
-        switch (lock) {
-          case Lock::Void: {
-            // Voided in the window and saved with the host's save command, which closes the window.
-            BillWindow& w = Show(sale, id);
-            Click(w.chkPrint(1));
-            ASSERT_EQ(w.chkPrint(1).Value(), 1);
-            in::press(ui::key::Return, ui::CtrlMask);
-            Pump();
-            ASSERT_EQ(Count(std::string("SELECT blnIsVoid FROM ") + head + " WHERE " + key + " = ?1", {id}), 1);
-            break;
-          }
-          case Lock::StoredVoid:
-            connection->Execute(std::string("UPDATE ") + head + " SET blnIsVoid = 1, bytStatus = 0 WHERE " + key + " = 1");
-            break;
-          case Lock::Approved: {
-            // Submitted with the window's button, approved by the host's approver.
-            BillWindow& w = Show(sale, id);
-            const int button = w.Policy().approvalButton;
-            w.cmdButton(button).Visible(true);  // the purchase window keeps it hidden as designed
-            Click(w.cmdButton(button));
-            ASSERT_TRUE(host->FlowObject().Approve(w.Policy().receiptType, id));
-            ui::Unload(w);
-            break;
-          }
-          case Lock::ExecutedLine:
-            // A delivery (or a receipt) of the first line.
-            connection->Execute("INSERT INTO ItemActivity VALUES (900, ?1, 0, '2026-03-20', 'ST', 900, 1, 1, 0)",
-                                {sale ? 13 : 2});
-            connection->Execute(
-                "INSERT INTO ItemActivityDetail (lngActivityDetailID, lngActivityID, lngOrderDetailID, lngItemID, "
-                "lngUnitID, dblQuantity) VALUES (900, 900, ?1, 2, 1, 1)",
-                {LineID(sale, id, 1)});
-            break;
-        }
+        if (!(p.locks & Bit(lock)) || (sale && p.purchaseOnly)) continue;
+        SCOPED_TRACE(std::string(kind) + ", " + names[static_cast<int>(lock)] + " / " + p.name);
+        if (firstPath)
+          CloseWindows();
+        else
+          RestoreCompany(*prepared);
+        firstPath = false;
         BillWindow& w = Show(sale, id);
-        shown = &w;
         ASSERT_EQ(w.Controller()->lngNowID, id);
         CopyDatabase(*connection, *expected);
         p.act(w);
         in::press(ui::key::Return, ui::CtrlMask);  // the host's save command
         Pump();
-        if (p.allows == Allows::PrintMark)
-          expected->Execute(std::string("UPDATE ") + head + " SET blnIsPrint = 1 WHERE " + key + " = ?1", {id});
+        // Another operator's purchase order takes not even its to-print mark.
+        const bool takesPrintMark = !(lock == Lock::OtherMaker && !sale);
+        if (p.allows == Allows::PrintMark && takesPrintMark)
+          expected->Execute(std::string("UPDATE ") + head + " SET blnIsPrint = 1 - blnIsPrint WHERE " + key + " = ?1", {id});
         if (p.allows == Allows::CloseMarks && lock != Lock::Void && lock != Lock::StoredVoid)
           expected->Execute(std::string("UPDATE ") + head + "Detail SET blnIsClose = 1 WHERE " + key + " = ?1", {id});
         const std::string changes = Changes(*expected, *connection);
         EXPECT_TRUE(changes.empty()) << changes;
-        (void)shown;
       }
     }
+  }
+}
+
+void LockedBillsTest::PrepareLock(bool sale, int lockNumber, host::Long id) {
+  const Lock lock = static_cast<Lock>(lockNumber);
+  const std::string head = sale ? "SaleOrder" : "PurchaseOrder";
+  const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+  const std::string bill = "UPDATE " + head + " SET {} WHERE " + key + " = " + std::to_string(id);
+  const auto set = [&](const std::string& what) { connection->Execute(std::string(bill).replace(bill.find("{}"), 2, what)); };
+  // Operator 1 without the right to everything: the data rights a bill's save needs, the view rights and
+  // those named.
+  const auto rightsOf1 = [&](const std::string& rights) {
+    connection->ExecuteScript("DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorDataRight "
+                              "(lngOperatorID, lngListType, lngEntryID) VALUES (1, 2, 0), (1, 3, 0), (1, 4, 0), (1, 17, 0), "
+                              "(1, 55, 0); INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (1, 5002), "
+                              "(1, 5004), (1, 1214), (1, 5102), (1, 5104), (1, 1200)" + rights + ";");
+  };
+  switch (lock) {
+    case Lock::Void: {
+      // Voided in the window and saved with the host's save command, which closes the window.
+      BillWindow& w = Show(sale, id);
+      Click(w.chkPrint(1));
+      ASSERT_EQ(w.chkPrint(1).Value(), 1);
+      in::press(ui::key::Return, ui::CtrlMask);
+      Pump();
+      ASSERT_EQ(Count("SELECT blnIsVoid FROM " + head + " WHERE " + key + " = ?1", {id}), 1);
+      break;
+    }
+    case Lock::StoredVoid:
+      set("blnIsVoid = 1, bytStatus = 0");
+      break;
+    case Lock::Approved: {
+      // Submitted with the window's button, approved by the host's approver.
+      BillWindow& w = Show(sale, id);
+      const int button = w.Policy().approvalButton;
+      w.cmdButton(button).Visible(true);  // the purchase window keeps it hidden as designed
+      Click(w.cmdButton(button));
+      ASSERT_TRUE(host->FlowObject().Approve(w.Policy().receiptType, id));
+      ui::Unload(w);
+      break;
+    }
+    case Lock::ExecutedLine:
+      // A delivery (or a receipt) of the first line.
+      connection->Execute("INSERT INTO ItemActivity VALUES (900, ?1, 0, '2026-03-20', 'ST', 900, 1, 1, 0)", {sale ? 13 : 2});
+      connection->Execute(
+          "INSERT INTO ItemActivityDetail (lngActivityDetailID, lngActivityID, lngOrderDetailID, lngItemID, "
+          "lngUnitID, dblQuantity) VALUES (900, 900, ?1, 2, 1, 1)",
+          {LineID(sale, id, 1)});
+      break;
+    case Lock::PrintedNoRight:
+      set("blnIsPrinted = 1");
+      rightsOf1(", (1, 5001), (1, 5101)");
+      break;
+    case Lock::OtherMaker:
+      set("lngOperatorID = 2");
+      break;
+    case Lock::NoEditRight:
+      rightsOf1("");
+      break;
+    case Lock::ClosedPeriod:
+      set("strDate = '2026-02-20', bytPeriod = 2");
+      break;
   }
 }
 
@@ -340,21 +464,24 @@ TEST_F(LockedBillsTest, PastingOverAnExecutedLineIsRefusedWithItsMessage) {
   }
 }
 
-// Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box. Whichever way the
-// bill is then to be saved, the save is refused with a message: nothing is written, the window stays on
-// the bill, and success is never reported while nothing was written.
-TEST_F(LockedBillsTest, ASaveBySomeoneOtherThanTheMakerIsRefusedWithAMessage) {
+// Sale order 2 is operator 2's; operator 1 may look at it and tick its to-print box, all the bill takes
+// of him. Whichever way he leaves it or prints it, that mark is saved alone: nothing is refused, and
+// nothing keeps him on the bill.
+TEST_F(LockedBillsTest, AnotherMakersBillSavesItsToPrintMarkAloneFromEveryWayOut) {
   struct Way {
     const char* name;
     std::function<void(BillWindow&)> save;
+    bool leaves;  // the window no longer shows the bill
   };
   const Way ways[] = {
-      {"the host's save command", [](BillWindow&) { in::press(ui::key::Return, ui::CtrlMask); }},
-      {"the next bill", [this](BillWindow& w) { Click(w.cmdButton(0)); }},
-      {"the unload question", [](BillWindow& w) { ui::Unload(w); }},
+      {"the host's save command", [](BillWindow&) { in::press(ui::key::Return, ui::CtrlMask); }, true},
+      {"the next bill", [this](BillWindow& w) { Click(w.cmdButton(0)); }, true},
+      {"the unload question", [](BillWindow& w) { ui::Unload(w); }, true},
+      {"the print button", [this](BillWindow& w) { Click(w.cmdButton(w.Policy().printButton)); }, false},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
+    connection->Execute("UPDATE SaleOrder SET blnIsPrint = 1, blnIsPrinted = 0 WHERE lngSaleOrderID = 2");
     BillWindow& w = Show(true, 2);
     ASSERT_EQ(w.lblMemo(3).Tag(), "2");
     Click(w.chkPrint(0));
@@ -362,12 +489,48 @@ TEST_F(LockedBillsTest, ASaveBySomeoneOtherThanTheMakerIsRefusedWithAMessage) {
     responder->clearRecords();
     way.save(w);
     Pump();
-    ASSERT_FALSE(responder->boxes().empty());
-    EXPECT_EQ(responder->boxes().back().text, "本单据不是您制作的，不能保存！");
-    EXPECT_TRUE(w.IsLoaded() && w.Visible());
-    EXPECT_EQ(w.Controller()->lngNowID, 2);
-    EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2"), 1) << "as stored";
-    w.Controller()->blnIsChanged = false;
+    for (const auto& box : responder->boxes()) EXPECT_EQ(box.text.find("不能"), std::string::npos) << box.text;
+    EXPECT_EQ(Count("SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2"), 0) << "the mark, saved";
+    EXPECT_EQ(!w.IsLoaded() || w.Controller()->lngNowID != 2, way.leaves);
+    if (w.IsLoaded()) {
+      EXPECT_FALSE(w.Controller()->blnIsChanged);
+    }
+  }
+}
+
+// A click on a box whose work cannot be done, a read failing on the way, is told, and the box shows what
+// it showed before: each statement of each box's click made to fail in turn, until the click gets as far
+// as the void's question or through. Nothing is written, and nothing reaches the host's event.
+TEST_F(LockedBillsTest, ABoxWhoseClickFailsShowsItsOldValueAndSaysWhy) {
+  for (const int index : {0, 1, 2}) {
+    long k = 1;
+    for (;; ++k) {
+      SCOPED_TRACE("box " + std::to_string(index) + ", statement " + std::to_string(k));
+      ASSERT_LT(k, 40) << "the click never got through";
+      BillWindow& w = Show(false, 1);
+      ui::CheckBox& box = w.chkPrint(index);
+      const int before = box.Value();
+      const auto stored = Everything(*connection);
+      responder->onBox([](const ui::BoxRecord& b) -> std::optional<int> {
+        return b.caption == "作废单据" ? std::optional<int>(ui::vbNo) : std::nullopt;
+      });
+      Boxes();
+      bool fired = false;
+      {
+        db::fault::Plan plan(*connection, k);
+        EXPECT_NO_THROW(Click(box));
+        fired = plan.Fired();
+      }
+      responder->onBox(nullptr);
+      const std::vector<std::string> told = Boxes();
+      EXPECT_TRUE(Differences(stored, Everything(*connection)).empty());
+      if (!fired) break;
+      EXPECT_EQ(box.Value(), before);
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told.front().rfind("修改单据: 单据没有改变：", 0), 0u) << told.front();
+      w.Controller()->blnIsChanged = false;
+    }
+    EXPECT_GT(k, 1) << "box " << index << ": a read came before the click's work";
   }
 }
 

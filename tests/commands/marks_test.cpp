@@ -134,28 +134,26 @@ namespace commands_test {
 namespace {
 
 // Purchase order 22 is dated in February, a closed period; so is sale order 1 once its date is moved
-// there (and its approval taken back) in the stored data. Each mark is written at once; a line deleted
-// from the purchase window afterwards, or the bill deleted with the host's command, then goes. A window
-// that was behind (someone else saved the bill meanwhile) writes the mark and stays behind: its delete
-// is still refused.
+// there (and its approval taken back, and purchase order 1 no longer buying for it) in the stored data. Each mark is written at once; the bill deleted
+// with the host's command afterwards then goes (its lines take nothing in a closed period, a delete of
+// one among them: LockedBillsTest). A window that was behind (someone else saved the bill meanwhile)
+// writes the mark and stays behind: its delete is still refused.
 TEST_F(MarksTest, AMarkWrittenAtOnceInAClosedPeriodIsNoOneElsesChange) {
-  connection->Execute(
-      "UPDATE SaleOrder SET strDate = '2026-02-20', bytPeriod = 2, bytStatus = 0 WHERE lngSaleOrderID = 1");
+  // Sale order 1 moved to February, and purchase order 1 buying for it no longer, so that it may go.
+  const auto prepare = [this] {
+    connection->Execute(
+        "UPDATE SaleOrder SET strDate = '2026-02-20', bytPeriod = 2, bytStatus = 0 WHERE lngSaleOrderID = 1");
+    connection->Execute("UPDATE PurchaseOrderDetail SET lngOrderDetailID = 0 WHERE lngOrderDetailID = 1");
+  };
+  prepare();
   struct Delete {
     const char* name;
-    bool purchaseOnly;
     std::function<void(BillWindow&)> act;
     const char* gone;  // what is no longer stored afterwards; {H}/{K} replaced
     const char* refusal;
   };
   const Delete deletes[] = {
-      {"the line menu's delete of line 2", true,
-       [this](BillWindow& w) {
-         ClickCell(w, 2, G::colItem);
-         LineMenu(w, "删除分录(&D)");
-       },
-       "SELECT COUNT(*) FROM {H}Detail WHERE {K} = ?1 AND lngRowID = 2", "删除分录: 本单据已被他人修改，不能删除分录！"},
-      {"the host's delete of the bill", false, [this](BillWindow&) { HostMenu("mnuEditDel"); },
+      {"the host's delete of the bill", [this](BillWindow&) { HostMenu("mnuEditDel"); },
        "SELECT COUNT(*) FROM {H} WHERE {K} = ?1", "删除单据: 本单据已被他人修改，不能删除！"},
   };
   bool first = true;
@@ -165,14 +163,12 @@ TEST_F(MarksTest, AMarkWrittenAtOnceInAClosedPeriodIsNoOneElsesChange) {
       if (std::string(change.name) == "the host's to-print command") continue;  // the same box as its click
       for (const Delete& del : deletes) {
         for (const bool behind : {false, true}) {
-          if (sale && del.purchaseOnly) continue;
           SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + change.name + " / " + del.name +
                        (behind ? " / the window behind" : ""));
           if (!first) {
             TearDown();
             SetUp();
-            connection->Execute(
-                "UPDATE SaleOrder SET strDate = '2026-02-20', bytPeriod = 2, bytStatus = 0 WHERE lngSaleOrderID = 1");
+            prepare();
           }
           first = false;
           Show(sale, id);

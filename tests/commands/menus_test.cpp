@@ -27,8 +27,9 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
        0, 0, 0, 1, 1, 1, 1, "申请审批(&S)", 1, 0, 0},
       {"stored, own", false, [this] { ShowPurchase(1); },
        1, 1, 1, 1, 1, 1, 1, "申请审批(&S)", 1, 1, 1},
+      // Only a bill that takes any change is submitted for approval: not another maker's.
       {"another maker's", true, [this] { ShowSale(2); },
-       0, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 1, 0, 0},
+       0, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 0},
       {"in approval", false,
        [this] {
          connection->Execute("UPDATE PurchaseOrder SET bytStatus = 1 WHERE lngPurchaseOrderID = 1");
@@ -53,7 +54,7 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
          Login(2);
          ShowPurchase(1);
        },
-       1, 1, 0, 0, 0, 0, 0, "申请审批(&S)", 1, 0, 0},
+       1, 1, 0, 0, 0, 0, 0, "申请审批(&S)", 0, 0, 0},
       {"no edit right", false,
        [this] {
          connection->Execute("INSERT INTO OperatorRight VALUES (2, 5102), (2, 1200)");

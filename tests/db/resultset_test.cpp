@@ -388,4 +388,32 @@ TEST_F(Resultsets, UseAfterCloseIsAnErrorNotACrash) {
   expectError(ErrorKind::Closed, [&] { (void)open->RowCount(); });
 }
 
+// A statement whose text comes from outside is opened only when it only reads: whatever else it is, it is
+// refused before it runs, and the database stays as it was.
+TEST_F(Resultsets, AQueryFromOutsideOnlyReads) {
+  const auto foreignKeys = c->Scalar("PRAGMA foreign_keys").toLong();
+  for (const char* query : {"SELECT strUnitName FROM Unit WHERE lngUnitID = ?1",
+                            "  /* the name */ WITH u AS (SELECT * FROM Unit) SELECT strUnitName FROM u WHERE lngUnitID = ?1",
+                            "VALUES ('个', ?1)"}) {
+    auto rs = c->OpenQuery(query, CursorType::Static, {1});
+    ASSERT_FALSE(rs->IsEOF()) << query;
+    EXPECT_EQ(rs->operator[](0).toText(), "个") << query;
+  }
+  const std::string other = ::testing::TempDir() + "attached.db";
+  for (const std::string& statement :
+       {std::string("DELETE FROM Unit RETURNING strUnitName"), std::string("UPDATE Unit SET dblFactor = 0 RETURNING *"),
+        std::string("INSERT INTO Note VALUES ('k', 'v') RETURNING strKey"),
+        std::string("WITH u AS (SELECT 1) DELETE FROM Line RETURNING lngLineID"), "ATTACH '" + other + "' AS other",
+        std::string("PRAGMA foreign_keys = OFF"), std::string("PRAGMA optimize"), std::string("BEGIN"),
+        std::string("EXPLAIN DELETE FROM Unit"), std::string("DELETE FROM Unit")}) {
+    SCOPED_TRACE(statement);
+    expectError(ErrorKind::NotAQuery, [&] { c->OpenQuery(statement, CursorType::Static); });
+  }
+  EXPECT_FALSE(c->InTransaction());
+  EXPECT_EQ(c->Scalar("SELECT COUNT(*) || '/' || SUM(dblFactor) FROM Unit").toText(), "3/13.0");
+  EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM Note").toLong(), 0);
+  EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM pragma_database_list").toLong(), 1) << "nothing attached";
+  EXPECT_EQ(c->Scalar("PRAGMA foreign_keys").toLong(), foreignKeys);
+}
+
 }  // namespace

@@ -277,6 +277,10 @@ TEST_F(DemoTest, EveryCommandSaysWhatCameOfItAndWhyNot) {
        "The pop-up menu offers \"删除分录(&D)\" disabled: nothing happened (the bill was made by 王会计, and the demo "
        "works as 管理员 (operator 1))\n"},
       {"sale:1", "void", "The void box 作废 is disabled: nothing happened (the bill is 已审批)\n"},
+      // A closed period takes no void: the box is disabled, and the bill is shown as stored.
+      {"purchase:21", "void",
+       "The void box 作废 is disabled: nothing happened (its date 2026-02-26 lies in a closed period)\nNow shown: "
+       "number CG0001, status 未审批, V001 天津钢铁供应公司, 2 lines\nNothing was saved to the file.\n"},
       {"sale:2", "flow-info", "The approval flow's button is disabled: nothing happened (the bill was made by 王会计"},
       {"sale:2", "approve", "not in approval: submit it first with --command approval\n"},
       {"purchase:1", "copy-paste",

@@ -135,13 +135,14 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
   ASSERT_EQ(CellPlace(w), "1,10");
   auto* list = dynamic_cast<refhost::ReceiptListControl*>(w.recList());
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->Rows().size(), 3u) << "the open sale-order lines";
-  // F4 drops the list; the person picks the first line of XS0001 by its text.
+  // XS0001's chairs are taken for good by purchase order 1: a new order is not offered them.
+  ASSERT_EQ(list->Rows().size(), 2u) << "the open sale-order lines no other order took";
+  // F4 drops the list; the person picks the first line offered of XS0001 by its text.
   responder->reply("ReceiptList", "2026-03-10 XS0001");
   input::press(key::F4);
   Pump();
   Tab();
-  EXPECT_EQ(RowText(w, 1, {G::colItem, G::colSourceDetailID}), "A001 办公椅 人体工学款|1");
+  EXPECT_EQ(RowText(w, 1, {G::colItem, G::colSourceDetailID}), "A002 文件柜 四门钢制|2");
   EXPECT_NE(Shown(w, 1, G::colSourceBillNo), "");
   // A new line opens empty, not showing the line above's item; its sale-order line is typed.
   ClickCell(w, 1, G::colItem);
@@ -149,16 +150,16 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
   EXPECT_EQ(w.refInput(2).Text(), "");
   ClickCell(w, 2, G::colSourceBillNo);
   ASSERT_EQ(CellPlace(w), "2,10");
-  Type("2");  // the line ID typed chooses it too
+  Type("3");  // the line ID typed chooses it too
   Tab();
-  EXPECT_EQ(RowText(w, 2, {G::colItem, G::colSourceDetailID}), "A002 文件柜 四门钢制|2");
+  EXPECT_EQ(RowText(w, 2, {G::colItem, G::colSourceDetailID}), "B001 冷轧钢板 1.0mm|3");
   // A copy pasted into a new line is a line of its own.
   ClickCell(w, 1, G::colItem);
   LineMenu(w, "复制分录(&C)");
   ClickCell(w, 2, G::colItem);
   input::press(key::Down);
   LineMenu(w, "粘贴分录(&P)");
-  EXPECT_EQ(RowText(w, 3, {G::colItem, G::colSourceDetailID, G::colSourceBillNo, G::colSourceMark}), "A001 办公椅 人体工学款|||");
+  EXPECT_EQ(RowText(w, 3, {G::colItem, G::colSourceDetailID, G::colSourceBillNo, G::colSourceMark}), "A002 文件柜 四门钢制|||");
 }
 
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {

@@ -133,9 +133,16 @@ TEST_F(Lines, SalePricesByQuantity) {
 
 TEST_F(Lines, SaleOrderLinesAPurchaseLineMayTake) {
   host::CustomIDs none{};
-  auto all = rules().QuerySourceLines("采购订单选择销售订单", none, 1, true, 0, 0, 0, 0, 0, 0, 1, "", 0);
+  // Line 1 is taken for good by purchase order 1: a new purchase order is not offered it, as the line
+  // dialog offers it not; purchase order 1 itself is.
+  auto fresh = rules().QuerySourceLines("采购订单选择销售订单", none, 1, true, 0, 0, 0, 0, 0, 0, 1, "", 0);
+  const auto offered = Rows(*fresh);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0][1], "2");
+  EXPECT_EQ(offered[1][1], "3");
+  auto all = rules().QuerySourceLines("采购订单选择销售订单", none, 1, true, 0, 0, 1, 0, 0, 0, 1, "", 0);
   const auto rows = Rows(*all);
-  ASSERT_EQ(rows.size(), 3u);  // lines 1, 2 and 3 are open
+  ASSERT_EQ(rows.size(), 3u);  // lines 1, 2 and 3 are open to purchase order 1
   EXPECT_EQ(rows[0][1], "1");
   EXPECT_EQ(rows[0][2], "2026-03-10 XS0001");
   EXPECT_EQ(rows[0][3], "A001 办公椅 人体工学款");
@@ -144,8 +151,8 @@ TEST_F(Lines, SaleOrderLinesAPurchaseLineMayTake) {
   EXPECT_EQ(txt_number(rows[2][5]), 2000.0);  // kilograms, the line's unit
 
   host::CustomIDs black{1, 0, 0, 0, 0, 0}, grey{2, 0, 0, 0, 0, 0};
-  EXPECT_EQ(Rows(*rules().QuerySourceLines("", black, 1, true, 1, 0, 0, 0, 0, 0, 1, "", 0)).size(), 1u);
-  EXPECT_EQ(Rows(*rules().QuerySourceLines("", grey, 1, true, 1, 0, 0, 0, 0, 0, 1, "", 0)).size(), 0u);
+  EXPECT_EQ(Rows(*rules().QuerySourceLines("", black, 1, true, 1, 0, 1, 0, 0, 0, 1, "", 0)).size(), 1u);
+  EXPECT_EQ(Rows(*rules().QuerySourceLines("", grey, 1, true, 1, 0, 1, 0, 0, 0, 1, "", 0)).size(), 0u);
   EXPECT_EQ(Rows(*rules().QuerySourceLines("", none, 1, true, 2, 2, 1, 0, 0, 2, 0, "", 0)).size(), 1u);
   // A line delivered in full, closed, or on a void bill is no longer open.
   connection->Execute("UPDATE SaleOrderDetail SET dblSendQuantity = dblQuantity WHERE lngSaleOrderDetailID = 1");

@@ -17,6 +17,32 @@ std::size_t Times(const std::string& text, const std::string& part) {
 
 class ScriptFileTest : public ScriptTest {
  protected:
+  // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by
+  // `prepare` (statements, or empty), with what the database then holds and how often the demo said a
+  // text.
+  struct MendedFault {
+    const char* file;
+    const char* show;
+    std::string prepare;
+    const char* query;
+    const char* stored;
+    const char* said;  // said exactly `times` times
+    std::size_t times;
+  };
+  void RunMended(const MendedFault& c) {
+    SCOPED_TRACE(c.file);
+    database = (folder / (std::string(c.file) + ".db")).string();
+    if (!c.prepare.empty()) {
+      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+      db::Connection::Open(database)->ExecuteScript(c.prepare);
+    }
+    const DemoRun run = RunFile(c.file, c.show);
+    EXPECT_EQ(run.status, 0) << Said(run);
+    EXPECT_FALSE(Has(run.out, "The window stays open.")) << Said(run);
+    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
+    EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
+  }
+
   // Runs the file on the bill KIND:ID.
   DemoRun RunFile(const std::string& name, const std::string& show, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{database, "--show", show, "--script", ScriptFile(name).string()};
@@ -171,10 +197,10 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
        "SELECT blnIsPrint || '|' || bytStatus || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 "
        "AND blnIsClose = 0) FROM SaleOrder WHERE lngSaleOrderID = 1",
        "1|2|2"},
-      // In a closed period the close box's marks go at once, and the line is then deleted from the window.
+      // In a closed period the close box's marks go at once, and the bill takes nothing else.
       {"closed_period_marks.script", "purchase:22",
        "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
-       "1:1"},
+       "1:1,2:1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -189,42 +215,34 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
 // that showed it, on a fresh company (made ready by `prepare` first), with what the database then holds
 // and how often the demo said a text.
 TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) {
-  const struct {
-    const char* file;
-    const char* show;
-    const char* prepare;  // run on the company before the script, or nullptr
-    const char* query;
-    const char* stored;
-    const char* said;  // said exactly `times` times
-    std::size_t times;
-  } cases[] = {
+  const MendedFault cases[] = {
       // Refused on Enter and once more on closing; No closes the window, its number given back.
-      {"refused_date_on_close.script", "sale:new", nullptr,
+      {"refused_date_on_close.script", "sale:new", "",
        "SELECT COUNT(*) FROM ReceiptNumber WHERE bytState = 1", "0", "日期格式非法，请重新输入！", 2},
       // The proposal's No drops the typed bill; the new bill shown after it keeps no number on closing.
-      {"proposal_after_no.script", "purchase:new", nullptr,
+      {"proposal_after_no.script", "purchase:new", "",
        "SELECT COUNT(*) FROM ReceiptNumber WHERE bytState = 1", "0", "号采购订单的内容已经被修改", 1},
       // Cancel in the contract choice keeps the contract number typed.
-      {"contract_choice_cancelled.script", "sale:new", nullptr,
+      {"contract_choice_cancelled.script", "sale:new", "",
        "SELECT strContractNo FROM SaleOrder WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "HT-77", "host dialog ContractChoice", 1},
       // Priced again from quotations, the line without one keeps the price typed.
-      {"typed_price_kept.script", "sale:new", nullptr,
+      {"typed_price_kept.script", "sale:new", "",
        "SELECT dblPrice || '|' || dblCurrAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
        "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "5.0|15.0", "chose 打开自动报价开关(&Q)", 1},
       // The rate left as it stood is not stored.
-      {"rate_left_unchanged.script", "sale:new", nullptr,
+      {"rate_left_unchanged.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "号销售订单的内容已经被修改", 1},
       // A new rate the rate table refuses, cancelled: rate and local money back as they were.
       {"rate_store_cancelled.script", "sale:new",
        "CREATE TRIGGER refuse_rates BEFORE INSERT ON Rate BEGIN SELECT RAISE(ABORT, '汇率表不接受新汇率'); END",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "汇率表不接受新汇率", 1},
       // No to the empty BOM number leads to that line's BOM cell.
-      {"bom_question_leads_to_bom.script", "sale:new", nullptr, "SELECT COUNT(*) FROM SaleOrder", "2",
+      {"bom_question_leads_to_bom.script", "sale:new", "", "SELECT COUNT(*) FROM SaleOrder", "2",
        "第1行的BOM单的编号为空, 是否继续？", 1},
       // Tab and Enter pass the cells a received line keeps.
-      {"executed_lines_walk.script", "purchase:1", nullptr,
+      {"executed_lines_walk.script", "purchase:1", "",
        "SELECT strCustomerSaleOrderNum FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = 11", " ",
        "号采购订单的内容已经被修改", 1},
       // Enter from the grid of an approved order goes to 下一张, and the next Enter shows the next order.
@@ -232,19 +250,58 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "UPDATE PurchaseOrder SET bytStatus = 2 WHERE lngPurchaseOrderID = 21", "SELECT COUNT(*) FROM PurchaseOrder",
        "3", "The script ran to its end, and everything it expected held.", 1},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    database = (folder / (std::string(c.file) + ".db")).string();
-    if (c.prepare) {
-      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
-      db::Connection::Open(database)->Execute(c.prepare);
-    }
-    const DemoRun run = RunFile(c.file, c.show);
-    EXPECT_EQ(run.status, 0) << Said(run);
-    EXPECT_FALSE(Has(run.out, "The window stays open.")) << Said(run);
-    EXPECT_EQ(Text(c.query), c.stored) << Said(run);
-    EXPECT_EQ(Times(run.out, c.said), c.times) << Said(run);
-  }
+  for (const MendedFault& c : cases) RunMended(c);
+}
+
+// What a bill takes is asked one way on every path: each fault a clerk met, kept as the script that
+// showed it, on a fresh company made ready by `prepare` (rights or stored state), with what the database
+// then holds and how often the demo said a text.
+TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
+  // Operator 1 without the right to everything: the data rights an operator needs to save a bill, and
+  // the rights each case names after it.
+  const std::string rightsOf1 =
+      "DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorDataRight (lngOperatorID, "
+      "lngListType, lngEntryID) VALUES (1, 2, 0), (1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0); INSERT INTO "
+      "OperatorRight (lngOperatorID, lngRightID) VALUES ";
+  const MendedFault cases[] = {
+      // After Cancel the approved bill keeps its locks: the void box stays disabled; its close marks are saved.
+      {"approved_bill_after_cancel.script", "sale:1", "",
+       "SELECT bytStatus || '|' || blnIsVoid || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID "
+       "= 1 AND blnIsClose = 1) FROM SaleOrder WHERE lngSaleOrderID = 1",
+       "2|0|2", "作废单据", 0},
+      // A printed bill without the right to change printed bills takes no contract lines.
+      {"contract_on_printed_bill.script", "sale:1",
+       "UPDATE SaleOrder SET blnIsPrinted = 1, bytStatus = 0 WHERE lngSaleOrderID = 1; " + rightsOf1 +
+           "(1, 5001), (1, 5002), (1, 5004), (1, 1214)",
+       "SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1", "2", "host dialog ContractChoice", 0},
+      // Without the edit right another operator's sale order is not submitted.
+      {"approval_without_edit_right.script", "sale:2", rightsOf1 + "(1, 5002), (1, 5004), (1, 1214)",
+       "SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 2", "0", "审批中", 0},
+      // Another maker's to-print mark is saved alone by the next bill.
+      {"other_makers_print_mark.script", "sale:2", "", "SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2",
+       "0", "本单据不是您制作的", 0},
+      // A maker without the edit right does not void; his to-print mark is saved alone.
+      {"void_without_edit_right.script", "purchase:1", rightsOf1 + "(1, 5102), (1, 5104), (1, 1200)",
+       "SELECT blnIsVoid || '|' || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = 1", "0|1", "作废单据", 0},
+      // The close box keeps the value clicked over an open input, in an open period and in a closed one.
+      {"close_box_over_open_input.script", "purchase:1", "",
+       "SELECT GROUP_CONCAT(blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1", "1,1",
+       "修改单据", 0},
+      {"close_box_in_closed_period.script", "purchase:22",
+       "UPDATE PurchaseOrderDetail SET blnIsClose = 1 WHERE lngPurchaseOrderDetailID = 3",
+       "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
+       "1:1,2:1", "修改单据", 0},
+      // A sale order, and its line, that a live purchase order buys for are not deleted; the refusal
+      // names the purchase order.
+      {"sale_order_bought_for.script", "sale:2",
+       "UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2; UPDATE PurchaseOrderDetail SET "
+       "lngOrderDetailID = 3 WHERE lngPurchaseOrderDetailID = 2",
+       "SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 2", "1", "已被采购订单CG0001选用，不能删除！", 2},
+      // A sale line another purchase order took for good is not offered by the source-order column.
+      {"taken_sale_line_not_offered.script", "purchase:new", "",
+       "SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngOrderDetailID = 1", "1", "Saved to the file", 0},
+  };
+  for (const MendedFault& c : cases) RunMended(c);
 }
 
 // The host's print waits for the refused supplier; the memo typed next is saved before the print, which

@@ -59,11 +59,11 @@ TEST_F(FirstBillTest, TheBoxesOfAStoredBillThatOpensNoInputWorkInAFreshWindow) {
       {State::Approved, 2, true, -1, 0, 0},
       {State::Approved, 0, false, 0, 1, 1},
       {State::Approved, 0, true, 0, 1, 1},
-      // Another maker's bill: the close box is locked; the to-print mark is written at once in a closed
-      // period on the sale window, and a save by someone other than the maker writes nothing.
+      // Another maker's bill: the close box is locked; the to-print mark, all the sale window lets another
+      // operator change, is written at once in a closed period and saved alone in an open one.
       {State::OtherMaker, 2, false, 0, 0, 0},
       {State::OtherMaker, 2, true, 0, 0, 0},
-      {State::OtherMaker, 0, false, 0, 0, 0},
+      {State::OtherMaker, 0, false, 0, 1, 0},
       {State::OtherMaker, 0, true, 0, 1, 0},
       // A void bill stays void and its lines are never closed.
       {State::Void, 2, false, 0, -1, -1},

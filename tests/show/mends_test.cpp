@@ -107,7 +107,9 @@ TEST_F(MendsTest, ANewBillThatBreaksOffGivesItsNumberBackAndLeavesTheSwitchesAsT
 }
 
 TEST_F(MendsTest, APrintedBillWithoutTheReprintRightClosesThePrintButtonNotTheContractButton) {
+  // Operator 2 may change printed sale orders, so that the bill takes lines from a contract.
   connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = 5004");
+  connection->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5003)");
   connection->Execute("UPDATE SaleOrder SET blnIsPrinted = 1 WHERE lngSaleOrderID = 2");
   LoginAs(2);
   ShowSale(2);
