@@ -299,11 +299,7 @@ void BillWindow::OnCheckBoxClick(int index) {
       RestoreOnExit quiet(order.blnChangeEvent, false);
       box.Value(clicked == 1 ? 0 : 1);
     }
-    const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    const std::string why = dbError && dbError->kind() == db::ErrorKind::Busy
-                                ? std::string("数据库正忙，单据没有改变，请稍后再试！")
-                                : "单据没有改变：" + std::string(dbError ? dbError->message() : e.what());
-    quietly([&] { order.ShowMsgOther(hWnd(), why, kWarn, "修改单据"); });
+    quietly([&] { order.ShowMsgOther(hWnd(), NotDoneBecause(e, "单据没有改变"), kWarn, "修改单据"); });
   }
 }
 
