@@ -126,6 +126,9 @@ class BillWindow : public BillForm {
   // The shown bill takes any change (the controller's WhatBillTakes): what another window asks before it
   // changes the bill through the members above. False without a controller.
   bool TakesEverything() const;
+  // The clerk may type into the shown bill's cells and add or remove its lines: the window edits it
+  // (blnEdit, which the host may lower) and the bill takes any change.
+  bool TakesTyping() const { return blnEdit && TakesEverything(); }
   // Item and unit of the current grid line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);

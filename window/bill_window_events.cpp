@@ -177,7 +177,7 @@ void BillWindow::WireControlEvents() {
     if (button == ui::RightButton) PopupLineMenu();
     // The grid has taken the focus by now: the cell's input takes it over.
     if (button == ui::LeftButton && controller_) {
-      if (!blnEdit || !controller_->TakesEverything()) controller_->bytRegion = kGridWithoutInput;
+      if (!TakesTyping()) controller_->bytRegion = kGridWithoutInput;
       controller_->GrdCol_Mouseup(button, shift, x, y);
     }
   };
@@ -266,8 +266,7 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
     // A bill that takes no typing opens no input in its grid; the left button acts when it is released.
-    if (button != ui::RightButton && (!blnEdit || !controller_->TakesEverything()))
-      controller_->bytRegion = kGridWithoutInput;
+    if (button != ui::RightButton && !TakesTyping()) controller_->bytRegion = kGridWithoutInput;
     if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
 }

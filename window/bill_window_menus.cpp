@@ -313,7 +313,7 @@ void BillWindow::BuildLineMenu() {
   CopyHostItem("mnuEditBar2", *items, 5);
   // Lines are inserted and deleted only in a bill that takes any change.
   bool takesLines = false;
-  quietly([&] { takesLines = blnEdit && order.TakesEverything(); });
+  quietly([&] { takesLines = TakesTyping(); });
   quietly([&] {
     (*items)(0).Caption("插入分录(&I)");
     if (!takesLines) (*items)(0).Enabled(false);
