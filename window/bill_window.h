@@ -432,6 +432,9 @@ class BillWindow : public BillForm {
   // After the window's own print, which cleared the bill's to-print mark: the window still shows the bill
   // as stored when nothing else changed.
   void KeepStampAfterOwnPrint();
+  // The shown bill was printed by the window, or by a batch it started: its to-print box clears as the
+  // stored mark did, and the rules of a printed bill hold from now on.
+  void ShownBillPrinted();
   // A stored line leaves the database with what it took, in one transaction. Refused (nothing tried)
   // when the window does not show the bill as it is stored; the user is told why it did not go.
   enum class LineDelete { Deleted, Failed, Refused };
