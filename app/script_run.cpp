@@ -41,12 +41,10 @@ class Runner {
   Runner& operator=(const Runner&) = delete;
 
   int Run() {
-    if (target_.window) {
-      RunSteps(nullptr);
-    } else {
-      OpenDialog();
-      RunSteps(nullptr);  // steps left once the dialog has closed find no window to act in
-    }
+    // Without a window of its own the host opens its dialog, and the steps run inside it; those left
+    // once it has closed find no window to act in.
+    if (!target_.window) OpenDialog();
+    RunSteps(nullptr);
     if (!stopped_.empty()) {
       print(stopped_);
       responder_.Forget();

@@ -523,15 +523,17 @@ bool BillWindow::CommitOpenInput() {
   } catch (const std::exception& e) {
     // The value could not be committed (a read it needed failed): what asked stops, and the clerk learns
     // why instead of the command doing nothing in silence.
-    const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    const std::string why = dbError && dbError->kind() == db::ErrorKind::Busy
-                                ? std::string("数据库正忙，录入的内容没有提交，请稍后再试！")
-                                : "录入的内容没有提交：" + std::string(dbError ? dbError->message() : e.what());
-    quietly([&] { controller_->ShowMsgOther(hWnd(), why, kWarn, "修改单据"); });
+    quietly([&] { controller_->ShowMsgOther(hWnd(), NotDoneBecause(e, "录入的内容没有提交"), kWarn, "修改单据"); });
     return false;
   } catch (...) {
     return false;
   }
+}
+
+std::string BillWindow::NotDoneBecause(const std::exception& e, const std::string& notDone) {
+  const auto* dbError = dynamic_cast<const db::Error*>(&e);
+  if (dbError && dbError->kind() == db::ErrorKind::Busy) return "数据库正忙，" + notDone + "，请稍后再试！";
+  return notDone + "：" + (dbError ? dbError->message() : std::string(e.what()));
 }
 
 void BillWindow::GiveBackReservedNumber() {

@@ -5,6 +5,7 @@
 // unload; the controller reaches the window's controls and public fields by name through its Form
 // property, which is the window's BillForm (controller/bill_form.h).
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,6 +126,9 @@ class BillWindow : public BillForm {
   // The shown bill takes any change (the controller's WhatBillTakes): what another window asks before it
   // changes the bill through the members above. False without a controller.
   bool TakesEverything() const;
+  // The clerk may type into the shown bill's cells and add or remove its lines: the window edits it
+  // (blnEdit, which the host may lower) and the bill takes any change.
+  bool TakesTyping() const { return blnEdit && TakesEverything(); }
   // Item and unit of the current grid line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnDeleteARow(host::Long lngRow);
@@ -428,6 +432,9 @@ class BillWindow : public BillForm {
   // After the window's own print, which cleared the bill's to-print mark: the window still shows the bill
   // as stored when nothing else changed.
   void KeepStampAfterOwnPrint();
+  // The shown bill was printed by the window, or by a batch it started: its to-print box clears as the
+  // stored mark did, and the rules of a printed bill hold from now on.
+  void ShownBillPrinted();
   // A stored line leaves the database with what it took, in one transaction. Refused (nothing tried)
   // when the window does not show the bill as it is stored; the user is told why it did not go.
   enum class LineDelete { Deleted, Failed, Refused };
@@ -557,6 +564,9 @@ class BillWindow : public BillForm {
   void OnCheckBoxClick(int index);
   // A box's click once it is the clerk's: the box's action, if the bill takes it.
   void CheckBoxClicked(int index);
+  // What the clerk is told when a click or a commit could not be done because the database failed it:
+  // a busy database in its own words ("数据库正忙，<notDone>，请稍后再试！"), anything else with its reason.
+  static std::string NotDoneBecause(const std::exception& e, const std::string& notDone);
   void OnCommandButtonClick(int index);
   void OnBillTypeChosen();
   void OnShortTextChange();

@@ -134,7 +134,7 @@ void BillWindow::ChangeApprovalState() {
     if (policy_.approval.buttonFollowsStatus && (now != 2 || !(maker && shown.mblnEdit()))) approval.Enabled(true);
   }
   ui::CheckBox& voidBox = chkPrint(1);
-  if (voidBox.Value() != 1 && now != 2) voidBox.Enabled(true);
+  if (!ShowsVoid() && now != 2) voidBox.Enabled(true);
   if (now == 2 && policy_.approval.approvedLocksVoid) voidBox.Enabled(false);
   if (!MP::HasRight(policy_.print.unapprovedRight, 0)) {
     ui::CommandButton& print = cmdButton(policy_.printButton);
@@ -200,7 +200,7 @@ void BillWindow::VoidBill() {
     if (policy_.approval.refusedVoidUnmarksBill) order.blnIsChanged = false;
     return;
   }
-  if (voidBox.Value() == 1) {
+  if (ShowsVoid()) {
     setVoid(0);
     const bool executed = AnyLineExecuted();
     const std::string title = lblCaption.Caption();

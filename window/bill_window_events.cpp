@@ -177,7 +177,7 @@ void BillWindow::WireControlEvents() {
     if (button == ui::RightButton) PopupLineMenu();
     // The grid has taken the focus by now: the cell's input takes it over.
     if (button == ui::LeftButton && controller_) {
-      if (!blnEdit || !controller_->TakesEverything()) controller_->bytRegion = kGridWithoutInput;
+      if (!TakesTyping()) controller_->bytRegion = kGridWithoutInput;
       controller_->GrdCol_Mouseup(button, shift, x, y);
     }
   };
@@ -266,8 +266,7 @@ void BillWindow::OnGridMouseDown(int button, int shift, double x, double y) {
   if (!controller_) return;
   AfterFocus(forgiving, [&] {
     // A bill that takes no typing opens no input in its grid; the left button acts when it is released.
-    if (button != ui::RightButton && (!blnEdit || !controller_->TakesEverything()))
-      controller_->bytRegion = kGridWithoutInput;
+    if (button != ui::RightButton && !TakesTyping()) controller_->bytRegion = kGridWithoutInput;
     if (button != ui::LeftButton) controller_->GrdCol_Mouseup(button, shift, x, y);
   });
 }
@@ -299,11 +298,7 @@ void BillWindow::OnCheckBoxClick(int index) {
       RestoreOnExit quiet(order.blnChangeEvent, false);
       box.Value(clicked == 1 ? 0 : 1);
     }
-    const auto* dbError = dynamic_cast<const db::Error*>(&e);
-    const std::string why = dbError && dbError->kind() == db::ErrorKind::Busy
-                                ? std::string("数据库正忙，单据没有改变，请稍后再试！")
-                                : "单据没有改变：" + std::string(dbError ? dbError->message() : e.what());
-    quietly([&] { order.ShowMsgOther(hWnd(), why, kWarn, "修改单据"); });
+    quietly([&] { order.ShowMsgOther(hWnd(), NotDoneBecause(e, "单据没有改变"), kWarn, "修改单据"); });
   }
 }
 

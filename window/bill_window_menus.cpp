@@ -61,7 +61,6 @@ struct BillMenuState {
   clsOrder& order;
   Long status;
   bool maker;     // the operator made the shown bill
-  bool voided;
   bool menuEdit;  // the operator may change the bill, by the menu's rights
   bool fastInput;
 };
@@ -82,9 +81,8 @@ struct BillMenuRule {
 bool DeleteWorks(const BillMenuState& s) {
   return s.status != kApproved && s.menuEdit && s.maker && s.order.lngNowID != 0;
 }
-bool PasteWorks(const BillMenuState& s) {
-  return s.order.mblnEdit() && s.order.blnLoadCollect && s.status != kApproved && !s.voided;
-}
+// A bill copied before, pasted only into a bill that takes any change (what the paste itself asks).
+bool PasteWorks(const BillMenuState& s) { return s.order.blnLoadCollect && s.order.TakesEverything(); }
 bool NumberQueryWorks(const BillMenuState& s) { return MP::HasRight(s.window.Policy().commands.numberQueryRight, 0); }
 bool NotebookWorks(const BillMenuState& s) {
   return !s.window.Policy().commands.notebookNeedsPartner || MP::StrToLng(s.window.lblHead(0).Tag()) > 0;
@@ -177,10 +175,9 @@ void BillWindow::BuildEditMenu() {
     if (entries[static_cast<std::size_t>(i)] == BillMenuEntry::Separator) CopyHostItem("mnuEditBar2", *items, i);
 
   Long status = 0;
-  bool maker = false, voided = false;
+  bool maker = false;
   quietly([&] { status = MP::StrToLng(lblMemo(5).Tag()); });
   quietly([&] { maker = IsOwnBill(); });
-  quietly([&] { voided = ShowsVoid(); });
   // The operator's rights decide what the menu offers. The bill's own edit flag only follows them down:
   // a bill that showed read-only (void, approved, printed) stays so, whatever the rights.
   bool menuEdit = order.mblnEdit();
@@ -193,7 +190,7 @@ void BillWindow::BuildEditMenu() {
   });
   quietly([&] { ReadAutoQueryPriceSetting(); });
 
-  const BillMenuState state{*this, order, status, maker, voided, menuEdit, mblnFastInput};
+  const BillMenuState state{*this, order, status, maker, menuEdit, mblnFastInput};
   for (int i = 0; i <= last; ++i)
     quietly([&] { ShowBillMenuEntry(*items, i, RuleOf(entries[static_cast<std::size_t>(i)]), state); });
 
@@ -313,7 +310,7 @@ void BillWindow::BuildLineMenu() {
   CopyHostItem("mnuEditBar2", *items, 5);
   // Lines are inserted and deleted only in a bill that takes any change.
   bool takesLines = false;
-  quietly([&] { takesLines = blnEdit && order.TakesEverything(); });
+  quietly([&] { takesLines = TakesTyping(); });
   quietly([&] {
     (*items)(0).Caption("插入分录(&I)");
     if (!takesLines) (*items)(0).Enabled(false);

@@ -67,6 +67,12 @@ void BillWindow::PrintBill() {
   engine.reset();
   if (!printed) return;
   KeepStampAfterOwnPrint();
+  ShownBillPrinted();
+}
+
+void BillWindow::ShownBillPrinted() {
+  clsOrder& order = *controller_;
+  // The print cleared the stored to-print mark: the box shows it, so that the next save keeps it clear.
   if (chkPrint(0).Value() == 1) {
     RestoreOnExit quiet(order.blnChangeEvent, false);
     chkPrint(0).Value(0);
@@ -84,8 +90,11 @@ void BillWindow::BatchPrint() {
   Long value = 0;
   bool flag = true;
   detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ShowBatchPrint(code, value, flag, 0);
-  // The batch may have printed the shown bill.
+  // The batch may have printed the shown bill (saved above, so stored as shown): the window's stamp then
+  // moves by the to-print mark alone, and the window follows the print as after its own.
+  const std::string before = mstrStoredStamp;
   KeepStampAfterOwnPrint();
+  if (mstrStoredStamp != before) ShownBillPrinted();
 }
 
 void BillWindow::ShowBillList() {

@@ -55,6 +55,9 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
          ShowPurchase(1);
        },
        1, 1, 0, 0, 0, 0, 0, "申请审批(&S)", 0, 0, 0},
+      // Dated in a closed period, a stored bill takes its marks alone: nothing pasted, no line.
+      {"closed period", false, [this] { ShowPurchase(22); },
+       1, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 1},
       {"no edit right", false,
        [this] {
          connection->Execute("INSERT INTO OperatorRight VALUES (2, 5102), (2, 1200)");

@@ -177,23 +177,37 @@ TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStal
 
 // The window's own print clears the bill's to-print mark, which counts in what the window compares: its
 // next save is not refused for it, and leaves the printed mark as printing set it.
+// The window's print, or a batch print it starts that takes the shown bill, clears the bill's to-print
+// mark: the window's box follows, so its next save keeps the bill printed and no longer to be printed.
 TEST_F(TwoOperatorsTest, TheWindowsOwnPrintIsNoOneElsesChange) {
   const auto folder = file.path().string() + "-print";
   host->PrintFolder(folder);
-  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0241"), PurchaseLine(2, 5, 1, 2, 1800, "CG0241")});
-  ASSERT_GT(id, 0);
-  ShowPurchase(id);
-  FrmPurchaseOrder& w = Purchase();
-  input::click(w.chkPrint(0));  // 待打印, saved by the print before it prints
-  Pump();
-  HostMenu("mnuFilePrint");
-  ASSERT_EQ(Value("SELECT blnIsPrinted || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 10);
-  TypeCell(w, 2, G::colQuantity, "9");
-  Told();
-  SaveByKey();
-  EXPECT_EQ(Told(), "");
-  EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}), 9);
-  EXPECT_EQ(Value("SELECT blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+  const struct {
+    const char* menu;
+    const char* number;
+    bool batch;
+  } prints[] = {{"mnuFilePrint", "CG0241", false}, {"mnuFilePrintReceipt", "CG0242", true}};
+  for (const auto& print : prints) {
+    SCOPED_TRACE(print.menu);
+    const host::Long id =
+        StorePurchase({PurchaseLine(1, 2, 1, 3, 700, print.number), PurchaseLine(2, 5, 1, 2, 1800, print.number)});
+    ASSERT_GT(id, 0);
+    ShowPurchase(id);
+    FrmPurchaseOrder& w = Purchase();
+    input::click(w.chkPrint(0));  // 待打印, saved by the print before it prints
+    Pump();
+    if (print.batch) responder->reply("BatchPrint", std::to_string(id));
+    HostMenu(print.menu);
+    ASSERT_EQ(Value("SELECT blnIsPrinted || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 10);
+    EXPECT_EQ(w.chkPrint(0).Value(), 0);
+    TypeCell(w, 2, G::colQuantity, "9");
+    Told();
+    SaveByKey();
+    EXPECT_EQ(Told(), "");
+    EXPECT_EQ(Value("SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2", {id}), 9);
+    EXPECT_EQ(Value("SELECT blnIsPrinted FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 1);
+    EXPECT_EQ(Value("SELECT blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}), 0);
+  }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
