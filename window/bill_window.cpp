@@ -462,15 +462,24 @@ void BillWindow::HostSetsEdit(bool value) {
   if (!value) {
     if (!blnEdit) return;
     CommitOpenInput();
-    editLowered_ = EditLowered{showings_, controller_ && controller_->mblnEdit()};
+    EditLowered lowered{showings_, controller_ && controller_->mblnEdit(), {}};
+    std::vector<ui::Window*> enabled;
+    for (ui::Window* control : ControlsWhatBillTakesGoverns())
+      if (control->Enabled()) enabled.push_back(control);
     blnEdit = false;
     if (controller_) controller_->mblnEdit(false);
+    // A button the bill no longer takes is not left enabled to do nothing when pressed.
+    ControlsFollowWhatBillTakes();
+    for (ui::Window* control : enabled)
+      if (!control->Enabled()) lowered.disabled.push_back(control);
+    editLowered_ = std::move(lowered);
     return;
   }
   // Only the bill whose editing the host took gets it back, and only as far as the window had it.
   if (editLowered_ && editLowered_->showing == showings_) {
     blnEdit = true;
     if (controller_) controller_->mblnEdit(editLowered_->orderEdit);
+    for (ui::Window* control : editLowered_->disabled) control->Enabled(true);
   }
   editLowered_.reset();
 }

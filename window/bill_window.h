@@ -507,6 +507,8 @@ class BillWindow : public BillForm {
   bool DatedInClosedPeriod();
   // A box or command that would change more than the shown bill takes is disabled (never enabled here).
   void ControlsFollowWhatBillTakes();
+  // The boxes and buttons whose enabling follows what the bill takes.
+  std::vector<ui::Window*> ControlsWhatBillTakesGoverns();
   void MarkClosedLines();
   // ---- commands
   host::Long BrowseBill(host::Byte direction);
@@ -542,10 +544,12 @@ class BillWindow : public BillForm {
   bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
   std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
   int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's
-  // The editing the host took from the bill shown in that showing: the controller's flag as it stood.
+  // The editing the host took from the bill shown in that showing: the controller's flag as it stood,
+  // and the controls the lowering disabled, given back with the editing.
   struct EditLowered {
     int showing;
     bool orderEdit;
+    std::vector<ui::Window*> disabled;
   };
   std::optional<EditLowered> editLowered_;
 

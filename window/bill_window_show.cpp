@@ -531,6 +531,15 @@ bool BillWindow::DatedInClosedPeriod() {
   return checked == -1;
 }
 
+std::vector<ui::Window*> BillWindow::ControlsWhatBillTakesGoverns() {
+  std::vector<ui::Window*> controls;
+  for (int box = 0; box <= 2; ++box)
+    if (chkPrint.Exists(box)) controls.push_back(&chkPrint(box));
+  for (int button : policy_.load.linePickingButtons) controls.push_back(&cmdButton(button));
+  controls.push_back(&cmdButton(policy_.approvalButton));
+  return controls;
+}
+
 void BillWindow::ControlsFollowWhatBillTakes() {
   if (!controller_) return;
   clsOrder& order = *controller_;

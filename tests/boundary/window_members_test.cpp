@@ -352,13 +352,17 @@ TEST_F(WindowMembersTest, EveryPublicMemberAnswersAHostByNameWithItsArgumentType
          EXPECT_TRUE(com::getProperty(w, "blnEdit").toBool());
          EXPECT_FALSE(com::getProperty(w, "mblnHaveViewRight").toBool()) << "no stored bill was loaded";
          EXPECT_NE(Status([&] { com::putProperty(w, "mblnHaveViewRight", Variant(true)); }), com::S_OK);
+         ui::Window& contract = *FormOf(w).FindControl("cmdButton", 13);
+         EXPECT_TRUE(contract.Enabled());
          com::putProperty(w, "blnEdit", Variant(false));
          EXPECT_FALSE(com::getProperty(w, "blnEdit").toBool());
+         EXPECT_FALSE(contract.Enabled()) << "lowered: the contract button would add lines";
          const long rows = grid.Rows();
          com::call(w, "InsertARow", {Variant(true)});
          EXPECT_EQ(grid.Rows(), rows) << "lowered: the bill takes no line";
          com::putProperty(w, "blnEdit", Variant(true));
          EXPECT_TRUE(com::getProperty(w, "blnEdit").toBool());
+         EXPECT_TRUE(contract.Enabled());
          com::call(w, "InsertARow", {Variant(true)});
          EXPECT_EQ(grid.Rows(), rows + 1);
        }},
