@@ -51,6 +51,8 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     bool saved;
     const char* reason;  // in the log when not saved
     int fields = 90;     // the record's fields
+    // When saved: the stored line's discount rate and amount, "rate/amount".
+    const char* storedLine = nullptr;
   };
   const std::string tenKB(10240, 'X');
   const Case cases[] = {
@@ -94,7 +96,12 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "字段37（扣率）“-50”不在0到100之间"},
       {"a discount of a million", true, [](Receipt& r) { r.set(37, "1e6"); }, false, false,
        "字段37（扣率）“1e6”不在0到100之间"},
-      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, ""},
+      // No discount, however given, is stored as none (100) and calculated so.
+      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, "", 90, "100.0/1600.0"},
+      {"an empty discount, which is none", true, [](Receipt& r) { r.set(37, "").set(5, "XS0801"); }, true, true, "",
+       90, "100.0/1600.0"},
+      {"a discount of 80", true, [](Receipt& r) { r.set(37, "80").set(5, "XS0802"); }, true, true, "", 90,
+       "80.0/1280.0"},
       {"a negative sale price", true, [](Receipt& r) { r.set(35, "-339"); }, false, false,
        "字段35（含税单价）“-339”不能小于0"},
       {"a negative purchase price", false, [](Receipt& r) { r.set(35, "-700"); }, false, false,
@@ -167,6 +174,13 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     EXPECT_EQ(Save(c.sale), c.saved ? -1 : 0) << MessageLog();
     if (c.saved) {
       EXPECT_NE(Stored(), before);
+      if (c.storedLine) {
+        EXPECT_EQ(connection
+                      ->Scalar("SELECT dblDiscountRate || '/' || dblCurrAmount FROM SaleOrderDetail ORDER BY "
+                               "lngSaleOrderDetailID DESC LIMIT 1")
+                      .toText(),
+                  c.storedLine);
+      }
       continue;
     }
     EXPECT_NE(MessageLog().find(c.reason), std::string::npos) << MessageLog();
