@@ -697,11 +697,11 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     // A window emptied by the last filled bill's save takes the next bill as it is; one that shows
     // another bill is reset first.
     if (!mblnFilling && !mblnFillReady) StartFilledBill();
-    // The record is read from one state of the database, taken once rather than at each of the host's
-    // answers; the fill writes nothing.
+    // The record is read from one state of the database, whose read lock is taken once rather than at
+    // each of the host's answers (what writes ends the snapshot first).
     if (!fillAnswers_) fillAnswers_ = std::make_shared<kept::KeptAnswers>();
     kept::KeptAnswers::Use answers(*fillAnswers_);
-    db::ReadTransaction snapshot(hostsvc::Connection());
+    db::ReadSnapshot snapshot(hostsvc::Connection());
     mblnFilling = true;
     mblnFillReady = false;
     blnIsLoading = true;

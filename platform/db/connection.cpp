@@ -434,6 +434,19 @@ void ConnState::drainSets(const OpenSet* self) {
     OpenSet* s = sets[i];
     if (s != self && s->pending()) s->drain();
   }
+  // A write never runs inside a read snapshot: made part of it, the write would have to turn a snapshot
+  // that another connection's commit may have left behind into a write transaction, which the engine
+  // refuses. It runs as it would have without the snapshot.
+  if (snapshotOpen) [[unlikely]]
+    endSnapshot();
+}
+
+void ConnState::endSnapshot() noexcept {
+  if (!snapshotOpen) return;
+  snapshotOpen = false;
+  if (!db || sqlite3_get_autocommit(db)) return;
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void ConnState::drainSetsOrAbandon() noexcept {
@@ -482,7 +495,7 @@ void ConnState::watchStatement(std::string_view sql) {
 
 void ConnState::close() noexcept {
   if (!db) return;
-  transactionOpen = transactionLost = false;
+  transactionOpen = transactionLost = snapshotOpen = false;
   fault.reset();
   updateWatch();
   const auto copy = sets;
@@ -578,6 +591,7 @@ long runAction(detail::ConnState& st, std::string_view sql, const Params& params
 // database changed under it; BEGIN DEFERRED takes nothing until it reads, and then reads one snapshot.
 void beginTransaction(detail::ConnState& st, std::string_view begin) {
   st.beforeStatement(begin);
+  st.endSnapshot();
   if (!sqlite3_get_autocommit(st.db))
     throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
   runAction(st, begin, {});
@@ -590,10 +604,23 @@ void Connection::BeginTrans() { beginTransaction(*impl_->state, "BEGIN IMMEDIATE
 
 void Connection::BeginReadTrans() { beginTransaction(*impl_->state, "BEGIN DEFERRED"); }
 
+bool Connection::BeginReadSnapshot() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  if (st.snapshotOpen && sqlite3_get_autocommit(st.db)) st.snapshotOpen = false;  // the engine ended it
+  if (st.transactionLost || st.snapshotOpen || !sqlite3_get_autocommit(st.db)) return false;
+  runAction(st, "BEGIN DEFERRED", {});
+  st.snapshotOpen = true;
+  return true;
+}
+
+void Connection::EndReadSnapshot() noexcept { impl_->state->endSnapshot(); }
+
 void Connection::CommitTrans() {
   auto& st = *impl_->state;
   st.beforeStatement("COMMIT");
-  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to commit");
+  if (sqlite3_get_autocommit(st.db) || st.snapshotOpen)
+    throw Error(ErrorKind::Transaction, "no transaction is open to commit");
   sqlite3_stmt* stmt = st.acquire("COMMIT");
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
@@ -630,7 +657,8 @@ void Connection::RollbackTrans() {
     st.updateWatch();
     return;
   }
-  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
+  if (sqlite3_get_autocommit(st.db) || st.snapshotOpen)
+    throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
   st.drainSetsOrAbandon();
   runAction(st, "ROLLBACK", {});
   st.transactionOpen = false;
@@ -639,7 +667,7 @@ void Connection::RollbackTrans() {
 bool Connection::InTransaction() const {
   auto& st = *impl_->state;
   st.requireOpen();
-  return st.transactionLost || !sqlite3_get_autocommit(st.db);
+  return st.transactionLost || (!sqlite3_get_autocommit(st.db) && !st.snapshotOpen);
 }
 
 long Connection::Execute(std::string_view sql, const Params& params) {

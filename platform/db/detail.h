@@ -82,6 +82,10 @@ struct ConnState {
 
   // A transaction opened by BeginTrans is open (as far as the caller knows).
   bool transactionOpen = false;
+  // The open transaction is a read snapshot (Connection::BeginReadSnapshot) that gives way to any write.
+  bool snapshotOpen = false;
+  // Ends the read snapshot, if one is open: before a write or a transaction of the caller's.
+  void endSnapshot() noexcept;
   // The engine ended that transaction by itself after an error: every statement is refused until
   // the caller rolls back, so that nothing after the error is written outside the transaction.
   bool transactionLost = false;
