@@ -444,6 +444,7 @@ void ConnState::drainSets(const OpenSet* self) {
 void ConnState::endSnapshot() noexcept {
   if (!snapshotOpen) return;
   snapshotOpen = false;
+  transactionEnded();
   if (!db || sqlite3_get_autocommit(db)) return;
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -595,6 +596,7 @@ void beginTransaction(detail::ConnState& st, std::string_view begin) {
   if (!sqlite3_get_autocommit(st.db))
     throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
   runAction(st, begin, {});
+  st.transactionBegun();
   st.transactionOpen = true;
 }
 
@@ -610,6 +612,7 @@ bool Connection::BeginReadSnapshot() {
   if (st.snapshotOpen && sqlite3_get_autocommit(st.db)) st.snapshotOpen = false;  // the engine ended it
   if (st.transactionLost || st.snapshotOpen || !sqlite3_get_autocommit(st.db)) return false;
   runAction(st, "BEGIN DEFERRED", {});
+  st.transactionBegun();
   st.snapshotOpen = true;
   return true;
 }
@@ -643,11 +646,13 @@ void Connection::CommitTrans() {
   }
   st.release(stmt);
   st.transactionOpen = false;
+  st.transactionEnded();
 }
 
 void Connection::RollbackTrans() {
   auto& st = *impl_->state;
   st.requireOpen();
+  st.transactionEnded();
   // Sets still reading would otherwise lose their rows (or read the undone ones). One that cannot
   // is closed: the rollback must happen whatever the sets do.
   if (st.transactionLost || (st.transactionOpen && sqlite3_get_autocommit(st.db))) {
@@ -679,6 +684,7 @@ long Connection::Execute(std::string_view sql, const Params& params) {
 void Connection::ExecuteScript(std::string_view sql) {
   auto& st = *impl_->state;
   st.requireOpen();
+  st.transactionEnded();  // a script may end and begin transactions of its own
   st.drainSets();
   const std::string text(sql);
   const char* p = text.c_str();
@@ -750,13 +756,25 @@ ChangeStamp Connection::Changes() const {
   ChangeStamp stamp;
   // What a transaction wrote may yet be rolled back, which moves neither count: inside one that has
   // written there is no stamp to stand on. One that has only read keeps the state of its first read.
-  if (!sqlite3_get_autocommit(st.db) && sqlite3_txn_state(st.db, nullptr) == SQLITE_TXN_WRITE) return stamp;
+  const int state = sqlite3_get_autocommit(st.db) ? SQLITE_TXN_NONE : sqlite3_txn_state(st.db, nullptr);
+  if (state == SQLITE_TXN_WRITE) return stamp;
   stamp.writes = sqlite3_total_changes64(st.db);
+  if (state == SQLITE_TXN_READ && st.versionReadIn != 0 && st.versionReadIn == st.transactionNumber) {
+    stamp.version = st.versionKept;
+    stamp.known = true;
+    return stamp;
+  }
   if (sqlite3_step(st.dataVersion) == SQLITE_ROW) {
     stamp.version = sqlite3_column_int64(st.dataVersion, 0);
     stamp.known = true;
   }
   sqlite3_reset(st.dataVersion);
+  // Stepping the pragma has begun the transaction's reading, if nothing had yet: it is now fixed.
+  if (stamp.known && !sqlite3_get_autocommit(st.db) && sqlite3_txn_state(st.db, nullptr) == SQLITE_TXN_READ &&
+      st.transactionNumber != 0) {
+    st.versionReadIn = st.transactionNumber;
+    st.versionKept = stamp.version;
+  }
   return stamp;
 }
 

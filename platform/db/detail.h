@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,16 @@ struct ConnState {
 
   // "PRAGMA data_version", prepared once for Connection::Changes.
   sqlite3_stmt* dataVersion = nullptr;
+  // Each transaction begun through the connection has a number of its own. Inside one that has only read,
+  // the database's version cannot move: the version read once in it is kept, and read again from here.
+  std::uint64_t transactionNumber = 0;
+  std::uint64_t versionReadIn = 0;  // the transaction whose version is kept; 0: none
+  std::int64_t versionKept = 0;
+  void transactionBegun() noexcept {
+    ++transactionNumber;
+    versionReadIn = 0;
+  }
+  void transactionEnded() noexcept { versionReadIn = 0; }
 
   // A transaction opened by BeginTrans is open (as far as the caller knows).
   bool transactionOpen = false;

@@ -353,6 +353,22 @@ TEST_F(Connections, AReadSnapshotReadsOneStateAndGivesWayToEveryWrite) {
       EXPECT_FALSE(a->InTransaction());
       EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM T WHERE x = 100"), db::Value(1)) << "the write is committed";
     }
+    // The stamp inside a snapshot is the snapshot's, whatever another commits meanwhile; the next snapshot
+    // stands where the database stands by then.
+    db::ChangeStamp first;
+    {
+      db::ReadSnapshot snapshot(*a);
+      first = a->Changes();
+      b->Execute("INSERT INTO T VALUES (400)");
+      EXPECT_EQ(a->Changes(), first);
+    }
+    {
+      db::ReadSnapshot snapshot(*a);
+      EXPECT_FALSE(a->Changes() == first) << "another's commit since";
+      const db::ChangeStamp second = a->Changes();
+      a->Execute("DELETE FROM T WHERE x = 400");
+      EXPECT_FALSE(a->Changes() == second) << "a write of its own since";
+    }
     // Inside a transaction already open a snapshot does nothing: the reads and writes are that one's.
     a->BeginTrans();
     {
