@@ -1,4 +1,4 @@
-// The store of the answers one piece of work keeps (see kept_answers.h).
+// The store of the answers one operation keeps (see kept_answers.h).
 #include "boundary/kept_answers.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-// Answers of the host that one piece of work asks again and again: the company's decimals, a currency's
+// Answers of the host that one operation asks again and again: the company's decimals, a currency's
 // digits and kind, a unit's factor and digits, an entry's code and name. While a store of them is in use
 // (KeptAnswers::Use), each is asked once; outside one, every call asks the host. A kept answer stands only
 // while the database stands where it stood when it was asked (db::ChangeStamp): a write through the

@@ -338,7 +338,7 @@ class ReadTransaction {
 // on the connection (BeginTrans, BeginReadTrans), first ends the snapshot, and runs as it would have
 // without it, seeing every commit made meanwhile. Inside it InTransaction is false, and CommitTrans and
 // RollbackTrans find no transaction of the caller's. Inside a transaction already open it does nothing.
-// For a piece of work that mostly reads: filling a bill, the checks before a save.
+// For work that mostly reads: filling a bill, the checks before a save.
 class ReadSnapshot {
  public:
   explicit ReadSnapshot(Connection& connection) : connection_(connection), own_(connection.BeginReadSnapshot()) {}
