@@ -3,6 +3,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "boundary/module_public.h"
 #include "boundary/service_ref.h"
@@ -18,24 +19,16 @@ struct KeptAnswers::Store {
 };
 
 namespace {
-KeptAnswers* inUse = nullptr;
+std::shared_ptr<KeptAnswers> inUse;
 }  // namespace
 
 KeptAnswers::KeptAnswers() : store_(std::make_unique<Store>()) {}
 
-KeptAnswers::~KeptAnswers() {
-  if (inUse == this) inUse = nullptr;
-}
+KeptAnswers::~KeptAnswers() = default;
 
-void KeptAnswers::Clear() {
-  store_->answers.clear();
-  store_->connection = nullptr;
-  store_->stamp = {};
-}
+KeptAnswers::Use::Use(std::shared_ptr<KeptAnswers> answers) : before_(std::move(inUse)) { inUse = std::move(answers); }
 
-KeptAnswers::Use::Use(KeptAnswers& answers) : before_(inUse) { inUse = &answers; }
-
-KeptAnswers::Use::~Use() { inUse = before_; }
+KeptAnswers::Use::~Use() { inUse = std::move(before_); }
 
 Answer Ask(Kind kind, host::Long key1, host::Long key2, const std::function<void(Answer&)>& ask) {
   Answer answer;

@@ -46,20 +46,18 @@ class KeptAnswers {
   KeptAnswers(const KeptAnswers&) = delete;
   KeptAnswers& operator=(const KeptAnswers&) = delete;
 
-  // Puts the store in use while it lives; the store in use before comes back after.
+  // Puts the store in use while it lives, and keeps it alive as long; the store in use before comes back
+  // after.
   class Use {
    public:
-    explicit Use(KeptAnswers& answers);
+    explicit Use(std::shared_ptr<KeptAnswers> answers);
     ~Use();
     Use(const Use&) = delete;
     Use& operator=(const Use&) = delete;
 
    private:
-    KeptAnswers* before_;
+    std::shared_ptr<KeptAnswers> before_;
   };
-
-  // Forgets every answer.
-  void Clear();
 
   struct Store;
 

@@ -700,7 +700,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     // The record is read from one state of the database, whose read lock is taken once rather than at
     // each of the host's answers (what writes ends the snapshot first).
     if (!fillAnswers_) fillAnswers_ = std::make_shared<kept::KeptAnswers>();
-    kept::KeptAnswers::Use answers(*fillAnswers_);
+    kept::KeptAnswers::Use answers(fillAnswers_);
     db::ReadSnapshot snapshot(hostsvc::Connection());
     mblnFilling = true;
     mblnFillReady = false;

@@ -536,7 +536,7 @@ host::Integer BillWindow::SaveAddBill() {
     // checks read from one state of the database, which the save's write transaction then leaves for the
     // latest one (it compares what it writes over inside it).
     std::optional<kept::KeptAnswers::Use> answers;
-    if (fillAnswers_) answers.emplace(*fillAnswers_);
+    if (fillAnswers_) answers.emplace(fillAnswers_);
     db::ReadSnapshot snapshot(hostsvc::Connection());
     blnIsLoading = true;
     order.blnRefresh = true;

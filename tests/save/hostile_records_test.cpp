@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "platform/com/bstr.h"
 #include "save/fixture.h"
@@ -237,6 +238,18 @@ TEST_F(HostileRecordsTest, AFailedRecordSpoilsItsBillWhateverOrderItsLinesComeIn
   NewSale();
   EXPECT_TRUE(Sale().Visible());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo = 404"), 0);
+}
+
+// The answers a filled bill keeps from one record to the next (a unit's factor and name, say) stand only
+// while the database does: a change between two records of one bill is what the next record is filled with.
+TEST_F(HostileRecordsTest, AChangeBetweenTwoRecordsOfABillIsWhatTheNextRecordFindsInIt) {
+  ASSERT_EQ(Write(SaleLine(1, 2, 2, 24, 904, "XS0901").text()), 1) << MessageLog();
+  EXPECT_EQ(Sale().GrdCol.TextMatrix(1, brennick::BillGrid::colUnit), "箱");
+  connection->Execute("UPDATE ItemUnit SET dblFactor = 10, strUnitName = '十个装' WHERE lngUnitID = 2");
+  // 20 pieces are no whole number of boxes of 12: a kept factor would refuse the record.
+  ASSERT_EQ(Write(SaleLine(2, 2, 2, 20, 904, "XS0901").text()), 1) << MessageLog();
+  EXPECT_EQ(Sale().GrdCol.TextMatrix(2, brennick::BillGrid::colUnit), "十个装");
+  EXPECT_EQ(Sale().GrdCol.TextMatrix(2, brennick::BillGrid::colQuantity), "2");
 }
 
 TEST_F(HostileRecordsTest, ARecordThatIsNoTextRefusesItsBillAndTheNextBillGoesOn) {
