@@ -1,5 +1,6 @@
 // The wrappers over the host's business rules (mgclsBusinessPub).
 #include "boundary/module_public.h"
+#include "boundary/kept_answers.h"
 #include "boundary/service_ref.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
@@ -105,7 +106,14 @@ Long GetReceiptRightID(Long billTypeID, Integer kind, Byte value) {
 bool GetPrintedBillRight(Long billType, bool blnModify) { return Rules().GetPrintedBillRight(billType, blnModify); }
 
 bool GetListItemCodeName(Long listType, Long id, std::string& code, std::string& name) {
-  return Rules().GetListItemCodeName(listType, id, code, name);
+  const kept::Answer a = kept::Ask(kept::Kind::ListEntry, listType, id, [&](kept::Answer& out) {
+    out.code = code;
+    out.name = name;
+    out.found = Rules().GetListItemCodeName(listType, id, out.code, out.name);
+  });
+  code = a.code;
+  name = a.name;
+  return a.found;
 }
 
 Long GetListRefTag(Long listType) { return Rules().GetListRefTag(listType); }
@@ -146,12 +154,16 @@ std::string StripCodePrefix(std::string_view text) { return Rules().StripCodePre
 // ---- Units, quantities, items, prices and tax -----------------------------------------------------------
 
 double GetUnitFactor(Long unitID) {
-  double factor = 0;
-  Rules().GetUnitFactor(unitID, factor);
-  return factor;
+  return kept::Ask(kept::Kind::UnitFactor, unitID, 0, [&](kept::Answer& out) {
+           Rules().GetUnitFactor(unitID, out.number);
+         }).number;
 }
 
-Long GetUnitDigits(Long unitID) { return Rules().GetUnitDigits(unitID); }
+Long GetUnitDigits(Long unitID) {
+  return kept::Ask(kept::Kind::UnitDigits, unitID, 0, [&](kept::Answer& out) {
+           out.first = Rules().GetUnitDigits(unitID);
+         }).first;
+}
 
 bool GetUnitInfo(Long unitID, double& factor, Long& digits, std::string& name, Long& value) {
   return Rules().GetUnitInfo(unitID, factor, digits, name, value);
@@ -193,10 +205,21 @@ bool RefreshItemSaleData(Long itemID, Long& billID) { return Rules().RefreshItem
 
 double GetTaxRate(Long taxID, Integer purchaseFlag) { return Rules().GetTaxRate(taxID, purchaseFlag); }
 
-bool IsIndirectRate(Long currencyID) { return Rules().IsIndirectRate(currencyID); }
+bool IsIndirectRate(Long currencyID) {
+  return kept::Ask(kept::Kind::IndirectRate, currencyID, 0, [&](kept::Answer& out) {
+           out.found = Rules().IsIndirectRate(currencyID);
+         }).found;
+}
 
 bool GetCurrencyDecimals(Long currencyID, Long& amountDigits, Long& rateDigits) {
-  return Rules().GetCurrencyDecimals(currencyID, amountDigits, rateDigits);
+  const kept::Answer a = kept::Ask(kept::Kind::CurrencyDecimals, currencyID, 0, [&](kept::Answer& out) {
+    out.first = amountDigits;
+    out.second = rateDigits;
+    out.found = Rules().GetCurrencyDecimals(currencyID, out.first, out.second);
+  });
+  amountDigits = a.first;
+  rateDigits = a.second;
+  return a.found;
 }
 
 Integer GetQuantityPrice(Long receiptTypeID, Long partnerID, Long itemID, Long currencyID, double quantity,

@@ -2,6 +2,7 @@
 // and base-class services.
 #include "boundary/module_public.h"
 
+#include "boundary/kept_answers.h"
 #include "boundary/service_ref.h"
 #include "host/account.h"
 #include "host/account_base.h"
@@ -72,7 +73,9 @@ void AppendMessageLog(std::string_view text) {
 }
 
 std::string DiscountFormat() {
-  const int decimals = detail::Service(mgclsBase, "mgclsBase").DiscountDecimals();
+  const auto decimals = kept::Ask(kept::Kind::DiscountDecimals, 0, 0, [](kept::Answer& out) {
+                          out.first = detail::Service(mgclsBase, "mgclsBase").DiscountDecimals();
+                        }).first;
   std::string format = "######0";
   if (decimals > 0) format.append(1, '.').append(static_cast<std::size_t>(decimals), '0');
   return format;

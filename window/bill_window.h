@@ -40,6 +40,10 @@ struct LineFormats;
 struct DetailLoad;
 }  // namespace brennick::billload
 
+namespace brennick::kept {
+class KeptAnswers;
+}
+
 namespace brennick {
 
 class clsOrder;
@@ -391,6 +395,9 @@ class BillWindow : public BillForm {
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::string mstrCheckedHead;           // the head whose entries the last record had checked
+  // The host's answers the filled bill asks again for every line (decimals, units, entry names), kept from
+  // its first record to its save while the database stands where it stood.
+  std::shared_ptr<kept::KeptAnswers> fillAnswers_;
 
  private:
   // ---- saving (bill_window_save.cpp, bill_writer*.cpp)

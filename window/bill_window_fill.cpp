@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <initializer_list>
 #include <span>
 #include <tuple>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "boundary/kept_answers.h"
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
@@ -118,12 +122,26 @@ std::string Quoted(std::string_view value) {
 // An entry's shown name as a reason quotes it: whole, as the bill shows it.
 std::string Named(std::string_view shown) { return "“" + std::string(shown) + "”"; }
 
+// The record's fields are found in one pass over its text, as the host's GetReceiptInfoField finds each
+// one (numbered from 1, separated by tabs, none in an empty text): the fill reads some 90 of them, and
+// reading each from the record's start would cost the record's length for every field.
 class Record {
  public:
-  Record(std::string text, bool sale) : text_(std::move(text)), sale_(sale) {}
-  bool Has(int n, std::string& value) {
-    host::Byte tab = 9;
-    return ModulePublic::GetReceiptInfoField(text_, value, static_cast<host::Integer>(n), tab);
+  Record(std::string text, bool sale) : text_(std::move(text)), sale_(sale) {
+    if (text_.empty()) return;
+    for (std::size_t start = 0;;) {
+      const auto at = text_.find('\t', start);
+      fields_.emplace_back(std::string_view(text_).substr(start, at == std::string::npos ? std::string::npos : at - start));
+      if (at == std::string::npos) break;
+      start = at + 1;
+    }
+  }
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  bool Has(int n, std::string& value) const {
+    if (n < 1 || static_cast<std::size_t>(n) > fields_.size()) return false;
+    value.assign(fields_[static_cast<std::size_t>(n - 1)]);
+    return true;
   }
   [[noreturn]] void Refuse(int n, const std::string& problem) const {
     throw RecordRefused{"字段" + std::to_string(n) + "（" + FieldName(n, sale_) + "）" + problem};
@@ -132,8 +150,7 @@ class Record {
     std::string value;
     if (!Has(n, value)) {
       if (text_.empty()) throw RecordRefused{"是空的"};
-      const auto fields = std::count(text_.begin(), text_.end(), '\t') + 1;
-      throw RecordRefused{"只有" + std::to_string(fields) + "个字段，缺少字段" + std::to_string(n) + "（" +
+      throw RecordRefused{"只有" + std::to_string(fields_.size()) + "个字段，缺少字段" + std::to_string(n) + "（" +
                           FieldName(n, sale_) + "）"};
     }
     // A record written on another system may end its lines with a carriage return.
@@ -187,6 +204,7 @@ class Record {
 
  private:
   std::string text_;
+  std::vector<std::string_view> fields_;  // into text_
   bool sale_;
 };
 
@@ -562,10 +580,12 @@ void FillPrice(Fill& f) {
   f.order.WriteGrd(txt::NumberText(f.record.Number(35) * f.factor), f.line, f.w.Policy().load.recordPriceColumn, false);
 }
 
+// 37. The discount rate in percent, 100 for none. An empty field and 0 give no discount, as the line's
+// calculation counts them: the line stores 100, so that what is stored is what was calculated.
 void FillDiscountRate(Fill& f) {
-  if (const double discount = f.record.Number(37); discount < 0 || discount > 100)
-    f.record.Refuse(37, Quoted(f.record.NumberText(37)) + "不在0到100之间");
-  f.w.GrdCol.TextMatrix(f.line, G::colDiscountRate, f.record.NumberText(37));
+  const double discount = f.record.Number(37);
+  if (discount < 0 || discount > 100) f.record.Refuse(37, Quoted(f.record.NumberText(37)) + "不在0到100之间");
+  f.w.GrdCol.TextMatrix(f.line, G::colDiscountRate, discount == 0 ? std::string("100") : f.record.NumberText(37));
 }
 
 // With the amounts and taxes in, the line is calculated from the kind's price.
@@ -677,6 +697,11 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     // A window emptied by the last filled bill's save takes the next bill as it is; one that shows
     // another bill is reset first.
     if (!mblnFilling && !mblnFillReady) StartFilledBill();
+    // The record is read from one state of the database, whose read lock is taken once rather than at
+    // each of the host's answers (what writes ends the snapshot first).
+    if (!fillAnswers_) fillAnswers_ = std::make_shared<kept::KeptAnswers>();
+    kept::KeptAnswers::Use answers(fillAnswers_);
+    db::ReadSnapshot snapshot(hostsvc::Connection());
     mblnFilling = true;
     mblnFillReady = false;
     blnIsLoading = true;
@@ -738,6 +763,7 @@ host::Integer BillWindow::RefuseReceiptRecord(const std::string& reason) {
 }
 
 void BillWindow::EndFilledBill() {
+  fillAnswers_.reset();
   mblnFilling = false;
   mblnFillFailed = false;
   mstrFillFailure.clear();
@@ -745,6 +771,7 @@ void BillWindow::EndFilledBill() {
 
 void BillWindow::StartFilledBill() {
   clsOrder& order = *controller_;
+  fillAnswers_.reset();
   GetANewBill();
   mbytLoadedStatus = 0;
   mstrErrorMsg.clear();

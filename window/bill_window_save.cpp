@@ -4,9 +4,11 @@
 // a bill filled from receipt records.
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "boundary/kept_answers.h"
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
@@ -530,6 +532,12 @@ host::Integer BillWindow::SaveAddBill() {
   const bool orderEditBefore = order.mblnEdit();
   try {
     clsOrder::ItemRecordsOfOperation records(order);
+    // The answers the fill kept stand for the save's checks as long as the database has not moved; the
+    // checks read from one state of the database, which the save's write transaction then leaves for the
+    // latest one (it compares what it writes over inside it).
+    std::optional<kept::KeptAnswers::Use> answers;
+    if (fillAnswers_) answers.emplace(fillAnswers_);
+    db::ReadSnapshot snapshot(hostsvc::Connection());
     blnIsLoading = true;
     order.blnRefresh = true;
     blnEdit = true;

@@ -1,7 +1,9 @@
 // When a line is recalculated, what goes into the host's line calculator for the value that changed,
 // and what comes back into which cell; the rescaling of every line after the bill's currency changed.
 #include <cmath>
+#include <functional>
 
+#include "boundary/kept_answers.h"
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
@@ -63,6 +65,12 @@ Integer modeOf(long col) {
   }
 }
 
+// The company's constants a line's calculation reads, asked of the host once while answers are kept (a
+// bill filled from receipt records asks them once for all its lines).
+Long keptNumber(kept::Kind kind, Long key, const std::function<Long()>& ask) {
+  return kept::Ask(kind, key, 0, [&](kept::Answer& out) { out.first = ask(); }).first;
+}
+
 }  // namespace
 
 void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
@@ -107,8 +115,11 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   const Long currency = getFieldID(9);
   const auto optionsRef = hostsvc::Options();
   auto& options = *optionsRef;
-  const Long priceDigits = hostsvc::Base().PriceDecimals();
-  const Long amountDigits = hostsvc::Base().AmountDecimals();
+  const Long priceDigits = keptNumber(kept::Kind::PriceDecimals, 0, [] { return hostsvc::Base().PriceDecimals(); });
+  const Long amountDigits = keptNumber(kept::Kind::AmountDecimals, 0, [] { return hostsvc::Base().AmountDecimals(); });
+  const auto discountPriceDigits = [&] {
+    return keptNumber(kept::Kind::DiscountPriceDecimals, 0, [&] { return options.DiscountPriceDecimals(); });
+  };
   const std::string discountFormat = MP::DiscountFormat();
   const bool shareTax = record.bytCalcTax == 1;
 
@@ -215,16 +226,16 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   } else {
     double dp = MP::StrToDbl(cell(BillGrid::colPrice)) * d;
     double dpt = MP::StrToDbl(cell(BillGrid::colPriceTax)) * d;
-    if (d != 1 && options.RoundDiscountPrice()) {
-      dp = roundTo(dp, options.DiscountPriceDecimals());
-      dpt = roundTo(dpt, options.DiscountPriceDecimals());
+    if (d != 1 && keptNumber(kept::Kind::RoundDiscountPrice, 0, [&] { return options.RoundDiscountPrice() ? 1 : 0; }) != 0) {
+      dp = roundTo(dp, discountPriceDigits());
+      dpt = roundTo(dpt, discountPriceDigits());
     }
     if (txt::Format(number(BillGrid::colCurrAmount), strCurDec) != txt::Format(dp * quantityInRow, strCurDec))
       WriteGrd(plainDigits(P * f), lngRow, BillGrid::colPrice, false);
     if (txt::Format(oldAT, strCurDec) != txt::Format(dpt * quantityInRow, strPriceDec_))
       WriteGrd(plainDigits(PT * f), lngRow, BillGrid::colPriceTax, false);
   }
-  const std::string discPriceFormat = MP::DecimalFormat(options.DiscountPriceDecimals());
+  const std::string discPriceFormat = MP::DecimalFormat(discountPriceDigits());
   const auto discounted = [&](int from, int to) {
     const double price = MP::StrToDbl(cell(from));
     if (price == 0)
@@ -248,7 +259,8 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
     WriteGrd("0", lngRow, BillGrid::colCurrTax, false);
     WriteGrd("0", lngRow, BillGrid::colTax, false);
   }
-  const std::string currencyFormat = MP::DecimalFormat(GetCurrencyDec());
+  const std::string currencyFormat =
+      MP::DecimalFormat(keptNumber(kept::Kind::CurrencyDigits, getFieldID(9), [&] { return GetCurrencyDec(); }));
   const std::string amountFormat = MP::DecimalFormat(amountDigits);
   WriteGrd(txt::Format(A / d, currencyFormat), lngRow, BillGrid::colUndiscountedCurrAmount, false);
   WriteGrd(txt::Format(AT / d, currencyFormat), lngRow, BillGrid::colUndiscountedCurrAmountTax, false);

@@ -434,6 +434,20 @@ void ConnState::drainSets(const OpenSet* self) {
     OpenSet* s = sets[i];
     if (s != self && s->pending()) s->drain();
   }
+  // A write never runs inside a read snapshot: made part of it, the write would have to turn a snapshot
+  // that another connection's commit may have left behind into a write transaction, which the engine
+  // refuses. It runs as it would have without the snapshot.
+  if (snapshotOpen) [[unlikely]]
+    endSnapshot();
+}
+
+void ConnState::endSnapshot() noexcept {
+  if (!snapshotOpen) return;
+  snapshotOpen = false;
+  transactionEnded();
+  if (!db || sqlite3_get_autocommit(db)) return;
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void ConnState::drainSetsOrAbandon() noexcept {
@@ -482,7 +496,7 @@ void ConnState::watchStatement(std::string_view sql) {
 
 void ConnState::close() noexcept {
   if (!db) return;
-  transactionOpen = transactionLost = false;
+  transactionOpen = transactionLost = snapshotOpen = false;
   fault.reset();
   updateWatch();
   const auto copy = sets;
@@ -578,9 +592,11 @@ long runAction(detail::ConnState& st, std::string_view sql, const Params& params
 // database changed under it; BEGIN DEFERRED takes nothing until it reads, and then reads one snapshot.
 void beginTransaction(detail::ConnState& st, std::string_view begin) {
   st.beforeStatement(begin);
+  st.endSnapshot();
   if (!sqlite3_get_autocommit(st.db))
     throw Error(ErrorKind::Transaction, "a transaction is already open; transactions do not nest");
   runAction(st, begin, {});
+  st.transactionBegun();
   st.transactionOpen = true;
 }
 
@@ -590,10 +606,24 @@ void Connection::BeginTrans() { beginTransaction(*impl_->state, "BEGIN IMMEDIATE
 
 void Connection::BeginReadTrans() { beginTransaction(*impl_->state, "BEGIN DEFERRED"); }
 
+bool Connection::BeginReadSnapshot() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  if (st.snapshotOpen && sqlite3_get_autocommit(st.db)) st.snapshotOpen = false;  // the engine ended it
+  if (st.transactionLost || st.snapshotOpen || !sqlite3_get_autocommit(st.db)) return false;
+  runAction(st, "BEGIN DEFERRED", {});
+  st.transactionBegun();
+  st.snapshotOpen = true;
+  return true;
+}
+
+void Connection::EndReadSnapshot() noexcept { impl_->state->endSnapshot(); }
+
 void Connection::CommitTrans() {
   auto& st = *impl_->state;
   st.beforeStatement("COMMIT");
-  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to commit");
+  if (sqlite3_get_autocommit(st.db) || st.snapshotOpen)
+    throw Error(ErrorKind::Transaction, "no transaction is open to commit");
   sqlite3_stmt* stmt = st.acquire("COMMIT");
   const int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
@@ -616,11 +646,13 @@ void Connection::CommitTrans() {
   }
   st.release(stmt);
   st.transactionOpen = false;
+  st.transactionEnded();
 }
 
 void Connection::RollbackTrans() {
   auto& st = *impl_->state;
   st.requireOpen();
+  st.transactionEnded();
   // Sets still reading would otherwise lose their rows (or read the undone ones). One that cannot
   // is closed: the rollback must happen whatever the sets do.
   if (st.transactionLost || (st.transactionOpen && sqlite3_get_autocommit(st.db))) {
@@ -630,7 +662,8 @@ void Connection::RollbackTrans() {
     st.updateWatch();
     return;
   }
-  if (sqlite3_get_autocommit(st.db)) throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
+  if (sqlite3_get_autocommit(st.db) || st.snapshotOpen)
+    throw Error(ErrorKind::Transaction, "no transaction is open to roll back");
   st.drainSetsOrAbandon();
   runAction(st, "ROLLBACK", {});
   st.transactionOpen = false;
@@ -639,7 +672,7 @@ void Connection::RollbackTrans() {
 bool Connection::InTransaction() const {
   auto& st = *impl_->state;
   st.requireOpen();
-  return st.transactionLost || !sqlite3_get_autocommit(st.db);
+  return st.transactionLost || (!sqlite3_get_autocommit(st.db) && !st.snapshotOpen);
 }
 
 long Connection::Execute(std::string_view sql, const Params& params) {
@@ -651,6 +684,7 @@ long Connection::Execute(std::string_view sql, const Params& params) {
 void Connection::ExecuteScript(std::string_view sql) {
   auto& st = *impl_->state;
   st.requireOpen();
+  st.transactionEnded();  // a script may end and begin transactions of its own
   st.drainSets();
   const std::string text(sql);
   const char* p = text.c_str();
@@ -722,13 +756,25 @@ ChangeStamp Connection::Changes() const {
   ChangeStamp stamp;
   // What a transaction wrote may yet be rolled back, which moves neither count: inside one that has
   // written there is no stamp to stand on. One that has only read keeps the state of its first read.
-  if (!sqlite3_get_autocommit(st.db) && sqlite3_txn_state(st.db, nullptr) == SQLITE_TXN_WRITE) return stamp;
+  const int state = sqlite3_get_autocommit(st.db) ? SQLITE_TXN_NONE : sqlite3_txn_state(st.db, nullptr);
+  if (state == SQLITE_TXN_WRITE) return stamp;
   stamp.writes = sqlite3_total_changes64(st.db);
+  if (state == SQLITE_TXN_READ && st.versionReadIn != 0 && st.versionReadIn == st.transactionNumber) {
+    stamp.version = st.versionKept;
+    stamp.known = true;
+    return stamp;
+  }
   if (sqlite3_step(st.dataVersion) == SQLITE_ROW) {
     stamp.version = sqlite3_column_int64(st.dataVersion, 0);
     stamp.known = true;
   }
   sqlite3_reset(st.dataVersion);
+  // Stepping the pragma has begun the transaction's reading, if nothing had yet: it is now fixed.
+  if (stamp.known && !sqlite3_get_autocommit(st.db) && sqlite3_txn_state(st.db, nullptr) == SQLITE_TXN_READ &&
+      st.transactionNumber != 0) {
+    st.versionReadIn = st.transactionNumber;
+    st.versionKept = stamp.version;
+  }
   return stamp;
 }
 

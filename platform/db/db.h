@@ -266,6 +266,10 @@ class Connection {
   // sees the database as it stood at the transaction's first read, while other connections go on
   // writing. It ends with CommitTrans (or RollbackTrans); BeginTrans inside it is refused as above.
   void BeginReadTrans();
+  // A read snapshot (see ReadSnapshot): begun only when no transaction is open, and then true. While it is
+  // open the connection is in no transaction as its callers see it.
+  bool BeginReadSnapshot();
+  void EndReadSnapshot() noexcept;
 
   // Runs one action statement; returns the number of rows it changed. A statement that fails
   // changes nothing.
@@ -323,6 +327,26 @@ class ReadTransaction {
   }
   ReadTransaction(const ReadTransaction&) = delete;
   ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+ private:
+  Connection& connection_;
+  bool own_;
+};
+
+// Reads as one snapshot while it lives, as ReadTransaction does, and holds the file's read lock once rather
+// than at every statement; but it gives way to any write: a statement that writes, or a transaction begun
+// on the connection (BeginTrans, BeginReadTrans), first ends the snapshot, and runs as it would have
+// without it, seeing every commit made meanwhile. Inside it InTransaction is false, and CommitTrans and
+// RollbackTrans find no transaction of the caller's. Inside a transaction already open it does nothing.
+// For work that mostly reads: filling a bill, the checks before a save.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& connection) : connection_(connection), own_(connection.BeginReadSnapshot()) {}
+  ~ReadSnapshot() {
+    if (own_) connection_.EndReadSnapshot();
+  }
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
  private:
   Connection& connection_;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,9 +80,23 @@ struct ConnState {
 
   // "PRAGMA data_version", prepared once for Connection::Changes.
   sqlite3_stmt* dataVersion = nullptr;
+  // Each transaction begun through the connection has a number of its own. Inside one that has only read,
+  // the database's version cannot move: the version read once in it is kept, and read again from here.
+  std::uint64_t transactionNumber = 0;
+  std::uint64_t versionReadIn = 0;  // the transaction whose version is kept; 0: none
+  std::int64_t versionKept = 0;
+  void transactionBegun() noexcept {
+    ++transactionNumber;
+    versionReadIn = 0;
+  }
+  void transactionEnded() noexcept { versionReadIn = 0; }
 
   // A transaction opened by BeginTrans is open (as far as the caller knows).
   bool transactionOpen = false;
+  // The open transaction is a read snapshot (Connection::BeginReadSnapshot) that gives way to any write.
+  bool snapshotOpen = false;
+  // Ends the read snapshot, if one is open: before a write or a transaction of the caller's.
+  void endSnapshot() noexcept;
   // The engine ended that transaction by itself after an error: every statement is refused until
   // the caller rolls back, so that nothing after the error is written outside the transaction.
   bool transactionLost = false;

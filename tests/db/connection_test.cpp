@@ -293,6 +293,96 @@ TEST_F(Connections, TheChangeStampMovesWithEveryWriteAndEveryCommitOfAnother) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
+// A read snapshot reads one state of the database, as a read transaction does, but every write gives it
+// up first: the write runs as it would have without it, even after another connection's commit left the
+// snapshot behind (where a read transaction would have to turn into a write transaction it cannot be).
+TEST_F(Connections, AReadSnapshotReadsOneStateAndGivesWayToEveryWrite) {
+  const auto path = std::filesystem::temp_directory_path() / ("brennick-db-snapshot-" + std::to_string(::getpid()));
+  std::filesystem::remove(path);
+  {
+    auto a = db::Connection::Open(path.string());
+    auto b = db::Connection::Open(path.string());
+    a->Execute("CREATE TABLE T (x INTEGER PRIMARY KEY)");
+    a->Execute("INSERT INTO T VALUES (1)");
+    struct Case {
+      const char* what;
+      std::function<void()> write;  // on a, inside its snapshot
+    } cases[] = {
+        {"a statement that writes", [&] { a->Execute("INSERT INTO T VALUES (100)"); }},
+        {"a write that returns a value", [&] { EXPECT_EQ(a->Scalar("INSERT INTO T VALUES (100) RETURNING x"), db::Value(100)); }},
+        {"a transaction of the caller's",
+         [&] {
+           a->BeginTrans();
+           a->Execute("INSERT INTO T VALUES (100)");
+           a->CommitTrans();
+         }},
+        {"a set that adds a row",
+         [&] {
+           auto rs = a->OpenResultset("SELECT * FROM T LIMIT 0", CursorType::Static, LockType::Optimistic);
+           rs->AddNew();
+           rs->Set("x", db::Value(100));
+           rs->Update();
+         }},
+        {"a read transaction of the caller's",
+         [&] {
+           a->BeginReadTrans();
+           EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 200"), db::Value(1)) << "it reads the latest state";
+           a->CommitTrans();
+           a->Execute("INSERT INTO T VALUES (100)");
+         }},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      a->Execute("DELETE FROM T WHERE x >= 100");
+      {
+        db::ReadSnapshot snapshot(*a);
+        EXPECT_FALSE(a->InTransaction()) << "the caller sees no transaction of its own";
+        EXPECT_EQ(errorOf([&] { a->CommitTrans(); }).kind(), ErrorKind::Transaction);
+        const db::Value count = a->Scalar("SELECT COUNT(*) FROM T");
+        b->Execute("INSERT INTO T VALUES (200)");
+        {
+          db::ReadSnapshot nested(*a);  // reads inside the one open
+          EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T"), count) << "another's commit meanwhile is not read";
+        }
+        EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T"), count) << "the nested snapshot left the open one as it was";
+        c.write();
+        EXPECT_FALSE(a->InTransaction());
+        EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x IN (100, 200)"), db::Value(2))
+            << "the write stands, and what is read after it is the latest state";
+      }
+      EXPECT_FALSE(a->InTransaction());
+      EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM T WHERE x = 100"), db::Value(1)) << "the write is committed";
+    }
+    // The stamp inside a snapshot is the snapshot's, whatever another commits meanwhile; the next snapshot
+    // stands where the database stands by then.
+    db::ChangeStamp first;
+    {
+      db::ReadSnapshot snapshot(*a);
+      first = a->Changes();
+      b->Execute("INSERT INTO T VALUES (400)");
+      EXPECT_EQ(a->Changes(), first);
+    }
+    {
+      db::ReadSnapshot snapshot(*a);
+      EXPECT_FALSE(a->Changes() == first) << "another's commit since";
+      const db::ChangeStamp second = a->Changes();
+      a->Execute("DELETE FROM T WHERE x = 400");
+      EXPECT_FALSE(a->Changes() == second) << "a write of its own since";
+    }
+    // Inside a transaction already open a snapshot does nothing: the reads and writes are that one's.
+    a->BeginTrans();
+    {
+      db::ReadSnapshot snapshot(*a);
+      a->Execute("INSERT INTO T VALUES (300)");
+      EXPECT_TRUE(a->InTransaction());
+    }
+    EXPECT_TRUE(a->InTransaction());
+    a->RollbackTrans();
+    EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 300"), db::Value(0));
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
 TEST_F(Connections, WhenTheEngineEndsATransactionNothingRunsUntilTheCallerRollsBack) {
   // RAISE(ROLLBACK) makes the engine roll back the whole transaction, as a full disk may.
   c->Execute("CREATE TRIGGER Cap BEFORE INSERT ON Line WHEN NEW.dblQty > 100 "

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "platform/com/bstr.h"
 #include "save/fixture.h"
@@ -51,6 +52,8 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     bool saved;
     const char* reason;  // in the log when not saved
     int fields = 90;     // the record's fields
+    // When saved: the stored line's discount rate and amount, "rate/amount".
+    const char* storedLine = nullptr;
   };
   const std::string tenKB(10240, 'X');
   const Case cases[] = {
@@ -94,7 +97,12 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "字段37（扣率）“-50”不在0到100之间"},
       {"a discount of a million", true, [](Receipt& r) { r.set(37, "1e6"); }, false, false,
        "字段37（扣率）“1e6”不在0到100之间"},
-      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, ""},
+      // No discount, however given, is stored as none (100) and calculated so.
+      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, "", 90, "100.0/1600.0"},
+      {"an empty discount, which is none", true, [](Receipt& r) { r.set(37, "").set(5, "XS0801"); }, true, true, "",
+       90, "100.0/1600.0"},
+      {"a discount of 80", true, [](Receipt& r) { r.set(37, "80").set(5, "XS0802"); }, true, true, "", 90,
+       "80.0/1280.0"},
       {"a negative sale price", true, [](Receipt& r) { r.set(35, "-339"); }, false, false,
        "字段35（含税单价）“-339”不能小于0"},
       {"a negative purchase price", false, [](Receipt& r) { r.set(35, "-700"); }, false, false,
@@ -167,6 +175,13 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     EXPECT_EQ(Save(c.sale), c.saved ? -1 : 0) << MessageLog();
     if (c.saved) {
       EXPECT_NE(Stored(), before);
+      if (c.storedLine) {
+        EXPECT_EQ(connection
+                      ->Scalar("SELECT dblDiscountRate || '/' || dblCurrAmount FROM SaleOrderDetail ORDER BY "
+                               "lngSaleOrderDetailID DESC LIMIT 1")
+                      .toText(),
+                  c.storedLine);
+      }
       continue;
     }
     EXPECT_NE(MessageLog().find(c.reason), std::string::npos) << MessageLog();
@@ -223,6 +238,18 @@ TEST_F(HostileRecordsTest, AFailedRecordSpoilsItsBillWhateverOrderItsLinesComeIn
   NewSale();
   EXPECT_TRUE(Sale().Visible());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo = 404"), 0);
+}
+
+// The answers a filled bill keeps from one record to the next (a unit's factor and name, say) stand only
+// while the database does: a change between two records of one bill is what the next record is filled with.
+TEST_F(HostileRecordsTest, AChangeBetweenTwoRecordsOfABillIsWhatTheNextRecordFindsInIt) {
+  ASSERT_EQ(Write(SaleLine(1, 2, 2, 24, 904, "XS0901").text()), 1) << MessageLog();
+  EXPECT_EQ(Sale().GrdCol.TextMatrix(1, brennick::BillGrid::colUnit), "箱");
+  connection->Execute("UPDATE ItemUnit SET dblFactor = 10, strUnitName = '十个装' WHERE lngUnitID = 2");
+  // 20 pieces are no whole number of boxes of 12: a kept factor would refuse the record.
+  ASSERT_EQ(Write(SaleLine(2, 2, 2, 20, 904, "XS0901").text()), 1) << MessageLog();
+  EXPECT_EQ(Sale().GrdCol.TextMatrix(2, brennick::BillGrid::colUnit), "十个装");
+  EXPECT_EQ(Sale().GrdCol.TextMatrix(2, brennick::BillGrid::colQuantity), "2");
 }
 
 TEST_F(HostileRecordsTest, ARecordThatIsNoTextRefusesItsBillAndTheNextBillGoesOn) {
