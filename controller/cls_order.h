@@ -229,6 +229,9 @@ class clsOrder {
   // Item and unit of the grid's current line; False (arguments untouched) when the bill has no line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnMustUnitAux(host::Long lngItemID, bool blnPurchase);
+  // Which of the items (0s and repeats allowed) must have an auxiliary unit on this kind of bill, asked
+  // in one statement for every few hundred distinct items.
+  std::set<host::Long> ItemsMustUnitAux(const std::vector<host::Long>& itemIDs, bool blnPurchase);
   void getAllItemCustomerCode(host::Long lngPartnerID);
   double CalcGroupFactorID(host::Long lngRow, host::Long lngItemID, host::Long lngUnitID, host::Long lngAuxUnitID);
   // The row record's bytCalcTax; 0 for a row without a record.

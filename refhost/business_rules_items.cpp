@@ -186,6 +186,7 @@ struct BusinessRules::KeptAnswers {
   std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
   std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
   std::optional<Long> localDigits;                                                  // of the local currency
+  std::map<std::pair<std::string, Long>, db::Value> scalars;                        // by statement and entry
 };
 
 BusinessRules::KeptAnswers& BusinessRules::kept() {
@@ -195,9 +196,19 @@ BusinessRules::KeptAnswers& BusinessRules::kept() {
     kept_->items.clear();
     kept_->taxRates.clear();
     kept_->localDigits.reset();
+    kept_->scalars.clear();
     kept_->stamp = now;
   }
   return *kept_;
+}
+
+db::Value BusinessRules::keptScalar(const std::string& sql, Long entryID) {
+  KeptAnswers& answers = kept();
+  auto key = std::pair{sql, entryID};
+  if (const auto it = answers.scalars.find(key); it != answers.scalars.end()) return it->second;
+  db::Value v = session_->Db().Scalar(sql, {entryID});
+  answers.scalars.emplace(std::move(key), v);
+  return v;
 }
 
 Long BusinessRules::localCurrencyDecimals() {
