@@ -771,7 +771,10 @@ class clsOrder {
   // The records match the grid as it stands: nothing changed since they were last noted to.
   bool ItemRecordsMatchGrid();
   // The host's record of an item for the partner, through the records of the running operation.
-  host::Integer askItemRecord(host::Long item, host::ItemInfoRecord& record, host::Long partner);
+  // standing: the caller has just seen that the database still stands where the kept records were asked
+  // (keepAskedRecordsCurrent), as for each item of one batch.
+  host::Integer askItemRecord(host::Long item, host::ItemInfoRecord& record, host::Long partner, bool standing = false);
+  void keepAskedRecordsCurrent();
   // Loads the records of the rows (ascending), each distinct item asked once, then sets strDiscountRate.
   void loadItemRecords(const std::vector<long>& rows, host::Long partner);
   struct AskedItemRecords;

@@ -415,7 +415,8 @@ bool BillWindow::LineChecks() {
   for (long r = 1; r < GrdCol.Rows(); ++r) {
     auto plain = [&](int c) { return order.strGrdCell(r, c, true); };
     auto num = [&](int c) { return ModulePublic::StrToDbl(plain(c)); };
-    auto id = [&](int c) { return ModulePublic::StrToLng(plain(c)); };
+    // An empty ID cell (most of a line's) is 0 without asking the host to convert it.
+    auto id = [&](int c) { return order.lngGrdCell(r, c); };
     const std::string itemText = GrdCol.TextMatrix(r, G::colItem);
     // A number text that is no number never reaches the database as 0.
     for (int c : kStoredNumberColumns) {

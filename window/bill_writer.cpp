@@ -269,6 +269,7 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
   const bool hasPlan = lines->HasColumn("lngPlanID");
 
   std::set<Long> kept;
+  ctx.written.reserve(static_cast<std::size_t>(GrdCol.Rows()));
   for (long r = 1; r < GrdCol.Rows(); ++r) {
     if (!order.blnNotNullRow(r)) {
       GrdCol.TextMatrix(r, G::colDetailID, "");

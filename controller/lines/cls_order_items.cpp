@@ -30,13 +30,17 @@ clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
   if (--order_.recordOperations_ == 0) order_.askedRecords_.reset();
 }
 
-host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, Long partner) {
-  if (recordOperations_ == 0) return ModulePublic::LoadItemProperties(item, record, partner, "");
+void clsOrder::keepAskedRecordsCurrent() {
   const db::ChangeStamp now = hostsvc::Connection().Changes();
   if (!askedRecords_ || !(askedRecords_->stamp == now)) {
     askedRecords_ = std::make_shared<AskedItemRecords>();
     askedRecords_->stamp = now;
   }
+}
+
+host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, Long partner, bool standing) {
+  if (recordOperations_ == 0) return ModulePublic::LoadItemProperties(item, record, partner, "");
+  if (!standing || !askedRecords_) keepAskedRecordsCurrent();
   const auto key = std::pair{item, partner};
   if (const auto it = askedRecords_->records.find(key); it != askedRecords_->records.end()) {
     record = it->second.second;
@@ -62,13 +66,15 @@ void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
   // row of each item is remembered, so a bill of many lines costs one look-up per line, not per pair.
   std::unordered_map<Long, long> firstRowOf;
   firstRowOf.reserve(rows.size());
+  // Nothing is written while the records are asked: whether the kept ones still hold is seen once.
+  if (recordOperations_ > 0) keepAskedRecordsCurrent();
   for (long r : rows) {
     const Long item = ModulePublic::StrToLng(grid.TextMatrix(r, BillGrid::colItemID));
     const auto [at, first] = firstRowOf.try_emplace(item, r);
     if (!first)
       mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(at->second)];
     else
-      askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner);
+      askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner, true);
   }
   if (!w.Policy().input.partnerCarriesDiscount || partner == 0) {
     strDiscountRate = "100.00";
