@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -196,7 +197,7 @@ struct BusinessRules::KeptAnswers {
   std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
   std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
   std::optional<Long> localDigits;                                                  // of the local currency
-  std::map<std::pair<std::string, Long>, db::Value> scalars;                        // by statement and entry
+  std::unordered_map<std::string, std::unordered_map<Long, db::Value>> scalars;     // by statement, entry
   // The newest bills of a kind, of one partner or (no partner) of all: what every item's latest price
   // is looked for on first.
   std::map<std::tuple<std::string, bool, Long>, std::vector<long long>> newestBills;  // by head, partner
@@ -218,10 +219,11 @@ BusinessRules::KeptAnswers& BusinessRules::kept() {
 
 db::Value BusinessRules::keptScalar(const std::string& sql, Long entryID) {
   KeptAnswers& answers = kept();
-  auto key = std::pair{sql, entryID};
-  if (const auto it = answers.scalars.find(key); it != answers.scalars.end()) return it->second;
+  auto statement = answers.scalars.find(sql);
+  if (statement == answers.scalars.end()) statement = answers.scalars.emplace(sql, std::unordered_map<Long, db::Value>{}).first;
+  if (const auto it = statement->second.find(entryID); it != statement->second.end()) return it->second;
   db::Value v = session_->Db().Scalar(sql, {entryID});
-  answers.scalars.emplace(std::move(key), v);
+  statement->second.emplace(entryID, v);
   return v;
 }
 

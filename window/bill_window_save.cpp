@@ -414,7 +414,7 @@ bool BillWindow::LineChecks() {
   };
   for (long r = 1; r < GrdCol.Rows(); ++r) {
     auto plain = [&](int c) { return order.strGrdCell(r, c, true); };
-    auto num = [&](int c) { return ModulePublic::StrToDbl(plain(c)); };
+    auto num = [&](int c) { return order.dblGrdCell(r, c); };
     // An empty ID cell (most of a line's) is 0 without asking the host to convert it.
     auto id = [&](int c) { return order.lngGrdCell(r, c); };
     const std::string itemText = GrdCol.TextMatrix(r, G::colItem);
