@@ -229,6 +229,10 @@ class clsOrder {
   // Item and unit of the grid's current line; False (arguments untouched) when the bill has no line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnMustUnitAux(host::Long lngItemID, bool blnPurchase);
+  // The host's conversion of a line's quantity text to the base unit (ModulePublic::ConvertQuantity with
+  // direction -1), asked once per operation (ItemRecordsOfOperation) for the same text, factor and
+  // digits: a save's checks and its writer convert every line's quantity alike.
+  std::string BaseQuantityText(const std::string& quantityText, double& factor, host::Byte digits);
   // Which of the items (0s and repeats allowed) must have an auxiliary unit on this kind of bill, asked
   // in one statement for every few hundred distinct items.
   std::set<host::Long> ItemsMustUnitAux(const std::vector<host::Long>& itemIDs, bool blnPurchase);
@@ -779,6 +783,8 @@ class clsOrder {
   void loadItemRecords(const std::vector<long>& rows, host::Long partner);
   struct AskedItemRecords;
   std::shared_ptr<AskedItemRecords> askedRecords_;
+  struct QuantityConversions;
+  std::shared_ptr<QuantityConversions> quantityConversions_;  // of the running operation
   int recordOperations_ = 0;
   // The grid's stamp and the partner when the records last matched the grid.
   std::uint64_t recordsStamp_ = 0;

@@ -378,9 +378,8 @@ bool clsOrder::ValidateLines() {
     }
     double factor = dblGrdCell(k, G::colUnitFactor);
     if (factor == 0) factor = 1;
-    const double base = std::abs(ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(
-        quantityText, factor,
-        static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)), -1)));
+    const double base = std::abs(ModulePublic::StrToDbl(
+        BaseQuantityText(quantityText, factor, static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)))));
     if (base >= 1e16) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);

@@ -1,5 +1,7 @@
 // The item record the controller keeps for every grid row.
 #include <map>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -27,7 +29,29 @@ clsOrder::ItemRecordsOfOperation::ItemRecordsOfOperation(clsOrder& order) : orde
 }
 
 clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
-  if (--order_.recordOperations_ == 0) order_.askedRecords_.reset();
+  if (--order_.recordOperations_ == 0) {
+    order_.askedRecords_.reset();
+    order_.quantityConversions_.reset();
+  }
+}
+
+// The conversions the host made during the running operation: by text, factor and digits, the text it
+// gave and the factor it handed back.
+struct clsOrder::QuantityConversions {
+  std::map<std::tuple<std::string, double, host::Byte>, std::pair<std::string, double>> made;
+};
+
+std::string clsOrder::BaseQuantityText(const std::string& quantityText, double& factor, host::Byte digits) {
+  if (recordOperations_ == 0) return ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
+  if (!quantityConversions_) quantityConversions_ = std::make_shared<QuantityConversions>();
+  auto key = std::tuple{quantityText, factor, digits};
+  if (const auto it = quantityConversions_->made.find(key); it != quantityConversions_->made.end()) {
+    factor = it->second.second;
+    return it->second.first;
+  }
+  std::string text = ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
+  quantityConversions_->made.emplace(std::move(key), std::pair{text, factor});
+  return text;
 }
 
 void clsOrder::keepAskedRecordsCurrent() {
