@@ -3,23 +3,45 @@
 // quantities; the whole save a clerk runs beside the raw writes; and a stored bill of N lines written
 // again, which must grow with the lines.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
 
 #include "bench/bill_baseline.h"
 #include "bench/paired.h"
+#include "bench/shown_bills.h"
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "platform/db/db.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/input.h"
+#include "platform/ui/messages.h"
 #include "sale_order/frm_sale_order.h"
+#include "window/bill_window.h"
 
 namespace {
 
 namespace MP = brennick::ModulePublic;
 namespace G = brennick::BillGrid;
+
+// The statements the database ran for the work, counted untimed.
+template <class F>
+long StatementsOf(db::Connection& c, F&& work) {
+  long count = 0;
+  sqlite3_trace_v2(
+      c.Handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void* n, void*, void*) {
+        ++*static_cast<long*>(n);
+        return 0;
+      },
+      &count);
+  work();
+  sqlite3_trace_v2(c.Handle(), 0, nullptr, nullptr);
+  return count;
+}
 
 // A receipt record of a line of cabinets (item 2) of a sale order to customer 1.
 std::string Record(int line, int quantity, const char* number = "BM0001") {
@@ -110,6 +132,13 @@ void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
     state.SetIterationTime(t);
   }
   paired.Report(state, "raw", "save");
+  // One turn of each again, untimed, for the statements each runs.
+  long long bill = 0;
+  state.counters["raw_statements"] = static_cast<double>(StatementsOf(*raw, [&] { bill = writer.Write(lines); }));
+  bench::RemoveSaleOrder(*raw, bill);
+  w->Controller()->blnIsChanged = true;
+  state.counters["save_statements"] = static_cast<double>(StatementsOf(*company.connection, [&] { w->SaveBill(); }));
+  Unstore(*w, *company.connection);
   w->Controller()->blnIsChanged = false;
   ui::Unload(*w);
 }
@@ -135,8 +164,53 @@ void BM_SaleOrderSaveAgainGrowth(benchmark::State& state) {
   }
 }
 
+// A clerk's save of a stored bill after one changed quantity: bills of 20 and of 2,000 lines (every
+// line of an item of its own), each shown in a window of its own; each turn the quantity of the line
+// in the middle is typed over (untimed), then the whole save runs, its checks included. The bills take
+// turns; "ratio" is the long bill's time over the short one's, a hundred times the lines: the save must
+// grow no faster than its lines (it compares the whole stored bill), and stay far below that.
+void BM_SaleOrderSaveOneChangeGrowth(benchmark::State& state) {
+  constexpr int kShort = 20, kLong = 2000;
+  bench::ShownBills bills(12, kShort, kLong);
+  // The bills as a clerk stores them: with the sale region their bill type requires.
+  bills.company->Execute("UPDATE SaleOrder SET strFlexibleID = '1' WHERE lngSaleOrderID IN (?1, ?2)",
+                         {bills.ShortBill(), bills.LongBill()});
+  bills.ShowAgain(false);
+  bills.ShowAgain(true);
+  bench::Paired paired;
+  int turn = 0;
+  auto change = [&](brennick::BillWindow& w) {
+    const long row = (w.GrdCol.Rows() - 1) / 2 + 1;
+    bench::Bring(w, row, G::colQuantity);
+    ui::input::clickCell(w.GrdCol, row, G::colQuantity);
+    ui::input::press(ui::key::Delete);
+    ui::input::typeText(turn % 2 ? "7" : "9");
+    ui::input::press(ui::key::Tab);
+    return w.Controller()->blnIsChanged;
+  };
+  for (auto _ : state) {
+    ++turn;
+    bool ok = change(bills.Short());
+    double t = paired.First([&] { ok = bills.Short().SaveBill() && ok; });
+    ok = change(bills.Long()) && ok;
+    t += paired.Second([&] { ok = bills.Long().SaveBill() && ok; });
+    if (!ok || bills.Short().Controller()->blnIsChanged || bills.Long().Controller()->blnIsChanged)
+      state.SkipWithError("a change was not saved");
+    state.SetIterationTime(t);
+  }
+  paired.Report(state, "lines" + std::to_string(kShort), "lines" + std::to_string(kLong));
+  ++turn;
+  for (const bool longBill : {false, true}) {
+    brennick::BillWindow& w = longBill ? bills.Long() : bills.Short();
+    change(w);
+    state.counters[longBill ? "statements2000" : "statements20"] =
+        static_cast<double>(StatementsOf(*bills.company, [&] { w.SaveBill(); }));
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaleOrderSaveOneChangeGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaleOrderSaveNew)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaleOrderSaveAgain)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SaleOrderSaveNewBesideRaw)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);

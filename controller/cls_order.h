@@ -229,6 +229,13 @@ class clsOrder {
   // Item and unit of the grid's current line; False (arguments untouched) when the bill has no line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
   bool blnMustUnitAux(host::Long lngItemID, bool blnPurchase);
+  // The host's conversion of a line's quantity text to the base unit (ModulePublic::ConvertQuantity with
+  // direction -1), asked once per operation (ItemRecordsOfOperation) for the same text, factor and
+  // digits: a save's checks and its writer convert every line's quantity alike.
+  std::string BaseQuantityText(const std::string& quantityText, double& factor, host::Byte digits);
+  // Which of the items (0s and repeats allowed) must have an auxiliary unit on this kind of bill, asked
+  // in one statement for every few hundred distinct items.
+  std::set<host::Long> ItemsMustUnitAux(const std::vector<host::Long>& itemIDs, bool blnPurchase);
   void getAllItemCustomerCode(host::Long lngPartnerID);
   double CalcGroupFactorID(host::Long lngRow, host::Long lngItemID, host::Long lngUnitID, host::Long lngAuxUnitID);
   // The row record's bytCalcTax; 0 for a row without a record.
@@ -768,11 +775,16 @@ class clsOrder {
   // The records match the grid as it stands: nothing changed since they were last noted to.
   bool ItemRecordsMatchGrid();
   // The host's record of an item for the partner, through the records of the running operation.
-  host::Integer askItemRecord(host::Long item, host::ItemInfoRecord& record, host::Long partner);
+  // standing: the caller has just seen that the database still stands where the kept records were asked
+  // (keepAskedRecordsCurrent), as for each item of one batch.
+  host::Integer askItemRecord(host::Long item, host::ItemInfoRecord& record, host::Long partner, bool standing = false);
+  void keepAskedRecordsCurrent();
   // Loads the records of the rows (ascending), each distinct item asked once, then sets strDiscountRate.
   void loadItemRecords(const std::vector<long>& rows, host::Long partner);
   struct AskedItemRecords;
   std::shared_ptr<AskedItemRecords> askedRecords_;
+  struct QuantityConversions;
+  std::shared_ptr<QuantityConversions> quantityConversions_;  // of the running operation
   int recordOperations_ = 0;
   // The grid's stamp and the partner when the records last matched the grid.
   std::uint64_t recordsStamp_ = 0;

@@ -516,16 +516,15 @@ db::Value BusinessRules::GetOptionArray(std::vector<Byte>& options, Long kind) {
 Integer BusinessRules::IsLeafEntry(Long listType, Long entryID) {
   const ListDef d = list(listType, "BusinessRulesService.IsLeafEntry");
   const std::string leaf = d.leaf.empty() ? std::string("1") : d.leaf;
-  const db::Value v =
-      session_->Db().Scalar("SELECT " + leaf + " FROM " + d.table + " WHERE " + d.id + " = ?1", {entryID});
+  const db::Value v = keptScalar("SELECT " + leaf + " FROM " + d.table + " WHERE " + d.id + " = ?1", entryID);
   return host::ToVb(!v.isNull() && v.toLong() != 0);
 }
 
 std::string BusinessRules::entryProblem(Long listType, Long entryID, const std::string& shown) {
   const ListDef d = list(listType, "BusinessRulesService");
-  const std::string inactive = d.inactive.empty() ? std::string("0") : d.inactive;
-  const db::Value v =
-      session_->Db().Scalar("SELECT " + inactive + " FROM " + d.table + " WHERE " + d.id + " = ?1", {entryID});
+  // Written as the line check asks an item's state, so that the two share the kept answer.
+  const std::string inactive = d.inactive.empty() ? std::string("0") : "COALESCE(" + d.inactive + ", 0)";
+  const db::Value v = keptScalar("SELECT " + inactive + " FROM " + d.table + " WHERE " + d.id + " = ?1", entryID);
   if (v.isNull()) return shown + "不存在！";
   if (v.toLong() != 0) return shown + "已停用！";
   if (d.dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID)) return "您没有使用" + shown + "的权限！";

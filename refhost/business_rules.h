@@ -201,6 +201,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   host::Integer readItemProperties(KeptAnswers& answers, host::Long itemID, host::ItemInfoRecord& record,
                                    host::Long customerID);
   double taxRate(KeptAnswers& answers, host::Long taxID, bool purchase);
+  // The first value of a statement of one entry's state (its one parameter the entry's ID), kept with
+  // the other answers: a save asks an item's or a position's flags for every line that names it.
+  db::Value keptScalar(const std::string& sql, host::Long entryID);
 
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;

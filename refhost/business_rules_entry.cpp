@@ -59,7 +59,7 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
   // Run for every line of a bill: a line that passes costs one lookup of its state per entry; the
   // names are read only for the message of one that does not.
   auto line = [row] { return "第" + std::to_string(row) + "行"; };
-  const db::Value itemInactive = db.Scalar("SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1", {itemID});
+  const db::Value itemInactive = keptScalar("SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1", itemID);
   if (itemInactive.isNull()) {
     message = line() + "的物资（ID " + std::to_string(itemID) + "）不存在！";
     return 0;

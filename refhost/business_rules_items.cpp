@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -117,28 +119,37 @@ using detail::BillTables;
 // a sort takes).
 constexpr long kNewestBills = 32;
 
-// The latest line of the item on the stored, not voided bills (of the partner, when one is given): the
-// newest bill date first, then the newest bill, then its newest line. False when there is none.
-bool LatestLine(db::Connection& db, const BillTables& t, Long itemID, const Long* partnerID, double& price,
-                double& priceTax) {
-  const std::string h = t.head, d = t.detail, key = t.key, detailKey = t.detailKey;
+// The newest stored, not voided bills (of the partner, when one is given), newest first: at most
+// kNewestBills of them.
+std::vector<long long> NewestBills(db::Connection& db, const BillTables& t, const Long* partnerID) {
+  const std::string h = t.head, key = t.key;
   db::Params newest{kNewestBills};
   if (partnerID) newest.emplace_back(*partnerID);
   auto bills = db.OpenResultset("SELECT " + key + " FROM " + h + " WHERE blnIsVoid = 0" +
                                     (partnerID ? " AND lngCustomerID = ?2" : "") + " ORDER BY strDate DESC, " + key +
                                     " DESC LIMIT ?1",
                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, newest);
+  std::vector<long long> ids;
+  for (; !bills->IsEOF(); bills->MoveNext()) ids.push_back((*bills)[0].toLong());
+  return ids;
+}
+
+// The latest line of the item on the stored, not voided bills (of the partner, when one is given): the
+// newest bill date first, then the newest bill, then its newest line. False when there is none. newest
+// are the bills NewestBills gives for the same tables and partner.
+bool LatestLine(db::Connection& db, const BillTables& t, Long itemID, const Long* partnerID,
+                const std::vector<long long>& newest, double& price, double& priceTax) {
+  const std::string h = t.head, d = t.detail, key = t.key, detailKey = t.detailKey;
   const std::string probe = "SELECT dblPrice, dblPriceTax FROM " + d + " WHERE lngItemID = ?1 AND " + key +
                             " = ?2 ORDER BY " + detailKey + " DESC LIMIT 1";
-  long seen = 0;
-  for (; !bills->IsEOF(); bills->MoveNext(), ++seen) {
-    auto line = db.OpenResultset(probe, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID, (*bills)[0]});
+  for (const long long bill : newest) {
+    auto line = db.OpenResultset(probe, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID, bill});
     if (line->IsEOF()) continue;
     price = (*line)[0].toDouble();
     priceTax = (*line)[1].toDouble();
     return true;
   }
-  if (seen < kNewestBills) return false;  // those were all the bills there are
+  if (static_cast<long>(newest.size()) < kNewestBills) return false;  // those were all the bills there are
   // An item on none of them: its own lines, through its index, the latest kept while reading.
   auto lines = db.OpenResultset("SELECT h.strDate, h." + key + ", d." + detailKey + ", d.dblPrice, d.dblPriceTax FROM " +
                                     d + " d CROSS JOIN " + h + " h ON h." + key + " = d." + key +
@@ -186,6 +197,10 @@ struct BusinessRules::KeptAnswers {
   std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
   std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
   std::optional<Long> localDigits;                                                  // of the local currency
+  std::unordered_map<std::string, std::unordered_map<Long, db::Value>> scalars;     // by statement, entry
+  // The newest bills of a kind, of one partner or (no partner) of all: what every item's latest price
+  // is looked for on first.
+  std::map<std::tuple<std::string, bool, Long>, std::vector<long long>> newestBills;  // by head, partner
 };
 
 BusinessRules::KeptAnswers& BusinessRules::kept() {
@@ -195,9 +210,21 @@ BusinessRules::KeptAnswers& BusinessRules::kept() {
     kept_->items.clear();
     kept_->taxRates.clear();
     kept_->localDigits.reset();
+    kept_->scalars.clear();
+    kept_->newestBills.clear();
     kept_->stamp = now;
   }
   return *kept_;
+}
+
+db::Value BusinessRules::keptScalar(const std::string& sql, Long entryID) {
+  KeptAnswers& answers = kept();
+  auto statement = answers.scalars.find(sql);
+  if (statement == answers.scalars.end()) statement = answers.scalars.emplace(sql, std::unordered_map<Long, db::Value>{}).first;
+  if (const auto it = statement->second.find(entryID); it != statement->second.end()) return it->second;
+  db::Value v = session_->Db().Scalar(sql, {entryID});
+  statement->second.emplace(entryID, v);
+  return v;
 }
 
 Long BusinessRules::localCurrencyDecimals() {
@@ -304,7 +331,15 @@ Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, hos
   const auto history = [&](const BillTables& t, double& last, double& lastTax, double& highest, double& lowest) {
     if (db.Scalar(std::string("SELECT 1 FROM ") + t.detail + " WHERE lngItemID = ?1 LIMIT 1", {itemID}).isNull())
       return;  // never ordered
-    if (!LatestLine(db, t, itemID, &customerID, last, lastTax) && !LatestLine(db, t, itemID, nullptr, last, lastTax))
+    auto newest = [&](const Long* partner) -> const std::vector<long long>& {
+      const auto key = std::tuple{std::string(t.head), partner != nullptr, partner ? *partner : 0};
+      auto known = answers.newestBills.find(key);
+      if (known == answers.newestBills.end())
+        known = answers.newestBills.emplace(key, NewestBills(db, t, partner)).first;
+      return known->second;
+    };
+    if (!LatestLine(db, t, itemID, &customerID, newest(&customerID), last, lastTax) &&
+        !LatestLine(db, t, itemID, nullptr, newest(nullptr), last, lastTax))
       return;
     highest = PriceBound(db, t, itemID, true);
     lowest = PriceBound(db, t, itemID, false);

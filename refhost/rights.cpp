@@ -1,5 +1,7 @@
 #include "refhost/rights.h"
 
+#include <map>
+
 #include "platform/db/db.h"
 #include "refhost/detail.h"
 
@@ -33,11 +35,35 @@ Rights::Rights(std::shared_ptr<Session> session) : session_(std::move(session)) 
 
 bool Rights::answers(com::REFIID riid) const { return riid == com::iidOf<host::RightsService>(); }
 
+struct Rights::Kept {
+  db::ChangeStamp stamp;
+  std::map<int, bool> controlled;  // by list type
+  std::map<host::Long, bool> administrator;  // by operator
+};
+
+Rights::Kept& Rights::kept() {
+  const db::ChangeStamp now = session_->Db().Changes();
+  if (!kept_ || !(now == kept_->stamp)) kept_ = std::make_shared<Kept>(Kept{now, {}, {}});
+  return *kept_;
+}
+
 bool Rights::isAdministrator() {
-  return !session_->Db()
-              .Scalar("SELECT 1 FROM OperatorRight WHERE lngOperatorID = ?1 AND lngRightID = 0",
-                      {session_->OperatorID()})
-              .isNull();
+  Kept& answers = kept();
+  const host::Long operatorID = session_->OperatorID();
+  if (const auto known = answers.administrator.find(operatorID); known != answers.administrator.end())
+    return known->second;
+  return answers.administrator[operatorID] =
+             !session_->Db()
+                  .Scalar("SELECT 1 FROM OperatorRight WHERE lngOperatorID = ?1 AND lngRightID = 0", {operatorID})
+                  .isNull();
+}
+
+bool Rights::controlled(host::Integer listType) {
+  Kept& answers = kept();
+  const int type = static_cast<int>(listType);
+  if (const auto known = answers.controlled.find(type); known != answers.controlled.end()) return known->second;
+  const db::Value flag = session_->Db().Scalar("SELECT blnDataRight FROM HostList WHERE lngListType = ?1", {type});
+  return answers.controlled[type] = !flag.isNull() && flag.toLong() != 0;
 }
 
 bool Rights::HasRight(host::Long rightID, host::Integer, host::Integer& blnResult) {
@@ -55,10 +81,7 @@ bool Rights::HasRight(host::Long rightID, host::Integer, host::Integer& blnResul
 bool Rights::HasDataRight(host::Integer listType, host::Long entryID) {
   // Nothing chosen is nothing to refuse.
   if (entryID <= 0) return true;
-  const db::Value controlled =
-      session_->Db().Scalar("SELECT blnDataRight FROM HostList WHERE lngListType = ?1", {static_cast<int>(listType)});
-  if (controlled.isNull() || controlled.toLong() == 0) return true;
-  if (isAdministrator()) return true;
+  if (!controlled(listType) || isAdministrator()) return true;
   return !session_->Db()
               .Scalar("SELECT 1 FROM OperatorDataRight WHERE lngOperatorID = ?1 AND lngListType = ?2 AND "
                       "lngEntryID IN (0, ?3) LIMIT 1",

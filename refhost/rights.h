@@ -21,7 +21,14 @@ class Rights final : public com::RefCounted<host::RightsService> {
 
  private:
   bool isAdministrator();
+  // Whether the list of that type is under data rights.
+  bool controlled(host::Integer listType);
+  // What the rights' set-up answered, kept while the database stands where it stood when it was read:
+  // a save asks the same list's flag for every line, and any later change is seen at the next ask.
+  struct Kept;
+  Kept& kept();
   std::shared_ptr<Session> session_;
+  std::shared_ptr<Kept> kept_;
 };
 
 }  // namespace refhost

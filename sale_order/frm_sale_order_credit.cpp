@@ -36,16 +36,19 @@ double GetCustomerBalance(Long customer) {
       {customer});
 }
 
-// Minus the open part of the credit-side items: 0 or negative.
+// Minus the open part of the credit-side items: 0 or negative. Only the credit-side items count, so only
+// they are read (a debit item adds 0, and no item at all reads 0 as well).
 double GetCustomerPrepayment(Long customer) {
   return Figure(
       "SELECT SUM(DECODE(ArrQuery2.blnIsDebit, 0, 1, 0) * (-1) * (ArrQuery2.dblAmount - ArrQuery2.dblPaymentAmount)) "
       "AS dblOverAmount FROM ArrQuery2 LEFT JOIN Account ON ArrQuery2.lngAccountID = Account.lngAccountID "
       "LEFT JOIN Organization ON ArrQuery2.lngOrganizationID = Organization.lngOrganizationID "
-      "WHERE Account.lngAccountNatureID = 3 AND ArrQuery2.bytStatus = 2 AND ArrQuery2.lngCustomerID = ?1",
+      "WHERE Account.lngAccountNatureID = 3 AND ArrQuery2.bytStatus = 2 AND ArrQuery2.lngCustomerID = ?1 "
+      "AND ArrQuery2.blnIsDebit = 0",
       {customer});
 }
 
+// Only the debit items due before the date count, so only they are read.
 double GetCustomerOverdueAmount(Long customer, const std::string& dateText) {
   return Figure(
       "SELECT SUM(CASE WHEN ArrQuery2.blnIsDebit = 1 AND ArrQuery2.strDueDate < ?2 "
@@ -53,7 +56,7 @@ double GetCustomerOverdueAmount(Long customer, const std::string& dateText) {
       "FROM ArrQuery2 LEFT JOIN Account ON ArrQuery2.lngAccountID = Account.lngAccountID "
       "LEFT JOIN Organization ON ArrQuery2.lngOrganizationID = Organization.lngOrganizationID "
       "WHERE Account.lngAccountNatureID = 3 AND ArrQuery2.bytStatus = 2 AND ArrQuery2.lngCustomerID = ?1 "
-      "AND ArrQuery2.strDateKey <= ?2",
+      "AND ArrQuery2.blnIsDebit = 1 AND ArrQuery2.strDueDate < ?2 AND ArrQuery2.strDateKey <= ?2",
       {customer, dateText});
 }
 

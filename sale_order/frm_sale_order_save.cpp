@@ -50,9 +50,10 @@ bool FrmSaleOrder::SaveCreditChecks(bool mayExceed) {
 bool FrmSaleOrder::IsRowBomValid(Long lngRow) {
   EnsureLoaded();
   clsOrder& order = *Controller();
-  const Long item = ModulePublic::StrToLng(order.strGrdCell(lngRow, G::colItemID, true));
-  const Long bom = ModulePublic::StrToLng(order.strGrdCell(lngRow, G::colBomID, true));
+  // Most lines name no BOM: an empty cell is 0 without asking the host to convert it.
+  const Long bom = order.lngGrdCell(lngRow, G::colBomID);
   if (bom == 0) return true;
+  const Long item = order.lngGrdCell(lngRow, G::colItemID);
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT 1 FROM MMBom WHERE BlnIsInActive = 0 AND StrEndDate >= StrBeginDate AND lngItemID = ?1 AND LngBOMID = ?2",
       db::CursorType::Static, db::LockType::ReadOnly, {item, bom});

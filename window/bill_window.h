@@ -30,6 +30,7 @@ struct MainControl;
 }  // namespace host
 
 namespace db {
+class Connection;
 class Resultset;
 class Value;
 }
@@ -430,6 +431,13 @@ class BillWindow : public BillForm {
   void AfterCommit(const BillWriteContext& ctx);
   std::string StoredStamp(host::Long billID);
   std::string mstrStoredStamp;  // the stored bill as last read or written
+  // The digest's statements of the head and of the lines, made from the tables' columns as read once
+  // on the connection they were read on.
+  struct DigestStatements {
+    const db::Connection* connection = nullptr;
+    std::string head, lines;
+  };
+  DigestStatements digestStatements_;
   // Why the shown stored bill may not be written as the window shows it, in the words of the action
   // ("保存", "删除", ...): the bill is gone, it was not read in full (where readInFull asks that), or
   // its approval state or anything else stored changed since the window read it. Empty when the window

@@ -4,8 +4,11 @@
 // a bill filled from receipt records.
 #include <cmath>
 #include <exception>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundary/kept_answers.h"
@@ -44,6 +47,21 @@ bool NotANumber(const std::string& plain) {
   if (plain.empty()) return false;
   if (!txt::IsNumeric(plain)) return true;
   return !std::isfinite(txt::Val(plain));
+}
+
+// A cell text that reads as a finite number, or as nothing, whichever sign its colour gives it: digits
+// with thousands commas and at most one decimal point, short enough not to overflow. The number check
+// need not convert such a cell through the host to know that it passes.
+bool PlainNumberText(const std::string& shown) {
+  if (shown.size() > 300) return false;
+  bool point = false;
+  for (const char ch : shown) {
+    if (ch == '.' && !point)
+      point = true;
+    else if ((ch < '0' || ch > '9') && ch != ',')
+      return false;
+  }
+  return shown.empty() || shown.find_first_of("0123456789") != std::string::npos;
 }
 
 // The bill's number columns that the writer stores as numbers.
@@ -384,14 +402,27 @@ bool BillWindow::LineChecks() {
     if (col >= 0) PutInputOnCell(row, col);
     return false;
   };
+  // Which of the bill's items need an auxiliary unit, asked once for all of them; and each entry's
+  // last-level answer once, however many lines name it.
+  std::vector<Long> items;
+  items.reserve(static_cast<std::size_t>(GrdCol.Rows()));
+  for (long r = 1; r < GrdCol.Rows(); ++r) items.push_back(order.lngGrdCell(r, G::colItemID));
+  const std::set<Long> needAuxUnit = order.ItemsMustUnitAux(items, purchase);
+  std::map<std::pair<Long, Long>, bool> leafAnswers;
+  auto isLeaf = [&](Long list, Long entry) {
+    const auto [at, added] = leafAnswers.try_emplace({list, entry}, false);
+    if (added) at->second = ModulePublic::IsLeafEntry(list, entry) == -1;
+    return at->second;
+  };
   for (long r = 1; r < GrdCol.Rows(); ++r) {
     auto plain = [&](int c) { return order.strGrdCell(r, c, true); };
-    auto num = [&](int c) { return ModulePublic::StrToDbl(plain(c)); };
-    auto id = [&](int c) { return ModulePublic::StrToLng(plain(c)); };
+    auto num = [&](int c) { return order.dblGrdCell(r, c); };
+    // An empty ID cell (most of a line's) is 0 without asking the host to convert it.
+    auto id = [&](int c) { return order.lngGrdCell(r, c); };
     const std::string itemText = GrdCol.TextMatrix(r, G::colItem);
     // A number text that is no number never reaches the database as 0.
     for (int c : kStoredNumberColumns) {
-      if (!NotANumber(plain(c))) continue;
+      if (PlainNumberText(GrdCol.TextMatrix(r, c)) || !NotANumber(plain(c))) continue;
       return refuse("第" + std::to_string(r) + "行的“" + hostsvc::Trim(GrdCol.TextMatrix(0, c)) + "”不是有效的数字，不能存盘！",
                     r, c);
     }
@@ -417,7 +448,7 @@ bool BillWindow::LineChecks() {
                       r, -1);
       }
       const Long entry = id(leaf.idColumn);
-      if (entry == 0 || ModulePublic::IsLeafEntry(leaf.list, entry) == -1) continue;
+      if (entry == 0 || isLeaf(leaf.list, entry)) continue;
       return refuse(GrdCol.TextMatrix(0, leaf.textColumn) + "（" + GrdCol.TextMatrix(r, leaf.textColumn) +
                         "）不是末级，不能存盘！",
                     r, -1);
@@ -436,7 +467,7 @@ bool BillWindow::LineChecks() {
                           "”不能为空！",
                       r, G::colUnit);
       // 12.
-      if (order.blnMustUnitAux(item, purchase) && id(G::colAuxUnitID) == 0)
+      if (needAuxUnit.count(item) && id(G::colAuxUnitID) == 0)
         return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的辅助计量单位不能为空！", r, G::colAuxUnit);
     }
     // 13.

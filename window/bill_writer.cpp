@@ -269,6 +269,7 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
   const bool hasPlan = lines->HasColumn("lngPlanID");
 
   std::set<Long> kept;
+  ctx.written.reserve(static_cast<std::size_t>(GrdCol.Rows()));
   for (long r = 1; r < GrdCol.Rows(); ++r) {
     if (!order.blnNotNullRow(r)) {
       GrdCol.TextMatrix(r, G::colDetailID, "");
@@ -449,8 +450,8 @@ std::string BillWindow::StoredStamp(Long billID) {
       "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
   db::Connection& conn = hostsvc::Connection();
   // The digest is worked out by the database over the rows where they lie; the column names come from
-  // the table's own definition, never from input.
-  auto digest = [&](const char* table, const char* apart) {
+  // the table's own definition, never from input, read once on the connection.
+  auto statement = [&](const char* table, const char* apart) {
     std::string columns;
     auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
                                     db::LockType::ReadOnly, {table});
@@ -460,13 +461,17 @@ std::string BillWindow::StoredStamp(Long billID) {
       columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
     }
     names->Close();
-    return conn.Scalar(std::string("SELECT ROW_DIGEST(") + columns + ")" + apart + " FROM " + table + " WHERE " +
-                           policy_.headKey + " = ?1",
-                       {billID});
+    return std::string("SELECT ROW_DIGEST(") + columns + ")" + apart + " FROM " + table + " WHERE " + policy_.headKey +
+           " = ?1";
   };
-  const db::Value head = digest(policy_.headTable, " || '|' || IFNULL(MAX(blnIsPrint), '')");
+  if (digestStatements_.connection != &conn) {
+    digestStatements_.head = statement(policy_.headTable, " || '|' || IFNULL(MAX(blnIsPrint), '')");
+    digestStatements_.lines = statement(policy_.detailTable, "");
+    digestStatements_.connection = &conn;
+  }
+  const db::Value head = conn.Scalar(digestStatements_.head, {billID});
   if (head.isNull()) return std::string();
-  const db::Value lines = digest(policy_.detailTable, "");
+  const db::Value lines = conn.Scalar(digestStatements_.lines, {billID});
   return (lines.isNull() ? std::string("0") : lines.toText()) + "|" + head.toText();
 }
 

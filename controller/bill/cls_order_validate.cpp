@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -352,6 +353,10 @@ bool clsOrder::ValidateLines() {
   // The data rights granted so far in this check: most lines name the same entries.
   std::set<std::pair<Long, Long>> granted;
   std::array<std::pair<bool, Long>, 9> lastGranted{};
+  // The lines the host's line check passed so far, by item and custom IDs handed in, with the custom IDs
+  // it handed back: a line that names the same is passed alike without asking again (a refusal names
+  // its line, and is always the host's own answer).
+  std::map<std::pair<Long, host::CustomIDs>, host::CustomIDs> passed;
   for (long k = 1; k < grid.Rows(); ++k) {
     host::CustomIDs customs{};
     for (int n = 0; n < 6; ++n) customs[static_cast<std::size_t>(n)] = lngGrdCell(k, G::colCustomID0 + n);
@@ -373,9 +378,8 @@ bool clsOrder::ValidateLines() {
     }
     double factor = dblGrdCell(k, G::colUnitFactor);
     if (factor == 0) factor = 1;
-    const double base = std::abs(ModulePublic::StrToDbl(ModulePublic::ConvertQuantity(
-        quantityText, factor,
-        static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)), -1)));
+    const double base = std::abs(ModulePublic::StrToDbl(
+        BaseQuantityText(quantityText, factor, static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)))));
     if (base >= 1e16) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
@@ -386,10 +390,16 @@ bool clsOrder::ValidateLines() {
     const bool emptyLast = k == grid.Rows() - 1 && hostsvc::Trim(grid.TextMatrix(k, G::colItem)).empty() &&
                            !blnNotNullRow(k);
     if (!emptyLast) {
-      std::string message;
-      if (ModulePublic::CheckRowInput(item, partner, department, employee, customs, message, k, 0, 0, 0) != -1) {
-        ShowMsgOther(hwnd, message, kWarn, "输入错误");
-        return false;
+      const auto asked = std::pair{item, customs};
+      if (const auto known = passed.find(asked); known != passed.end()) {
+        customs = known->second;
+      } else {
+        std::string message;
+        if (ModulePublic::CheckRowInput(item, partner, department, employee, customs, message, k, 0, 0, 0) != -1) {
+          ShowMsgOther(hwnd, message, kWarn, "输入错误");
+          return false;
+        }
+        passed.emplace(asked, customs);
       }
     }
     // The position, the item, the job, then the six custom items; the item and the custom items are

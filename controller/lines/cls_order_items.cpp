@@ -1,5 +1,7 @@
 // The item record the controller keeps for every grid row.
 #include <map>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -27,16 +29,42 @@ clsOrder::ItemRecordsOfOperation::ItemRecordsOfOperation(clsOrder& order) : orde
 }
 
 clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
-  if (--order_.recordOperations_ == 0) order_.askedRecords_.reset();
+  if (--order_.recordOperations_ == 0) {
+    order_.askedRecords_.reset();
+    order_.quantityConversions_.reset();
+  }
 }
 
-host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, Long partner) {
-  if (recordOperations_ == 0) return ModulePublic::LoadItemProperties(item, record, partner, "");
+// The conversions the host made during the running operation: by text, factor and digits, the text it
+// gave and the factor it handed back.
+struct clsOrder::QuantityConversions {
+  std::map<std::tuple<std::string, double, host::Byte>, std::pair<std::string, double>> made;
+};
+
+std::string clsOrder::BaseQuantityText(const std::string& quantityText, double& factor, host::Byte digits) {
+  if (recordOperations_ == 0) return ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
+  if (!quantityConversions_) quantityConversions_ = std::make_shared<QuantityConversions>();
+  auto key = std::tuple{quantityText, factor, digits};
+  if (const auto it = quantityConversions_->made.find(key); it != quantityConversions_->made.end()) {
+    factor = it->second.second;
+    return it->second.first;
+  }
+  std::string text = ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
+  quantityConversions_->made.emplace(std::move(key), std::pair{text, factor});
+  return text;
+}
+
+void clsOrder::keepAskedRecordsCurrent() {
   const db::ChangeStamp now = hostsvc::Connection().Changes();
   if (!askedRecords_ || !(askedRecords_->stamp == now)) {
     askedRecords_ = std::make_shared<AskedItemRecords>();
     askedRecords_->stamp = now;
   }
+}
+
+host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, Long partner, bool standing) {
+  if (recordOperations_ == 0) return ModulePublic::LoadItemProperties(item, record, partner, "");
+  if (!standing || !askedRecords_) keepAskedRecordsCurrent();
   const auto key = std::pair{item, partner};
   if (const auto it = askedRecords_->records.find(key); it != askedRecords_->records.end()) {
     record = it->second.second;
@@ -62,13 +90,15 @@ void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
   // row of each item is remembered, so a bill of many lines costs one look-up per line, not per pair.
   std::unordered_map<Long, long> firstRowOf;
   firstRowOf.reserve(rows.size());
+  // Nothing is written while the records are asked: whether the kept ones still hold is seen once.
+  if (recordOperations_ > 0) keepAskedRecordsCurrent();
   for (long r : rows) {
     const Long item = ModulePublic::StrToLng(grid.TextMatrix(r, BillGrid::colItemID));
     const auto [at, first] = firstRowOf.try_emplace(item, r);
     if (!first)
       mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(at->second)];
     else
-      askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner);
+      askItemRecord(item, mItemInfo_[static_cast<std::size_t>(r)], partner, true);
   }
   if (!w.Policy().input.partnerCarriesDiscount || partner == 0) {
     strDiscountRate = "100.00";

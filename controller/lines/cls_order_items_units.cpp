@@ -1,6 +1,9 @@
 // What a line needs besides its item: tax, units and their factors, the auxiliary quantity, the stock
 // position, the custom items' defaults and locks, and the partner's own code and name of the item.
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
@@ -223,6 +226,29 @@ bool clsOrder::blnMustUnitAux(Long lngItemID, bool blnPurchase) {
   const bool found = !rs->IsEOF();
   rs->Close();
   return found;
+}
+
+std::set<Long> clsOrder::ItemsMustUnitAux(const std::vector<Long>& itemIDs, bool blnPurchase) {
+  std::set<Long> distinct;
+  for (Long id : itemIDs)
+    if (id != 0) distinct.insert(id);
+  std::set<Long> must;
+  const char* column = blnPurchase ? "lngAssistantPurUnitID" : "lngAssistantSaleUnitID";
+  constexpr std::size_t kPerStatement = 500;
+  auto next = distinct.begin();
+  while (next != distinct.end()) {
+    std::string sql = std::string("SELECT lngItemID FROM Item WHERE ") + column + " <> 0 AND lngItemID IN (";
+    db::Params params;
+    for (; next != distinct.end() && params.size() < kPerStatement; ++next) {
+      params.emplace_back(*next);
+      sql += (params.size() > 1 ? ",?" : "?") + std::to_string(params.size());
+    }
+    auto rs = hostsvc::Connection().OpenResultset(sql + ")", db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                                  params);
+    for (; !rs->IsEOF(); rs->MoveNext()) must.insert(static_cast<Long>((*rs)[0].toLong()));
+    rs->Close();
+  }
+  return must;
 }
 
 std::string clsOrder::GetUnitName(Long lngUnitID) {

@@ -18,3 +18,8 @@ CREATE INDEX IF NOT EXISTS PurchaseOrder_PartnerDated ON PurchaseOrder (lngCusto
 -- and ID, so that a step to the neighbouring bill reads the next entry instead of sorting every bill.
 CREATE INDEX IF NOT EXISTS SaleOrder_Browse ON SaleOrder (strDate, TRIM(strReceiptNo), lngReceiptNo, lngSaleOrderID);
 CREATE INDEX IF NOT EXISTS PurchaseOrder_Browse ON PurchaseOrder (strDate, TRIM(strReceiptNo), lngReceiptNo, lngPurchaseOrderID);
+-- A customer's receivable postings and open items, so that the sale window's credit figures and the
+-- host's credit checks read that customer's rows, not every partner's: the open items by status and side,
+-- the debit ones in the order they fall due.
+CREATE INDEX IF NOT EXISTS AccountDaily_Customer ON AccountDaily (lngCustomerID, lngAccountID);
+CREATE INDEX IF NOT EXISTS ArrItem_CustomerOpen ON ArrItem (lngCustomerID, bytStatus, blnIsDebit, strDueDate);

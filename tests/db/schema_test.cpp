@@ -82,14 +82,16 @@ TEST_F(Schema, ACompanyMadeBeforeTheLookupIndexesGetsThem) {
     return c->Scalar("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'index' AND "
                      "name IN ('SaleOrderDetail_ItemBill', 'SaleOrderDetail_ItemPrice', 'SaleOrder_Dated', "
                      "'SaleOrder_PartnerDated', 'PurchaseOrderDetail_ItemBill', 'PurchaseOrderDetail_ItemPrice', "
-                     "'PurchaseOrder_Dated', 'PurchaseOrder_PartnerDated') ORDER BY name)")
+                     "'PurchaseOrder_Dated', 'PurchaseOrder_PartnerDated', 'AccountDaily_Customer', "
+                     "'ArrItem_CustomerOpen') ORDER BY name)")
         .toText();
   };
   const std::string all = indexes();
   EXPECT_EQ(all,
-            "PurchaseOrderDetail_ItemBill PurchaseOrderDetail_ItemPrice PurchaseOrder_Dated PurchaseOrder_PartnerDated "
+            "AccountDaily_Customer ArrItem_CustomerOpen PurchaseOrderDetail_ItemBill PurchaseOrderDetail_ItemPrice "
+            "PurchaseOrder_Dated PurchaseOrder_PartnerDated "
             "SaleOrderDetail_ItemBill SaleOrderDetail_ItemPrice SaleOrder_Dated SaleOrder_PartnerDated");
-  for (const char* gone : {"SaleOrderDetail_ItemBill", "PurchaseOrder_PartnerDated"})
+  for (const char* gone : {"SaleOrderDetail_ItemBill", "PurchaseOrder_PartnerDated", "ArrItem_CustomerOpen"})
     c->Execute(std::string("DROP INDEX ") + gone);
   const long long lines = c->Scalar("SELECT COUNT(*) FROM SaleOrderDetail").toLong();
   for (int again = 0; again < 2; ++again) {

@@ -2,6 +2,8 @@
 // the account service's number check, alarm and message box, over the demo data.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "fixture.h"
 #include "host/account.h"
 #include "host/business_rules.h"
@@ -55,6 +57,44 @@ TEST_F(Checks, RowInputAcceptsItemsAndCustomValuesInUse) {
     std::string message;
     EXPECT_EQ(rules().CheckRowInput(c.item, 1, 1, 1, c.custom, message, 3, 0, 0, 0), c.answer) << c.item;
     EXPECT_EQ(message, c.message) << c.item;
+  }
+}
+
+// What a save asks for every line (an entry's state, a list's data-right flag, whether the operator holds
+// every right) is kept only while the database stands: each change is seen at the next ask.
+TEST_F(Checks, KeptAnswersFollowEveryChangeOfTheDatabase) {
+  LoginAs(2);
+  responder = &ui::TestResponder::install();
+  auto rowPasses = [&](host::Long item) {
+    host::CustomIDs none{};
+    std::string message;
+    return rules().CheckRowInput(item, 1, 1, 1, none, message, 1, 0, 0, 0) == -1;
+  };
+  auto referencePasses = [&](host::Long list, host::Long entry) {
+    std::string message;
+    return rules().CheckReferenceValid(0, list, entry, "", "", "", message) == 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<bool()> answer;
+    const char* change;
+  } cases[] = {
+      {"a partner, no list under data rights", [&] { return host->Rights()->HasDataRight(1, 3); },
+       "UPDATE HostList SET blnDataRight = 1 WHERE lngListType = 1"},
+      {"a department not granted", [&] { return !host->Rights()->HasDataRight(2, 2); },
+       "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 0)"},
+      {"a detail position", [&] { return rules().IsLeafEntry(10, 2) == -1; },
+       "UPDATE Position SET blnIsDetail = 0 WHERE lngPositionID = 2"},
+      {"an item in use, by the line check", [&] { return rowPasses(2); },
+       "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2"},
+      {"an item in use, as a reference", [&] { return referencePasses(33, 3); },
+       "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.answer()) << c.what;
+    EXPECT_TRUE(c.answer()) << c.what << ", asked again";
+    connection->Execute(c.change);
+    EXPECT_FALSE(c.answer()) << c.what << ", after: " << c.change;
   }
 }
 

@@ -78,6 +78,18 @@ TEST_F(ChecksTest, EachRefusalSaysWhyAndWritesNothing) {
   }
 }
 
+// The items that need an auxiliary unit are asked for all lines at once; the refusal still names the
+// first line whose item needs one and has none.
+TEST_F(ChecksTest, ALineWhoseItemNeedsAnAuxiliaryUnitIsRefusedByItsOwnRow) {
+  const std::string before = Stored();
+  ASSERT_EQ(Fill(SaleLine(1, 2, 1, 2, 904)), 1);
+  ASSERT_EQ(Fill(SaleLine(2, 3, 3, 2, 6)), 1);
+  ASSERT_EQ(Fill(SaleLine(3, 3, 3, 5, 6)), 1);
+  EXPECT_EQ(Save(), 0);
+  EXPECT_NE(Told().find("第2行物资“B001 冷轧钢板”的辅助计量单位不能为空！"), std::string::npos) << Told();
+  EXPECT_EQ(Stored(), before) << "nothing was written";
+}
+
 TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByItsOwnRight) {
   // An operator who is no administrator, with every entry of the head's lists; the first two custom
   // items under data rights.
