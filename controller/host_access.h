@@ -50,6 +50,8 @@ void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte&
 
 // Text helpers the controller and the windows share.
 std::string Trim(std::string_view text);
+// Whether Trim leaves nothing of the text; nothing is copied.
+inline bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 std::string Upper(std::string_view text);
 
 }  // namespace brennick::hostsvc

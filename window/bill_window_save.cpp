@@ -419,7 +419,8 @@ bool BillWindow::LineChecks() {
     auto num = [&](int c) { return order.dblGrdCell(r, c); };
     // An empty ID cell (most of a line's) is 0 without asking the host to convert it.
     auto id = [&](int c) { return order.lngGrdCell(r, c); };
-    const std::string itemText = GrdCol.TextMatrix(r, G::colItem);
+    // Nothing below writes the grid before the row's check ends: the item's text is read in place.
+    const std::string& itemText = GrdCol.TextMatrix(r, G::colItem);
     // A number text that is no number never reaches the database as 0.
     for (int c : kStoredNumberColumns) {
       if (PlainNumberText(GrdCol.TextMatrix(r, c)) || !NotANumber(plain(c))) continue;
@@ -427,8 +428,8 @@ bool BillWindow::LineChecks() {
                     r, c);
     }
     // 1.
-    if (!hostsvc::Trim(itemText).empty() && hostsvc::Trim(GrdCol.TextMatrix(r, G::colQuantity)).empty() &&
-        hostsvc::Trim(GrdCol.TextMatrix(r, policy_.save.amountCheckColumn)).empty())
+    if (!hostsvc::IsBlank(itemText) && hostsvc::IsBlank(GrdCol.TextMatrix(r, G::colQuantity)) &&
+        hostsvc::IsBlank(GrdCol.TextMatrix(r, policy_.save.amountCheckColumn)))
       return refuse("数量和金额不能同时为空！", r, -1);
     // 2. to 7. and 9.: positions and custom items must be last-level entries.
     struct Leaf {
@@ -457,8 +458,8 @@ bool BillWindow::LineChecks() {
     if (item != 0) {
       // 10.
       for (int c : {G::colPrice, G::colPriceTax}) {
+        if (hostsvc::IsBlank(GrdCol.TextMatrix(0, c)) || num(c) >= 0) continue;
         const std::string caption = hostsvc::Trim(GrdCol.TextMatrix(0, c));
-        if (caption.empty() || num(c) >= 0) continue;
         return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的“" + caption + "”不能小于0！", r, c);
       }
       // 11.

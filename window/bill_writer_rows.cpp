@@ -165,7 +165,7 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   static const char* const customs[] = {"lngCustomID0", "lngCustomID1", "lngCustomID2",
                                         "lngCustomID3", "lngCustomID4", "lngCustomID5"};
   for (int k = 0; k < 6; ++k) rs.Set(customs[k], lng(G::colCustomID0 + k));
-  rs.Set("blnIsClose", hostsvc::Trim(GrdCol.TextMatrix(row, G::colClosed)).empty() ? 0 : 1);
+  rs.Set("blnIsClose", hostsvc::IsBlank(GrdCol.TextMatrix(row, G::colClosed)) ? 0 : 1);
   rs.Set("strReserve1", text(G::colStrReserve1, kReserveWidth));
   rs.Set("strReserve2", text(G::colStrReserve2, kReserveWidth));
   rs.Set("dblReserve1", num(G::colDblReserve1));

@@ -387,7 +387,7 @@ bool clsOrder::ValidateLines() {
     }
     // The blank input line at the end is no line of the bill; a filled last line is checked like the
     // others, also when its item's name was never shown (a bill filled from a receipt record).
-    const bool emptyLast = k == grid.Rows() - 1 && hostsvc::Trim(grid.TextMatrix(k, G::colItem)).empty() &&
+    const bool emptyLast = k == grid.Rows() - 1 && hostsvc::IsBlank(grid.TextMatrix(k, G::colItem)) &&
                            !blnNotNullRow(k);
     if (!emptyLast) {
       const auto asked = std::pair{item, customs};
