@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -437,37 +438,70 @@ bool BillWindow::SubtractItemOrderQuantity(const std::vector<Long>& detailIDs) {
   }
 }
 
-std::string BillWindow::StoredStamp(Long billID) {
-  // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
-  // price, date or text counts as much as one to the head. Left out are only the columns that other
-  // documents keep on a stored bill without saving it, and that a save therefore never writes from the
-  // window: the printed mark and the approval state of the head, and the delivered or received
-  // quantities and the purchase orders' taken-for-good mark of the lines. The to-print mark is the
-  // user's own and counts, apart from the rest: printing clears it (see KeepStampAfterOwnPrint).
+namespace {
+
+// The stored columns the stamp counts, of a table, as a list for ROW_DIGEST. Left out are only the
+// columns that other documents keep on a stored bill without saving it, and that a save therefore never
+// writes from the window: the printed mark and the approval state of the head, and the delivered or
+// received quantities and the purchase orders' taken-for-good mark of the lines. The to-print mark is the
+// user's own and counts, apart from the rest: printing clears it (see KeepStampAfterOwnPrint).
+std::string StampedColumns(db::Connection& conn, const char* table) {
   static constexpr std::string_view kLeftOut[] = {
       "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
       "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
+  // The column names come from the table's own definition, never from input.
+  std::string columns;
+  auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
+                                  db::LockType::ReadOnly, {table});
+  for (; !names->IsEOF(); names->MoveNext()) {
+    const std::string name = (*names)[0].toText();
+    if (std::find(std::begin(kLeftOut), std::end(kLeftOut), hostsvc::Upper(name)) != std::end(kLeftOut)) continue;
+    columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+  }
+  names->Close();
+  return columns;
+}
+
+// The digest of the rows of the table that `where` picks, worked out by the database over the rows where
+// they lie; `apart` follows it in the select list.
+db::Value StampDigest(const char* table, const std::string& where, const db::Params& params, const char* apart = "") {
   db::Connection& conn = hostsvc::Connection();
-  // The digest is worked out by the database over the rows where they lie; the column names come from
-  // the table's own definition, never from input.
-  auto digest = [&](const char* table, const char* apart) {
-    std::string columns;
-    auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
-                                    db::LockType::ReadOnly, {table});
-    for (; !names->IsEOF(); names->MoveNext()) {
-      const std::string name = (*names)[0].toText();
-      if (std::find(std::begin(kLeftOut), std::end(kLeftOut), hostsvc::Upper(name)) != std::end(kLeftOut)) continue;
-      columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
-    }
-    names->Close();
-    return conn.Scalar(std::string("SELECT ROW_DIGEST(") + columns + ")" + apart + " FROM " + table + " WHERE " +
-                           policy_.headKey + " = ?1",
-                       {billID});
-  };
-  const db::Value head = digest(policy_.headTable, " || '|' || IFNULL(MAX(blnIsPrint), '')");
+  return conn.Scalar(
+      std::string("SELECT ROW_DIGEST(") + StampedColumns(conn, table) + ")" + apart + " FROM " + table + " WHERE " + where,
+      params);
+}
+
+constexpr const char* kToPrintMark = " || '|' || IFNULL(MAX(blnIsPrint), '')";
+
+}  // namespace
+
+std::string BillWindow::StoredStamp(Long billID) {
+  // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
+  // price, date or text counts as much as one to the head. The lines' digest is a sum over the lines, so
+  // that one line's part can be taken out of it (StoredStampWithoutLine).
+  const db::Value head = StampDigest(policy_.headTable, std::string(policy_.headKey) + " = ?1", {billID}, kToPrintMark);
   if (head.isNull()) return std::string();
-  const db::Value lines = digest(policy_.detailTable, "");
+  const db::Value lines = StampDigest(policy_.detailTable, std::string(policy_.headKey) + " = ?1", {billID});
   return (lines.isNull() ? std::string("0") : lines.toText()) + "|" + head.toText();
+}
+
+std::string BillWindow::StoredLineDigest(Long billID, Long detailID) {
+  const db::Value line = StampDigest(
+      policy_.detailTable, std::string(policy_.detailKey) + " = ?1 AND " + policy_.headKey + " = ?2", {detailID, billID});
+  return line.isNull() ? std::string() : line.toText();
+}
+
+std::string BillWindow::StoredStampWithoutLine(Long billID, std::string_view compared, std::string_view line) {
+  // The lines' part of the compared stamp is what every stored line gave, as read in this transaction;
+  // the line that went takes its own part out of it, and no other line changed since. The head, one row,
+  // is read again. A stamp that cannot be worked out so is read whole.
+  const std::size_t bar = compared.find('|');
+  const std::optional<std::string> lines =
+      bar == std::string_view::npos || line.empty() ? std::nullopt : db::RowDigestWithout(compared.substr(0, bar), line);
+  if (!lines) return StoredStamp(billID);
+  const db::Value head = StampDigest(policy_.headTable, std::string(policy_.headKey) + " = ?1", {billID}, kToPrintMark);
+  if (head.isNull()) return std::string();
+  return (lines->empty() ? std::string("0") : *lines) + "|" + head.toText();
 }
 
 std::string BillWindow::StaleRefusal(const StoredHead& stored, std::string_view action, bool readInFull) {
