@@ -125,5 +125,7 @@ void BM_PurchaseOrderDeleteLineGrowth(benchmark::State& state) { BM_DeleteLineGr
 
 }  // namespace
 
-BENCHMARK(BM_SaleOrderDeleteLineGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PurchaseOrderDeleteLineGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A turn times well under a millisecond of deletes but shows both bills again untimed: the default half
+// second of timed deletes would take many minutes a repetition.
+BENCHMARK(BM_SaleOrderDeleteLineGrowth)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseOrderDeleteLineGrowth)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMillisecond);
