@@ -3,8 +3,8 @@
 // of its own; each turn a person deletes the line in the middle through the line menu (a right click on
 // it, 删除分录, Yes to the question), as the window deletes it: a sale order's line leaves the grid and
 // goes when the bill is saved, a purchase order's stored line leaves the database at once. Afterwards,
-// untimed, the line is put back as it was stored and the bill shown again. The two bills take turns in
-// one run; "ratio" is the long bill's time over the short one's.
+// untimed, the line is put back as it was stored and both bills are shown again, the one deleted from
+// next last. The two bills take turns in one run; "ratio" is the long bill's time over the short one's.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,14 +35,20 @@ struct StoredLines {
 constexpr StoredLines kSaleLines{"SaleOrderDetail", "lngSaleOrderDetailID", "dblSOQuantity"};
 constexpr StoredLines kPurchaseLines{"PurchaseOrderDetail", "lngPurchaseOrderDetailID", "dblPOQuantity"};
 
-// The stored line and its item's on-order quantity as they were before the delete, to be put back.
+// The stored line and its item's on-order quantity as they were before the delete, to be put back. The
+// line is kept in memory, not in a table of its own: making a table changes the file's schema, and every
+// statement the timed delete runs would then be prepared again.
 class KeptLine {
  public:
   KeptLine(db::Connection& c, const StoredLines& lines, long long detailID) : c_(c), lines_(lines), id_(detailID) {
-    c_.Execute("DROP TABLE IF EXISTS temp.KeptLine");
-    c_.Execute(std::string("CREATE TEMP TABLE KeptLine AS SELECT * FROM ") + lines_.table + " WHERE " + lines_.key +
-                   " = ?1",
-               {id_});
+    auto rs = c_.OpenResultset(std::string("SELECT * FROM ") + lines_.table + " WHERE " + lines_.key + " = ?1",
+                               db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id_});
+    for (int k = 0; !rs->IsEOF() && k < rs->ColumnCount(); ++k) {
+      columns_ += (columns_.empty() ? "\"" : ", \"") + rs->ColumnName(k) + "\"";
+      marks_ += (marks_.empty() ? "?" : ", ?") + std::to_string(k + 1);
+      values_.push_back((*rs)[k]);
+    }
+    rs->Close();
     item_ = c_.Scalar(std::string("SELECT lngItemID FROM ") + lines_.table + " WHERE " + lines_.key + " = ?1", {id_})
                 .toLong();
     onOrder_ = c_.Scalar(std::string("SELECT ") + lines_.onOrder + " FROM Item WHERE lngItemID = ?1", {item_}).toDouble();
@@ -50,9 +56,11 @@ class KeptLine {
   // Puts them back; false when the line was there before and is now neither there nor put back.
   bool PutBack() {
     db::Transaction t(c_);
-    c_.Execute(std::string("INSERT INTO ") + lines_.table + " SELECT * FROM temp.KeptLine WHERE NOT EXISTS (SELECT 1 FROM " +
-               lines_.table + " WHERE " + lines_.key + " = ?1)",
-               {id_});
+    const bool there = c_.Scalar(std::string("SELECT COUNT(*) FROM ") + lines_.table + " WHERE " + lines_.key + " = ?1",
+                                 {id_})
+                           .toLong() == 1;
+    if (!there && !values_.empty())
+      c_.Execute(std::string("INSERT INTO ") + lines_.table + " (" + columns_ + ") VALUES (" + marks_ + ")", values_);
     c_.Execute(std::string("UPDATE Item SET ") + lines_.onOrder + " = ?1 WHERE lngItemID = ?2", {onOrder_, item_});
     t.Commit();
     return c_.Scalar(std::string("SELECT COUNT(*) FROM ") + lines_.table + " WHERE " + lines_.key + " = ?1", {id_})
@@ -63,6 +71,8 @@ class KeptLine {
   db::Connection& c_;
   const StoredLines& lines_;
   long long id_;
+  std::string columns_, marks_;
+  db::Params values_;
   long long item_ = 0;
   double onOrder_ = 0;
 };
@@ -88,6 +98,9 @@ double DeleteMiddleLine(bench::ShownBills& bills, const StoredLines& stored, ben
        bills.host->responder->pendingAnswers() == 0;
   ok = kept.PutBack() && ok;
   bills.ShowAgain(longBill);
+  // The other bill, deleted from next, is shown again last, as a clerk deletes from the bill just shown:
+  // the host's kept answers then hold that bill's items for either bill alike.
+  bills.ShowAgain(!longBill);
   bills.host->responder->clearRecords();
   ok = ok && grid.Rows() == rows;
   return t;
@@ -112,5 +125,7 @@ void BM_PurchaseOrderDeleteLineGrowth(benchmark::State& state) { BM_DeleteLineGr
 
 }  // namespace
 
-BENCHMARK(BM_SaleOrderDeleteLineGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PurchaseOrderDeleteLineGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A turn times well under a millisecond of deletes but shows both bills again untimed: the default half
+// second of timed deletes would take many minutes a repetition.
+BENCHMARK(BM_SaleOrderDeleteLineGrowth)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurchaseOrderDeleteLineGrowth)->UseManualTime()->MinTime(0.05)->Unit(benchmark::kMillisecond);

@@ -204,10 +204,10 @@ class clsOrder {
   void setAllItemproperty();
   bool setItemproperty(host::Integer Index, host::Long lngItemID);
   // What setAllItemproperty gives, for a grid of which only some rows changed (lines filled one by one):
-  // the rows changed since the records last matched the grid get theirs again, each distinct item asked
-  // once; every row does when the grid cannot tell which rows changed (rows went or moved) or the
-  // partner is not the one the records were loaded for. NoteItemRecordsMatch says that the records
-  // match the grid as it stands.
+  // of the rows changed since the records last matched the grid (every row, when the grid cannot tell
+  // which changed: rows went or moved), those whose item is not their record's get theirs again, each
+  // distinct item asked once. Every row does when the partner is not the one the records were loaded
+  // for. NoteItemRecordsMatch says that the records match the grid as it stands.
   void setChangedItemproperty();
   void NoteItemRecordsMatch();
   // While one lives (one operation of the window: a save, say), the host is asked for each item's record
@@ -747,6 +747,9 @@ class clsOrder {
   // figures move with them; `fresh` says they were brought up to the grid just before. Without that the
   // next totals read every line again.
   void RowTotalsFollowInsert(long row, bool fresh);
+  // After the line at the row went and the lines below moved up whole (RemoveARow): the line's figures
+  // leave the sums, when the kept figures were up to the grid at `before`, its stamp just before.
+  void RowTotalsFollowRemove(long row, std::uint64_t before);
   RowRecords<RowTotals> rowTotals_;
   std::array<Exact, 12> amountSums_{};
   std::array<Exact, 4> quantitySums_{};

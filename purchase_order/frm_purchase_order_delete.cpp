@@ -29,7 +29,8 @@ void FrmPurchaseOrder::AfterDeletingLinesKind() {
   clsOrder& order = *Controller();
   // The lines that stay keep the marks they held.
   deleting_.marksAfter.clear();
-  if (deleting_.detailID > 0) {
+  // Without marks before there are none after, and the order's lines need not be read.
+  if (deleting_.detailID > 0 && !deleting_.marksBefore.empty()) {
     const std::set<Long> stillTaken = order.ReadPurchaseLinks(order.lngNowID).saleLines;
     std::set_intersection(deleting_.marksBefore.begin(), deleting_.marksBefore.end(), stillTaken.begin(),
                           stillTaken.end(), std::inserter(deleting_.marksAfter, deleting_.marksAfter.end()));

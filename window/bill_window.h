@@ -430,14 +430,20 @@ class BillWindow : public BillForm {
   static std::string OnOrderMoveSql(std::string_view column);
   void AfterCommit(const BillWriteContext& ctx);
   std::string StoredStamp(host::Long billID);
+  // The digest of one stored line of the bill as the stamp counts it ("" when the bill has no such line).
+  std::string StoredLineDigest(host::Long billID, host::Long detailID);
+  // The stamp of the stored bill after the stored line whose digest is `line` went in the transaction
+  // that compared the stamp `compared`, and no other line of the bill changed.
+  std::string StoredStampWithoutLine(host::Long billID, std::string_view compared, std::string_view line);
   std::string mstrStoredStamp;  // the stored bill as last read or written
-  // The digest's statements of the head and of the lines, made from the tables' columns as read once
-  // on the connection they were read on.
+  // The digest's statements of the head, of a bill's lines and of one line, made from the tables' columns
+  // as read once on the connection they were read on.
   struct DigestStatements {
     const db::Connection* connection = nullptr;
-    std::string head, lines;
+    std::string head, lines, line;
   };
   DigestStatements digestStatements_;
+  const DigestStatements& Digests();
   // Why the shown stored bill may not be written as the window shows it, in the words of the action
   // ("保存", "删除", ...): the bill is gone, it was not read in full (where readInFull asks that), or
   // its approval state or anything else stored changed since the window read it. Empty when the window

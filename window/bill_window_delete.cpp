@@ -289,12 +289,14 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
       tx.Rollback();
       return LineDelete::Refused;
     }
+    // The stored lines were just compared whole; of them only this line goes.
+    const std::string compared = mstrStoredStamp, line = StoredLineDigest(id, detailID);
     BeforeDeletingLinesKind(detailID);
     TakeBackItemOrderQuantities({detailID});
     ExecuteOnHost(std::string("Delete From ") + policy_.detailTable + " Where " + policy_.detailKey + "=?1", {detailID});
     AfterDeletingLinesKind();
     // The window's own delete is no one else's change: its next save compares with the bill as it now is.
-    const std::string stamp = StoredStamp(id);
+    const std::string stamp = StoredStampWithoutLine(id, compared, line);
     tx.Commit();
     mstrStoredStamp = stamp;
     if (leavesFlow) {
@@ -376,9 +378,10 @@ void BillWindow::DeleteCurrentLine() {
         case LineDelete::Refused: order.blnCtrlBinding = true; return;
       }
     }
-    quietly([&] { order.blnDeleteARow(row); });
-    quietly([&] { GrdCol.RemoveItem(row); });
-    quietly([&] { order.setAllItemproperty(); });
+    // The lines below move up with their item records and kept totals: only records of lines changed
+    // since they were last asked are asked again first, never every item of the bill.
+    quietly([&] { order.setChangedItemproperty(); });
+    quietly([&] { order.RemoveARow(row); });
     quietly(followExecuted);
   } else {
     quietly([&] { order.blnDeleteARow(1); });

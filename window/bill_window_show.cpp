@@ -285,6 +285,10 @@ void BillWindow::ShowOldBillSteps(ShowSteps& steps, Long ActivityID, ModuleType 
   DecideStoredBillBoxes(steps, *order, voided, ownBill, status);
   steps([&] { ControlsFollowWhatBillTakes(); });
   if (!ShowStoredBillWindow(steps, *order)) return;
+  // The records, asked as the lines were read, are noted as matching the grid as it is now shown (asking
+  // only where a line names another item than its record): a line inserted or deleted next then asks for
+  // no more than what changed since, instead of looking at every line.
+  steps([&] { order->setChangedItemproperty(); });
   BillIsNothing() = false;
   order->blnIsChanged = false;
 }

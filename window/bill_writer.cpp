@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -438,41 +439,79 @@ bool BillWindow::SubtractItemOrderQuantity(const std::vector<Long>& detailIDs) {
   }
 }
 
-std::string BillWindow::StoredStamp(Long billID) {
-  // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
-  // price, date or text counts as much as one to the head. Left out are only the columns that other
-  // documents keep on a stored bill without saving it, and that a save therefore never writes from the
-  // window: the printed mark and the approval state of the head, and the delivered or received
-  // quantities and the purchase orders' taken-for-good mark of the lines. The to-print mark is the
-  // user's own and counts, apart from the rest: printing clears it (see KeepStampAfterOwnPrint).
+namespace {
+
+// The stored columns the stamp counts, of a table, as a list for ROW_DIGEST. Left out are only the
+// columns that other documents keep on a stored bill without saving it, and that a save therefore never
+// writes from the window: the printed mark and the approval state of the head, and the delivered or
+// received quantities and the purchase orders' taken-for-good mark of the lines. The to-print mark is the
+// user's own and counts, apart from the rest: printing clears it (see KeepStampAfterOwnPrint).
+std::string StampedColumns(db::Connection& conn, const char* table) {
   static constexpr std::string_view kLeftOut[] = {
       "BLNISPRINT", "BLNISPRINTED", "BYTSTATUS", "STRERRORMSG",
       "DBLSENDQUANTITY", "DBLSENDQUANTITYAUX", "DBLRECEIVEQUANTITY", "DBLRECEIVEQUANTITYAUX", "BLNISCLOSE2"};
+  // The column names come from the table's own definition, never from input.
+  std::string columns;
+  auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
+                                  db::LockType::ReadOnly, {table});
+  for (; !names->IsEOF(); names->MoveNext()) {
+    const std::string name = (*names)[0].toText();
+    if (std::find(std::begin(kLeftOut), std::end(kLeftOut), hostsvc::Upper(name)) != std::end(kLeftOut)) continue;
+    columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+  }
+  names->Close();
+  return columns;
+}
+
+constexpr const char* kToPrintMark = " || '|' || IFNULL(MAX(blnIsPrint), '')";
+
+}  // namespace
+
+const BillWindow::DigestStatements& BillWindow::Digests() {
+  // The digest is worked out by the database over the rows where they lie; the statements are made from
+  // the tables' columns once on the connection.
   db::Connection& conn = hostsvc::Connection();
-  // The digest is worked out by the database over the rows where they lie; the column names come from
-  // the table's own definition, never from input, read once on the connection.
-  auto statement = [&](const char* table, const char* apart) {
-    std::string columns;
-    auto names = conn.OpenResultset("SELECT name FROM pragma_table_info(?1)", db::CursorType::ForwardOnly,
-                                    db::LockType::ReadOnly, {table});
-    for (; !names->IsEOF(); names->MoveNext()) {
-      const std::string name = (*names)[0].toText();
-      if (std::find(std::begin(kLeftOut), std::end(kLeftOut), hostsvc::Upper(name)) != std::end(kLeftOut)) continue;
-      columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
-    }
-    names->Close();
-    return std::string("SELECT ROW_DIGEST(") + columns + ")" + apart + " FROM " + table + " WHERE " + policy_.headKey +
-           " = ?1";
-  };
   if (digestStatements_.connection != &conn) {
-    digestStatements_.head = statement(policy_.headTable, " || '|' || IFNULL(MAX(blnIsPrint), '')");
-    digestStatements_.lines = statement(policy_.detailTable, "");
+    const std::string lineColumns = StampedColumns(conn, policy_.detailTable);
+    digestStatements_.head = "SELECT ROW_DIGEST(" + StampedColumns(conn, policy_.headTable) + ")" + kToPrintMark +
+                             " FROM " + policy_.headTable + " WHERE " + policy_.headKey + " = ?1";
+    digestStatements_.lines = "SELECT ROW_DIGEST(" + lineColumns + ") FROM " + policy_.detailTable + " WHERE " +
+                              policy_.headKey + " = ?1";
+    digestStatements_.line = "SELECT ROW_DIGEST(" + lineColumns + ") FROM " + policy_.detailTable + " WHERE " +
+                             policy_.detailKey + " = ?1 AND " + policy_.headKey + " = ?2";
     digestStatements_.connection = &conn;
   }
-  const db::Value head = conn.Scalar(digestStatements_.head, {billID});
+  return digestStatements_;
+}
+
+std::string BillWindow::StoredStamp(Long billID) {
+  // Every stored column of the head and of each line, in a digest: a change anyone saved to one line's
+  // price, date or text counts as much as one to the head. The lines' digest is a sum over the lines, so
+  // that one line's part can be taken out of it (StoredStampWithoutLine).
+  const DigestStatements& digests = Digests();
+  db::Connection& conn = hostsvc::Connection();
+  const db::Value head = conn.Scalar(digests.head, {billID});
   if (head.isNull()) return std::string();
-  const db::Value lines = conn.Scalar(digestStatements_.lines, {billID});
+  const db::Value lines = conn.Scalar(digests.lines, {billID});
   return (lines.isNull() ? std::string("0") : lines.toText()) + "|" + head.toText();
+}
+
+std::string BillWindow::StoredLineDigest(Long billID, Long detailID) {
+  const db::Value line = hostsvc::Connection().Scalar(Digests().line, {detailID, billID});
+  return line.isNull() ? std::string() : line.toText();
+}
+
+std::string BillWindow::StoredStampWithoutLine(Long billID, std::string_view compared, std::string_view line) {
+  // The lines' part of the compared stamp is what every stored line gave, as read in this transaction;
+  // the line that went takes its own part out of it, and no other line changed since. The head, one row,
+  // is read again. A stamp that cannot be worked out so is read whole.
+  const std::size_t bar = compared.find('|');
+  const std::optional<std::string> lines =
+      bar == std::string_view::npos || line.empty() ? std::nullopt : db::RowDigestWithout(compared.substr(0, bar), line);
+  if (!lines) return StoredStamp(billID);
+  const db::Value head = hostsvc::Connection().Scalar(Digests().head, {billID});
+  if (head.isNull()) return std::string();
+  return (lines->empty() ? std::string("0") : *lines) + "|" + head.toText();
 }
 
 std::string BillWindow::StaleRefusal(const StoredHead& stored, std::string_view action, bool readInFull) {

@@ -127,6 +127,19 @@ void clsOrder::RowTotalsFollowInsert(long row, bool fresh) {
   totalsStamp_ = grid.LastStamp();
 }
 
+void clsOrder::RowTotalsFollowRemove(long row, std::uint64_t before) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  const auto at = static_cast<std::size_t>(row);
+  // Kept figures that were not up to the grid as the line went are read again whole at the next totals
+  // (removing a row tells every reader of the grid to look again).
+  if (!totalsKept_ || totalsStamp_ != before || row < 1 ||
+      rowTotals_.size() != static_cast<std::size_t>(grid.Rows()) + 1)
+    return;
+  AddRowTotals(rowTotals_[at], -1);
+  rowTotals_.erase(at);
+  totalsStamp_ = grid.LastStamp();
+}
+
 void clsOrder::WriteTotal() {
   BillForm& w = Window();
   RefreshRowTotals();

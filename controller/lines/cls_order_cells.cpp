@@ -300,13 +300,17 @@ void clsOrder::RemoveARow(Long lngRow) {
   const bool onlyLine = grid.Rows() <= 2;
   blnDeleteARow(lngRow);
   if (onlyLine) return;
-  // Records that match the lines still match them when a line and its record go together.
+  // Records that match the lines still match them when a line and its record go together; the kept
+  // totals, brought up to the grid first, lose the line's own figures and move with the lines below.
   const bool matched = ItemRecordsMatchGrid();
+  RefreshRowTotals();
+  const std::uint64_t totalsBefore = grid.LastStamp();
   RestoreOnExit binding(blnCtrlBinding, false);
   grid.RemoveItem(lngRow);
   if (static_cast<std::size_t>(lngRow) < mItemInfo_.size())
     mItemInfo_.erase(static_cast<std::size_t>(lngRow));
   if (matched) NoteItemRecordsMatch();
+  RowTotalsFollowRemove(lngRow, totalsBefore);
 }
 
 void clsOrder::ScrollBarExist(bool& blnHscroll, bool& blnVscroll) {

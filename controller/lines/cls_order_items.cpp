@@ -1,6 +1,8 @@
 // The item record the controller keeps for every grid row.
+#include <charconv>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -125,15 +127,33 @@ void clsOrder::setAllItemproperty() {
 void clsOrder::setChangedItemproperty() {
   ui::FlexGrid& grid = Window().GrdCol;
   const Long partner = ModulePublic::StrToLng(Window().lblHead(0).Tag());
-  std::vector<long> changed;
-  if (!recordsMatch_ || partner != recordsPartner_ || !grid.RowsChangedSince(recordsStamp_, changed)) {
+  if (!recordsMatch_ || partner != recordsPartner_) {
     setAllItemproperty();
     return;
   }
+  std::vector<long> rows;
+  if (grid.RowsChangedSince(recordsStamp_, rows)) {
+    std::erase_if(rows, [&](long r) { return r < grid.FixedRows() || r >= grid.Rows(); });
+  } else {
+    // The grid no longer tells which rows changed (rows went or moved, or more cells were written since
+    // than it remembers): every row is looked at.
+    rows.clear();
+    for (long r = grid.FixedRows(); r < grid.Rows(); ++r) rows.push_back(r);
+  }
   mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
-  std::erase_if(changed, [&](long r) { return r < grid.FixedRows() || r >= grid.Rows(); });
+  // A record holds what the host says of its item for the partner: it is asked again only where the row
+  // now names another item than the record's. An item's number as the grid writes it is the same item
+  // without asking how the text reads.
+  char digits[24];
+  std::erase_if(rows, [&](long r) {
+    const Long had = mItemInfo_[static_cast<std::size_t>(r)].lngItemID;
+    const std::string& text = grid.TextMatrix(r, BillGrid::colItemID);
+    const auto end = std::to_chars(digits, digits + sizeof digits, had).ptr;
+    return text == std::string_view(digits, static_cast<std::size_t>(end - digits)) ||
+           ModulePublic::StrToLng(text) == had;
+  });
   recordsMatch_ = false;
-  loadItemRecords(changed, partner);
+  loadItemRecords(rows, partner);
   NoteItemRecordsMatch();
 }
 

@@ -36,10 +36,15 @@
 //                         by "/"; NULL when it names none. The ID text lists FlexValue IDs separated
 //                         by ","; values outside the organization's segments for that bill type are
 //                         skipped.
+//   ROW_DIGEST(v1, v2, ...)
+//                         an aggregate that tells whether a set of rows still holds what it held:
+//                         "rows/sum" of the rows' hashes (so the rows' order does not count), NULL
+//                         over no rows. RowDigestWithout takes rows out of it.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -352,6 +357,11 @@ class ReadSnapshot {
   Connection& connection_;
   bool own_;
 };
+
+// The ROW_DIGEST of a set of rows less some of them, from the set's digest and theirs (over the same
+// columns): the digest the rows left over give, "" when none is left (where ROW_DIGEST gives NULL).
+// Nothing when either text is no digest or `part` counts more rows than `whole`.
+std::optional<std::string> RowDigestWithout(std::string_view whole, std::string_view part);
 
 // Begins a transaction and rolls it back on destruction unless committed: every path out of a save
 // or a delete, errors included, ends the transaction.

@@ -644,6 +644,19 @@ void fnRowDigestFinal(sqlite3_context* ctx) {
   sqlite3_result_text(ctx, text, -1, SQLITE_TRANSIENT);
 }
 
+namespace {
+// A digest's two parts: its rows and its sum.
+bool parseRowDigest(std::string_view text, std::int64_t& rows, std::uint64_t& sum) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos || slash == 0 || text.size() != slash + 17) return false;
+  const char* end = text.data() + slash;
+  if (auto [p, ec] = std::from_chars(text.data(), end, rows); ec != std::errc() || p != end || rows < 1) return false;
+  end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data() + slash + 1, end, sum, 16);
+  return ec == std::errc() && p == end;
+}
+}  // namespace
+
 void registerFunctions(sqlite3* db) {
   struct Def {
     const char* name;
@@ -667,3 +680,20 @@ void registerFunctions(sqlite3* db) {
 }
 
 }  // namespace db::detail
+
+namespace db {
+
+std::optional<std::string> RowDigestWithout(std::string_view whole, std::string_view part) {
+  std::int64_t rows = 0, less = 0;
+  std::uint64_t sum = 0, taken = 0;
+  if (!detail::parseRowDigest(whole, rows, sum) || !detail::parseRowDigest(part, less, taken) || less > rows)
+    return std::nullopt;
+  if (less == rows) return std::string();
+  // The same text ROW_DIGEST writes; the sum wraps as it does when the rows are added.
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld/%016llx", static_cast<long long>(rows - less),
+                static_cast<unsigned long long>(sum - taken));
+  return std::string(text);
+}
+
+}  // namespace db

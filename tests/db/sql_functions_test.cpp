@@ -1,6 +1,7 @@
 // The server-dialect functions every connection offers, checked through real statements.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/db/db.h"
@@ -185,6 +186,40 @@ TEST_F(SqlFunctions, RowDigestTellsWhetherRowsStillHoldWhatTheyHeld) {
   EXPECT_NE(c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"a" + mark + "b", "c"}),
             c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"a", "b" + mark + "c"}));
   EXPECT_NE(c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"ab", ""}), c->Scalar("SELECT ROW_DIGEST(?1, ?2)", {"a", "b"}));
+}
+
+// The digest of a set of rows less some of them is what the rows left over digest to, whichever they
+// are; none left is what no rows give; a text that is no digest, or more rows taken than there are,
+// gives nothing to go on.
+TEST_F(SqlFunctions, RowDigestWithoutTakesRowsOutOfADigest) {
+  c->Execute("CREATE TABLE t (id INTEGER PRIMARY KEY, bill INTEGER, v)");
+  c->Execute("INSERT INTO t (id, bill, v) VALUES (1, 7, 'a'), (2, 7, 2.5), (3, 7, NULL), (4, 7, -1), (5, 8, 'z')");
+  auto digest = [&](const std::string& where) {
+    const db::Value v = c->Scalar("SELECT ROW_DIGEST(id, bill, v) FROM t WHERE " + where);
+    return v.isNull() ? std::string() : v.text();
+  };
+  const std::string all = digest("bill = 7");
+  const struct {
+    const char* taken;
+    const char* left;
+  } cases[] = {
+      {"id = 2", "bill = 7 AND id <> 2"},
+      {"id = 1", "bill = 7 AND id <> 1"},
+      {"id IN (1, 4)", "id IN (2, 3)"},
+      {"bill = 7", "bill = 0"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.taken);
+    const std::optional<std::string> left = db::RowDigestWithout(all, digest(k.taken));
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(*left, digest(k.left));
+  }
+  const std::string one = digest("id = 1");
+  EXPECT_FALSE(db::RowDigestWithout(one, all).has_value()) << "more rows taken than there are";
+  EXPECT_FALSE(db::RowDigestWithout("0", one).has_value()) << "a bill without lines";
+  EXPECT_FALSE(db::RowDigestWithout(all, "").has_value()) << "a line not stored";
+  EXPECT_FALSE(db::RowDigestWithout(all, "1/xyz").has_value());
+  EXPECT_FALSE(db::RowDigestWithout(all + "0", one).has_value());
 }
 
 }  // namespace

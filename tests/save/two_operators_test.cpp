@@ -128,6 +128,50 @@ TEST_F(TwoOperatorsTest, ALineDeletedInThePurchaseWindowNeverBlocksItsNextSave) 
   EXPECT_EQ(LinkDisagreements(*connection), "");
 }
 
+// The window's own line delete works out what the stored bill now is from what it compared and the line
+// it took: what the other session changes afterwards, on a line that stays or by a line of its own, is
+// still another session's change, and the window's next save is refused.
+TEST_F(TwoOperatorsTest, AfterTheWindowsOwnLineDeleteAnotherSessionsChangeIsStillSeen) {
+  struct Case {
+    const char* what;
+    const char* sql;  // ?1: the order
+  };
+  const Case cases[] = {
+      {"a line that stays", "UPDATE PurchaseOrderDetail SET strReserve1 = '加急' WHERE lngPurchaseOrderID = ?1 AND "
+                            "lngRowID = 3"},
+      {"a line that stays, gone", "DELETE FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND lngRowID = 3"},
+      {"a line added", "INSERT INTO PurchaseOrderDetail (lngPurchaseOrderDetailID, lngPurchaseOrderID, lngRowID, "
+                       "lngItemID, lngUnitID, dblQuantity, dblFactor) VALUES (9001, ?1, 4, 2, 1, 1, 1)"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG023" + std::to_string(n++);
+    const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 3, 1800, number),
+                                         PurchaseLine(3, 2, 1, 4, 700, number)});
+    ASSERT_GT(id, 0);
+    ShowPurchase(id);
+    FrmPurchaseOrder& mine = Purchase();
+    DeleteLine(mine, 1);
+    ASSERT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+
+    other->Execute(c.sql, {id});
+    const double lines = Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id});
+    TypeCell(mine, 1, G::colQuantity, "12");
+    Told();
+    SaveByKey();
+    EXPECT_NE(Told().find("本单据已被他人修改，不能保存！"), std::string::npos);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), lines);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1 AND dblQuantity = 12", {id}),
+              0)
+        << "their change stands";
+    responder->answer(ui::vbNo);
+    input::closeBox(mine);
+    Pump();
+    EXPECT_FALSE(mine.IsLoaded());
+  }
+}
+
 // What the other session changes on one line only, while this one shows the bill: this session's save,
 // whatever line it changed, is refused and their value stays.
 TEST_F(TwoOperatorsTest, AnotherSessionsChangeToOneLineIsNeverOverwrittenByAStaleSave) {
