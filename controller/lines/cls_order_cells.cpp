@@ -3,7 +3,9 @@
 // nothing for zero.
 #include <algorithm>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
@@ -86,12 +88,38 @@ void clsOrder::setGrdAlign() {
     if (GridColumn(static_cast<int>(c)).lngKind == FieldKind::Number) grid.ColAlignment(c, ui::flexAlignRightCenter);
 }
 
+// The host's conversions made during the running operation, by text.
+struct clsOrder::NumberConversions {
+  std::unordered_map<std::string, double> numbers;
+  std::unordered_map<std::string, Long> wholeNumbers;
+};
+
+double clsOrder::NumberOfText(const std::string& text) {
+  if (recordOperations_ == 0) return ModulePublic::StrToDbl(text);
+  if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
+  auto& made = numberConversions_->numbers;
+  if (const auto it = made.find(text); it != made.end()) return it->second;
+  const double value = ModulePublic::StrToDbl(text);
+  made.emplace(text, value);
+  return value;
+}
+
+Long clsOrder::WholeNumberOfText(const std::string& text) {
+  if (recordOperations_ == 0) return ModulePublic::StrToLng(text);
+  if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
+  auto& made = numberConversions_->wholeNumbers;
+  if (const auto it = made.find(text); it != made.end()) return it->second;
+  const Long value = ModulePublic::StrToLng(text);
+  made.emplace(text, value);
+  return value;
+}
+
 std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (outside(grid, lngRow, lngCol)) return {};
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (!IsNumberColumn(lngCol)) return shown;
-  if (shown.empty() || ModulePublic::StrToDbl(shown) == 0) return {};
+  if (shown.empty() || NumberOfText(shown) == 0) return {};
   // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
   // stands; one that does not ends on the cell, as reading through the current cell leaves it.
   if (blnBackRowCol) return commasOut(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
@@ -106,13 +134,13 @@ double clsOrder::dblGrdCell(Long lngRow, Long lngCol) {
   if (outside(grid, lngRow, lngCol)) return 0;
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (shown.empty()) return 0;  // the host's conversion of an empty text
-  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToDbl(shown);
-  const double value = ModulePublic::StrToDbl(shown);
+  if (!IsNumberColumn(lngCol)) return NumberOfText(shown);
+  const double value = NumberOfText(shown);
   if (value == 0) return 0;
   // The host reads thousands separators, so the shown text converts as its plain form does; only
   // the sign from the colour is left to the host.
   if (grid.CellForeColorAt(lngRow, lngCol) != kRed) return value;
-  return ModulePublic::StrToDbl(withoutCommas("-" + shown));
+  return NumberOfText(withoutCommas("-" + shown));
 }
 
 Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
@@ -120,8 +148,8 @@ Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
   if (outside(grid, lngRow, lngCol)) return 0;
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (shown.empty()) return 0;  // the host's conversion of an empty text
-  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToLng(shown);
-  return ModulePublic::StrToLng(strGrdCell(lngRow, lngCol, true));
+  if (!IsNumberColumn(lngCol)) return WholeNumberOfText(shown);
+  return WholeNumberOfText(strGrdCell(lngRow, lngCol, true));
 }
 
 void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bool blnBackRowCol) {
