@@ -2,10 +2,14 @@
 // them. A number cell holds the absolute value in its column's format, red for a negative value,
 // nothing for zero.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
@@ -88,19 +92,88 @@ void clsOrder::setGrdAlign() {
     if (GridColumn(static_cast<int>(c)).lngKind == FieldKind::Number) grid.ColAlignment(c, ui::flexAlignRightCenter);
 }
 
+namespace numbers_by_text {
+
+// The host's answers by text: a cell's number or ID is short, so most texts sit in a small open table
+// (no node to chase, no allocation); a longer text goes to a map.
+template <class Value>
+class AnswersByText {
+ public:
+  const Value* find(const std::string& text) const {
+    if (text.size() > kShort) {
+      const auto it = longer_.find(text);
+      return it == longer_.end() ? nullptr : &it->second;
+    }
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = hashOf(text) & mask();; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.size == kEmpty) return nullptr;
+      if (slot.size == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0) return &slot.value;
+    }
+  }
+
+  void add(const std::string& text, Value value) {
+    if (text.size() > kShort) {
+      longer_.emplace(text, value);
+      return;
+    }
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    place(text.data(), text.size(), value);
+    ++used_;
+  }
+
+ private:
+  static constexpr std::size_t kShort = 22;
+  static constexpr std::uint8_t kEmpty = 0xFF;
+  struct Slot {
+    std::uint8_t size = kEmpty;
+    char text[kShort + 1];
+    Value value{};
+  };
+
+  static std::size_t hashOf(std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  void place(const char* text, std::size_t size, Value value) {
+    std::size_t i = hashOf({text, size}) & mask();
+    while (slots_[i].size != kEmpty) i = (i + 1) & mask();
+    Slot& slot = slots_[i];
+    slot.size = static_cast<std::uint8_t>(size);
+    std::memcpy(slot.text, text, size);
+    slot.value = value;
+  }
+
+  void grow() {
+    std::vector<Slot> before = std::move(slots_);
+    slots_.assign(before.empty() ? 256 : before.size() * 2, Slot{});
+    for (const Slot& slot : before)
+      if (slot.size != kEmpty) place(slot.text, slot.size, slot.value);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::unordered_map<std::string, Value> longer_;
+};
+
+}  // namespace numbers_by_text
+
 // The host's conversions made during the running operation, by text.
 struct clsOrder::NumberConversions {
-  std::unordered_map<std::string, double> numbers;
-  std::unordered_map<std::string, Long> wholeNumbers;
+  numbers_by_text::AnswersByText<double> numbers;
+  numbers_by_text::AnswersByText<Long> wholeNumbers;
 };
 
 double clsOrder::NumberOfText(const std::string& text) {
   if (recordOperations_ == 0) return ModulePublic::StrToDbl(text);
   if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
   auto& made = numberConversions_->numbers;
-  if (const auto it = made.find(text); it != made.end()) return it->second;
+  if (const double* kept = made.find(text)) return *kept;
   const double value = ModulePublic::StrToDbl(text);
-  made.emplace(text, value);
+  made.add(text, value);
   return value;
 }
 
@@ -108,9 +181,9 @@ Long clsOrder::WholeNumberOfText(const std::string& text) {
   if (recordOperations_ == 0) return ModulePublic::StrToLng(text);
   if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
   auto& made = numberConversions_->wholeNumbers;
-  if (const auto it = made.find(text); it != made.end()) return it->second;
+  if (const Long* kept = made.find(text)) return *kept;
   const Long value = ModulePublic::StrToLng(text);
-  made.emplace(text, value);
+  made.add(text, value);
   return value;
 }
 
