@@ -2,12 +2,12 @@
 // them. A number cell holds the absolute value in its column's format, red for a negative value,
 // nothing for zero.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -105,10 +105,11 @@ class AnswersByText {
       return it == longer_.end() ? nullptr : &it->second;
     }
     if (slots_.empty()) return nullptr;
-    for (std::size_t i = hashOf(text) & mask();; i = (i + 1) & mask()) {
+    const Key key = keyOf(text);
+    for (std::size_t i = hashOf(key) & mask();; i = (i + 1) & mask()) {
       const Slot& slot = slots_[i];
-      if (slot.size == kEmpty) return nullptr;
-      if (slot.size == text.size() && std::memcmp(slot.text, text.data(), text.size()) == 0) return &slot.value;
+      if (slot.key == key) return &slot.value;
+      if (slot.key[0] == kEmpty) return nullptr;
     }
   }
 
@@ -118,40 +119,49 @@ class AnswersByText {
       return;
     }
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    place(text.data(), text.size(), value);
+    place(keyOf(text), value);
     ++used_;
   }
 
  private:
-  static constexpr std::size_t kShort = 22;
-  static constexpr std::uint8_t kEmpty = 0xFF;
+  // A short text as three words: its size in the first byte, then its bytes, then zeros. No text's key
+  // has the empty slot's first word (a size above kShort).
+  using Key = std::array<std::uint64_t, 3>;
+  static constexpr std::size_t kShort = sizeof(Key) - 1;
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   struct Slot {
-    std::uint8_t size = kEmpty;
-    char text[kShort + 1];
+    Key key{kEmpty, 0, 0};
     Value value{};
   };
 
-  static std::size_t hashOf(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+  static Key keyOf(const std::string& text) {
+    unsigned char bytes[sizeof(Key)] = {};
+    bytes[0] = static_cast<unsigned char>(text.size());
+    std::memcpy(bytes + 1, text.data(), text.size());
+    Key key;
+    std::memcpy(key.data(), bytes, sizeof(Key));
+    return key;
+  }
+  static std::size_t hashOf(const Key& key) {
+    std::uint64_t h = key[0] * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 32) ^ key[1]) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 29) ^ key[2]) * 0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t mask() const { return slots_.size() - 1; }
 
-  void place(const char* text, std::size_t size, Value value) {
-    std::size_t i = hashOf({text, size}) & mask();
-    while (slots_[i].size != kEmpty) i = (i + 1) & mask();
-    Slot& slot = slots_[i];
-    slot.size = static_cast<std::uint8_t>(size);
-    std::memcpy(slot.text, text, size);
-    slot.value = value;
+  void place(const Key& key, Value value) {
+    std::size_t i = hashOf(key) & mask();
+    while (slots_[i].key[0] != kEmpty) i = (i + 1) & mask();
+    slots_[i].key = key;
+    slots_[i].value = value;
   }
 
   void grow() {
     std::vector<Slot> before = std::move(slots_);
     slots_.assign(before.empty() ? 256 : before.size() * 2, Slot{});
     for (const Slot& slot : before)
-      if (slot.size != kEmpty) place(slot.text, slot.size, slot.value);
+      if (slot.key[0] != kEmpty) place(slot.key, slot.value);
   }
 
   std::vector<Slot> slots_;
