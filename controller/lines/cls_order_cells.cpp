@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include <memory>
 #include <string>
@@ -108,7 +107,7 @@ class AnswersByText {
     const Key key = keyOf(text);
     for (std::size_t i = hashOf(key) & mask();; i = (i + 1) & mask()) {
       const Slot& slot = slots_[i];
-      if (slot.key == key) return &slot.value;
+      if (same(slot.key, key)) return &slot.value;
       if (slot.key[0] == kEmpty) return nullptr;
     }
   }
@@ -135,13 +134,14 @@ class AnswersByText {
   };
 
   static Key keyOf(const std::string& text) {
-    unsigned char bytes[sizeof(Key)] = {};
-    bytes[0] = static_cast<unsigned char>(text.size());
-    std::memcpy(bytes + 1, text.data(), text.size());
-    Key key;
-    std::memcpy(key.data(), bytes, sizeof(Key));
+    Key key{text.size(), 0, 0};
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const std::size_t at = k + 1;
+      key[at / 8] |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * (at % 8));
+    }
     return key;
   }
+  static bool same(const Key& a, const Key& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
   static std::size_t hashOf(const Key& key) {
     std::uint64_t h = key[0] * 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 32) ^ key[1]) * 0xC2B2AE3D27D4EB4Full;
