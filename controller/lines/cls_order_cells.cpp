@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
