@@ -178,6 +178,11 @@ class clsOrder {
   // without converting again what the zero test already converted.
   double dblGrdCell(host::Long lngRow, host::Long lngCol);
   host::Long lngGrdCell(host::Long lngRow, host::Long lngCol);
+  // ModulePublic::StrToDbl and StrToLng of a text. While an operation runs (ItemRecordsOfOperation) the
+  // host converts each distinct text once and the answer it gave is used again: a save's passes over the
+  // lines read the same cells, and the host's conversion answers by the text alone.
+  double NumberOfText(const std::string& text);
+  host::Long WholeNumberOfText(const std::string& text);
   void InsertARow(bool blnBeforeOrAppend, bool blnSetItem);
   // Greys (or whitens) the column's cell in every bill line; the current cell stays current.
   void ColIsGray(host::Integer intColNo, bool blnReadOnly);
@@ -788,6 +793,8 @@ class clsOrder {
   std::shared_ptr<AskedItemRecords> askedRecords_;
   struct QuantityConversions;
   std::shared_ptr<QuantityConversions> quantityConversions_;  // of the running operation
+  struct NumberConversions;
+  std::shared_ptr<NumberConversions> numberConversions_;  // of the running operation
   int recordOperations_ = 0;
   // The grid's stamp and the partner when the records last matched the grid.
   std::uint64_t recordsStamp_ = 0;

@@ -119,7 +119,7 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   auto baseOf = [&](const std::string& quantity, int factorCol, int digitsCol) {
     double factor = num(factorCol);
     if (factor == 0) factor = 1;  // a row never given a unit counts in the base unit
-    return ModulePublic::StrToDbl(order.BaseQuantityText(quantity, factor, static_cast<Byte>(lng(digitsCol))));
+    return order.NumberOfText(order.BaseQuantityText(quantity, factor, static_cast<Byte>(lng(digitsCol))));
   };
 
   rs.Set("lngRowID", static_cast<Long>(row));

@@ -370,7 +370,7 @@ bool clsOrder::ValidateLines() {
     const host::CustomIDs lineCustoms = customs;
     const std::string quantityText = strGrdCell(k, G::colQuantity, true);
     const double amount = std::abs(dblGrdCell(k, G::colAmount));
-    const double quantity = std::abs(ModulePublic::StrToDbl(quantityText));
+    const double quantity = std::abs(NumberOfText(quantityText));
     if (amount >= 1e12 || quantity >= 1e12) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行" + "”的金额或数量值太大（不能超过千亿）！", kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
@@ -378,7 +378,7 @@ bool clsOrder::ValidateLines() {
     }
     double factor = dblGrdCell(k, G::colUnitFactor);
     if (factor == 0) factor = 1;
-    const double base = std::abs(ModulePublic::StrToDbl(
+    const double base = std::abs(NumberOfText(
         BaseQuantityText(quantityText, factor, static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)))));
     if (base >= 1e16) {
       ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);

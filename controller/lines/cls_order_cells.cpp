@@ -2,8 +2,12 @@
 // them. A number cell holds the absolute value in its column's format, red for a negative value,
 // nothing for zero.
 #include <algorithm>
-
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
@@ -86,12 +90,118 @@ void clsOrder::setGrdAlign() {
     if (GridColumn(static_cast<int>(c)).lngKind == FieldKind::Number) grid.ColAlignment(c, ui::flexAlignRightCenter);
 }
 
+namespace numbers_by_text {
+
+// The host's answers by text: a cell's number or ID is short, so most texts sit in a small open table
+// (no node to chase, no allocation); a longer text goes to a map.
+template <class Value>
+class AnswersByText {
+ public:
+  const Value* find(const std::string& text) const {
+    if (text.size() > kShort) {
+      const auto it = longer_.find(text);
+      return it == longer_.end() ? nullptr : &it->second;
+    }
+    if (slots_.empty()) return nullptr;
+    const Key key = keyOf(text);
+    for (std::size_t i = hashOf(key) & mask();; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
+      if (same(slot.key, key)) return &slot.value;
+      if (slot.key[0] == kEmpty) return nullptr;
+    }
+  }
+
+  void add(const std::string& text, Value value) {
+    if (text.size() > kShort) {
+      longer_.emplace(text, value);
+      return;
+    }
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    place(keyOf(text), value);
+    ++used_;
+  }
+
+ private:
+  // A short text as three words: its size in the first byte, then its bytes, then zeros. No text's key
+  // has the empty slot's first word (a size above kShort).
+  using Key = std::array<std::uint64_t, 3>;
+  static constexpr std::size_t kShort = sizeof(Key) - 1;
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  struct Slot {
+    Key key{kEmpty, 0, 0};
+    Value value{};
+  };
+
+  static Key keyOf(const std::string& text) {
+    Key key{text.size(), 0, 0};
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      const std::size_t at = k + 1;
+      key[at / 8] |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * (at % 8));
+    }
+    return key;
+  }
+  static bool same(const Key& a, const Key& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+  static std::size_t hashOf(const Key& key) {
+    std::uint64_t h = key[0] * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 32) ^ key[1]) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ (h >> 29) ^ key[2]) * 0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  void place(const Key& key, Value value) {
+    std::size_t i = hashOf(key) & mask();
+    while (slots_[i].key[0] != kEmpty) i = (i + 1) & mask();
+    slots_[i].key = key;
+    slots_[i].value = value;
+  }
+
+  void grow() {
+    std::vector<Slot> before = std::move(slots_);
+    slots_.assign(before.empty() ? 256 : before.size() * 2, Slot{});
+    for (const Slot& slot : before)
+      if (slot.key[0] != kEmpty) place(slot.key, slot.value);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+  std::unordered_map<std::string, Value> longer_;
+};
+
+}  // namespace numbers_by_text
+
+// The host's conversions made during the running operation, by text.
+struct clsOrder::NumberConversions {
+  numbers_by_text::AnswersByText<double> numbers;
+  numbers_by_text::AnswersByText<Long> wholeNumbers;
+};
+
+double clsOrder::NumberOfText(const std::string& text) {
+  if (recordOperations_ == 0) return ModulePublic::StrToDbl(text);
+  if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
+  auto& made = numberConversions_->numbers;
+  if (const double* kept = made.find(text)) return *kept;
+  const double value = ModulePublic::StrToDbl(text);
+  made.add(text, value);
+  return value;
+}
+
+Long clsOrder::WholeNumberOfText(const std::string& text) {
+  if (recordOperations_ == 0) return ModulePublic::StrToLng(text);
+  if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
+  auto& made = numberConversions_->wholeNumbers;
+  if (const Long* kept = made.find(text)) return *kept;
+  const Long value = ModulePublic::StrToLng(text);
+  made.add(text, value);
+  return value;
+}
+
 std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (outside(grid, lngRow, lngCol)) return {};
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (!IsNumberColumn(lngCol)) return shown;
-  if (shown.empty() || ModulePublic::StrToDbl(shown) == 0) return {};
+  if (shown.empty() || NumberOfText(shown) == 0) return {};
   // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
   // stands; one that does not ends on the cell, as reading through the current cell leaves it.
   if (blnBackRowCol) return commasOut(grid.CellForeColorAt(lngRow, lngCol) == kRed ? "-" + shown : shown);
@@ -106,13 +216,13 @@ double clsOrder::dblGrdCell(Long lngRow, Long lngCol) {
   if (outside(grid, lngRow, lngCol)) return 0;
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (shown.empty()) return 0;  // the host's conversion of an empty text
-  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToDbl(shown);
-  const double value = ModulePublic::StrToDbl(shown);
+  if (!IsNumberColumn(lngCol)) return NumberOfText(shown);
+  const double value = NumberOfText(shown);
   if (value == 0) return 0;
   // The host reads thousands separators, so the shown text converts as its plain form does; only
   // the sign from the colour is left to the host.
   if (grid.CellForeColorAt(lngRow, lngCol) != kRed) return value;
-  return ModulePublic::StrToDbl(withoutCommas("-" + shown));
+  return NumberOfText(withoutCommas("-" + shown));
 }
 
 Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
@@ -120,8 +230,8 @@ Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
   if (outside(grid, lngRow, lngCol)) return 0;
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (shown.empty()) return 0;  // the host's conversion of an empty text
-  if (!IsNumberColumn(lngCol)) return ModulePublic::StrToLng(shown);
-  return ModulePublic::StrToLng(strGrdCell(lngRow, lngCol, true));
+  if (!IsNumberColumn(lngCol)) return WholeNumberOfText(shown);
+  return WholeNumberOfText(strGrdCell(lngRow, lngCol, true));
 }
 
 void clsOrder::WriteGrd(const std::string& strText, Long lngRow, Long lngCol, bool blnBackRowCol) {

@@ -34,6 +34,7 @@ clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
   if (--order_.recordOperations_ == 0) {
     order_.askedRecords_.reset();
     order_.quantityConversions_.reset();
+    order_.numberConversions_.reset();
   }
 }
 

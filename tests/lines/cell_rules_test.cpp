@@ -178,5 +178,39 @@ TEST_F(CellRulesTest, PurchaseLineWithAnAuxiliaryUnit) {
   EXPECT_EQ(said, expected) << Joined(said);
 }
 
+// While an operation runs (a save), the host's number answers are kept by text: every read gives what
+// the host gives for that text, short texts and long ones, after the kept answers outgrow their first
+// room, and a cell written in the operation reads as its new text.
+TEST_F(CellRulesTest, NumbersReadInAnOperationAreTheHostsAnswers) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  clsOrder& order = Order(w);
+  std::vector<std::string> texts = {"",       "0",      "12",         "-3.5",  "1,234.50", "abc", "12a", "-",
+                                    "  7 ",   "2147483648", "1e3",    "0.0001",
+                                    std::string(22, '9'), std::string(23, '8'), "1234567890123456789012345678.5"};
+  for (int n = 0; n < 1500; ++n) texts.push_back(std::to_string(n) + "." + std::to_string(n % 7));
+  std::vector<double> numbers;
+  std::vector<host::Long> wholes;
+  for (const std::string& t : texts) {
+    numbers.push_back(brennick::ModulePublic::StrToDbl(t));
+    wholes.push_back(brennick::ModulePublic::StrToLng(t));
+  }
+  {
+    clsOrder::ItemRecordsOfOperation operation(order);
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(order.NumberOfText(texts[i]), numbers[i]) << texts[i];
+        EXPECT_EQ(order.WholeNumberOfText(texts[i]), wholes[i]) << texts[i];
+      }
+    for (const char* price : {"30", "40", "1,250.5", ""}) {
+      w.GrdCol.TextMatrix(1, G::colPrice, price);
+      EXPECT_EQ(order.dblGrdCell(1, G::colPrice), brennick::ModulePublic::StrToDbl(price)) << price;
+      EXPECT_EQ(order.lngGrdCell(1, G::colPrice), brennick::ModulePublic::StrToLng(price)) << price;
+    }
+  }
+  w.GrdCol.TextMatrix(1, G::colPrice, "12");
+  EXPECT_EQ(order.dblGrdCell(1, G::colPrice), 12);
+}
+
 }  // namespace
 }  // namespace lines_test
