@@ -176,24 +176,30 @@ struct clsOrder::NumberConversions {
   numbers_by_text::AnswersByText<Long> wholeNumbers;
 };
 
+namespace {
+
+// The kept answer for the text, or the host's, kept.
+template <class T, class Ask>
+T KeptOrAsked(numbers_by_text::AnswersByText<T>& made, const std::string& text, Ask ask) {
+  if (const T* kept = made.find(text)) return *kept;
+  const T value = ask(text);
+  made.add(text, value);
+  return value;
+}
+
+}  // namespace
+
 double clsOrder::NumberOfText(const std::string& text) {
   if (recordOperations_ == 0) return ModulePublic::StrToDbl(text);
   if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
-  auto& made = numberConversions_->numbers;
-  if (const double* kept = made.find(text)) return *kept;
-  const double value = ModulePublic::StrToDbl(text);
-  made.add(text, value);
-  return value;
+  return KeptOrAsked(numberConversions_->numbers, text, [](const std::string& t) { return ModulePublic::StrToDbl(t); });
 }
 
 Long clsOrder::WholeNumberOfText(const std::string& text) {
   if (recordOperations_ == 0) return ModulePublic::StrToLng(text);
   if (!numberConversions_) numberConversions_ = std::make_shared<NumberConversions>();
-  auto& made = numberConversions_->wholeNumbers;
-  if (const Long* kept = made.find(text)) return *kept;
-  const Long value = ModulePublic::StrToLng(text);
-  made.add(text, value);
-  return value;
+  return KeptOrAsked(numberConversions_->wholeNumbers, text,
+                     [](const std::string& t) { return ModulePublic::StrToLng(t); });
 }
 
 std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
