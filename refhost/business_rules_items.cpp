@@ -190,8 +190,7 @@ double PriceBound(db::Connection& db, const BillTables& t, Long itemID, bool hig
 }  // namespace
 
 // What the reference host answers from the database alone, kept while the database stands where it stood
-// when they were read (db::ChangeStamp): any write through the connection, or a commit of another
-// connection, drops them all, so a kept answer is always the one the database would give again.
+// when they were read (detail::KeptWhileStanding).
 struct BusinessRules::KeptAnswers {
   db::ChangeStamp stamp;
   std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
@@ -203,19 +202,7 @@ struct BusinessRules::KeptAnswers {
   std::map<std::tuple<std::string, bool, Long>, std::vector<long long>> newestBills;  // by head, partner
 };
 
-BusinessRules::KeptAnswers& BusinessRules::kept() {
-  if (!kept_) kept_ = std::make_shared<KeptAnswers>();
-  const db::ChangeStamp now = session_->Db().Changes();
-  if (!(now == kept_->stamp)) {
-    kept_->items.clear();
-    kept_->taxRates.clear();
-    kept_->localDigits.reset();
-    kept_->scalars.clear();
-    kept_->newestBills.clear();
-    kept_->stamp = now;
-  }
-  return *kept_;
-}
+BusinessRules::KeptAnswers& BusinessRules::kept() { return detail::KeptWhileStanding(kept_, session_->Db()); }
 
 db::Value BusinessRules::keptScalar(const std::string& sql, Long entryID) {
   KeptAnswers& answers = kept();

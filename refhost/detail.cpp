@@ -10,6 +10,13 @@
 
 namespace refhost::detail {
 
+bool Moved(db::ChangeStamp& stamp, const db::Connection& db) {
+  const db::ChangeStamp now = db.Changes();
+  if (now == stamp) return false;
+  stamp = now;
+  return true;
+}
+
 std::string Trim(std::string_view text) {
   const auto b = text.find_first_not_of(' ');
   if (b == std::string_view::npos) return {};

@@ -1,5 +1,6 @@
 // Internal helpers shared by the reference host's services.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 namespace db {
 class Connection;
+struct ChangeStamp;
 }
 
 namespace refhost::detail {
@@ -27,6 +29,24 @@ std::string_view DigitsPattern(long digits);
 bool IsIdentifier(std::string_view name);
 // Throws host::Error naming `what` when the name is not an identifier.
 const std::string& RequireIdentifier(const std::string& name, std::string_view what);
+
+// Whether the database moved since `stamp` (a write through the connection, or another connection's
+// commit); when it did, `stamp` becomes where it stands now.
+bool Moved(db::ChangeStamp& stamp, const db::Connection& db);
+
+// Answers a service read from the database alone, kept while the database stands where it stood when
+// they were read: when it moved, they are all dropped (the same object, emptied), so a kept answer is
+// always the one the database would give again. `Answers` holds its `db::ChangeStamp stamp`.
+template <class Answers>
+Answers& KeptWhileStanding(std::shared_ptr<Answers>& kept, const db::Connection& db) {
+  if (!kept) kept = std::make_shared<Answers>();
+  if (Moved(kept->stamp, db)) {
+    auto stamp = kept->stamp;
+    *kept = Answers{};
+    kept->stamp = stamp;
+  }
+  return *kept;
+}
 
 // One accounting period of the calendar.
 struct PeriodInfo {

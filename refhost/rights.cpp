@@ -41,11 +41,7 @@ struct Rights::Kept {
   std::map<host::Long, bool> administrator;  // by operator
 };
 
-Rights::Kept& Rights::kept() {
-  const db::ChangeStamp now = session_->Db().Changes();
-  if (!kept_ || !(now == kept_->stamp)) kept_ = std::make_shared<Kept>(Kept{now, {}, {}});
-  return *kept_;
-}
+Rights::Kept& Rights::kept() { return detail::KeptWhileStanding(kept_, session_->Db()); }
 
 bool Rights::isAdministrator() {
   Kept& answers = kept();
