@@ -233,6 +233,7 @@ class clsOrder {
   void setMaxItemPropertyEx(host::Long lngItemID);
   // Item and unit of the grid's current line; False (arguments untouched) when the bill has no line.
   bool GetCurrentItemInfo(host::Long& lngItemID, host::Long& lngUnitID);
+  // Whether the item must have an auxiliary unit on this kind of bill: ItemsMustUnitAux of the one item.
   bool blnMustUnitAux(host::Long lngItemID, bool blnPurchase);
   // The host's conversion of a line's quantity text to the base unit (ModulePublic::ConvertQuantity with
   // direction -1), asked once per operation (ItemRecordsOfOperation) for the same text, factor and

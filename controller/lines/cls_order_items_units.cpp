@@ -219,13 +219,7 @@ bool clsOrder::blnHasAuxUnitGroup(Long lngItemID) {
 }
 
 bool clsOrder::blnMustUnitAux(Long lngItemID, bool blnPurchase) {
-  if (lngItemID == 0) return false;
-  const char* sql = blnPurchase ? "SELECT * FROM Item WHERE lngAssistantPurUnitID <> 0 AND lngItemID = ?1"
-                                : "SELECT * FROM Item WHERE lngAssistantSaleUnitID <> 0 AND lngItemID = ?1";
-  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngItemID});
-  const bool found = !rs->IsEOF();
-  rs->Close();
-  return found;
+  return lngItemID != 0 && ItemsMustUnitAux({lngItemID}, blnPurchase).count(lngItemID) != 0;
 }
 
 std::set<Long> clsOrder::ItemsMustUnitAux(const std::vector<Long>& itemIDs, bool blnPurchase) {
