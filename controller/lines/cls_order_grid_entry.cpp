@@ -86,7 +86,6 @@ void clsOrder::grdCol_EnterCell() {
   if (toItem) {
     ctlCurInput_ = nullptr;
     grid.Col(G::colItem);
-    if (!grid.ColIsVisible(G::colItem)) grid.LeftCol(1);
     grdCol_EnterCell();
     return;
   }
@@ -123,11 +122,7 @@ void clsOrder::grdCol_EnterCell() {
   if (auto* text = dynamic_cast<host::TEdit*>(input)) quietly([&] { text->Container(&w); });
   if (auto* list = dynamic_cast<host::ListText*>(input))
     quietly([&] { list->ParenthWnd(static_cast<Long>(grid.hWnd())); });
-  {
-    RestoreOnExit self(blnSelfScroll_, true);
-    while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
-      grid.LeftCol(grid.LeftCol() + 1);
-  }
+  ShowGridCol(col);
   Grid2Button(row, col);
   quietly([&] {
     if (!input->Visible()) input->Visible(true);
