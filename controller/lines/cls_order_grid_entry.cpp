@@ -62,8 +62,10 @@ void clsOrder::grdCol_EnterCell() {
   }
   if (row == 0 || col == 0) return;
   if (!blnRowIsVisible(row)) {
+    // The keys move a line at a time; a check may lead to a line further off, which comes to the top.
     RestoreOnExit self(blnSelfScroll_, true);
     grid.TopRow(grid.TopRow() > row ? grid.TopRow() - 1 : grid.TopRow() + 1);
+    if (!blnRowIsVisible(row)) grid.TopRow(row);
   }
   // A cell the line keeps opens nothing, and the keys go on from it: the cell is the place they stand on.
   auto standOnCell = [&] {
