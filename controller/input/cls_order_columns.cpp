@@ -111,8 +111,8 @@ Long clsOrder::KeysColumnFrom(long row, long col, int step) {
 // Every column scrolls, the item's too (the one fixed column is the empty band before it), so a cell the
 // keys or a check lead to may lie left of the scrolled part as well as past the right edge. An input over
 // a cell out of sight stays parked off the sheet with the focus, and what is typed into it never reaches
-// the bill: whatever puts the clerk on a cell brings it into view here. The scroll parks the open input,
-// so it comes after the input being left is committed.
+// the bill: whatever puts the clerk on a cell brings it into view here. The scroll parks the open input:
+// it comes after the input being left is committed, or is followed by placing the input again.
 Long clsOrder::ShowGridCol(Long col) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (grid.Cols() <= grid.FixedCols()) return grid.LeftCol();
