@@ -475,7 +475,7 @@ class clsOrder {
   // The next column right of the current one the user may enter, scrolled into view; -1 when none;
   // the current column when the input refuses to be committed.
   host::Long NextUsableCol();
-  // The previous such column, brought into view; the current column when none.
+  // The previous such column (entering it brings it into view); the current column when none.
   host::Long PrevUsableCol();
   void colButton_GotFocus(host::Integer intColNo);
   // One grid row through the row copy buffer. A pasted row takes no source link, no executed
@@ -684,6 +684,7 @@ class clsOrder {
   host::Long LastUsableButton();
   void SetButtonTabOrder();
   host::Long FindFieldByOrder(host::Byte line);
+  // Scrolls the grid, left or right, until the column shows; the grid's LeftCol after.
   host::Long ShowGridCol(host::Long col);
   // The rights a grid column asks of the operator. Typing a price, an amount or a tax takes the right to
   // change prices (ColumnNeedsPriceRight), the discount rate its own; HoldsRightsForColumn answers from the

@@ -108,23 +108,23 @@ Long clsOrder::KeysColumnFrom(long row, long col, int step) {
   return -1;
 }
 
+// Every column scrolls, the item's too (the one fixed column is the empty band before it), so a cell the
+// keys or a check lead to may lie left of the scrolled part as well as past the right edge. An input over
+// a cell out of sight stays parked off the sheet with the focus, and what is typed into it never reaches
+// the bill: whatever puts the clerk on a cell brings it into view here. The scroll parks the open input:
+// it comes after the input being left is committed, or is followed by placing the input again.
 Long clsOrder::ShowGridCol(Long col) {
   ui::FlexGrid& grid = Window().GrdCol;
-  if (col < grid.FixedCols()) {
-    if (grid.LeftCol() != grid.FixedCols()) {
-      RestoreOnExit self(blnSelfScroll_, true);
-      RestoreOnExit painting(blnRefresh, false);
-      grid.LeftCol(grid.FixedCols());
-    }
-    return grid.LeftCol();
-  }
+  if (grid.Cols() <= grid.FixedCols()) return grid.LeftCol();
+  // A fixed column asked for takes the grid back to its start.
+  const long want = std::clamp<long>(col, grid.FixedCols(), grid.Cols() - 1);
   RestoreOnExit self(blnSelfScroll_, true);
   RestoreOnExit painting(blnRefresh, false);
-  const long lowest = std::max(0L, grid.FixedCols());
-  while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
+  // Left of the scrolled part the cell becomes the first column shown; past the right edge the grid
+  // scrolls until the whole cell shows, or until it is the first shown when it is wider than the grid.
+  if (want < grid.LeftCol()) grid.LeftCol(want);
+  while (grid.LeftCol() < want && grid.ColPos(want) + grid.ColWidth(want) > grid.Width())
     grid.LeftCol(grid.LeftCol() + 1);
-  while (grid.LeftCol() > lowest && grid.ColPos(col) < grid.ColPos(1) + grid.ColWidth(1))
-    grid.LeftCol(grid.LeftCol() - 1);
   return grid.LeftCol();
 }
 
@@ -168,15 +168,6 @@ Long clsOrder::PrevUsableCol() {
     if (sale && between(c, G::colGroupFactor, G::colAmountTax) && (item.bytDiscountKind & 2) != 0 &&
         !((c == G::colPrice || c == G::colPriceTax) && customerIsPay_))
       continue;
-    const long lowest = std::max(0L, grid.FixedCols());
-    while (grid.LeftCol() > lowest && !grid.ColIsVisible(c)) {
-      if (grid.LeftCol() == c) break;
-      if (c > grid.LeftCol()) {
-        grid.LeftCol(c);
-        break;
-      }
-      grid.LeftCol(grid.LeftCol() - 1);
-    }
     return c;
   }
   return current;

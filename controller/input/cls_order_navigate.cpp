@@ -311,7 +311,6 @@ void KeyMoves::forwardInLine(At& a) {
   if (next == a.grid.Col()) return;
   if (next < 0) {
     if (a.row == a.grid.Rows() - 1) a.o.InsertARow(false, true);
-    a.grid.LeftCol(2);
     const Long first = a.o.KeysColumnFrom(a.row + 1, 1, 1);
     a.grid.Col(first > 0 ? first : 1);
     a.grid.Row(a.row + 1);

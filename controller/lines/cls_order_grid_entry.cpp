@@ -62,8 +62,10 @@ void clsOrder::grdCol_EnterCell() {
   }
   if (row == 0 || col == 0) return;
   if (!blnRowIsVisible(row)) {
+    // The keys move a line at a time; a check may lead to a line further off, which comes to the top.
     RestoreOnExit self(blnSelfScroll_, true);
     grid.TopRow(grid.TopRow() > row ? grid.TopRow() - 1 : grid.TopRow() + 1);
+    if (!blnRowIsVisible(row)) grid.TopRow(row);
   }
   // A cell the line keeps opens nothing, and the keys go on from it: the cell is the place they stand on.
   auto standOnCell = [&] {
@@ -86,7 +88,6 @@ void clsOrder::grdCol_EnterCell() {
   if (toItem) {
     ctlCurInput_ = nullptr;
     grid.Col(G::colItem);
-    if (!grid.ColIsVisible(G::colItem)) grid.LeftCol(1);
     grdCol_EnterCell();
     return;
   }
@@ -123,11 +124,7 @@ void clsOrder::grdCol_EnterCell() {
   if (auto* text = dynamic_cast<host::TEdit*>(input)) quietly([&] { text->Container(&w); });
   if (auto* list = dynamic_cast<host::ListText*>(input))
     quietly([&] { list->ParenthWnd(static_cast<Long>(grid.hWnd())); });
-  {
-    RestoreOnExit self(blnSelfScroll_, true);
-    while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(col) + grid.ColWidth(col) > grid.Width())
-      grid.LeftCol(grid.LeftCol() + 1);
-  }
+  ShowGridCol(col);
   Grid2Button(row, col);
   quietly([&] {
     if (!input->Visible()) input->Visible(true);

@@ -51,10 +51,7 @@ void clsOrder::Form_Resize() {
       PlaceHeadRow();
       Step([&] { PlacePartnerBoxes(); });
       Step([&] {
-        if (!ctlCurInput_ || bytRegion != InputRegion::GridCell) return;
-        ui::FlexGrid& grid = w.GrdCol;
-        while (grid.LeftCol() < grid.Cols() - 1 && grid.ColPos(grid.Col()) + grid.ColWidth(grid.Col()) > grid.Width())
-          grid.LeftCol(grid.LeftCol() + 1);
+        if (ctlCurInput_ && bytRegion == InputRegion::GridCell) ShowGridCol(w.GrdCol.Col());
       });
       Step([&] { ReplaceInput(); });
     }

@@ -249,6 +249,13 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
       {"approved_grid_enter.script", "purchase:21",
        "UPDATE PurchaseOrder SET bytStatus = 2 WHERE lngPurchaseOrderID = 21", "SELECT COUNT(*) FROM PurchaseOrder",
        "3", "The script ran to its end, and everything it expected held.", 1},
+      // Wherever the keys or a check lead (a line wrapped, the head's Enter, the BOM question's No, the
+      // colour refused), the cell scrolls into view, left or right, up or down, and takes what is typed.
+      {"input_stays_on_sheet.script", "sale:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || LngBomID || ':' || lngCustomID0, ' ') FROM (SELECT * FROM "
+       "SaleOrderDetail WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder) ORDER BY lngRowID "
+       "LIMIT 4)",
+       "207:0:0 105:101:0 108:0:1 204:0:0", "的颜色不能为空！", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
