@@ -396,7 +396,8 @@ class clsOrder {
   // quantity, purchase-plan lines their executed quantity and close mark, material plans their issued
   // and still-to-issue quantities. A sale-order line keeps 8 for each order that took it for good:
   // marksBefore are the lines this order marked as stored before (nothing for a void or new order),
-  // marksNow those it marks now; what other orders marked stays, as far as they still refer to it.
+  // marksNow those it marks now; what other orders marked stays, as far as they still refer to it, and a
+  // line this order lets go with its lines stays marked while another order refers to it.
   void RecountPurchaseLinks(const PurchaseLinks& links, host::Long lngPurchaseOrderID,
                             const std::set<host::Long>& marksBefore, const std::set<host::Long>& marksNow);
   // Purchase-plan lines: executed quantity and close mark (closed once nothing is left to execute).
