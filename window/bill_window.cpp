@@ -326,6 +326,8 @@ void BillWindow::OnActivate() {
   }
   hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
   ResponseMessage();
+  // Showing the bill again for a message may have failed and closed the window.
+  if (!controller_) return;
   ActivateKindSteps();
   const std::string templ = hostsvc::Trim(lblHead(4).Tag());
   if (templ.empty() || templ == "0") {
