@@ -251,6 +251,7 @@ void BillWindow::OnLoad() {
     mblnFirstShow = true;
     EndFilledBill();
     mstrStoredStamp.clear();
+    mLinesReadExecuted.clear();
     mblnButtonBusy = false;
     // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
     // last unloaded belongs to a bill it no longer shows (giving that number back would free a stored
