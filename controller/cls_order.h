@@ -360,6 +360,12 @@ class clsOrder {
   void RefConfCondition(host::Long lngBillID, host::Long& lngStatus, std::string& strStatus, bool blnPurchase);
   // True when the stored line of the grid row is used by a valid stock document of the bill's kind.
   bool rowIsDone(host::Long lngRow);
+  // Whether a stored line is executed, asked of one line (rowIsDone asks it of a row's line), of lines
+  // named, or of every stored line of a bill at once (the lines found so), inside the caller's
+  // transaction when one is open: what the window's locks and the writer's compare ask alike.
+  bool LineExecuted(host::Long detailID);
+  std::set<host::Long> LinesExecuted(const std::vector<host::Long>& detailIDs);
+  std::set<host::Long> LinesExecuted(host::Long billID);
   // True when a purchase plan took a line of that sale order (bill type 12; other types: False).
   bool blnHaveSelectByPurchasePlan(host::Long lngOrderID, host::Long lngBillType);
   // True when a valid acceptance document uses a line of that order (1 purchase, 12 sale).
@@ -396,7 +402,8 @@ class clsOrder {
   // quantity, purchase-plan lines their executed quantity and close mark, material plans their issued
   // and still-to-issue quantities. A sale-order line keeps 8 for each order that took it for good:
   // marksBefore are the lines this order marked as stored before (nothing for a void or new order),
-  // marksNow those it marks now; what other orders marked stays, as far as they still refer to it.
+  // marksNow those it marks now; what other orders marked stays, as far as they still refer to it, and a
+  // line this order lets go with its lines stays marked while another order refers to it.
   void RecountPurchaseLinks(const PurchaseLinks& links, host::Long lngPurchaseOrderID,
                             const std::set<host::Long>& marksBefore, const std::set<host::Long>& marksNow);
   // Purchase-plan lines: executed quantity and close mark (closed once nothing is left to execute).

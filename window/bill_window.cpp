@@ -251,6 +251,7 @@ void BillWindow::OnLoad() {
     mblnFirstShow = true;
     EndFilledBill();
     mstrStoredStamp.clear();
+    mLinesReadExecuted.clear();
     mblnButtonBusy = false;
     // A window loaded again has reserved no number and loaded no bill yet: what it held when it was
     // last unloaded belongs to a bill it no longer shows (giving that number back would free a stored
@@ -326,6 +327,8 @@ void BillWindow::OnActivate() {
   }
   hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
   ResponseMessage();
+  // Showing the bill again for a message may have failed and closed the window.
+  if (!controller_) return;
   ActivateKindSteps();
   const std::string templ = hostsvc::Trim(lblHead(4).Tag());
   if (templ.empty() || templ == "0") {

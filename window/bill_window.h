@@ -258,6 +258,7 @@ class BillWindow : public BillForm {
   // bill filled from records next starts from a reset window.
   void ForgetStoredBill() {
     mstrStoredStamp.clear();
+    mLinesReadExecuted.clear();
     mblnFillReady = false;
   }
 
@@ -450,6 +451,13 @@ class BillWindow : public BillForm {
   // shows the bill as stored. Every write asks it inside its own transaction, with the stored head it
   // then acts on.
   std::string StaleRefusal(const StoredHead& stored, std::string_view action, bool readInFull);
+  // The stale-bill refusal of an action, for what changed ("已被他人修改", ...).
+  static std::string StaleText(std::string_view why, std::string_view action);
+  // The stored lines of the bill that a stock document now executes although the window did not read
+  // them executed, asked inside the write's transaction: the window's locks did not keep them, so a
+  // write that changes what the document executes (item, unit, quantity) or removes them is refused.
+  std::set<host::Long> LinesExecutedUnseen(host::Long billID);
+  std::set<host::Long> mLinesReadExecuted;  // the stored lines executed when the window read the bill
   // After the window's own print, which cleared the bill's to-print mark: the window still shows the bill
   // as stored when nothing else changed.
   void KeepStampAfterOwnPrint();

@@ -277,7 +277,10 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
     // The line goes with what it took as stored now; a window that shows the bill as it was before
     // someone else saved it or changed its approval state does not know what that is.
     const StoredHead stored = order.ReadStoredHead(id);
-    if (const std::string stale = StaleRefusal(stored, "删除分录", true); !stale.empty()) {
+    std::string stale = StaleRefusal(stored, "删除分录", true);
+    // A line a stock document came to execute meanwhile stays (the window asked before its question).
+    if (stale.empty() && order.LineExecuted(detailID)) stale = StaleText("已被他人修改", "删除分录");
+    if (!stale.empty()) {
       tx.Rollback();
       quietly([&] { order.ShowMsgOther(hWnd(), stale, kWarn, "删除分录"); });
       return LineDelete::Refused;

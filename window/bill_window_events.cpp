@@ -345,6 +345,9 @@ void BillWindow::OnCommandButtonClick(int index) {
   } busy{mblnButtonBusy};
   mblnButtonBusy = true;
   if (index != 5 && controller_) {
+    // What is typed goes in first; a commit that fails (a read it needs) says why, as the command itself
+    // would have, and the button does nothing.
+    if (!CommitOpenInput()) return;
     host::Integer at = static_cast<host::Integer>(index);
     if (!controller_->cmdButton_Click(at)) return;
   }

@@ -268,6 +268,19 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
   // The stored lines were read inside this transaction: a line is rewritten only where it changed.
   lines->WriteOnlyChanges(true);
   const bool hasPlan = lines->HasColumn("lngPlanID");
+  // A line a stock document came to execute after the window read the bill keeps what the document
+  // executes: its item, unit and quantity as stored now are compared with what this save wrote.
+  const std::set<Long> unseen = ctx.isNew ? std::set<Long>() : LinesExecutedUnseen(ctx.billID);
+  const auto executes = [&](Long detailID) {
+    auto stored = hostsvc::Connection().OpenResultset(
+        std::string("SELECT lngItemID, lngUnitID, dblQuantity FROM ") + kind.detailTable + " WHERE " + kind.detailKey +
+            " = ?1",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {detailID});
+    std::vector<db::Value> values;
+    for (int c = 0; c < 3 && !stored->IsEOF(); ++c) values.push_back((*stored)[c]);
+    stored->Close();
+    return values;
+  };
 
   std::set<Long> kept;
   ctx.written.reserve(static_cast<std::size_t>(GrdCol.Rows()));
@@ -278,6 +291,7 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
     }
     const Long detailID = ctx.isNew ? 0 : ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID));
     BillWriteContextBefore before;
+    std::vector<db::Value> executed;  // of a line executed unseen, what it stored before this save
     if (detailID > 0) {
       db::Value found;
       if (!ModulePublic::SeekDetailRow(*lines, detailID, found, kind.detailKey))
@@ -288,6 +302,7 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
       before.quantityAux = (*lines)["dblQuantityAux"].toDouble();
       if (hasPlan) before.planID = static_cast<Long>((*lines)["lngPlanID"].toLong());
       ctx.before.push_back({detailID, before.itemID, before.planID, before.quantity, before.quantityAux, static_cast<Long>(r)});
+      if (unseen.count(detailID)) executed = executes(detailID);
       lines->Edit();
       kept.insert(detailID);
     } else {
@@ -302,6 +317,8 @@ std::set<Long> BillWindow::WriteLines(BillWriteContext& ctx, bool voided) {
     if (!ctx.isNew && voided)
       order.DeleteOrderDetail(ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID)), false, true);
     lines->Update();
+    if (!executed.empty() && executes(detailID) != executed)
+      throw SaveRefused{StaleText("已被他人修改", "保存"), "修改单据"};
     if (before.itemID != 0 && before.itemID != order.lngGrdCell(r, G::colItemID))
       order.setMaxItemPropertyEx(before.itemID);
     order.setMaxItemProperty(r, ctx.lastPrice * ctx.rate, ctx.lastPriceTax * ctx.rate);
@@ -327,6 +344,11 @@ void BillWindow::RemoveDroppedLines(BillWriteContext& ctx, const std::set<Long>&
   }
   stored->Close();
   if (ctx.removed.empty()) return;
+  // A line that a stock document executes stays: the window that removed it did not know (it refuses
+  // to remove a line it knows executed).
+  const std::set<Long> executed = controller_->LinesExecuted(ctx.billID);
+  for (Long id : ctx.removed)
+    if (executed.count(id)) throw SaveRefused{StaleText("已被他人修改", "保存"), "修改单据"};
   // A line a live bill of another kind takes stays, and so does the rest of the bill: nothing is saved.
   if (std::string taken = LinesTakenRefusal(ctx.billID, ctx.removed); !taken.empty())
     throw SaveRefused{std::move(taken), "保存单据"};
@@ -527,7 +549,17 @@ std::string BillWindow::StaleRefusal(const StoredHead& stored, std::string_view 
   else if (!mstrStoredStamp.empty() && StoredStamp(controller_->lngNowID) != mstrStoredStamp)
     // Someone else saved the bill since it was read here: writing now would undo their work.
     why = "已被他人修改";
-  return why.empty() ? why : "本单据" + why + "，不能" + std::string(action) + "！";
+  return why.empty() ? why : StaleText(why, action);
+}
+
+std::string BillWindow::StaleText(std::string_view why, std::string_view action) {
+  return "本单据" + std::string(why) + "，不能" + std::string(action) + "！";
+}
+
+std::set<Long> BillWindow::LinesExecutedUnseen(Long billID) {
+  std::set<Long> unseen = controller_->LinesExecuted(billID);
+  for (Long line : mLinesReadExecuted) unseen.erase(line);
+  return unseen;
 }
 
 void BillWindow::KeepStampAfterOwnPrint() {
@@ -544,9 +576,12 @@ void BillWindow::KeepStampAfterOwnPrint() {
 
 void BillWindow::RememberStoredBill() {
   try {
-    mstrStoredStamp = controller_ && controller_->lngNowID > 0 ? StoredStamp(controller_->lngNowID) : std::string();
+    const bool stored = controller_ && controller_->lngNowID > 0;
+    mstrStoredStamp = stored ? StoredStamp(controller_->lngNowID) : std::string();
+    mLinesReadExecuted = stored ? controller_->LinesExecuted(controller_->lngNowID) : std::set<Long>();
   } catch (const std::exception&) {
     mstrStoredStamp.clear();
+    mLinesReadExecuted.clear();
   }
 }
 

@@ -27,22 +27,10 @@ void clsOrder::SetBlnSelceted(bool setID) {
     lngLoadedCurrencyID_ = getFieldID(9);
     lngLoadedPartnerID_ = ModulePublic::StrToLng(w.lblHead(0).Tag());
   }
-  db::Params ids;
-  std::string places;
-  for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-    const Long id = ModulePublic::StrToLng(strGrdCell(r, BillGrid::colDetailID, true));
-    if (id == 0) continue;
-    places += places.empty() ? "?" : ",?";
-    ids.emplace_back(id);
-  }
-  if (ids.empty()) return;
-  const std::string sql =
-      std::string("SELECT 1 FROM ItemActivityDetail d JOIN ItemActivity a ON a.lngActivityID = d.lngActivityID "
-                  "WHERE a.lngReceiptTypeID IN (") +
-      w.Policy().executingReceiptTypes + ") AND a.blnIsVoid = 0 AND d.lngOrderDetailID IN (" + places + ") LIMIT 1";
-  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::Static, db::LockType::ReadOnly, ids);
-  blnLinesInUse_ = !rs->IsEOF();
-  rs->Close();
+  std::vector<Long> ids;
+  for (long r = 1; r < w.GrdCol.Rows(); ++r)
+    if (const Long id = ModulePublic::StrToLng(strGrdCell(r, BillGrid::colDetailID, true)); id != 0) ids.push_back(id);
+  blnLinesInUse_ = !LinesExecuted(ids).empty();
 }
 
 void clsOrder::AdjustQuantityDone() {

@@ -2,7 +2,9 @@
 // state it has now, and whether its lines are used by stock documents, purchase plans or acceptances.
 // None of them begins or ends a transaction: they read inside the caller's when it has one, and an
 // error reaches the caller.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
@@ -19,6 +21,22 @@ using host::Long;
 namespace {
 
 const BillKindPolicy& KindOf(bool purchase) { return purchase ? PurchaseOrderPolicy() : SaleOrderPolicy(); }
+
+// The order lines that a stock document of the kind that is not void executes, among `lines` (a
+// condition on d.lngOrderDetailID).
+std::string ExecutedLines(const BillKindPolicy& kind, const std::string& lines) {
+  return std::string("SELECT DISTINCT d.lngOrderDetailID FROM ItemActivityDetail d JOIN ItemActivity a ON "
+                     "a.lngActivityID = d.lngActivityID WHERE a.blnIsVoid = 0 AND a.lngReceiptTypeID IN (") +
+         kind.executingReceiptTypes + ") AND d.lngOrderDetailID " + lines;
+}
+
+std::set<Long> ExecutedLinesOf(const std::string& sql, const db::Params& params) {
+  auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, params);
+  std::set<Long> lines;
+  for (; !rs->IsEOF(); rs->MoveNext()) lines.insert(static_cast<Long>((*rs)[0].toLong()));
+  rs->Close();
+  return lines;
+}
 
 StoredHead StoredHeadOf(const BillKindPolicy& kind, Long billID) {
   const std::string sql = std::string("SELECT bytStatus, blnIsVoid, blnIsPrinted FROM ") + kind.headTable + " WHERE " +
@@ -60,15 +78,24 @@ void clsOrder::RefConfCondition(Long lngBillID, Long& lngStatus, std::string& st
 bool clsOrder::rowIsDone(Long lngRow) {
   BillForm& w = Window();
   if (lngRow < 1 || lngRow >= w.GrdCol.Rows()) return false;
-  const Long detailID = ModulePublic::StrToLng(w.GrdCol.TextMatrix(lngRow, BillGrid::colDetailID));
-  if (detailID == 0) return false;
-  return !hostsvc::Connection()
-              .Scalar(std::string("SELECT 1 FROM ItemActivityDetail JOIN ItemActivity ON ItemActivity.lngActivityID = "
-                                  "ItemActivityDetail.lngActivityID WHERE ItemActivity.blnIsVoid = 0 AND "
-                                  "ItemActivity.lngReceiptTypeID IN (") +
-                          w.Policy().executingReceiptTypes + ") AND ItemActivityDetail.lngOrderDetailID = ?1 LIMIT 1",
-                      {detailID})
-              .isNull();
+  return LineExecuted(ModulePublic::StrToLng(w.GrdCol.TextMatrix(lngRow, BillGrid::colDetailID)));
+}
+
+bool clsOrder::LineExecuted(Long detailID) { return detailID != 0 && !LinesExecuted(std::vector<Long>{detailID}).empty(); }
+
+std::set<Long> clsOrder::LinesExecuted(const std::vector<Long>& detailIDs) {
+  if (detailIDs.empty()) return {};
+  db::Params params(detailIDs.begin(), detailIDs.end());
+  std::string places;
+  for (std::size_t i = 1; i <= detailIDs.size(); ++i) places += (i > 1 ? ",?" : "IN (?") + std::to_string(i);
+  return ExecutedLinesOf(ExecutedLines(Window().Policy(), places + ")"), params);
+}
+
+std::set<Long> clsOrder::LinesExecuted(Long billID) {
+  const BillKindPolicy& kind = Window().Policy();
+  return ExecutedLinesOf(ExecutedLines(kind, std::string("IN (SELECT ") + kind.detailKey + " FROM " + kind.detailTable +
+                                                 " WHERE " + kind.headKey + " = ?1)"),
+                         {billID});
 }
 
 bool clsOrder::blnHaveSelectByPurchasePlan(Long lngOrderID, Long lngBillType) {

@@ -81,8 +81,11 @@ void clsOrder::RecountPurchaseLinks(const PurchaseLinks& links, Long lngPurchase
   }
 
   // Which order took a sale-order line for good is not stored with the purchase lines: the line keeps
-  // the count. This order's marks are known; of the count the others held, no more stand than orders
-  // other than this one still refer to the line.
+  // the count, and an order shown with a marked line takes the mark for its own. This order's marks are
+  // known; of the count the others held, no more stand than orders other than this one still refer to
+  // the line. An order that lets the line go with its own line (deleted, voided, the line removed) never
+  // takes the mark from the others that still refer to it, since the mark may have been theirs; only
+  // giving the mark up while still taking the line (the choice of sale-order lines) clears it.
   std::set<Long> saleLines = links.saleLines;
   saleLines.insert(marksBefore.begin(), marksBefore.end());
   saleLines.insert(marksNow.begin(), marksNow.end());
@@ -91,13 +94,18 @@ void clsOrder::RecountPurchaseLinks(const PurchaseLinks& links, Long lngPurchase
         c.Scalar("SELECT NVL(blnisclose2, 0) FROM SaleOrderDetail WHERE lngSaleOrderDetailID = ?1", {line});
     if (stored.isNull()) continue;  // the sale-order line is gone
     const double was = stored.toDouble();
-    const double referring = c.Scalar(std::string("SELECT COUNT(DISTINCT d.lngPurchaseOrderID) ") + kCountingLines +
-                                          "d.lngOrderDetailID = ?1 AND d.lngPurchaseOrderID <> ?2",
-                                      {line, lngPurchaseOrderID})
-                                 .toDouble();
+    auto rs = c.OpenResultset(std::string("SELECT COUNT(DISTINCT CASE WHEN d.lngPurchaseOrderID <> ?2 THEN "
+                                          "d.lngPurchaseOrderID END), MAX(d.lngPurchaseOrderID = ?2) ") +
+                                  kCountingLines + "d.lngOrderDetailID = ?1",
+                              db::CursorType::ForwardOnly, db::LockType::ReadOnly, {line, lngPurchaseOrderID});
+    const double referring = numberOf((*rs)[0]);
+    const bool stillTaken = numberOf((*rs)[1]) != 0;
+    rs->Close();
     const double markedBefore = was > 0 ? std::ceil(was / kMarkStep) : 0;
-    const double others = std::min(referring, std::max(0.0, markedBefore - (marksBefore.count(line) ? 1 : 0)));
-    const double now = kMarkStep * (others + (marksNow.count(line) ? 1 : 0));
+    const bool mineBefore = marksBefore.count(line) != 0, mineNow = marksNow.count(line) != 0;
+    double others = std::min(referring, std::max(0.0, markedBefore - (mineBefore ? 1 : 0)));
+    if (mineBefore && !mineNow && !stillTaken && markedBefore > 0) others = std::max(others, std::min(referring, 1.0));
+    const double now = kMarkStep * (others + (mineNow ? 1 : 0));
     if (now != was)
       c.Execute("UPDATE SaleOrderDetail SET blnisclose2 = ?1 WHERE lngSaleOrderDetailID = ?2", {now, line});
   }

@@ -9,8 +9,10 @@
 // arguments (Cancel, KeyCode, KeyAscii) are references so that a handler can change them; each
 // handler sees what the ones before it left there. Raising an event with no handler does nothing.
 // Handlers may attach, detach or replace handlers, and may destroy the object that raised the event:
-// raising works on a copy of the handler list.
+// raising works on a copy of the handler list, and a listener detached meanwhile is not called (its
+// owner may be gone).
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -90,7 +92,11 @@ class Event {
     auto primary = keep->primary;
     auto list = keep->handlers;
     if (primary) (*primary)(args...);
-    for (const auto& e : list) (*e.fn)(args...);
+    for (const auto& e : list) {
+      const bool attached = std::any_of(keep->handlers.begin(), keep->handlers.end(),
+                                        [&](const Entry& now) { return now.id == e.id; });
+      if (attached) (*e.fn)(args...);
+    }
   }
 
  private:

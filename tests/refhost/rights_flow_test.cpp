@@ -1,6 +1,7 @@
 // Rights per operator, data rights per list entry, rights per bill type, and the approval flow kept in
 // the database.
 #include "fixture.h"
+#include "platform/db/fault.h"
 #include "platform/ui/form.h"
 
 namespace {
@@ -134,6 +135,66 @@ TEST_F(ApprovalFlow, ClearingInsideADeleteIsUndoneByItsRollback) {
   connection->RollbackTrans();
   EXPECT_EQ(stored("SaleOrder", "lngSaleOrderID", 2), 1);
   EXPECT_EQ(host->FlowObject().StatusOf(12, 2), 1);
+}
+
+// A clerk's save takes a bill in approval out of the flow and changes its price, committed on another
+// connection before each statement of the approver's approval in turn: the approver approves the bill
+// as it was submitted, or finds it out of the flow and approves nothing; never the changed price.
+TEST(ApprovalAcrossConnections, TheApproverNeverApprovesABillASaveTookOutOfTheFlow) {
+  refhost_test::TempFile file;
+  refhost_test::DemoDatabase(file.path())->Close();
+  auto mine = db::Connection::Open(file.path());
+  auto theirs = db::Connection::Open(file.path());
+  // Their save does not wait for the approver's transaction: it finds the file held and is made after it.
+  theirs->Execute("PRAGMA busy_timeout = 0");
+  refhost::ReferenceHost approver(mine), clerk(theirs);
+  const auto price = [&] {
+    return mine->Scalar("SELECT dblPrice FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 3").toDouble();
+  };
+  const double submitted = price();
+  // The save as the window makes it: inside its transaction, the bill still as the clerk loaded it (in
+  // approval) leaves the flow and takes the new price; a bill approved meanwhile is refused.
+  const auto save = [&] {
+    db::Transaction tx(*theirs);
+    if (clerk.FlowObject().StatusOf(12, 2) != 1) return;
+    ASSERT_TRUE(clerk.Flow()->GetApprovalFlow()->ClearApprovalFlow(2, 12, 0));
+    theirs->Execute("UPDATE SaleOrderDetail SET dblPrice = dblPrice + 1 WHERE lngSaleOrderDetailID = 3");
+    tx.Commit();
+  };
+  long k = 1;
+  for (;; ++k) {
+    SCOPED_TRACE("their save before statement " + std::to_string(k));
+    mine->Execute("UPDATE SaleOrderDetail SET dblPrice = ?1 WHERE lngSaleOrderDetailID = 3", {submitted});
+    mine->Execute("DELETE FROM ApprovalFlowState");
+    mine->Execute("UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 2");
+    ASSERT_TRUE(approver.Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, 2, 12, 0));
+    bool landed = false, approved = false, fired = false;
+    {
+      db::fault::Plan plan(*mine, k, [&] {
+        try {
+          save();
+          landed = true;
+        } catch (const db::Error& e) {
+          EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+        }
+      });
+      approved = approver.FlowObject().Approve(12, 2);
+      fired = plan.Fired();
+    }
+    if (!fired) break;
+    if (!landed) save();
+    const auto status = mine->Scalar("SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 2").toLong();
+    EXPECT_EQ(status, approver.FlowObject().StatusOf(12, 2));
+    if (approved) {
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(price(), submitted) << "the approved bill took the price of a save that left the flow";
+    } else {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(price(), submitted + 1);
+    }
+    ASSERT_LT(k, 50);
+  }
+  EXPECT_GT(k, 5) << "their save stepped in throughout the approval";
 }
 
 TEST_F(ApprovalFlow, EveryChangeIsPostedToTheListedWindows) {

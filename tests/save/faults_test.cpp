@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ class FaultsTest : public PurchaseWorkTest {
   std::string Dump() {
     std::string out;
     for (const char* table : {"PurchaseOrder", "PurchaseOrderDetail", "Item", "AskPurchaseDetail", "PurchasePlanDetail",
-                              "SaleOrderDetail", "MMPlan", "ReceiptNumber", "TemplatePrefix", "KeyCounter",
+                              "SaleOrder", "SaleOrderDetail", "MMPlan", "ReceiptNumber", "TemplatePrefix", "KeyCounter",
                               "ItemActivityDetail", "ApprovalFlowState", "ApprovalFlowLog"}) {
       auto rs = connection->OpenResultset(std::string("SELECT * FROM ") + table + " ORDER BY 1");
       out += table;
@@ -276,63 +277,98 @@ TEST_F(FaultsTest, AFailedLineDeleteLeavesEverythingAndTheNextSaveRemovesTheLine
   }
 }
 
-// A purchase order in approval, changed and saved, or voided and saved, with every statement of the save
-// made to fail in turn: the bill stays in the flow, and the database holds exactly what it held; the
-// save that goes through takes it out of the flow with the change.
+// A bill in approval, changed and saved, or voided and saved, with every statement of the save made to
+// fail in turn: the bill stays in the flow, the database holds exactly what it held, and the clerk is
+// told; the save that goes through takes it out of the flow with the change. The sale order's quantity
+// is still being typed when Ctrl+Enter saves it.
 TEST_F(FaultsTest, AFailedSaveOrVoidOfABillInApprovalLeavesTheBillInTheFlow) {
+  connection->Execute("UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2");
   ASSERT_TRUE(host->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, 1, 1, 0));
+  ASSERT_TRUE(host->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, 2, 12, 0));
   Keep();
   struct Case {
     const char* what;
-    std::function<void(FrmPurchaseOrder&)> change;
+    bool sale;  // sale order 2, else purchase order 1
+    std::function<void(BillWindow&)> change;
     const char* stored;  // what the save stores when it goes through
+    bool byKey = false;  // saved with Ctrl+Enter, which closes the window when it saves
   };
   const Case cases[] = {
-      {"a quantity", [&](FrmPurchaseOrder& w) { TypeCell(w, 2, G::colQuantity, "12"); },
-       "SELECT dblQuantity FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = 12"},
-      {"the void",
-       [&](FrmPurchaseOrder& w) {
+      {"a quantity", false, [&](BillWindow& w) { TypeCell(w, 2, G::colQuantity, "12"); },
+       "SELECT dblQuantity = 12 FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = 12"},
+      {"the void", false,
+       [&](BillWindow& w) {
          responder->answer(ui::vbYes);
          input::click(w.chkPrint(1));
          Pump();
        },
        "SELECT blnIsVoid FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"},
+      {"a sale quantity typed, Ctrl+Enter", true,
+       [&](BillWindow& w) {
+         ClickCell(w, 1, G::colQuantity);
+         Type("2500");
+       },
+       "SELECT dblQuantity = 2500 FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 3", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const host::Long type = c.sale ? 12 : 1, id = c.sale ? 2 : 1;
+    const std::string status = c.sale ? "SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 2"
+                                      : "SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1";
     long k = 1;
     for (;; ++k) {
       SCOPED_TRACE("statement " + std::to_string(k));
       Restore();
-      ShowPurchase(1);
-      FrmPurchaseOrder& w = Purchase();
+      if (c.sale)
+        ShowSale(id);
+      else
+        ShowPurchase(id);
+      BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
       ASSERT_EQ(w.lblMemo(5).Tag(), "1");
       c.change(w);
-      ASSERT_TRUE(w.Controller()->blnIsChanged);
+      ASSERT_TRUE(w.Controller()->blnIsChanged || c.byKey);
       const std::string before = Dump();
       // The question about the flow, when it comes, answered Yes.
       responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
         if (box.text.find("正在进行审批") == std::string::npos) return std::nullopt;
         return ui::vbYes;
       });
+      Told();
       bool saved = false, fired = false;
       {
         db::fault::Plan plan(*connection, k);
-        saved = w.SaveBill();
+        if (c.byKey) {
+          SaveByKey();
+          saved = !w.IsLoaded();
+        } else {
+          saved = w.SaveBill();
+        }
         fired = plan.Fired();
       }
       EXPECT_FALSE(connection->InTransaction());
+      // What the clerk was told besides the question about the flow.
+      std::string told;
+      const std::string all = Told();
+      for (std::size_t at = 0, end; at < all.size(); at = end + 1) {
+        end = std::min(all.find('|', at), all.size());
+        if (all.compare(at, end - at, "") != 0 && all.substr(at, end - at).find("正在进行审批") == std::string::npos)
+          told += all.substr(at, end - at);
+      }
       if (!saved) {
         ASSERT_TRUE(fired);
         ASSERT_TRUE(Dump() == before) << "the database changed";
-        EXPECT_EQ(host->FlowObject().StatusOf(1, 1), 1);
+        EXPECT_EQ(host->FlowObject().StatusOf(type, id), 1);
+        EXPECT_NE(told, "") << "a failed save says why";
       } else {
-        EXPECT_EQ(Value("SELECT bytStatus FROM PurchaseOrder WHERE lngPurchaseOrderID = 1"), 0);
-        EXPECT_EQ(host->FlowObject().StatusOf(1, 1), 0);
+        EXPECT_EQ(Value(status), 0);
+        EXPECT_EQ(host->FlowObject().StatusOf(type, id), 0);
         EXPECT_NE(Value(c.stored), 0);
       }
       responder->onBox(nullptr);
-      w.Controller()->blnIsChanged = false;
+      if (w.IsLoaded()) {
+        w.Controller()->InputCtrInvisible(false);
+        w.Controller()->blnIsChanged = false;
+      }
       if (!fired) break;
     }
     EXPECT_GT(k, 40) << "the loop went through the whole save";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "boundary/module_public.h"
 #include "controller/cls_order.h"
@@ -40,24 +41,17 @@ TEST_F(LineDeleteTest, TheLinesBelowMoveUpWithTheirRecordsAndTheTotalsAreThoseOf
   constexpr int kItems[] = {2, 3, 6}, kUnits[] = {1, 3, 6};
   for (const bool sale : {true, false}) {
     SCOPED_TRACE(sale ? "sale order" : "purchase order");
+    std::vector<Receipt> lines;
     for (int i = 0; i < kLines; ++i) {
       const int item = kItems[i % 3], unit = kUnits[i % 3];
       const double quantity = 1 + i % 7, price = 10 + i;
       Receipt line = sale ? SaleLine(i + 1, item, unit, quantity, price, "XS0900")
                           : PurchaseLine(i + 1, item, unit, quantity, price, "CG0900");
       if (item == 3) line.set(71, "4").set(72, Num(quantity / 1000));  // steel is counted in tonnes beside
-      com::Bstr text(line.text());
-      com::SHORT answer = 0;
-      EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
-                     : object->FrmPurchaseOrder_WriteForm(text.get(), &answer),
-                com::S_OK);
-      ASSERT_EQ(answer, 1) << MessageLog();
+      lines.push_back(line);
     }
-    com::SHORT saved = 0;
-    EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
-    ASSERT_EQ(saved, -1) << MessageLog();
-    const host::Long id = static_cast<host::Long>(
-        Value(sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
+    const host::Long id = Store(sale, lines);
+    ASSERT_GT(id, 0);
     const auto show = [&]() -> BillWindow& {
       if (sale) {
         ShowSale(id);

@@ -154,6 +154,69 @@ TEST_F(LinkedQuantitiesTest, ARequestLineGivesBackTheQuantityOfTheLineThatLeaves
   }
 }
 
+// Sale-order line 2 taken by two orders, the first without the mark, the second for good: the first
+// order deleted, voided or giving up its line leaves the mark to the second, which still takes the line;
+// the second giving the mark up in its choice of sale-order lines clears it.
+TEST_F(LinkedQuantitiesTest, ASaleLineTakenForGoodByAnotherOrderStaysMarkedWhenTheFirstLetsGo) {
+  const auto marked = [&] { return Value("SELECT blnisclose2 FROM SaleOrderDetail WHERE lngSaleOrderDetailID = 2"); };
+  struct Case {
+    const char* how;
+    std::function<void(FrmPurchaseOrder&)> letGo;
+  };
+  const Case cases[] = {
+      {"deleted",
+       [&](FrmPurchaseOrder& w) {
+         responder->answer(ui::vbYes);
+         BillMenu(w, "删除单据(&D)");
+       }},
+      {"voided",
+       [&](FrmPurchaseOrder& w) {
+         responder->answer(ui::vbYes);
+         input::click(w.chkPrint(1));
+         Pump();
+         SaveByKey();
+       }},
+      {"its line deleted", [&](FrmPurchaseOrder& w) { DeleteLine(w, 1); }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string first = "CG035" + std::to_string(n), second = "CG036" + std::to_string(n++);
+    const host::Long plain =
+        StorePurchase({PurchaseLine(1, 2, 1, 2, 700, first).set(79, "2"), PurchaseLine(2, 5, 1, 1, 1800, first)});
+    const host::Long forGood = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, second).set(79, "2")});
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(forGood, 0);
+    ShowPurchase(forGood);
+    ChooseSaleLines(Purchase(), "2*");
+    SaveByKey();
+    ASSERT_EQ(marked(), 8) << Told();
+
+    ShowPurchase(plain);
+    c.letGo(Purchase());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrder h JOIN PurchaseOrderDetail d ON d.lngPurchaseOrderID = "
+                    "h.lngPurchaseOrderID WHERE h.lngPurchaseOrderID = ?1 AND h.blnIsVoid = 0 AND d.lngOrderDetailID = 2",
+                    {plain}),
+              0)
+        << Told();
+    EXPECT_EQ(marked(), 8) << "the second order still takes the line for good";
+    EXPECT_EQ(LinkDisagreements(*connection), "");
+
+    ShowPurchase(forGood);
+    ChooseSaleLines(Purchase(), "2");
+    SaveByKey();
+    EXPECT_EQ(marked(), 0) << Told();
+    // The next case starts with the line taken by no order.
+    for (const host::Long id : {plain, forGood}) {
+      if (Value("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = ?1", {id}) == 0) continue;
+      ShowPurchase(id);
+      responder->answer(ui::vbYes);
+      BillMenu(Purchase(), "删除单据(&D)");
+    }
+    ASSERT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngOrderDetailID = 2"), 0) << Told();
+  }
+}
+
 // A void order keeps its lines on order, sale and purchase alike, as company files written before count
 // them; deleting it gives back what its stored lines hold, as deleting any order does.
 TEST_F(LinkedQuantitiesTest, AVoidKeepsItsLinesOnOrderUntilItsDeleteGivesThemBack) {

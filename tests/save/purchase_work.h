@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "lines/fixture.h"
 #include "platform/ui/menu.h"
@@ -68,17 +69,25 @@ class PurchaseWorkTest : public lines_test::LinesTest {
  protected:
   // A purchase order stored from its receipt records through the interface, as a host imports one; its
   // ID (0 when the import failed).
-  host::Long StorePurchase(std::initializer_list<Receipt> lines) {
+  host::Long StorePurchase(std::initializer_list<Receipt> lines) { return Store(false, lines); }
+  // A sale order so stored.
+  host::Long StoreSale(std::initializer_list<Receipt> lines) { return Store(true, lines); }
+  // A bill of either kind so stored.
+  host::Long Store(bool sale, const std::vector<Receipt>& lines) {
     for (const Receipt& r : lines) {
       com::SHORT answer = 0;
       com::Bstr text(r.text());
-      EXPECT_EQ(object->FrmPurchaseOrder_WriteForm(text.get(), &answer), com::S_OK);
+      EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
+                     : object->FrmPurchaseOrder_WriteForm(text.get(), &answer),
+                com::S_OK);
       EXPECT_EQ(answer, 1) << MessageLog();
     }
     com::SHORT saved = 0;
-    EXPECT_EQ(object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
+    EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
     EXPECT_EQ(saved, -1) << MessageLog();
-    return saved == -1 ? static_cast<host::Long>(Value("SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder")) : 0;
+    if (saved != -1) return 0;
+    return static_cast<host::Long>(
+        Value(sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
   }
   // Line `row` of the order takes its quantity from material plan `plan`, as the proposal dialog links
   // the lines it writes; the plan counts it.

@@ -367,6 +367,118 @@ TEST_F(TwoOperatorsTest, ASaleLineMarkedByTwoOrdersStaysMarkedUntilBothGiveItUp)
 }
 
 
+// Another program enters a delivery or receipt for line 1 of the bill and commits it while this window
+// shows the bill as it was before. The window's save that changes that line's quantity or item, or
+// removes it, is refused with the stale-bill message and the line stays as the document executes it. A
+// change to another line is saved, and so is a quantity typed into a line the window loaded executed.
+TEST_F(TwoOperatorsTest, AStaleWindowDoesNotRewriteALineAStockDocumentExecutedMeanwhile) {
+  using Work = std::function<void(BillWindow&, const std::function<void()>& theirs)>;
+  const Work quantity = [&](BillWindow& w, const auto& theirs) {
+    TypeCell(w, 1, G::colQuantity, "1");
+    theirs();
+    SaveByKey();
+  };
+  const Work item = [&](BillWindow& w, const auto& theirs) {
+    TypeCell(w, 1, G::colItem, "P101");
+    ASSERT_EQ(w.Controller()->lngGrdCell(1, G::colItemID), 101);
+    theirs();
+    SaveByKey();
+  };
+  const Work removed = [&](BillWindow& w, const auto& theirs) {
+    DeleteLine(w, 1);
+    theirs();
+    SaveByKey();
+  };
+  // The purchase window's line delete writes at once: the document comes while its question is open.
+  const Work deletedAtOnce = [&](BillWindow& w, const auto& theirs) {
+    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+      if (box.text.find("您确实要删除") == std::string::npos) return std::nullopt;
+      theirs();
+      return ui::vbYes;
+    });
+    ClickCell(w, 1, G::colItem);
+    LineMenu(w, "删除分录(&D)");
+    responder->onBox(nullptr);
+  };
+  const Work otherLine = [&](BillWindow& w, const auto& theirs) {
+    TypeCell(w, 2, G::colQuantity, "5");
+    theirs();
+    SaveByKey();
+  };
+  struct Case {
+    const char* what;
+    bool sale;
+    Work work;
+    const char* told;   // the refusal, or nothing: the window saved and closed
+    bool demo = false;  // purchase order 1, whose line 1 the window loads executed
+  };
+  const Case cases[] = {
+      {"sale: quantity", true, quantity, "本单据已被他人修改，不能保存！"},
+      {"sale: item", true, item, "本单据已被他人修改，不能保存！"},
+      {"sale: line removed", true, removed, "本单据已被他人修改，不能保存！"},
+      {"sale: another line", true, otherLine, nullptr},
+      {"purchase: quantity", false, quantity, "本单据已被他人修改，不能保存！"},
+      {"purchase: item", false, item, "本单据已被他人修改，不能保存！"},
+      {"purchase: line deleted", false, deletedAtOnce, "本单据已被他人修改，不能删除分录！"},
+      {"purchase: another line", false, otherLine, nullptr},
+      {"purchase: a line loaded executed", false, quantity, nullptr, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = (c.sale ? "XS060" : "CG060") + std::to_string(n++);
+    host::Long id = 1;
+    if (!c.demo)
+      id = c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number), SaleLine(2, 201, 1, 2, 30, number)})
+                  : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    const std::string detail = c.sale ? "SaleOrderDetail" : "PurchaseOrderDetail";
+    const std::string key = c.sale ? "lngSaleOrderDetailID" : "lngPurchaseOrderDetailID";
+    const std::string line1 = "SELECT " + key + " FROM " + detail + " WHERE " + (c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID") +
+                              " = ?1 AND lngRowID = 1";
+    const host::Long line = static_cast<host::Long>(Value(line1, {id}));
+    const std::string stored = "SELECT lngItemID || '/' || lngUnitID || '/' || dblQuantity FROM " + detail + " WHERE " +
+                               key + " = ?1";
+    if (c.sale)
+      ShowSale(id);
+    else
+      ShowPurchase(id);
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ASSERT_TRUE(w.blnEdit);
+    // The delivery (sale) or receipt (purchase) of what the line holds, as the other program stores it.
+    const std::string done = c.sale ? "dblSendQuantity" : "dblReceiveQuantity";
+    std::string executed;
+    const auto theirs = [&] {
+      db::Transaction tx(*other);
+      other->Execute("INSERT INTO ItemActivity (lngReceiptTypeID, lngActivityTypeId, strDate, lngOrganizationID) "
+                     "VALUES (?1, ?1, '2026-03-21', 1)",
+                     {c.sale ? 13 : 2});
+      other->Execute("INSERT INTO ItemActivityDetail (lngActivityID, lngOrderDetailID, lngItemID, lngUnitID, dblQuantity) "
+                     "SELECT (SELECT MAX(lngActivityID) FROM ItemActivity), " + key + ", lngItemID, lngUnitID, dblQuantity "
+                     "FROM " + detail + " WHERE " + key + " = ?1",
+                     {line});
+      other->Execute("UPDATE " + detail + " SET " + done + " = " + done + " + dblQuantity WHERE " + key + " = ?1", {line});
+      tx.Commit();
+      executed = connection->Scalar(stored, {line}).toText();
+    };
+    Told();
+    c.work(w, theirs);
+    const std::string told = Told();
+    if (c.told) {
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+      EXPECT_EQ(connection->Scalar(stored, {line}).toText(), executed) << "the line stays as the document executes it";
+    } else {
+      EXPECT_FALSE(w.IsLoaded()) << "saved and closed: " << told;
+    }
+    EXPECT_EQ(OnOrderBeyondLines(*connection), OnOrderBeyondLines(*other));
+    if (w.IsLoaded()) {
+      responder->answer(ui::vbNo);
+      input::closeBox(w);
+      Pump();
+    }
+  }
+}
+
 // What the other session did to the bill's state while this one showed it: approved it, submitted it for
 // approval, voided it, deleted it or printed it. This session's withdrawal, line delete, bill delete,
 // approval submit or save is refused with its message and leaves their state as they left it (the

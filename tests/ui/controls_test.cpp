@@ -120,6 +120,22 @@ TEST_F(ControlsTest, ArrayEventsCarryTheIndexAndCreatedWiresEveryElement) {
   EXPECT_EQ(events, (std::vector<std::string>{"Change 3", "Change 0", "own handler", "Change 3"}));
 }
 
+// A handler that detaches a listener still to come (its owner goes with it): the listener is not called;
+// one attached meanwhile waits for the next raising.
+TEST_F(ControlsTest, AListenerDetachedWhileTheEventRunsIsNotCalled) {
+  ui::Event<> activate;
+  ui::Subscription second, third;
+  activate = [&] {
+    log("owner");
+    second.reset();
+    third = activate.connect([&] { log("third"); });
+  };
+  ui::Subscription first = activate.connect([&] { log("first"); });
+  second = activate.connect([&] { log("second"); });
+  activate();
+  EXPECT_EQ(events, (std::vector<std::string>{"owner", "first"}));
+}
+
 TEST_F(ControlsTest, LabelAutoSizeFollowsTheFontMetrics) {
   Bill f;
   ui::Label& l = f.lblTotal(0);
