@@ -174,13 +174,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     w.lblMemo(3).Caption(operatorInfo->OperatorName());
     w.lblMemo(5).Tag("0");
     w.lblMemo(5).Caption("未审批");
-    {
-      const int approval = w.Policy().approvalButton;
-      if (w.cmdButton.Exists(approval)) {
-        w.cmdButton(approval).Enabled(true);
-        w.cmdButton(approval).Caption("申请审批(&S)");
-      }
-    }
+    w.ApprovalButtonFollows();
     AdjustMemoPosition();
     if (w.GrdCol.Rows() > 1) w.GrdCol.TextMatrix(1, kDiscountRateColumn, "");
 
