@@ -9,6 +9,8 @@
 
 #include "app/bill_list.h"
 #include "host/account_base.h"
+#include "host/business_rules.h"
+#include "host/rights.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -49,32 +51,49 @@ struct CommandTarget {
   std::string number;
 };
 
-// What the window and the host say of the bill that keeps a person from changing it: its approval
-// status, its void mark and its maker beside the operator the demo works as. Empty when none of it.
-std::string Why(CommandTarget& t) {
+// What keeps a person from a command: what the window and the host say of the bill (its approval status,
+// its void mark, its date in a closed period, its printed mark), and of the operator the demo works as
+// beside it (another maker, no right to enter bills of its type or to change printed ones). The approval
+// flow (`flow`) is kept only by the bill's void mark, its maker and the maker's right. Empty when none.
+std::string Why(CommandTarget& t, bool flow) {
   std::vector<std::string> facts;
   const std::string status = Caption(t.form, "lblMemo", 5);
-  if (!status.empty() && status != "未审批") facts.push_back("the bill is " + status);
+  if (!flow && !status.empty() && status != "未审批") facts.push_back("the bill is " + status);
   if (auto* box = dynamic_cast<ui::CheckBox*>(t.form.FindControl("chkPrint", 1)); box && box->Value() == 1)
     facts.push_back("the bill is void");
   const std::string date = Caption(t.form, "lblField", 3);
-  if (t.billID > 0 && !date.empty() && !t.host.AccountBase()->Period()->IsBillDateAllowed(date))
+  if (!flow && t.billID > 0 && !date.empty() && !t.host.AccountBase()->Period()->IsBillDateAllowed(date))
     facts.push_back("its date " + date + " lies in a closed period");
   const ui::Control* makerLabel = t.form.FindControl("lblMemo", 3);
   const long maker = makerLabel ? std::atol(makerLabel->Tag().c_str()) : 0;
   const long me = t.host.CurrentSession().OperatorID();
-  if (maker != 0 && maker != me) {
-    facts.push_back("the bill was made by " + Caption(t.form, "lblMemo", 3) + ", and the demo works as " +
-                    LoggedInOperator(t.host) +
-                    " (operator " + std::to_string(me) + ")");
-  }
+  const std::string demo = LoggedInOperator(t.host) + " (operator " + std::to_string(me) + ")";
+  if (maker != 0 && maker != me)
+    facts.push_back("the bill was made by " + Caption(t.form, "lblMemo", 3) + ", and the demo works as " + demo);
+  // The rights of the shown bill's type.
+  const ui::Control* typeLabel = t.form.FindControl("lblHead", 2);
+  const host::Long billType = typeLabel ? std::atol(typeLabel->Tag().c_str()) : 0;
+  const auto holds = [&](host::Long right) {
+    host::Integer held = 0;
+    return t.host.Rights()->HasRight(right, 0, held);
+  };
+  const std::string typeName = Caption(t.form, "lblHead", 3);
+  if (!holds(t.host.BusinessRules()->GetReceiptRightID(billType, -1, 0)))
+    facts.push_back(demo + " may not enter bills of the type " + typeName);
+  const char* head = t.sale ? "SaleOrder WHERE lngSaleOrderID" : "PurchaseOrder WHERE lngPurchaseOrderID";
+  if (!flow && t.billID > 0 &&
+      t.host.Connection()
+              .Scalar(std::string("SELECT blnIsPrinted FROM ") + head + " = ?1", {static_cast<host::Long>(t.billID)})
+              .toLong() != 0 &&
+      !t.host.BusinessRules()->GetPrintedBillRight(billType, true))
+    facts.push_back("the bill is printed, and " + demo + " may not change printed bills of the type " + typeName);
   std::string text;
   for (const std::string& f : facts) text += (text.empty() ? "" : "; ") + f;
   return text;
 }
 
-void Refused(CommandTarget& t, const std::string& what) {
-  const std::string why = Why(t);
+void Refused(CommandTarget& t, const std::string& what, bool flow = false) {
+  const std::string why = Why(t, flow);
   std::printf("%s: nothing happened%s\n", what.c_str(), why.empty() ? "" : (" (" + why + ")").c_str());
 }
 
@@ -100,11 +119,12 @@ void Popup(CommandTarget& t, ui::Control& where, double y, const std::string& ca
   std::printf("The pop-up menu did not offer \"%s\": nothing happened\n", caption.c_str());
 }
 
-// A person presses a button or box of the window; one that is disabled takes nothing.
-void Press(CommandTarget& t, const char* name, int index, const char* what) {
+// A person presses a button or box of the window; one that is disabled takes nothing (`flow`: the approval
+// flow's button, which follows who may move the flow).
+void Press(CommandTarget& t, const char* name, int index, const char* what, bool flow = false) {
   ui::Control& control = Find(t.form, name, index);
   if (!control.Enabled() || !control.IsShown()) {
-    Refused(t, std::string(what) + " is " + (control.Enabled() ? "not shown" : "disabled"));
+    Refused(t, std::string(what) + " is " + (control.Enabled() ? "not shown" : "disabled"), flow);
     return;
   }
   in::click(control);
@@ -172,7 +192,7 @@ const BillCommand kCommands[] = {
        if (box && box->Value() != was) Press(t, "cmdButton", 4, "The save button");
      }},
     {"approval", "the approval button: submit, withdraw or cancel, as its caption says",
-     [](CommandTarget& t) { Press(t, "cmdButton", t.sale ? 11 : 10, "The approval button"); }},
+     [](CommandTarget& t) { Press(t, "cmdButton", t.sale ? 11 : 10, "The approval button", true); }},
     {"approve", "the host's approver approves the bill (after approval has submitted it); the window learns it",
      Approve},
     {"flow-info", "the approval flow's information",

@@ -84,6 +84,8 @@ class BillForm : public ui::Form {
   virtual void ResponseMessage() = 0;
   virtual void InitCreditMessage(host::Long lngCustomerID) = 0;
   virtual double DblGetDiscRate(host::Long lngSupplierID, host::Long lngItemID, host::Long lngCurrencyID) = 0;
+  // The approval button captioned by the shown bill's approval state and enabled as who may move its flow.
+  virtual void ApprovalButtonFollows() = 0;
   // The marks a stored bill takes whatever else of it is closed to change (the to-print mark, the close
   // marks of its lines).
   struct StoredMarks {

@@ -138,7 +138,6 @@ struct BillKindPolicy {
     bool withdrawRefusedByPurchasePlan;  // withdrawing refused when a purchase plan chose lines of the bill
     bool withdrawalReopensFlow;    // a withdrawal also opens the flow button and repaints the status
     bool followUpsNeedFlowAnswer;  // a submission's follow-ups only when the flow took the bill
-    bool buttonFollowsStatus;      // the approval button's enabled state follows the new status
     bool approvedLocksVoid;        // an approved bill's void box is disabled after an approval action
     bool voidLockedOutsideBottom;  // after an approval action the void box is disabled outside a
                                    // bottom-level organization

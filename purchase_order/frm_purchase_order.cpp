@@ -6,7 +6,6 @@
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "platform/ui/form.h"
-#include "window/bill_load_common.h"
 #include "window/default_window.h"
 
 namespace brennick {
@@ -103,16 +102,16 @@ void FrmPurchaseOrder::RunCommandButton(int index) {
   if (Controller()) Controller()->ReSetFocus();
 }
 
-void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool /*ownBill*/, host::Byte status) {
+void FrmPurchaseOrder::ShowStoredBillButtons(bool voided, bool /*ownBill*/, host::Byte) {
   // What the organization takes away follows in the showing's LimitForOtherOrganization.
-  billload::ShowApprovalStatus(cmdButton(Policy().approvalButton), status);
   BillCommandsFollow(voided);
 }
 
 bool FrmPurchaseOrder::BillCommandsFollow(bool voided) {
   // Only the maker who may enter bills of the shown bill's type works on with a bill that is not void.
   const bool on = !voided && IsOwnBill() && HasEditRight();
-  for (int index : {kExecutionButton, Policy().approvalButton}) cmdButton(index).Enabled(on);
+  cmdButton(kExecutionButton).Enabled(on);
+  ApprovalButtonFollows();
   cmdButton(kProposalButton).Enabled(on && CanAutoGenOrder());
   // Sale-order lines are chosen for such a bill alone, and not while it is in approval or approved, nor
   // when it is shown without its lines or in an organization that keeps no bills of its own.

@@ -8,7 +8,6 @@
 #include "host/main_window.h"
 #include "platform/db/db.h"
 #include "platform/ui/form.h"
-#include "window/bill_load_common.h"
 #include "window/default_window.h"
 
 namespace brennick {
@@ -56,12 +55,8 @@ void FrmSaleOrder::ActivateLateSteps() {
   if (CommandBom) CommandBom->Visible(false);
 }
 
-void FrmSaleOrder::ShowStoredBillButtons(bool, bool ownBill, host::Byte status) {
-  // An approved bill's approval may be taken back only by its maker in a window that edits.
-  if (status > 3) return;
-  ui::CommandButton& approval = cmdButton(Policy().approvalButton);
-  approval.Caption(billload::ApprovalCaption(status));
-  approval.Enabled(status != 2 || (ownBill && Controller()->mblnEdit()));
+void FrmSaleOrder::ShowStoredBillButtons(bool, bool, host::Byte status) {
+  if (status <= 3) ApprovalButtonFollows();
 }
 
 void FrmSaleOrder::RunCommandButton(int index) {

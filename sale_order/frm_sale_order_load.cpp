@@ -82,7 +82,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
   ShowAddress(static_cast<Long>(Required(rs, "lngCustomerAddressID").toLong()));
   const bool mayWork = !ShowsVoid() && ownBill && HasEditRight();
-  for (int i : {6, 7, Policy().approvalButton}) cmdButton(i).Enabled(mayWork);
+  for (int i : {6, 7}) cmdButton(i).Enabled(mayWork);
 
   hostsvc::YearAndPeriodOf(Required(rs, "strDate").toText(), order.intAccountYear, order.bytAccountPeriod);
 }

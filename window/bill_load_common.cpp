@@ -52,12 +52,6 @@ const char* ApprovalCaption(Long status) {
   return status >= 0 && status <= 3 ? kCaptions[status] : nullptr;
 }
 
-void ShowApprovalStatus(ui::CommandButton& button, host::Byte status) {
-  const char* caption = ApprovalCaption(status);
-  button.Enabled(true);
-  if (caption) button.Caption(caption);
-}
-
 std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,
                                         Long id) {
   const std::string t = table;
@@ -386,7 +380,7 @@ host::Byte BillWindow::StoredApprovalStatus(db::Resultset& rs) {
 void BillWindow::KeepStoredApproval(host::Byte status, db::Resultset& rs) {
   mbytLoadedStatus = status;
   lblMemo(5).Tag(std::to_string(status));
-  billload::ShowApprovalStatus(cmdButton(policy_.approvalButton), status);
+  ApprovalButtonFollows();
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 }
 

@@ -15,7 +15,6 @@ class Resultset;
 class Value;
 }  // namespace db
 namespace ui {
-class CommandButton;
 class FlexGrid;
 }  // namespace ui
 
@@ -40,8 +39,6 @@ const char* StatusWords(const std::string& tag);
 // The approval button's caption for an approval state 0 to 3 (what pressing it will do); nullptr for
 // another state.
 const char* ApprovalCaption(host::Long status);
-// Enables the approval button and captions it for the state (a caption for another state is kept).
-void ShowApprovalStatus(ui::CommandButton& button, host::Byte status);
 // The stored head row of a bill (`table` keyed by `idColumn`), with its organization's "code name" as
 // Strorganizationname and the names of its flexible fields (bill type `flexType`) as strFlexibleName.
 std::unique_ptr<db::Resultset> OpenHead(const std::string& table, const std::string& idColumn, int flexType,

@@ -16,7 +16,6 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
-#include "window/bill_load_common.h"
 
 namespace brennick {
 
@@ -317,14 +316,9 @@ void BillWindow::OnActivate() {
   ui::App::HelpFile("Hollin.chm");
   ActivateFirstSteps();
   if (!mainControl_ || !controller_) return;
+  // Activation refreshes the approval button: the host's approver may have moved the flow meanwhile.
   const std::string status = hostsvc::Trim(lblMemo(5).Tag());
-  if (status.size() == 1 && status[0] >= '0' && status[0] <= '3' && cmdButton.Exists(policy_.approvalButton)) {
-    ui::CommandButton& approval = cmdButton(policy_.approvalButton);
-    // Activation refreshes the caption; it never opens the button to a bill the showing closed it to
-    // (one the operator may not see in full, another maker's approved bill).
-    approval.Enabled(approvalAllowed_ && !picNoRight.Visible());
-    approval.Caption(billload::ApprovalCaption(status[0] - '0'));
-  }
+  if (status.size() == 1 && status[0] >= '0' && status[0] <= '3') ApprovalButtonFollows();
   hostsvc::System().SetActiveWindow(std::to_string(hWnd()));
   ResponseMessage();
   // Showing the bill again for a message may have failed and closed the window.

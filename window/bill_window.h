@@ -170,6 +170,13 @@ class BillWindow : public BillForm {
   void LocateBill();
   // Approval and its flow information, voiding (bill_window_approval.cpp).
   void ChangeApprovalState();
+  // Who may move the shown bill's approval flow (submit it, withdraw it, cancel its approval): its maker
+  // holding the edit right of the bill's type, in a bottom-level organization, on a bill seen in full
+  // that is not void. What else the bill takes (its printed mark, a closed period, its approval) does not
+  // matter: the flow changes no figure of the bill. Empty when the operator may; else why not, in the
+  // words the press of the button says.
+  std::string ApprovalFlowRefusal();
+  void ApprovalButtonFollows() override;
   void ShowApprovalFlowInfo();
   // The void box's action, after the box changed: asks, stamps the bill and makes it read-only, or gives
   // editing back; the flag reaches the database when the bill is saved.
@@ -534,7 +541,8 @@ class BillWindow : public BillForm {
   BillTakes OperatorTakes(bool stored);
   // The shown bill's date lies in an accounting period closed to bills of its type.
   bool DatedInClosedPeriod();
-  // A box or command that would change more than the shown bill takes is disabled (never enabled here).
+  // A box or command that would change more than the shown bill takes is disabled (never enabled here);
+  // the approval button follows who may move the flow.
   void ControlsFollowWhatBillTakes();
   // The boxes and buttons whose enabling follows what the bill takes.
   std::vector<ui::Window*> ControlsWhatBillTakesGoverns();
@@ -570,7 +578,6 @@ class BillWindow : public BillForm {
   // found stored as the window shows it. A stale window, a failure and a busy database are told in the
   // action's words and write nothing. True when committed.
   bool WriteFlowOfStoredBill(const char* action, const std::function<void()>& write);
-  bool approvalAllowed_ = true;  // what the showing decided about the approval button; activation keeps it
   std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
   int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's
   // The editing the host took from the bill shown in that showing: the controller's flag as it stood,

@@ -33,7 +33,27 @@ constexpr const char* kApprovalChanged = "71";
 
 Long Rounded(double twips) { return static_cast<Long>(std::lround(twips)); }
 
+// What the approval button does for an approval state 0 to 3, in the words of its refusals.
+std::string ApprovalAction(Long status) { return status == 1 ? "取消申请" : status == 2 ? "取消审批" : "申请审批"; }
+
 }  // namespace
+
+std::string BillWindow::ApprovalFlowRefusal() {
+  const std::string refused = "，不能" + ApprovalAction(MP::StrToLng(lblMemo(5).Tag())) + "！";
+  if (picNoRight.Visible()) return "您没有查看本单据全部内容的权限" + refused;
+  if (!hostsvc::Organization()->IsDetail()) return "非末级机构的单据" + refused;
+  if (ShowsVoid()) return "本单据已经作废" + refused;
+  if (!IsOwnBill()) return "本单据不是您制作的" + refused;
+  if (!HasEditRight()) return "您没有“录入" + lblHead(3).Caption() + "”的权限" + refused;
+  return {};
+}
+
+void BillWindow::ApprovalButtonFollows() {
+  if (!cmdButton.Exists(policy_.approvalButton)) return;
+  ui::CommandButton& approval = cmdButton(policy_.approvalButton);
+  if (const char* caption = billload::ApprovalCaption(MP::StrToLng(lblMemo(5).Tag()))) approval.Caption(caption);
+  approval.Enabled(ApprovalFlowRefusal().empty());
+}
 
 void BillWindow::RepaintAround(const ui::Control& control, int pixels) {
   const int tx = ui::Screen::TwipsPerPixelX(), ty = ui::Screen::TwipsPerPixelY();
@@ -65,15 +85,28 @@ void BillWindow::ChangeApprovalState() {
   // The kind's right to work on with its bills decides the controller's editing from here (a bill whose
   // approval is taken back is edited again); what the bill takes still caps it.
   if (policy_.approval.editRight) order.mblnEdit(MP::HasRight(policy_.approval.editRight, 0));
-  if (ShowsVoid()) return;
   const Long type = policy_.receiptType;
-  const bool maker = IsOwnBill();
   const Long status = MP::StrToLng(lblMemo(5).Tag());
-  ui::CommandButton& approval = cmdButton(policy_.approvalButton);
+  const std::string action = ApprovalAction(status);
+  // Who may move the flow is asked again as the button is pressed: a press that does nothing says why.
+  if (const std::string refusal = ApprovalFlowRefusal(); !refusal.empty()) {
+    order.ShowMsgOther(hWnd(), refusal, kWarn, action);
+    quietly([&] { ApprovalButtonFollows(); });
+    return;
+  }
   bool saved = false;
+  // A bill with changes is saved before it is submitted (a bill that takes only its marks saves them alone).
+  if (status != 1 && status != 2 && order.blnIsChanged) {
+    if (!SaveBill()) return;
+    order.blnIsChanged = false;
+    saved = true;
+  }
+  if (order.lngNowID < 1) {
+    order.ShowMsgOther(hWnd(), "单据为空，不能" + action + "！", kWarn, action);
+    return;
+  }
   bool followUps = true;
   if (status == 1 || status == 2) {
-    if (order.lngNowID == 0) return;
     const std::string bill = policy_.billCaption;
     if (order.blnHaveDoneToPhysicalAccept(order.lngNowID, type)) {
       order.ShowMsgOther(hWnd(), "本张" + bill + "单据已生成了到货通知单，不能取消审批！", kWarn, "取消审批");
@@ -86,25 +119,11 @@ void BillWindow::ChangeApprovalState() {
     std::string text1, text2, answer;
     if (!WriteFlowOfStoredBill("取消审批", [&] { answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2); }))
       return;
-    if (hostsvc::Trim(answer).empty())
-      approval.Enabled(true);
-    else
-      ui::MessageBoxA(hWnd(), answer, "取消审批", ui::MB_OK);
+    if (!hostsvc::Trim(answer).empty()) ui::MessageBoxA(hWnd(), answer, "取消审批", ui::MB_OK);
     followUps = policy_.approval.withdrawalReopensFlow;
   } else {
-    // Only a bill that takes any change is submitted: the flow then keeps it from changing.
-    if (!order.TakesEverything()) return;
-    if (order.blnIsChanged) {
-      if (!SaveBill()) return;
-      order.blnIsChanged = false;
-      saved = true;
-    }
     bool taken = false;
-    const auto submit = [&] { taken = MP::SubmitForApproval(this, order.lngNowID, type, 0); };
-    // A bill never stored has nothing to compare: the flow is asked as it is.
-    if (order.lngNowID < 1)
-      submit();
-    else if (!WriteFlowOfStoredBill("申请审批", submit))
+    if (!WriteFlowOfStoredBill("申请审批", [&] { taken = MP::SubmitForApproval(this, order.lngNowID, type, 0); }))
       return;
     if (policy_.approval.followUpsNeedFlowAnswer) {
       followUps = taken;
@@ -112,7 +131,7 @@ void BillWindow::ChangeApprovalState() {
     }
   }
   if (followUps) {
-    if (maker && order.mblnEdit()) cmdConfirmInfo.Enabled(true);
+    if (order.mblnEdit()) cmdConfirmInfo.Enabled(true);
     quietly([&] { RepaintAround(lblMemo(5), 3); });
   }
   if (saved) {
@@ -129,10 +148,6 @@ void BillWindow::ChangeApprovalState() {
   lblMemo(5).Tag(std::to_string(now));
   lblMemo(5).Caption(text);
   lblMemo(5).ForeColor(ui::RGB(255, 0, 0));
-  if (now >= 0 && now <= 3) {
-    approval.Caption(billload::ApprovalCaption(now));
-    if (policy_.approval.buttonFollowsStatus && (now != 2 || !(maker && shown.mblnEdit()))) approval.Enabled(true);
-  }
   ui::CheckBox& voidBox = chkPrint(1);
   if (!ShowsVoid() && now != 2) voidBox.Enabled(true);
   if (now == 2 && policy_.approval.approvedLocksVoid) voidBox.Enabled(false);
@@ -144,8 +159,8 @@ void BillWindow::ChangeApprovalState() {
       print.Enabled(true);
   }
   if (policy_.approval.voidLockedOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
+  // The button's caption follows the stored state, and its enabling who may move the flow.
   quietly([&] { ControlsFollowWhatBillTakes(); });
-  approvalAllowed_ = approval.Enabled();
   quietly([&] { shown.UpdateMainEditMenu(); });
   // The flow's own notice of this change would show the bill again: it is answered already.
   quietly([&] {
@@ -230,9 +245,10 @@ void BillWindow::VoidBill() {
 }
 
 void BillWindow::VoidButtonsFollow(bool voided) {
+  ApprovalButtonFollows();
   if (!voided) return;
   chkPrint(2).Enabled(false);
-  for (int index : {6, 7, policy_.approvalButton})
+  for (int index : {6, 7})
     if (cmdButton.Exists(index)) cmdButton(index).Enabled(false);
 }
 

@@ -78,8 +78,10 @@ void BillWindow::ShownBillPrinted() {
     chkPrint(0).Value(0);
   }
   order.blnIsPrinted(true);
-  // What a printed bill allows from now on: without the reprint right the print command goes grey.
+  // What a printed bill allows from now on: without the reprint right the print command goes grey, and
+  // without the right to change printed bills the boxes and buttons go as the bill now takes them.
   order.SetPrintButton();
+  ControlsFollowWhatBillTakes();
   order.UpdateMainEditMenu();
 }
 

@@ -227,13 +227,9 @@ void BillWindow::EnableNewBillCommands(ShowSteps& steps, clsOrder& order) {
   Enabled(true);
   steps([&] {
     cmdButton(policy_.printButton).Enabled(true);
-    ui::CommandButton& approval = cmdButton(policy_.approvalButton);
-    approval.Enabled(true);
-    const Long status = MP::StrToLng(lblMemo(5).Tag());
-    if (const char* caption = billload::ApprovalCaption(status)) approval.Caption(caption);
+    ApprovalButtonFollows();
     cmdConfirmInfo.Enabled(IsOwnBill() && order.mblnEdit());
   });
-  approvalAllowed_ = true;
 }
 
 // The window shown with the input on the partner; a new bill is neither void nor changed.
@@ -509,7 +505,6 @@ bool BillWindow::ShowStoredBillWindow(ShowSteps& steps, clsOrder& order) {
   }
   steps([&] { lblNote(1).Caption(""); });
   CloseWaitBox();
-  approvalAllowed_ = cmdButton(policy_.approvalButton).Enabled();
   steps([&] {
     if (!Visible()) ShowOwned();
   });
@@ -540,7 +535,6 @@ std::vector<ui::Window*> BillWindow::ControlsWhatBillTakesGoverns() {
   for (int box = 0; box <= 2; ++box)
     if (chkPrint.Exists(box)) controls.push_back(&chkPrint(box));
   for (int button : policy_.load.linePickingButtons) controls.push_back(&cmdButton(button));
-  controls.push_back(&cmdButton(policy_.approvalButton));
   return controls;
 }
 
@@ -552,11 +546,10 @@ void BillWindow::ControlsFollowWhatBillTakes() {
   if (takes < BillTakes::Marks) chkPrint(2).Enabled(false);
   // The void box is asked for the bill as it stood before a tick of its own.
   if (order.WhatBillTakes(BillTakesAside::VoidTick) != BillTakes::Everything) chkPrint(1).Enabled(false);
-  if (takes == BillTakes::Everything) return;
-  for (int button : policy_.load.linePickingButtons) cmdButton(button).Enabled(false);
-  // A bill not in the flow is submitted only when it takes any change; one in it is withdrawn as before.
-  const Long status = MP::StrToLng(lblMemo(5).Tag());
-  if (status == 0 || status == 3) cmdButton(policy_.approvalButton).Enabled(false);
+  if (takes != BillTakes::Everything)
+    for (int button : policy_.load.linePickingButtons) cmdButton(button).Enabled(false);
+  // The flow changes no figure of the bill: who may move it is asked, not what the bill takes.
+  ApprovalButtonFollows();
 }
 
 void BillWindow::MarkClosedLines() {

@@ -90,7 +90,10 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     mblnEdit_ = true;
     hostsvc::YearAndPeriodOf(loginDate, intAccountYear, bytAccountPeriod);
     blnRefresh = false;
+    // The input open on the bill left is dropped, not committed: what it holds is the old bill's, and
+    // the next input opened on the new bill would otherwise commit it there.
     if (ctlCurInput_) ParkInput(*ctlCurInput_, -32000, -32000);
+    ctlCurInput_ = nullptr;
 
     w.cmdButton(w.cmdButton.Count() - 2).Enabled(true);
     w.lblMemo(1).Caption("");
@@ -174,13 +177,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     w.lblMemo(3).Caption(operatorInfo->OperatorName());
     w.lblMemo(5).Tag("0");
     w.lblMemo(5).Caption("未审批");
-    {
-      const int approval = w.Policy().approvalButton;
-      if (w.cmdButton.Exists(approval)) {
-        w.cmdButton(approval).Enabled(true);
-        w.cmdButton(approval).Caption("申请审批(&S)");
-      }
-    }
+    w.ApprovalButtonFollows();
     AdjustMemoPosition();
     if (w.GrdCol.Rows() > 1) w.GrdCol.TextMatrix(1, kDiscountRateColumn, "");
 

@@ -134,6 +134,20 @@ class LockedBillsTest : public CommandsTest {
     LineMenu(w, "复制分录(&C)");
   }
 
+  // What the host's flow writes when the operator submits the bill, written into `company` by hand.
+  void Submitted(db::Connection& company, bool sale, host::Long id) {
+    const host::Long type = sale ? 12 : 1;
+    const std::string today = host->CurrentSession().LoginDate();
+    company.Execute("INSERT INTO ApprovalFlowState (lngReceiptTypeID, lngBillID, bytStatus, lngSubmitOperatorID, "
+                    "strSubmitDate) VALUES (?1, ?2, 1, 1, ?3)",
+                    {type, id, today});
+    company.Execute("INSERT INTO ApprovalFlowLog (lngReceiptTypeID, lngBillID, strAction, bytStatusBefore, "
+                    "bytStatusAfter, lngOperatorID, strDate) VALUES (?1, ?2, 'submit', 0, 1, 1, ?3)",
+                    {type, id, today});
+    company.Execute(std::string("UPDATE ") + (sale ? "SaleOrder SET bytStatus = 1 WHERE lngSaleOrderID" :
+                                              "PurchaseOrder SET bytStatus = 1 WHERE lngPurchaseOrderID") + " = ?1",
+                    {id});
+  }
   // The stored bill of the kind put in the lock's state, as the window and the host do it where they can.
   void PrepareLock(bool sale, int lock, host::Long id);
   // The windows closed unchanged: the next showing loads them again, with the operator's rights as
@@ -159,8 +173,11 @@ class LockedBillsTest : public CommandsTest {
 // Void in the window and saved, void as stored by an earlier program (its lines still linked to the stock
 // documents that executed them), approved through the host's flow, a line executed by a stock document;
 // printed, shown to an operator who may not change printed bills; another operator's; its maker's, who
-// may no longer enter bills of its type; dated in a closed period.
-enum class Lock { Void, StoredVoid, Approved, ExecutedLine, PrintedNoRight, OtherMaker, NoEditRight, ClosedPeriod };
+// may no longer enter bills of its type; dated in a closed period; not yet printed, shown to its maker who
+// may not change printed bills, to be printed in the window.
+enum class Lock {
+  Void, StoredVoid, Approved, ExecutedLine, PrintedNoRight, OtherMaker, NoEditRight, ClosedPeriod, PrintedHere
+};
 constexpr unsigned Bit(Lock l) { return 1u << static_cast<unsigned>(l); }
 // The locks of the bill's own state, those and an executed line, and the locks of who looks at the bill
 // and when (the state's too).
@@ -169,9 +186,12 @@ constexpr unsigned kAnyLock = kStateLocks | Bit(Lock::ExecutedLine);
 constexpr unsigned kWhoAndWhen = kStateLocks | Bit(Lock::PrintedNoRight) | Bit(Lock::OtherMaker) |
                                  Bit(Lock::NoEditRight) | Bit(Lock::ClosedPeriod);
 
-// What a path may change on a bill of each state: nothing, the to-print mark, or the lines' close marks
-// (an approved bill's lines may be closed; a void bill's may not).
-enum class Allows { Nothing, PrintMark, CloseMarks };
+// What a path may change on a bill of each state: nothing, the to-print mark, the lines' close marks (an
+// approved bill's lines may be closed; a void bill's may not), the printed mark the window's own print
+// sets, and the bill's submission for approval (the flow follows who its maker is, not what the bill takes).
+enum class Allows : unsigned { Nothing = 0, PrintMark = 1, CloseMarks = 2, Printed = 4, Submitted = 8 };
+constexpr Allows operator|(Allows a, Allows b) { return Allows(unsigned(a) | unsigned(b)); }
+constexpr bool Has(Allows a, Allows b) { return (unsigned(a) & unsigned(b)) != 0; }
 
 struct LockedPath {
   const char* name;
@@ -260,9 +280,38 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
          responder->reply("ContractChoice", w.Policy().IsPurchase() ? "102:104" : "1:1");
          Click(w.cmdButton(w.Policy().load.linePickingButtons.back()));
        }},
-      // An approved bill's button takes its approval back, as its maker may.
-      {"the approval button", kWhoAndWhen & ~Bit(Lock::Approved), false, Allows::Nothing,
-       [this](BillWindow& w) { Click(w.cmdButton(w.Policy().approvalButton)); }},
+      // An approved bill's button takes its approval back, as its maker may. A printed bill and one dated in
+      // a closed period are submitted by their maker who holds the edit right.
+      {"the approval button", kWhoAndWhen & ~Bit(Lock::Approved) & ~Bit(Lock::PrintedNoRight) & ~Bit(Lock::ClosedPeriod),
+       false, Allows::Nothing, [this](BillWindow& w) { Click(w.cmdButton(w.Policy().approvalButton)); }},
+      {"the approval button, its maker's", Bit(Lock::PrintedNoRight) | Bit(Lock::ClosedPeriod), false, Allows::Submitted,
+       [this](BillWindow& w) {
+         w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+         Click(w.cmdButton(w.Policy().approvalButton));
+       }},
+      // Printed in the window, the bill shows at once what it now takes: its void and close boxes and its
+      // contract button do nothing, and its maker still submits it.
+      {"the window's print, then its boxes and buttons", Bit(Lock::PrintedHere), false,
+       Allows::Printed | Allows::Submitted,
+       [this](BillWindow& w) {
+         Click(w.cmdButton(w.Policy().printButton));
+         ASSERT_TRUE(w.Controller()->blnIsPrinted());
+         const int contract = w.Policy().load.linePickingButtons.back();
+         ui::CommandButton& approval = w.cmdButton(w.Policy().approvalButton);
+         EXPECT_FALSE(w.chkPrint(1).Enabled());
+         EXPECT_FALSE(w.chkPrint(2).Enabled());
+         EXPECT_FALSE(w.cmdButton(contract).Enabled());
+         EXPECT_TRUE(approval.Enabled());
+         approval.Visible(true);  // the purchase window keeps it hidden as designed
+         Click(w.chkPrint(1));
+         Click(w.chkPrint(2));
+         responder->reply("ContractChoice", w.Policy().IsPurchase() ? "102:104" : "1:1");
+         Click(w.cmdButton(contract));
+         Boxes();
+         Click(approval);
+         EXPECT_TRUE(Boxes().empty());
+         EXPECT_EQ(approval.Caption(), "取消申请");
+       }},
       {"the window object's members", kWhoAndWhen, false, Allows::Nothing,
        [this](BillWindow& w) {
          com::Variant other = com::call(object.get(), "NewBillFrom", {com::Variant(w.Policy().receiptType)});
@@ -299,7 +348,8 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
       {"close box", kAnyLock, false, Allows::CloseMarks, [this](BillWindow& w) { Click(w.chkPrint(2)); }},
   };
   const char* const names[] = {"void", "stored void", "approved", "executed line", "printed, no right to change it",
-                               "another maker's", "its maker without the edit right", "closed period"};
+                               "another maker's", "its maker without the edit right", "closed period",
+                               "to be printed here, no right to change it printed"};
   auto expected = db::Connection::Open(":memory:");
   auto prepared = db::Connection::Open(":memory:");
   bool first = true;
@@ -308,7 +358,7 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
     const char* head = sale ? "SaleOrder" : "PurchaseOrder";
     const std::string key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
     for (const Lock lock : {Lock::Void, Lock::StoredVoid, Lock::Approved, Lock::ExecutedLine, Lock::PrintedNoRight,
-                            Lock::OtherMaker, Lock::NoEditRight, Lock::ClosedPeriod}) {
+                            Lock::OtherMaker, Lock::NoEditRight, Lock::ClosedPeriod, Lock::PrintedHere}) {
       // Each lock on a company of its own, made ready once; each path starts from it.
       if (!first) {
         TearDown();
@@ -335,10 +385,13 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
         Pump();
         // Another operator's purchase order takes not even its to-print mark.
         const bool takesPrintMark = !(lock == Lock::OtherMaker && !sale);
-        if (p.allows == Allows::PrintMark && takesPrintMark)
+        if (Has(p.allows, Allows::PrintMark) && takesPrintMark)
           expected->Execute(std::string("UPDATE ") + head + " SET blnIsPrint = 1 - blnIsPrint WHERE " + key + " = ?1", {id});
-        if (p.allows == Allows::CloseMarks && lock != Lock::Void && lock != Lock::StoredVoid)
+        if (Has(p.allows, Allows::CloseMarks) && lock != Lock::Void && lock != Lock::StoredVoid)
           expected->Execute(std::string("UPDATE ") + head + "Detail SET blnIsClose = 1 WHERE " + key + " = ?1", {id});
+        if (Has(p.allows, Allows::Printed))
+          expected->Execute(std::string("UPDATE ") + head + " SET blnIsPrinted = 1 WHERE " + key + " = ?1", {id});
+        if (Has(p.allows, Allows::Submitted)) Submitted(*expected, sale, id);
         const std::string changes = Changes(*expected, *connection);
         EXPECT_TRUE(changes.empty()) << changes;
       }
@@ -405,6 +458,121 @@ void LockedBillsTest::PrepareLock(bool sale, int lockNumber, host::Long id) {
     case Lock::ClosedPeriod:
       set("strDate = '2026-02-20', bytPeriod = 2");
       break;
+    case Lock::PrintedHere:
+      rightsOf1(", (1, 5001), (1, 5101)");
+      break;
+  }
+}
+
+// Who moves a bill's approval flow is its maker holding the edit right of the bill's type, whatever the
+// bill's printed mark or period: the flow changes no figure of the bill. Nobody else moves it, from the
+// button or otherwise. Each case is tried on a bill not yet submitted (submit) and on one in approval
+// (withdraw); a bill whose approval was cancelled in a closed period is submitted again, and withdrawn.
+TEST_F(LockedBillsTest, OnlyTheMakerWithTheEditRightMovesTheApprovalFlow) {
+  struct Case {
+    const char* name;
+    std::vector<Lock> locks;
+    bool cancelledFirst;  // approved by the host's approver, its approval then cancelled in the window
+    bool moves;
+  };
+  const Case cases[] = {
+      {"printed, no right to change it", {Lock::PrintedNoRight}, false, true},
+      {"closed period", {Lock::ClosedPeriod}, false, true},
+      {"cancelled in a closed period", {Lock::ClosedPeriod}, true, true},
+      {"another maker's", {Lock::OtherMaker}, false, false},
+      {"a viewer", {Lock::OtherMaker, Lock::NoEditRight}, false, false},
+      {"its maker without the edit right", {Lock::NoEditRight}, false, false},
+  };
+  bool first = true;
+  for (const bool sale : {true, false}) {
+    const host::Long type = sale ? 12 : 1;
+    for (const Case& c : cases) {
+      for (const bool withdraw : {false, true}) {
+        SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + c.name +
+                     (withdraw ? " / withdraw" : " / submit"));
+        if (!first) {
+          TearDown();
+          SetUp();
+        }
+        first = false;
+        // A case that cannot be made ready ends alone.
+        [&] {
+          const host::Long id = MakeBill(sale);
+          for (const Lock lock : c.locks) PrepareLock(sale, static_cast<int>(lock), id);
+          CloseWindows();  // shown again, they take the operator's rights as the file now holds them
+          const auto flow = host->Flow()->GetApprovalFlow();
+          if (c.cancelledFirst || withdraw) {
+            ASSERT_TRUE(flow->SubmitForApproval(nullptr, id, type, 0));
+          }
+          if (c.cancelledFirst) {
+            ASSERT_TRUE(host->FlowObject().Approve(type, id));
+          }
+          // What the flow logged for the bill since it was shown.
+          const host::Long before =
+              static_cast<host::Long>(connection->Scalar("SELECT IFNULL(MAX(lngLogID), 0) FROM ApprovalFlowLog").toLong());
+          const auto logged = [&] {
+            return connection
+                ->Scalar("SELECT IFNULL(GROUP_CONCAT(strAction, ','), '') FROM (SELECT strAction FROM ApprovalFlowLog "
+                         "WHERE lngReceiptTypeID = ?1 AND lngBillID = ?2 AND lngLogID > ?3 ORDER BY lngLogID)",
+                         {type, id, before})
+                .toText();
+          };
+          BillWindow& w = Show(sale, id);
+          ASSERT_EQ(w.Controller()->lngNowID, id);
+          ui::CommandButton& button = w.cmdButton(w.Policy().approvalButton);
+          button.Visible(true);  // the purchase window keeps it hidden as designed
+          std::string expected;
+          if (c.cancelledFirst) {
+            // The maker takes the approval back, and the bill is submitted again.
+            Click(button);
+            expected = "cancel";
+            if (withdraw) {
+              Click(button);
+              expected += ",submit";
+            }
+            ASSERT_EQ(logged(), expected);
+          }
+          EXPECT_EQ(button.Caption(), withdraw ? "取消申请" : "申请审批(&S)");
+          EXPECT_EQ(button.Enabled(), c.moves);
+          Boxes();
+          Click(button);
+          EXPECT_TRUE(Boxes().empty());
+          if (c.moves) expected += std::string(expected.empty() ? "" : ",") + (withdraw ? "withdraw" : "submit");
+          EXPECT_EQ(logged(), expected);
+          const int status = c.moves != withdraw ? 1 : 0;
+          EXPECT_EQ(Count(std::string("SELECT bytStatus FROM ") + (sale ? "SaleOrder WHERE lngSaleOrderID" :
+                                                                   "PurchaseOrder WHERE lngPurchaseOrderID") + " = ?1",
+                          {id}),
+                    status);
+          EXPECT_EQ(button.Caption(), status == 1 ? "取消申请" : "申请审批(&S)");
+        }();
+      }
+    }
+  }
+}
+
+// The maker's edit right taken away while the bill is shown: the button, pressed, asks again who may move
+// the flow, says why not, and moves nothing.
+TEST_F(LockedBillsTest, AnApprovalPressThatMovesNothingSaysWhy) {
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale order" : "purchase order");
+    const host::Long id = MakeBill(sale);
+    BillWindow& w = Show(sale, id);
+    ui::CommandButton& button = w.cmdButton(w.Policy().approvalButton);
+    button.Visible(true);  // the purchase window keeps it hidden as designed
+    ASSERT_TRUE(button.Enabled());
+    PrepareLock(sale, static_cast<int>(Lock::NoEditRight), id);
+    Boxes();
+    Click(button);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("申请审批: 您没有“录入") + (sale ? "销售订单" : "采购订单") +
+                                                "”的权限，不能申请审批！"});
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ApprovalFlowLog WHERE lngReceiptTypeID = ?1 AND lngBillID = ?2",
+                    {sale ? 12 : 1, id}),
+              0);
+    // The next kind on a company of its own.
+    TearDown();
+    SetUp();
   }
 }
 

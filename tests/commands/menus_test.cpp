@@ -27,7 +27,7 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
        0, 0, 0, 1, 1, 1, 1, "申请审批(&S)", 1, 0, 0},
       {"stored, own", false, [this] { ShowPurchase(1); },
        1, 1, 1, 1, 1, 1, 1, "申请审批(&S)", 1, 1, 1},
-      // Only a bill that takes any change is submitted for approval: not another maker's.
+      // Only its maker with the edit right submits a bill for approval: not another maker.
       {"another maker's", true, [this] { ShowSale(2); },
        0, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 0},
       {"in approval", false,
@@ -46,7 +46,8 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
          ShowPurchase(1);
        },
        1, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 0},
-      // Without the right to change printed bills the bill is read-only, whatever the bill menu's right.
+      // Without the right to change printed bills the bill is read-only, whatever the bill menu's right; its
+      // maker still submits it.
       {"printed, no reprint right", false,
        [this] {
          connection->Execute("INSERT INTO OperatorRight VALUES (2, 5101), (2, 5102), (2, 1200)");
@@ -54,10 +55,11 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
          Login(2);
          ShowPurchase(1);
        },
-       1, 1, 0, 0, 0, 0, 0, "申请审批(&S)", 0, 0, 0},
-      // Dated in a closed period, a stored bill takes its marks alone: nothing pasted, no line.
+       1, 1, 0, 0, 0, 0, 0, "申请审批(&S)", 1, 0, 0},
+      // Dated in a closed period, a stored bill takes its marks alone: nothing pasted, no line; its maker
+      // still submits it.
       {"closed period", false, [this] { ShowPurchase(22); },
-       1, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 0, 0, 1},
+       1, 1, 0, 0, 0, 0, 1, "申请审批(&S)", 1, 0, 1},
       {"no edit right", false,
        [this] {
          connection->Execute("INSERT INTO OperatorRight VALUES (2, 5102), (2, 1200)");

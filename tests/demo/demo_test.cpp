@@ -271,6 +271,7 @@ TEST_F(DemoTest, EveryCommandSaysWhatCameOfItAndWhyNot) {
     const char* show;
     const char* command;
     const char* said;
+    const char* prepare = "";  // run on the company file made first
   } cases[] = {
       {"sale:1", "delete", "The pop-up menu offers \"删除单据(&D)\" disabled: nothing happened (the bill is 已审批)\n"},
       {"sale:2", "delete-line",
@@ -288,10 +289,21 @@ TEST_F(DemoTest, EveryCommandSaysWhatCameOfItAndWhyNot) {
       {"purchase:1", "delete", "Deleted from the file: purchase order CG0001 (ID 1)\n"},
       {"purchase:1", "approval",
        "Changed in the file: purchase order CG0001 (ID 1): 2 lines, amount 25,357.20, 广州家具制造厂, 审批中\n"},
+      // Its maker, no longer holding the right to enter purchase orders, moves none of its flow.
+      {"purchase:1", "approval",
+       "The approval button is disabled: nothing happened (管理员 (operator 1) may not enter bills of the type "
+       "采购订单)\n",
+       "DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorRight (lngOperatorID, lngRightID) "
+       "VALUES (1, 5102), (1, 5104), (1, 1200)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.show) + " " + c.command);
-    database = (folder / (std::string(c.command) + ".db")).string();  // a fresh company for each
+    // A fresh company for each.
+    database = (folder / (std::string(c.command) + (*c.prepare ? "-prepared" : "") + ".db")).string();
+    if (*c.prepare) {
+      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+      db::Connection::Open(database)->ExecuteScript(c.prepare);
+    }
     const DemoRun run = RunDemo({database, "--show", c.show, "--command", c.command});
     EXPECT_EQ(run.status, 0) << Said(run);
     EXPECT_TRUE(Has(run.out, c.said)) << Said(run);

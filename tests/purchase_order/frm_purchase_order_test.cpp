@@ -223,6 +223,7 @@ TEST_F(PurchaseWindowTest, ActivationFollowsTheModuleTypeAndTheBillsOrganization
 TEST_F(PurchaseWindowTest, ActivationCaptionsTheApprovalButtonTenByTheStatus) {
   FrmPurchaseOrder& w = NewBill();
   w.lblMemo(5).Tag("2");
+  w.lblMemo(3).Tag(std::to_string(Operator()));  // the operator's bill, whose approval he may take back
   w.Show();
   EXPECT_EQ(w.cmdButton(10).Caption(), "取消审批");
   EXPECT_TRUE(w.cmdButton(10).Enabled());

@@ -311,6 +311,13 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
   for (const MendedFault& c : cases) RunMended(c);
 }
 
+// A new bill starts empty however it is reached: after the host's delete of a purchase order shown with
+// its supplier's input open, the new bill takes nothing of the deleted one and closes without a question.
+TEST_F(ScriptFileTest, TheNewBillShownAfterADeleteStartsEmpty) {
+  RunMended({"new_bill_after_delete.script", "purchase:1", "",
+             "SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = 1", "0", "的内容已经被修改", 0});
+}
+
 // The host's print waits for the refused supplier; the memo typed next is saved before the print, which
 // lands in the folder the demo runs in, as the command's does, and is said.
 TEST_F(ScriptFileTest, AHostCommandWaitsForWhatIsTypedAndItsPrintIsSaidWhereItWent) {

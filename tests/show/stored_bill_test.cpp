@@ -167,9 +167,9 @@ TEST_F(StoredBillShowTest, ApprovalButtonFollowsTheStatusAndTheMaker) {
     bool enabled;
     const char* words;
   };
-  // Bill 2 was made by operator 2; the demo login views it, and may not submit it: it takes no change of
-  // his.
-  for (const Case& c : {Case{1, "取消申请", true, "审批中"}, Case{2, "取消审批", false, "已审批"},
+  // Bill 2 was made by operator 2; the demo login views it, and moves none of its flow: only its maker
+  // submits it, withdraws it or takes its approval back.
+  for (const Case& c : {Case{1, "取消申请", false, "审批中"}, Case{2, "取消审批", false, "已审批"},
                         Case{0, "申请审批(&S)", false, "未审批"}}) {
     connection->Execute("UPDATE SaleOrder SET bytStatus = ?1 WHERE lngSaleOrderID = 2", {c.status});
     ShowSale(2);
