@@ -304,6 +304,23 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
   for (const MendedFault& c : cases) RunMended(c);
 }
 
+// The proposal takes what is typed into it as the bill window would: each fault kept as the script that
+// showed it, with the order it then writes.
+TEST_F(ScriptFileTest, TheProposalTakesWhatIsTypedIntoItAsTheWindowWould) {
+  const MendedFault cases[] = {
+      // The position typed is chosen on leaving its input, an unknown one refused; the order carries it.
+      {"proposal_position_typed.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngPositionID) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22",
+       "203:4", "选择的货位不存在!", 1},
+      // A price over the window's bound and a quantity that is no number are refused at the cell.
+      {"proposal_figures_bounded.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity || ':' || dblAmount) FROM PurchaseOrderDetail WHERE "
+       "lngPurchaseOrderID > 22",
+       "101:100.0:120.0", "（不能超过千亿）", 1},
+  };
+  for (const MendedFault& c : cases) RunMended(c);
+}
+
 // The host's print waits for the refused supplier; the memo typed next is saved before the print, which
 // lands in the folder the demo runs in, as the command's does, and is said.
 TEST_F(ScriptFileTest, AHostCommandWaitsForWhatIsTypedAndItsPrintIsSaidWhereItWent) {
