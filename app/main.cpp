@@ -557,7 +557,8 @@ int Run(const std::string& path, bool namedDatabase) {
       {demo + " --entries", "the customers, suppliers, items, taxes, ... and the IDs receipt records name them by"},
       {demo + " --show sale:new --script " + typing, "type and save a sale order as a person would"},
       {demo + " --show purchase:new --script " + proposal, "the purchase-order proposal, to the orders it writes"},
-      {demo + " --alarm --script " + alarm, "set the purchase-order alarm conditions"},
+      {demo + " --alarm --script " + alarm + " --pictures demo-output/pictures",
+       "set the purchase-order alarm conditions, and draw the dialog"},
       {demo + " --help", "every option"},
   };
   for (const auto& [command, what] : next) std::printf("  %s\n      %s\n", command.c_str(), what);

@@ -5,6 +5,7 @@
 //   dblclick GrdCol(1,2)        cell (NAME(ROW,COL)); FORM.NAME… names a control of a dialog the
 //   click frmMakeOrder.GrdCol(2,1)  library shows (FORM is the dialog's name), NAME alone one of the
 //                               window the host showed
+//   click udDayOver up          an up/down control's up (or down) button
 //   type A01                    characters as typed keys
 //   key Ctrl+Enter              one key with its modifiers: Enter, Tab, Esc, Space, Backspace,
 //                               Delete, Insert, Home, End, PageUp, PageDown, Up, Down, Left, Right,
@@ -44,6 +45,7 @@ struct Step {
   Command command = Command::Click;
   std::string source;  // the line as written, without its comment and outer blanks
   ControlRef control;  // click, dblclick, rclick, expect
+  int half = 0;        // click on an up/down control: 1 its up button, -1 its down one
   std::string text;    // type, menu, answer, expect, picture
   bool quoted = false; // the text was written in quotes
   int keyCode = 0;     // key

@@ -265,6 +265,15 @@ Step ReadLine(std::string_view line, int number) {
     case Command::DblClick:
     case Command::RClick:
       step.control = cursor.Control(found->name);
+      if (step.command == Command::Click && !step.control.cell) {
+        // An up/down control's button: the word after it.
+        Cursor after = cursor;
+        const std::string half = Lower(after.Word());
+        if (half == "up" || half == "down") {
+          step.half = half == "up" ? 1 : -1;
+          cursor = after;
+        }
+      }
       cursor.ExpectEnd(step.control.Text());
       break;
     case Command::Type:

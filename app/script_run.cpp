@@ -9,6 +9,7 @@
 #include "app/script_responder.h"
 #include "platform/picture/picture.h"
 #include "platform/ui/control.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dump.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -282,7 +283,17 @@ class Runner {
     ui::Window& w = Find(step.control);
     RequireReachable(w, step.control);
     const int button = step.command == Command::RClick ? ui::RightButton : ui::LeftButton;
-    if (step.control.cell) {
+    auto* upDown = dynamic_cast<ui::UpDown*>(&w);
+    if (upDown && (step.command != Command::Click || step.half == 0))
+      throw Stop(step.control.Text() + " is an up/down control: click its up or down button (click " +
+                 step.control.Text() + " up)");
+    if (!upDown && step.half != 0) throw Stop(step.control.Text() + " is no up/down control: it has no up or down button");
+    if (upDown) {
+      if (step.half > 0)
+        ui::input::upClick(*upDown);
+      else
+        ui::input::downClick(*upDown);
+    } else if (step.control.cell) {
       auto& grid = static_cast<ui::FlexGrid&>(w);
       if (step.command == Command::DblClick)
         ui::input::dblClickCell(grid, step.control.row, step.control.col);

@@ -5,6 +5,7 @@
 
 #include "boundary/module_public.h"
 #include "controller/host_access.h"
+#include "controller/lines/line_figures.h"
 #include "dialogs/frm_make_order.h"
 #include "dialogs/frm_make_order_detail.h"
 #include "grid/grid.h"
@@ -173,8 +174,21 @@ void frmMakeOrder::GridDataValid(bool& cancel) {
   const GridEditor editor = mclsGrid->EditText();
   std::string refusal;
   if (logical == colSuggested || logical == colPrice || logical == colAmount) {
+    // The figures the order line gets from the value are bounded as the bill window bounds its lines.
+    refusal = BadNumberRefusal(editor.Text());
     const double v = mp::StrToDbl(editor.Text());
-    if (logical == colPrice ? v <= 0 : v < 0) refusal = header + (logical == colPrice ? "必须大于0！" : "不能小于0！");
+    if (refusal.empty() && (logical == colPrice ? v <= 0 : v < 0))
+      refusal = header + (logical == colPrice ? "必须大于0！" : "不能小于0！");
+    if (refusal.empty()) {
+      const long row = GrdCol.Row();
+      const ProposalRow* rec = RowRecord(row);
+      const double c = rec ? rec->unitFactor : 1;
+      // Whole base units, as the quantity is kept (GridBeforeSave).
+      const double base = Whole((logical == colSuggested ? v : CellNumber(row, colSuggested)) * c);
+      const double price = logical == colPrice ? v : CellNumber(row, colPrice);
+      refusal = LineFiguresRefusal(row, logical == colAmount ? v : price * base / c, base / c);
+      if (refusal.empty()) refusal = BaseQuantityRefusal(row, base);
+    }
   } else if (logical == colPromiseDate) {
     const std::string text = hostsvc::Trim(editor.Text());
     if (!text.empty() && !txt::IsDate(text))

@@ -22,6 +22,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/screen.h"
 #include "refhost/detail.h"
+#include "refhost/resource_pictures.h"
 
 namespace refhost {
 namespace {
@@ -347,6 +348,7 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
     ui::Picture p;
     p.Handle = pictureID;
     p.Type = kind == 1 ? 3 : kind == 2 ? 4 : 1;
+    GivePicturePixels(p);
     return p;
   }
 
@@ -442,24 +444,18 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
     return requireLabel(label, "PublicFunctions.GetLabelValue").Caption();
   }
 
+  // The host's style gives the buttons of its windows that carry the host's command number in their Tag
+  // and no caption of their own what shows the command: a bill window's buttons the command's name, a
+  // dialog's graphical buttons the command's picture (the same number).
   void ApplyFormStyle(ui::Form* form) override {
     formCall("ApplyFormStyle", form);
-    // The host's style gives the picture buttons of its windows (those that carry the host's command
-    // number in their Tag and no caption of their own) the command's name.
-    static constexpr struct {
-      const char* tag;
-      const char* caption;
-    } kCommands[] = {{"1001", "保存"},   {"1002", "关闭"},   {"1003", "上一张"}, {"1004", "下一张"},
-                     {"1007", "第一张"}, {"1008", "最后一张"}, {"1012", "打印"},   {"1013", "记事簿"}};
-    for (ui::Control* control : form->Controls()) {
-      auto* button = dynamic_cast<ui::CommandButton*>(control);
-      if (!button || !button->Caption().empty()) continue;
-      for (const auto& command : kCommands)
-        if (button->Tag() == command.tag) button->Caption(command.caption);
-    }
+    styleCommandButtons(*form, false);
   }
   void SaveFormLayout(ui::Form* form) override { formCall("SaveFormLayout", form); }
-  void RestoreFormLayout(ui::Form* form) override { formCall("RestoreFormLayout", form); }
+  void RestoreFormLayout(ui::Form* form) override {
+    formCall("RestoreFormLayout", form);
+    styleCommandButtons(*form, true);
+  }
 
   void SetBillMenuState(Long receiptType, bool flag) override {
     record_->billMenuStates.push_back({receiptType, flag});
@@ -482,6 +478,27 @@ class PublicFunctionsObject final : public com::RefCounted<host::PublicFunctions
     auto* label = dynamic_cast<ui::Label*>(control);
     if (!label) throw host::Error(std::string(member) + ": the control is not a label");
     return *label;
+  }
+
+  static void styleCommandButtons(ui::Form& form, bool pictures) {
+    static constexpr struct {
+      const char* tag;
+      const char* caption;
+    } kCommands[] = {{"1001", "保存"},   {"1002", "关闭"},   {"1003", "上一张"}, {"1004", "下一张"},
+                     {"1007", "第一张"}, {"1008", "最后一张"}, {"1012", "打印"},   {"1013", "记事簿"}};
+    for (ui::Control* control : form.Controls()) {
+      auto* button = dynamic_cast<ui::CommandButton*>(control);
+      if (!button || !button->Caption().empty()) continue;
+      for (const auto& command : kCommands) {
+        if (button->Tag() != command.tag) continue;
+        if (!pictures) {
+          button->Caption(command.caption);
+        } else if (button->Style() == 1 && !button->Picture()) {
+          const ui::Picture picture{std::atol(command.tag), 1};
+          if (GivePicturePixels(picture)) button->Picture(picture);
+        }
+      }
+    }
   }
 
   void formCall(const char* call, ui::Form* form) {

@@ -220,12 +220,24 @@ template class InputControl<host::FlexibleIn>;
 
 ListTextControl::ListTextControl(ui::Form* form, std::string_view name, std::shared_ptr<Session> session)
     : InputControl(form, name), session_(std::move(session)) {
-  // F4 drops the list down, as the control's own button does.
+  // F4 drops the list down, as the control's own button does; Enter takes what was typed.
   box_->KeyDown = [this](int& keyCode, int) {
+    if (keyCode == ui::key::Return) return leave();
     if (keyCode != ui::key::F4) return;
     keyCode = 0;
     PopRefer(true);
   };
+  // Beside whatever handler the library gives the control it stands on.
+  leaving_ = box_->LostFocus.connect([this] { leave(); });
+}
+
+void ListTextControl::Text(std::string_view text) {
+  InputControl::Text(text);
+  settled_ = box_->Text();
+}
+
+void ListTextControl::leave() {
+  if (box_->Text() != settled_) EnterText(box_->Text());
 }
 
 ListTextControl::~ListTextControl() = default;
@@ -417,16 +429,7 @@ void ListTextControl::ChooseRow(Long row) {
 
 void ListTextControl::EnterText(std::string_view typed) {
   const std::string text = detail::Trim(typed);
-  const auto extras = static_cast<Long>(extra_.size());
-  for (Long i = 0; i < extras; ++i)
-    if (extraColumn(i, 1) == text) return ChooseRow(i);
-  if (!text.empty())
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      const auto& r = rows_[i];
-      const bool code = r.size() > 1 && r[1] == text, name = r.size() > 2 && r[2] == text;
-      const bool both = r.size() > 2 && r[1] + " " + r[2] == text;
-      if (code || name || both) return ChooseRow(extras + static_cast<Long>(i));
-    }
+  if (const Long row = FindRow(text); row >= 0) return ChooseRow(row);
   Text(text);
   referRow_ = -1;
   dropped_ = false;
@@ -448,6 +451,7 @@ void ListTextControl::MoveFocus() {
   dropped_ = false;
   const Long extras = static_cast<Long>(extra_.size());
   const Long row = FindRow(Text());
+  settled_ = box_->Text();
   if (row < extras) return;
   referRow_ = row;
   const std::string shown = rowText(rows_[static_cast<std::size_t>(row - extras)]);

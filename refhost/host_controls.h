@@ -8,6 +8,9 @@
 // its sql, else the list of its list type (the host list whose key is its ListTag) from the database.
 // Its Id follows what a person typed: a text that is a row's code, name, another searched column
 // (SeekCol: barcode, style, ...) or its "code name" chooses that row; any other text chooses none.
+// What a person typed is resolved when the person leaves the input (Tab, Enter, a click elsewhere), as
+// EnterText does it: the row the text names is chosen (Choose), an empty text chooses nothing (Choose with
+// Id 0), any other text raises NotFound. A text the library set, or settled itself (MoveFocus), is no typing.
 // When the library drops the list down (PopRefer(True)), or the person presses F4 on it, the person picks from it once the library's
 // call has returned (with the next pump of messages): the control asks the responder, dialog kind
 // "ListText", detail "name=<control> rows=<list rows>", for the text of the row to take (a code, a
@@ -22,6 +25,7 @@
 
 #include "host/controls.h"
 #include "host/quantity_editor.h"
+#include "platform/ui/event.h"
 
 namespace ui {
 class TextBox;
@@ -110,6 +114,9 @@ class ListTextControl final : public InputControl<host::ListText> {
   void PopRefer(bool dropDown = true) override;
   void MoveFocus() override;
   void ParenthWnd(host::Long hwnd) override { parent_ = hwnd; }
+  // A text set by the library is what the input shows, not what a person typed.
+  void Text(std::string_view text) override;
+  using InputControl::Text;
 
   // The list as it stands: the extra entries come first (rows 0 to their count - 1), then the rows of
   // the result set; column 0 of a row is its ID.
@@ -120,9 +127,8 @@ class ListTextControl final : public InputControl<host::ListText> {
   // "<新增>", "<修改>" and "<删除>"; any other extra entry (such as "所有") is chosen as a row is, with
   // Id 0.
   void ChooseRow(host::Long row);
-  // The user types a text and leaves the input: an extra entry or a row whose code, name or "code name"
-  // it is gets chosen (ChooseRow); an empty text chooses nothing (Choose with Id 0); any other text
-  // raises NotFound.
+  // The user types a text and leaves the input: the row it names (FindRow) gets chosen (ChooseRow); an
+  // empty text chooses nothing (Choose with Id 0); any other text raises NotFound.
   void EnterText(std::string_view text);
   // The list row a person means by a text (code, name, a searched column, "code name" or an extra
   // entry); -1 for none.
@@ -138,6 +144,9 @@ class ListTextControl final : public InputControl<host::ListText> {
   void loadRows(std::unique_ptr<db::Resultset> rows);
   std::string rowText(const std::vector<std::string>& row) const;
   void pickFromList();
+  // The person leaves the input, or presses Enter in it: a text typed since the input was last set is
+  // resolved.
+  void leave();
 
   std::shared_ptr<Session> session_;
   host::ListTextEvents* sink_ = nullptr;
@@ -155,6 +164,8 @@ class ListTextControl final : public InputControl<host::ListText> {
   bool hasRows_ = false;
   bool loaded_ = false;  // rows_ holds a list (handed in, or read from sql or the list type)
   std::unique_ptr<ui::WindowSubclass> picker_;
+  std::string settled_;  // the text last set or resolved; another one shown was typed
+  ui::Subscription leaving_;
 };
 
 class TEditControl final : public InputControl<host::TEdit> {

@@ -2,8 +2,9 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 # libcairo2-dev and a font with Chinese characters are for the pictures of windows (demo and tests);
-# poppler-utils reads the text of the printed bills back (tests).
-packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev libcairo2-dev fonts-wqy-microhei poppler-utils)
+# poppler-utils reads the text of the printed bills back (tests); sqlite3 runs the set-up that some
+# scripts' headers give before the script (tests/data/scripts).
+packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev libcairo2-dev fonts-wqy-microhei poppler-utils sqlite3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,6 +17,7 @@
 #include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/lines/line_figures.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
@@ -369,19 +370,15 @@ bool clsOrder::ValidateLines() {
     // The host may rewrite the custom IDs it is handed; the rights below are those the line names.
     const host::CustomIDs lineCustoms = customs;
     const std::string quantityText = strGrdCell(k, G::colQuantity, true);
-    const double amount = std::abs(dblGrdCell(k, G::colAmount));
-    const double quantity = std::abs(NumberOfText(quantityText));
-    if (amount >= 1e12 || quantity >= 1e12) {
-      ShowMsgOther(hwnd, "第" + std::to_string(k) + "行" + "”的金额或数量值太大（不能超过千亿）！", kWarn, kSave);
-      GotoGrdCell(k, G::colQuantity);
-      return false;
+    std::string refusal = LineFiguresRefusal(k, dblGrdCell(k, G::colAmount), NumberOfText(quantityText));
+    if (refusal.empty()) {
+      double factor = dblGrdCell(k, G::colUnitFactor);
+      if (factor == 0) factor = 1;
+      refusal = BaseQuantityRefusal(k, NumberOfText(BaseQuantityText(
+                                           quantityText, factor, static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)))));
     }
-    double factor = dblGrdCell(k, G::colUnitFactor);
-    if (factor == 0) factor = 1;
-    const double base = std::abs(NumberOfText(
-        BaseQuantityText(quantityText, factor, static_cast<host::Byte>(lngGrdCell(k, G::colUnitDigits)))));
-    if (base >= 1e16) {
-      ShowMsgOther(hwnd, "第" + std::to_string(k) + "行的数量转换为基本单位后不能超过16位!", kWarn, kSave);
+    if (!refusal.empty()) {
+      ShowMsgOther(hwnd, refusal, kWarn, kSave);
       GotoGrdCell(k, G::colQuantity);
       return false;
     }

@@ -115,12 +115,16 @@ void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
 
 void clsOrder::refInput_Choose(Integer Index) {
   BillForm& w = Window();
+  host::ListText& input = w.refInput(Index);
+  // The host's list input also chooses what was typed when the person leaves it: that is the value
+  // being left, which the way out checks and commits once (a refusal there stops what the person did).
+  const bool leaving = w.ActiveControl() != input.Control();
+  if (leaving) return;
   if (bytRegion == InputRegion::GridCell && (lngOldCol == BillGrid::colUnit || lngOldCol == BillGrid::colAuxUnit)) {
     const long col = w.GrdCol.Col();
     SaveInput2Form(true);
     w.GrdCol.Col(col);
   }
-  host::ListText& input = w.refInput(Index);
   if (bytRegion == InputRegion::HeadField && bytIndex == 9)
     HeadField(8).blnReadOnly = input.Id() == hostsvc::Base().LocalCurrencyID();
   // A partner or template chosen from the list takes effect at once; the added entries do not count.

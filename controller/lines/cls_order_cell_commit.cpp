@@ -10,6 +10,7 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/lines/line_figures.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
@@ -31,11 +32,9 @@ constexpr Long kExclamationBox = 48;
 }  // namespace
 
 bool clsOrder::RefuseBadNumber(const std::string& text) {
-  const std::string t = withoutCommas(text);
-  if (t.empty()) return false;
-  const bool finite = txt::IsNumeric(t) && std::isfinite(MP::StrToDbl(t));
-  if (finite) return false;
-  ShowMsgOther(static_cast<Long>(Window().hWnd()), "“" + t + "”不是有效的数值，请重新输入！", kWarn, "输入错误");
+  const std::string refusal = BadNumberRefusal(text);
+  if (refusal.empty()) return false;
+  ShowMsgOther(static_cast<Long>(Window().hWnd()), refusal, kWarn, "输入错误");
   return true;
 }
 

@@ -177,6 +177,24 @@ void Canvas::WritePng(const std::string& path) {
   }
 }
 
+Readback::Readback(const std::string& path) : surface_(cairo_image_surface_create_from_png(path.c_str())) {
+  if (cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS) return;
+  const std::string why = cairo_status_to_string(cairo_surface_status(surface_));
+  cairo_surface_destroy(surface_);
+  throw std::runtime_error("cannot read the picture " + path + " back: " + why);
+}
+
+Readback::~Readback() { cairo_surface_destroy(surface_); }
+
+COLORREF Readback::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface_) || y >= cairo_image_surface_get_height(surface_))
+    return 0xFFFFFFFFu;
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface_) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_);
+  const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+  return gdi::RGB(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
+}
+
 ClipGuard::ClipGuard(Canvas& cv, const Box& b) : cr_(cv.cr()) {
   cairo_save(cr_);
   cairo_rectangle(cr_, b.x, b.y, std::max(0, b.w), std::max(0, b.h));

@@ -74,7 +74,16 @@ void PaintButton(Canvas& cv, const ui::CommandButton& btn, const Box& b) {
   style.mnemonic = true;
   {
     ClipGuard clip(cv, inner);
-    DrawText(cv, btn.Caption(), inner, style);
+    // A graphical button shows its picture above its caption, in the middle when it has none.
+    Box text = inner;
+    int w = 0, h = 0;
+    if (btn.Style() == 1 && PictureSize(btn.Picture(), w, h)) {
+      const bool captioned = !btn.Caption().empty();
+      const int top = captioned ? inner.y + 2 : inner.y + (inner.h - h) / 2;
+      DrawPicture(cv, btn.Picture(), inner.x + (inner.w - w) / 2, top, style.disabled);
+      text = Box{inner.x, top + h, inner.w, inner.bottom() - top - h};
+    }
+    DrawText(cv, btn.Caption(), text, style);
   }
   if (btn.HasFocus()) cv.FocusRect(Inset(inner, 1));
 }

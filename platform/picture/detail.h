@@ -26,6 +26,7 @@ class TextBox;
 class UpDown;
 class Window;
 struct Font;
+struct Picture;
 }  // namespace ui
 
 namespace picture::detail {
@@ -99,6 +100,21 @@ class Canvas {
   Box bounds_;
 };
 
+// A PNG file read back.
+class Readback {
+ public:
+  // Throws std::runtime_error when the file cannot be read.
+  explicit Readback(const std::string& path);
+  ~Readback();
+  Readback(const Readback&) = delete;
+  Readback& operator=(const Readback&) = delete;
+  // The pixel as a platform colour, or 0xFFFFFFFF outside the picture.
+  COLORREF At(int x, int y) const;
+
+ private:
+  cairo_surface_t* surface_;
+};
+
 // Drawing limited to a box for as long as the guard lives.
 class ClipGuard {
  public:
@@ -119,6 +135,13 @@ void Etched(Canvas& cv, const Box& b);
 Box ControlBorder(Canvas& cv, const Box& b, int borderStyle, int appearance);
 // A small solid triangle pointing up (dir -1) or down (dir 1), centred in the box.
 void Arrow(Canvas& cv, const Box& b, int dir, COLORREF c);
+
+// ---- the pictures hosts made (images.cpp) ----
+
+// The size of what the picture shows; false when nobody gave it pixels.
+bool PictureSize(const ui::Picture& picture, int& width, int& height);
+// Draws what the picture shows with its top left corner at (x, y); faded for a disabled control.
+void DrawPicture(Canvas& cv, const ui::Picture& picture, int x, int y, bool faded);
 
 // ---- fonts and text (text.cpp) ----
 

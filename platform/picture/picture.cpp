@@ -133,6 +133,30 @@ void PaintFormFrame(Canvas& cv, const ui::Form& form, const Box& whole, const Bo
   DrawText(cv, form.Caption(), text, style);
 }
 
+// Where the form's client area lies in its picture: a form with a border has a frame of equal width on
+// every side and its caption bar above.
+Box ClientBox(const ui::Form& form) {
+  const int width = PxX(form.Width()), height = PxY(form.Height());
+  const int frameX = std::max(0, (width - PxX(form.ScaleWidth())) / 2);
+  const int frameTop = std::max(0, height - PxY(form.ScaleHeight()) - frameX);
+  return Intersect(Box{0, 0, width, height}, Box{frameX, frameTop, PxX(form.ScaleWidth()), PxY(form.ScaleHeight())});
+}
+
+// Where a control's client area begins in the picture (as PaintControl places what it contains).
+Place ClientOf(const ui::Form& form, const ui::Window& w) {
+  const auto* c = dynamic_cast<const ui::Control*>(&w);
+  if (!c || !w.Parent() || &w == &form) {
+    const Box client = ClientBox(form);
+    return Place{client.x, client.y, client};
+  }
+  const Place container = ClientOf(form, *w.Parent());
+  const gdi::RECT r = c->BoundsPixels();
+  Place client;
+  client.x = container.x + r.left + std::max(0, (PxX(c->Width()) - PxX(c->ScaleWidth())) / 2);
+  client.y = container.y + r.top + std::max(0, (PxY(c->Height()) - PxY(c->ScaleHeight())) / 2);
+  return client;
+}
+
 }  // namespace
 
 void WritePicture(const ui::Form& form, const std::string& pngPath) {
@@ -144,15 +168,22 @@ void WritePicture(const ui::Form& form, const std::string& pngPath) {
                              std::to_string(height) + " pixels");
   ReleaseFontCachesAtExit();
   Canvas cv(width, height);
-  // A form with a border has a frame of equal width on every side and its caption bar above.
-  const int frameX = std::max(0, (width - PxX(form.ScaleWidth())) / 2);
-  const int frameTop = std::max(0, height - PxY(form.ScaleHeight()) - frameX);
   Box whole{0, 0, width, height};
-  Box clientBox = Intersect(whole, Box{frameX, frameTop, PxX(form.ScaleWidth()), PxY(form.ScaleHeight())});
+  Box clientBox = ClientBox(form);
   PaintFormFrame(cv, form, whole, clientBox);
   cv.Fill(clientBox, form.BackColor());
   PaintTree(cv, form, Place{clientBox.x, clientBox.y, clientBox});
   cv.WritePng(pngPath);
+}
+
+std::vector<gdi::COLORREF> ControlPixels(const ui::Form& form, const ui::Control& control, const std::string& pngPath) {
+  const Readback picture(pngPath);
+  const Place container = control.Parent() ? ClientOf(form, *control.Parent()) : ClientOf(form, form);
+  const gdi::RECT r = control.BoundsPixels();
+  std::vector<gdi::COLORREF> pixels;
+  for (int y = container.y + r.top; y < container.y + r.bottom; ++y)
+    for (int x = container.x + r.left; x < container.x + r.right; ++x) pixels.push_back(picture.At(x, y));
+  return pixels;
 }
 
 }  // namespace picture

@@ -1,7 +1,6 @@
 // The picture's self test: a small sample form drawn, read back and checked pixel by pixel.
-#include <cairo.h>
-
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -43,22 +42,6 @@ class SampleForm : public ui::Form {
   ui::PictureBox picBox;
   ui::Label lblInside;
   ui::FlexGrid grid;
-};
-
-struct Readback {
-  cairo_surface_t* surface = nullptr;
-  ~Readback() {
-    if (surface) cairo_surface_destroy(surface);
-  }
-  // The pixel as a platform colour, or 0xFFFFFFFF outside the picture.
-  COLORREF At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) || y >= cairo_image_surface_get_height(surface))
-      return 0xFFFFFFFFu;
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) *
-                                                                        cairo_image_surface_get_stride(surface))[x];
-    return gdi::RGB(static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF));
-  }
 };
 
 }  // namespace
@@ -197,10 +180,11 @@ int PictureSelfTest(const std::string& pngPath) {
     return 1;
   }
 
-  Readback pic;
-  pic.surface = cairo_image_surface_create_from_png(pngPath.c_str());
-  if (cairo_surface_status(pic.surface) != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "picture self-test: cannot read %s back\n", pngPath.c_str());
+  std::optional<Readback> pic;
+  try {
+    pic.emplace(pngPath);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "picture self-test: %s\n", e.what());
     ui::Unload(f);
     return 1;
   }
@@ -231,7 +215,7 @@ int PictureSelfTest(const std::string& pngPath) {
   };
   int failures = 0;
   for (const Check& c : checks) {
-    COLORREF got = pic.At(c.x, c.y);
+    COLORREF got = pic->At(c.x, c.y);
     if (got != c.expected) {
       std::fprintf(stderr, "picture self-test: %s at (%d, %d) is %s, expected %s\n", c.what, c.x, c.y,
                    gdi::ColorText(got).c_str(), gdi::ColorText(c.expected).c_str());

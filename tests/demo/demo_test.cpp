@@ -57,6 +57,28 @@ TEST_F(DemoTest, ThePlainRunShowsAStoredBillAndANewOneDrawsThemAndSaysWhatToTryN
   EXPECT_TRUE(run.out.ends_with("every option\n")) << "it ends on what to try next\n" << Said(run);
   database = (folder / "brennick-demo.db").string();
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder"), 2) << "looking saves nothing";
+
+  // What it says to try next runs as printed, each command in a folder of its own on the new company
+  // the plain run made; only the sample receipts end in a failure, one bill refused on purpose.
+  const std::string demoScript = "demo.sh";
+  std::vector<std::pair<std::string, Started>> tries;
+  std::istringstream lines(run.out.substr(run.out.find("To try next")));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  bash ")) continue;
+    std::istringstream words(line.substr(line.find(demoScript) + demoScript.size()));
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    const fs::path where = folder / ("try" + std::to_string(tries.size()));
+    fs::create_directories(where);
+    fs::copy_file(database, where / "brennick-demo.db");
+    tries.emplace_back(line, StartDemo(args, std::to_string(tries.size()), where));
+  }
+  EXPECT_EQ(tries.size(), 10u) << Said(run);
+  for (const auto& [command, started] : tries) {
+    const DemoRun tried = Finish(started);
+    EXPECT_EQ(tried.status, Has(command, "--receipts ") ? 1 : 0) << command << "\n" << Said(tried);
+    EXPECT_TRUE(tried.err.empty()) << command << "\n" << Said(tried);
+  }
 }
 
 TEST_F(DemoTest, ANewBillShownWithItsPicturesLeavesNoNumberBooked) {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "controller/fixture.h"
 #include "dialogs/frm_war_condition.h"
 #include "platform/db/fault.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
 #include "refhost/schema_loader.h"
@@ -148,6 +150,24 @@ TEST_F(WarConditionTest, CancelAndEscCloseWithoutSaving) {
     in::press(ui::key::Escape);
   });
   EXPECT_EQ(Stored(), (Row{5, -1, -1}));
+}
+
+// The two picture buttons show the host's pictures, each its own: a person tells them apart.
+TEST_F(WarConditionTest, TheTwoButtonsShowPicturesThatTellThemApart) {
+  const std::string png = (std::filesystem::temp_directory_path() / ("alarm-" + std::to_string(::getpid()) + ".png")).string();
+  std::vector<gdi::COLORREF> confirm, close;
+  Run([&](frmWarCondition& d) {
+    picture::WritePicture(d, png);
+    confirm = picture::ControlPixels(d, d.cmdOK(0), png);
+    close = picture::ControlPixels(d, d.cmdOK(1), png);
+    in::click(d.cmdOK(1));
+  });
+  std::filesystem::remove(png);
+  // A bare button is drawn in greys, white and black alone.
+  const auto coloured = [](gdi::COLORREF c) { return (c & 0xFF) != ((c >> 8) & 0xFF) || (c & 0xFF) != ((c >> 16) & 0xFF); };
+  EXPECT_TRUE(std::any_of(confirm.begin(), confirm.end(), coloured)) << "the confirm button is blank";
+  EXPECT_TRUE(std::any_of(close.begin(), close.end(), coloured)) << "the close button is blank";
+  EXPECT_NE(confirm, close);
 }
 
 TEST_F(WarConditionTest, TypingIsRefusedKeyByKeyAndTheButtonsStepWithinTheRange) {

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <tuple>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "controller/stored_bill_fixture.h"
 #include "dialogs/frm_ps_order_info.h"
 #include "grid/grid.h"
+#include "platform/picture/picture.h"
 #include "platform/ui/input.h"
 #include "purchase_order/frm_purchase_order.h"
 #include "sale_order/frm_sale_order.h"
@@ -134,6 +138,25 @@ TEST_F(SaleExecution, ListsEveryLineOfTheDocumentsThatExecutedTheOrderWithTotals
                                             "销售部", "张伟", "12,345.00"}));
   EXPECT_TRUE(ShowBillCalls().empty()) << "closing opens nothing";
   EXPECT_TRUE(responder->boxes().empty());
+}
+
+// The close and open buttons show the host's pictures, each its own: a person tells them apart.
+TEST_F(SaleExecution, TheTwoButtonsShowPicturesThatTellThemApart) {
+  auto& w = Loaded(1);
+  const std::string png = (std::filesystem::temp_directory_path() / ("execution-" + std::to_string(::getpid()) + ".png")).string();
+  std::vector<gdi::COLORREF> close, open;
+  ASSERT_TRUE(Run(w, 1, [&](frmPSOderInfo& d) {
+    picture::WritePicture(d, png);
+    close = picture::ControlPixels(d, d.Cmdbutton(0), png);
+    open = picture::ControlPixels(d, d.Cmdbutton(1), png);
+    in::press(ui::key::Escape);
+  }));
+  std::filesystem::remove(png);
+  // A bare button is drawn in greys, white and black alone.
+  const auto coloured = [](gdi::COLORREF c) { return (c & 0xFF) != ((c >> 8) & 0xFF) || (c & 0xFF) != ((c >> 16) & 0xFF); };
+  EXPECT_TRUE(std::any_of(close.begin(), close.end(), coloured)) << "the close button is blank";
+  EXPECT_TRUE(std::any_of(open.begin(), open.end(), coloured)) << "the open button is blank";
+  EXPECT_NE(close, open);
 }
 
 TEST_F(PurchaseExecution, ListsTheReceiptsAndReturnsOfThePurchaseOrderInTheirUnits) {

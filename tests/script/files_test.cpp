@@ -1,5 +1,7 @@
 // The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
 // each.
+#include <sstream>
+
 #include "fixture.h"
 #include "save/fixture.h"
 
@@ -7,6 +9,16 @@ namespace script_test {
 namespace {
 
 fs::path ScriptFile(const std::string& name) { return fs::path(BRENNICK_TEST_DATA) / "scripts" / name; }
+
+// The set-up a script's header gives a person to run before it (its `sqlite3 DATABASE "…"` line), or
+// "" when the demo company as it is made is all the script needs.
+std::string HeaderSetUp(const std::string& name) {
+  std::istringstream header(ReadText(ScriptFile(name)));
+  const std::string start = "#   sqlite3 DATABASE \"";
+  for (std::string line; std::getline(header, line) && line.starts_with("#");)
+    if (line.starts_with(start) && line.ends_with("\"")) return line.substr(start.size(), line.size() - start.size() - 1);
+  return {};
+}
 
 // How often the part stands in the text.
 std::size_t Times(const std::string& text, const std::string& part) {
@@ -18,8 +30,8 @@ std::size_t Times(const std::string& text, const std::string& part) {
 class ScriptFileTest : public ScriptTest {
  protected:
   // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by
-  // `prepare` (statements, or empty), with what the database then holds and how often the demo said a
-  // text.
+  // `prepare` (statements; when empty, the set-up the script's header gives), with what the database
+  // then holds and how often the demo said a text.
   struct MendedFault {
     const char* file;
     const char* show;
@@ -32,9 +44,10 @@ class ScriptFileTest : public ScriptTest {
   void RunMended(const MendedFault& c) {
     SCOPED_TRACE(c.file);
     database = (folder / (std::string(c.file) + ".db")).string();
-    if (!c.prepare.empty()) {
+    const std::string prepare = c.prepare.empty() ? HeaderSetUp(c.file) : c.prepare;
+    if (!prepare.empty()) {
       ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
-      db::Connection::Open(database)->ExecuteScript(c.prepare);
+      db::Connection::Open(database)->ExecuteScript(prepare);
     }
     const DemoRun run = RunFile(c.file, c.show);
     EXPECT_EQ(run.status, 0) << Said(run);
@@ -127,12 +140,13 @@ TEST_F(ScriptFileTest, TheAlarmConditionsAreSetInTheirDialog) {
                                "--pictures", (folder / "pictures").string()});
   EXPECT_EQ(run.status, 0) << Said(run);
   EXPECT_TRUE(Has(run.out, "  CheckBox chkDayOver 240,240 1575x255 \"超过到货日期\" value=1\n")) << Said(run);
-  EXPECT_TRUE(Has(run.out, "line 14: the window frmWarCondition closed\n")) << Said(run);
+  EXPECT_TRUE(Has(run.out, "line 17: the window frmWarCondition closed\n")) << Said(run);
   EXPECT_TRUE(ReadText(folder / "pictures" / "alarm-conditions.png").starts_with("\x89PNG"));
+  // The days stepped with the arrows, up twice and down once.
   EXPECT_EQ(Text("SELECT lngOverDate || '|' || lngBeforeDate || '|' || dblAmount FROM WarnCondition WHERE "
                  "lngOperatorID = 1 AND lngOrganizationID = 1"),
-            "-1|-1|2500.0");
-  EXPECT_TRUE(Has(run.out, "in organization 1: 超过到货日期 off, 提前到货日期 off, 订单金额超过 2,500.00 元\n")) << Said(run);
+            "4|-1|2500.0");
+  EXPECT_TRUE(Has(run.out, "in organization 1: 超过到货日期 4 天, 提前到货日期 off, 订单金额超过 2,500.00 元\n")) << Said(run);
 }
 
 TEST_F(ScriptFileTest, AStoredPurchaseOrderIsChangedAndSaved) {
@@ -235,8 +249,7 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
       {"rate_left_unchanged.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "号销售订单的内容已经被修改", 1},
       // A new rate the rate table refuses, cancelled: rate and local money back as they were.
-      {"rate_store_cancelled.script", "sale:new",
-       "CREATE TRIGGER refuse_rates BEFORE INSERT ON Rate BEGIN SELECT RAISE(ABORT, '汇率表不接受新汇率'); END",
+      {"rate_store_cancelled.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "汇率表不接受新汇率", 1},
       // No to the empty BOM number leads to that line's BOM cell.
       {"bom_question_leads_to_bom.script", "sale:new", "", "SELECT COUNT(*) FROM SaleOrder", "2",
@@ -246,8 +259,7 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT strCustomerSaleOrderNum FROM PurchaseOrderDetail WHERE lngPurchaseOrderDetailID = 11", " ",
        "号采购订单的内容已经被修改", 1},
       // Enter from the grid of an approved order goes to 下一张, and the next Enter shows the next order.
-      {"approved_grid_enter.script", "purchase:21",
-       "UPDATE PurchaseOrder SET bytStatus = 2 WHERE lngPurchaseOrderID = 21", "SELECT COUNT(*) FROM PurchaseOrder",
+      {"approved_grid_enter.script", "purchase:21", "", "SELECT COUNT(*) FROM PurchaseOrder",
        "3", "The script ran to its end, and everything it expected held.", 1},
       // Wherever the keys or a check lead (a line wrapped, the head's Enter, the BOM question's No, the
       // colour refused), the cell scrolls into view, left or right, up or down, and takes what is typed.
@@ -261,15 +273,9 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
 }
 
 // What a bill takes is asked one way on every path: each fault a clerk met, kept as the script that
-// showed it, on a fresh company made ready by `prepare` (rights or stored state), with what the database
-// then holds and how often the demo said a text.
+// showed it, on a fresh company made ready as the script's header says (rights or stored state), with
+// what the database then holds and how often the demo said a text.
 TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
-  // Operator 1 without the right to everything: the data rights an operator needs to save a bill, and
-  // the rights each case names after it.
-  const std::string rightsOf1 =
-      "DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorDataRight (lngOperatorID, "
-      "lngListType, lngEntryID) VALUES (1, 2, 0), (1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0); INSERT INTO "
-      "OperatorRight (lngOperatorID, lngRightID) VALUES ";
   const MendedFault cases[] = {
       // After Cancel the approved bill keeps its locks: the void box stays disabled; its close marks are saved.
       {"approved_bill_after_cancel.script", "sale:1", "",
@@ -277,32 +283,27 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
        "= 1 AND blnIsClose = 1) FROM SaleOrder WHERE lngSaleOrderID = 1",
        "2|0|2", "作废单据", 0},
       // A printed bill without the right to change printed bills takes no contract lines.
-      {"contract_on_printed_bill.script", "sale:1",
-       "UPDATE SaleOrder SET blnIsPrinted = 1, bytStatus = 0 WHERE lngSaleOrderID = 1; " + rightsOf1 +
-           "(1, 5001), (1, 5002), (1, 5004), (1, 1214)",
+      {"contract_on_printed_bill.script", "sale:1", "",
        "SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1", "2", "host dialog ContractChoice", 0},
       // Without the edit right another operator's sale order is not submitted.
-      {"approval_without_edit_right.script", "sale:2", rightsOf1 + "(1, 5002), (1, 5004), (1, 1214)",
+      {"approval_without_edit_right.script", "sale:2", "",
        "SELECT bytStatus FROM SaleOrder WHERE lngSaleOrderID = 2", "0", "审批中", 0},
       // Another maker's to-print mark is saved alone by the next bill.
       {"other_makers_print_mark.script", "sale:2", "", "SELECT blnIsPrint FROM SaleOrder WHERE lngSaleOrderID = 2",
        "0", "本单据不是您制作的", 0},
       // A maker without the edit right does not void; his to-print mark is saved alone.
-      {"void_without_edit_right.script", "purchase:1", rightsOf1 + "(1, 5102), (1, 5104), (1, 1200)",
+      {"void_without_edit_right.script", "purchase:1", "",
        "SELECT blnIsVoid || '|' || blnIsPrint FROM PurchaseOrder WHERE lngPurchaseOrderID = 1", "0|1", "作废单据", 0},
       // The close box keeps the value clicked over an open input, in an open period and in a closed one.
       {"close_box_over_open_input.script", "purchase:1", "",
        "SELECT GROUP_CONCAT(blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1", "1,1",
        "修改单据", 0},
-      {"close_box_in_closed_period.script", "purchase:22",
-       "UPDATE PurchaseOrderDetail SET blnIsClose = 1 WHERE lngPurchaseOrderDetailID = 3",
+      {"close_box_in_closed_period.script", "purchase:22", "",
        "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
        "1:1,2:1", "修改单据", 0},
       // A sale order, and its line, that a live purchase order buys for are not deleted; the refusal
       // names the purchase order.
-      {"sale_order_bought_for.script", "sale:2",
-       "UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2; UPDATE PurchaseOrderDetail SET "
-       "lngOrderDetailID = 3 WHERE lngPurchaseOrderDetailID = 2",
+      {"sale_order_bought_for.script", "sale:2", "",
        "SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 2", "1", "已被采购订单CG0001选用，不能删除！", 2},
       // A sale line another purchase order took for good is not offered by the source-order column.
       {"taken_sale_line_not_offered.script", "purchase:new", "",
@@ -316,6 +317,23 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
 TEST_F(ScriptFileTest, TheNewBillShownAfterADeleteStartsEmpty) {
   RunMended({"new_bill_after_delete.script", "purchase:1", "",
              "SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID = 1", "0", "的内容已经被修改", 0});
+}
+
+// The proposal takes what is typed into it as the bill window would: each fault kept as the script that
+// showed it, with the order it then writes.
+TEST_F(ScriptFileTest, TheProposalTakesWhatIsTypedIntoItAsTheWindowWould) {
+  const MendedFault cases[] = {
+      // The position typed is chosen on leaving its input, an unknown one refused; the order carries it.
+      {"proposal_position_typed.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngPositionID) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22",
+       "203:4", "选择的货位不存在!", 1},
+      // A price over the window's bound and a quantity that is no number are refused at the cell.
+      {"proposal_figures_bounded.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity || ':' || dblAmount) FROM PurchaseOrderDetail WHERE "
+       "lngPurchaseOrderID > 22",
+       "101:100.0:120.0", "（不能超过千亿）", 1},
+  };
+  for (const MendedFault& c : cases) RunMended(c);
 }
 
 // The host's print waits for the refused supplier; the memo typed next is saved before the print, which

@@ -18,6 +18,7 @@ const BadLine kBadLines[] = {
     {"rclick GrdCol(1,x)", "the index of GrdCol must be a whole number from 0"},
     {"dblclick 3lbl", "\"3lbl\" is no control name"},
     {"click lblHead(0) twice", "unexpected \"twice\" after lblHead(0)"},
+    {"dblclick udDayOver up", "unexpected \"up\" after udDayOver"},
     {"click lblHead(0)x", "unexpected \"x\" right after the control lblHead(0)"},
     {"click frmMakeOrder.", "click needs a control, such as lblHead(0)"},
     {"click frmMakeOrder.GrdCol(1,x)", "the index of GrdCol must be a whole number from 0"},
@@ -57,6 +58,7 @@ const char* const kGoodLines[] = {
     "expect GrdCol( 1 , 2 ) \"\"",
     "menu 编辑(&E)/新增单据(&N)...",
     "click frmMakeOrder.GrdCol(2,1)",
+    "click frmWarCondition.udDayOver DOWN",
 };
 
 TEST_F(ScriptTest, EveryBadLineIsNamedWithItsNumberAndNothingRuns) {
