@@ -39,12 +39,19 @@ std::string ApprovalAction(Long status) { return status == 1 ? "取消申请" : 
 }  // namespace
 
 std::string BillWindow::ApprovalFlowRefusal() {
-  const std::string refused = "，不能" + ApprovalAction(MP::StrToLng(lblMemo(5).Tag())) + "！";
+  const std::string action = ApprovalAction(MP::StrToLng(lblMemo(5).Tag()));
+  const std::string refused = "，不能" + action + "！";
   if (picNoRight.Visible()) return "您没有查看本单据全部内容的权限" + refused;
-  if (!hostsvc::Organization()->IsDetail()) return "非末级机构的单据" + refused;
-  if (ShowsVoid()) return "本单据已经作废" + refused;
-  if (!IsOwnBill()) return "本单据不是您制作的" + refused;
-  if (!HasEditRight()) return "您没有“录入" + lblHead(3).Caption() + "”的权限" + refused;
+  // The organization and the rights are the host's answers, read from the database: one it cannot give
+  // keeps the flow where it stands, and says why, as any failed read of a press does.
+  try {
+    if (!hostsvc::Organization()->IsDetail()) return "非末级机构的单据" + refused;
+    if (ShowsVoid()) return "本单据已经作废" + refused;
+    if (!IsOwnBill()) return "本单据不是您制作的" + refused;
+    if (!HasEditRight()) return "您没有“录入" + lblHead(3).Caption() + "”的权限" + refused;
+  } catch (const std::exception& e) {
+    return NotDoneBecause(e, "不能" + action);
+  }
   return {};
 }
 
