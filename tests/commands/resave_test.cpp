@@ -61,16 +61,7 @@ TEST_F(ResaveTest, AStoredBillSavedAgainUneditedChangesNothing) {
       }
       first = false;
       AnswerYesToEveryQuestion();  // the unload question saves
-      if (bill.maker != 1) {
-        // The demo's operator 2 may not use the employee of its own order: it is given him, so that its
-        // order can be saved at all.
-        const std::string head = bill.sale ? "SaleOrder" : "PurchaseOrder";
-        connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) SELECT ?1, "
-                            "l.lngListType, h.lngEmployeeID FROM HostList l, " + head + " h WHERE l.strTableName = "
-                            "'Employee' AND h.lng" + head + "ID = ?2",
-                            {bill.maker, bill.id});
-        Login(bill.maker);
-      }
+      if (bill.maker != 1) LoginAsMaker(bill.sale, bill.id, bill.maker);
       if (bill.sale)
         ShowSale(bill.id);
       else
