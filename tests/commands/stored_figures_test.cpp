@@ -1,9 +1,12 @@
-// A bill shown and saved with only its note changed stores everything else as it was stored: every
-// stored bill that its maker may change, those of the demo company, those the sample receipts give when
-// imported as the demo imports them, and the orders the proposal writes when the purchase window's
-// button opens it. Every column of the bill's head and lines and every item's quantities on order read
-// as before, to the last bit of each figure.
+// What a save writes of a stored line's figures, which the window shows rounded to their digits and
+// converted to the line's units. A bill shown and saved with only its note changed stores everything else
+// as it was stored: every stored bill that its maker may change, those of the demo company, those the
+// sample receipts give when imported as the demo imports them, and the orders the proposal writes when
+// the purchase window's button opens it; every column of the bill's head and lines and every item's
+// quantities on order read as before, to the last bit of each figure. A line keeps its stored figures
+// wherever it moves in the grid, until the clerk changes it.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "app/receipts.h"
 #include "commands/every_row.h"
 #include "commands/fixture.h"
+#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "dialogs/frm_make_order.h"
 
@@ -20,6 +24,7 @@ namespace commands_test {
 namespace {
 
 using brennick::frmMakeOrder;
+namespace G = brennick::BillGrid;
 
 const std::filesystem::path kSample =
     std::filesystem::path(BRENNICK_TEST_DATA).parent_path().parent_path() / "app" / "sample_receipts.txt";
@@ -31,7 +36,7 @@ struct NotedBill {
   host::Long maker;
 };
 
-class NoteOnlyTest : public CommandsTest {
+class StoredFiguresTest : public CommandsTest {
  protected:
   void SetUp() override {
     CommandsTest::SetUp();
@@ -78,11 +83,16 @@ class NoteOnlyTest : public CommandsTest {
     Pump();
   }
 
+  void Save() {
+    in::press(ui::key::Return, ui::CtrlMask);
+    Pump();
+  }
+
   std::vector<NotedBill> bills;
   std::set<std::pair<bool, host::Long>> listed;
 };
 
-TEST_F(NoteOnlyTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) {
+TEST_F(StoredFiguresTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) {
   AddStoredBills("the demo company");
   ImportSample();
   AddStoredBills("the sample receipts");
@@ -119,8 +129,7 @@ TEST_F(NoteOnlyTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) {
     in::click(w.lblMemo(1));
     in::press(ui::key::End);
     in::typeText("乙");
-    in::press(ui::key::Return, ui::CtrlMask);
-    Pump();
+    Save();
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
     EXPECT_FALSE(w.IsLoaded()) << "saved and closed";
     // The proposal books the number of the last order it writes; another order's is booked by its save.
@@ -131,6 +140,77 @@ TEST_F(NoteOnlyTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) {
     EXPECT_TRUE(changes.empty()) << changes;
   }
   EXPECT_EQ(saved, bills.size() - 3) << "all but the demo's approved sale order and its two orders of February";
+}
+
+// A stored line whose figures the window shows rounded: 10.5 pieces in the unit of no decimals (shown
+// as 11) on the demo's purchase order CG0001, and a price with tax of 0.79123 dollars a kilogram (shown
+// to four decimals) on its sale order XS0002, whose rate of 7.151234 is shown to four decimals too. A line
+// typed in above it moves it down; its quantity typed makes it the clerk's line, written as shown and
+// recalculated. Then the bill is saved.
+TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerkChangesIt) {
+  struct Case {
+    const char* name;
+    bool sale;
+    host::Long id;
+    std::function<void(BillWindow&)> act;
+    const char* stored;  // the line's row, figures, its item's quantity on order and the bill's rate, saved
+  };
+  const auto type = [this](BillWindow& w, long row, long col, const char* text) {
+    ClickCell(w, row, col);
+    in::press(ui::key::Delete);
+    in::typeText(text);
+    in::press(ui::key::Tab);
+    Pump();
+  };
+  const auto lineAbove = [&](BillWindow& w, long row) {
+    ClickCell(w, row, G::colItem);
+    LineMenu(w, "插入分录(&I)");
+    type(w, row, G::colItem, "A002");
+    type(w, row, G::colQuantity, "1");
+  };
+  const Case cases[] = {
+      {"a purchase line moved down", false, 1, [&](BillWindow& w) { lineAbove(w, 2); }, "3|10.5|1764.0|17640.0|10.5|1.0"},
+      {"a purchase line moved down and typed into", false, 1,
+       [&](BillWindow& w) {
+         lineAbove(w, 2);
+         type(w, 3, G::colQuantity, "12");
+       },
+       "3|12.0|1800.0|21168.0|12.0|1.0"},
+      {"a sale line moved down", true, 2, [&](BillWindow& w) { lineAbove(w, 1); }, "2|2000.0|0.79123|1400.0|2000.0|7.151234"},
+  };
+  const char* const lines[] = {
+      "SELECT d.lngRowID || '|' || d.dblQuantity || '|' || d.dblPrice || '|' || d.dblAmount || '|' || i.dblPOQuantity "
+      "|| '|' || h.dblRate FROM PurchaseOrderDetail d JOIN Item i ON i.lngItemID = d.lngItemID JOIN PurchaseOrder h "
+      "ON h.lngPurchaseOrderID = d.lngPurchaseOrderID WHERE d.lngPurchaseOrderDetailID = 12",
+      "SELECT d.lngRowID || '|' || d.dblQuantity || '|' || d.dblPriceTax || '|' || d.dblCurrAmount || '|' || "
+      "i.dblSOQuantity || '|' || h.dblRate FROM SaleOrderDetail d JOIN Item i ON i.lngItemID = d.lngItemID JOIN "
+      "SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID WHERE d.lngSaleOrderDetailID = 3"};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    connection->ExecuteScript(
+        "UPDATE PurchaseOrderDetail SET dblQuantity = 10.5 WHERE lngPurchaseOrderDetailID = 12;"
+        "UPDATE Item SET dblPOQuantity = dblPOQuantity + 0.5 WHERE lngItemID = 5;"
+        "UPDATE SaleOrderDetail SET dblPriceTax = 0.79123 WHERE lngSaleOrderDetailID = 3;"
+        "UPDATE SaleOrder SET dblRate = 7.151234 WHERE lngSaleOrderID = 2;");
+    if (c.sale) {
+      LoginAsMaker(true, c.id, 2);  // XS0002 is operator 2's
+      ShowSale(c.id);
+    } else {
+      ShowPurchase(c.id);
+    }
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ASSERT_EQ(w.Controller()->lngNowID, c.id);
+    c.act(w);
+    Save();
+    EXPECT_FALSE(w.IsLoaded()) << "saved and closed";
+    EXPECT_EQ(Rows(lines[c.sale ? 1 : 0]), std::string(c.stored) + "\n");
+  }
 }
 
 }  // namespace
