@@ -62,11 +62,7 @@ TEST_F(ResaveTest, AStoredBillSavedAgainUneditedChangesNothing) {
       first = false;
       AnswerYesToEveryQuestion();  // the unload question saves
       if (bill.maker != 1) LoginAsMaker(bill.sale, bill.id, bill.maker);
-      if (bill.sale)
-        ShowSale(bill.id);
-      else
-        ShowPurchase(bill.id);
-      BillWindow& w = bill.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+      BillWindow& w = ShowStored(bill.sale, bill.id);
       ASSERT_EQ(w.Controller()->lngNowID, bill.id);
       const auto before = Everything(*connection);
       ASSERT_TRUE(w.chkPrint(0).Enabled() && w.chkPrint(0).Visible());

@@ -110,11 +110,7 @@ TEST_F(StoredFiguresTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) 
       LoginAsMaker(bill.sale, bill.id, bill.maker);
       operatorID = bill.maker;
     }
-    if (bill.sale)
-      ShowSale(bill.id);
-    else
-      ShowPurchase(bill.id);
-    BillWindow& w = bill.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    BillWindow& w = ShowStored(bill.sale, bill.id);
     ASSERT_EQ(w.Controller()->lngNowID, bill.id);
     // An approved bill, and one dated in a closed period, take no change of their note.
     if (!w.Controller()->TakesEverything()) {
@@ -198,13 +194,8 @@ TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerk
         "UPDATE Item SET dblPOQuantity = dblPOQuantity + 0.5 WHERE lngItemID = 5;"
         "UPDATE SaleOrderDetail SET dblPriceTax = 0.79123 WHERE lngSaleOrderDetailID = 3;"
         "UPDATE SaleOrder SET dblRate = 7.151234 WHERE lngSaleOrderID = 2;");
-    if (c.sale) {
-      LoginAsMaker(true, c.id, 2);  // XS0002 is operator 2's
-      ShowSale(c.id);
-    } else {
-      ShowPurchase(c.id);
-    }
-    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    if (c.sale) LoginAsMaker(true, c.id, 2);  // XS0002 is operator 2's
+    BillWindow& w = ShowStored(c.sale, c.id);
     ASSERT_EQ(w.Controller()->lngNowID, c.id);
     c.act(w);
     Save();
