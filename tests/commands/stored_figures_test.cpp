@@ -107,7 +107,10 @@ TEST_F(StoredFiguresTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) 
     SCOPED_TRACE(std::string(bill.source) + ": " + (bill.sale ? "sale order " : "purchase order ") +
                  std::to_string(bill.id));
     if (bill.maker != operatorID) {
-      LoginAsMaker(bill.sale, bill.id, bill.maker);
+      if (bill.maker == 1)
+        Login(1);  // the demo's login, who needs no more
+      else
+        LoginAsMaker(bill.sale, bill.id, bill.maker);
       operatorID = bill.maker;
     }
     BillWindow& w = ShowStored(bill.sale, bill.id);
