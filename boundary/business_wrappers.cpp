@@ -1,4 +1,7 @@
 // The wrappers over the host's business rules (mgclsBusinessPub).
+#include <algorithm>
+#include <cmath>
+
 #include "boundary/module_public.h"
 #include "boundary/kept_answers.h"
 #include "boundary/service_ref.h"
@@ -182,6 +185,11 @@ std::string ConvertQuantity(std::string_view quantityText, double& factor, Byte 
 
 std::string ConvertQuantityText(std::string_view baseQuantityText, double& factor, Byte digits, Integer flag) {
   return Rules().ConvertQuantityText(baseQuantityText, factor, digits, flag);
+}
+
+bool FitsUnit(double baseQuantity, std::string_view shown, double factor) {
+  const double readBack = StrToDbl(shown) * (factor == 0 ? 1 : factor);
+  return std::abs(readBack - baseQuantity) <= 1e-9 * std::max(1.0, std::abs(baseQuantity));
 }
 
 std::string FormatAuxQuantity(Long hwnd, std::string_view quantityText, Long auxFactor, Long auxDigits) {

@@ -146,6 +146,10 @@ bool GetItemUnitInfo(Byte side, Long itemID, double& groupFactor, Long& unitID, 
                      Long& auxDigits, Long& value1, Long& value2);
 std::string ConvertQuantity(std::string_view quantityText, double& factor, Byte digits, Integer direction);
 std::string ConvertQuantityText(std::string_view baseQuantityText, double& factor, Byte digits, Integer flag);
+// Whether a quantity in base units is a whole number of a unit at the unit's digits: what it shows in
+// that unit (ConvertQuantity's text) reads back, through the unit's factor (0 counts as 1), as the
+// quantity itself. A bill stores no other: the import refuses it, the proposal writes it in the base unit.
+bool FitsUnit(double baseQuantity, std::string_view shown, double factor);
 std::string FormatAuxQuantity(Long hwnd, std::string_view quantityText, Long auxFactor, Long auxDigits);
 std::string GetAuxQuantityText(double quantity, double unitFactor, double groupFactor, double& auxFactor,
                                Byte auxDigits);

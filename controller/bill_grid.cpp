@@ -64,7 +64,7 @@ constexpr std::array<BillGridColumn, BillGrid::ColumnCount> kColumns{{
     {47, "colPurchasePlanNo", T, 0, 0, false, false, 0, false, All, Purch},
     {48, "colAskPurchaseNo", T, 0, 0, false, false, 0, false, All, Purch},
     {49, "colAskPriceNo", T, 0, 0, false, false, 0, false, All, Purch},
-    {50, nullptr, T, 0, 0, false, false, 0, false, All, No},
+    {50, "colShownFigures", T, 0, 0, false, false, 0, false, All, No},
     {51, nullptr, T, 0, 0, false, false, 0, false, All, No},
     {52, "colPurchasePlanDetailID", T, 0, 0, false, false, 0, false, All, No},
     {53, "colUnitFactor", T, 0, 0, false, false, 0, false, All, No},

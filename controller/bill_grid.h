@@ -53,6 +53,9 @@ constexpr int colPlanNo = 46;
 constexpr int colPurchasePlanNo = 47;
 constexpr int colAskPurchaseNo = 48;
 constexpr int colAskPriceNo = 49;
+// The texts a stored line's figures showed when the line was loaded or last saved (BillWindow::
+// ShownFigures); empty for a line not stored.
+constexpr int colShownFigures = 50;
 constexpr int colPurchasePlanDetailID = 52;
 constexpr int colUnitFactor = 53;
 constexpr int colBaseQuantity = 54;

@@ -61,6 +61,7 @@ bool keptOnPaste(long col) {
     case BillGrid::colStoredQuantityAux:
     case BillGrid::colStoredItemID:
     case BillGrid::colLoadedSourceMark:
+    case BillGrid::colShownFigures:
       return true;
     default:
       return false;

@@ -74,8 +74,8 @@ void addEditEntries(host::ListText& input);
 constexpr int kAddedEntries = 3;
 // A grid column that a pasted line (a copied row or a copied bill's line) leaves as the target line has
 // it: executed quantities and the close mark belong to the target line's use by stock documents; the
-// stored quantities, stored item and loaded marks describe what is stored under the target line's own
-// ID (which stays), so that saving counts nothing twice.
+// stored quantities, stored item, loaded marks and the figures the line showed describe what is stored
+// under the target line's own ID (which stays), so that saving counts nothing twice.
 bool keptOnPaste(long col);
 
 }  // namespace brennick

@@ -55,7 +55,8 @@ enum QueryColumn : long {
   qAuxFactor,
   qGroupFactor,
   qUnitDigits,
-  qAuxDigits
+  qAuxDigits,
+  qBaseUnit
 };
 
 int UnitIndex(std::string_view unit) {
@@ -436,7 +437,7 @@ std::string frmMakeOrder::ProposalSql(std::string_view unit, bool onePosition) {
   }
   sql +=
       ", ItemNature.bytCalcTax, ItemUnitAux.lngUnitID AS lngAuxUnitID, ItemUnitAux.dblFactor AS dblAuxFactor, "
-      "Item.dblGroupFactor, ItemUnit.bytDigit, ItemUnitAux.bytDigit AS bytAuxDigit "
+      "Item.dblGroupFactor, ItemUnit.bytDigit, ItemUnitAux.bytDigit AS bytAuxDigit, Item.lngUnitID AS lngBaseUnitID "
       "FROM Item JOIN ItemNature ON ItemNature.lngItemNatureID = Item.lngItemNatureID "
       "JOIN ItemUnit ON ItemUnit.lngUnitID = Item.lngPurchaseUnitID "
       "LEFT JOIN ItemUnit ItemUnitAux ON ItemUnitAux.lngUnitID = Item.lngAssistantPurUnitID "
@@ -565,6 +566,7 @@ void frmMakeOrder::FillProposalRow(long r) {
   rec.groupFactor = cell(qGroupFactor);
   rec.unitDigits = mp::StrToLng(GrdCol.TextMatrix(r, qUnitDigits));
   rec.auxDigits = mp::StrToLng(GrdCol.TextMatrix(r, qAuxDigits));
+  rec.baseUnitID = mp::StrToLng(GrdCol.TextMatrix(r, qBaseUnit));
 
   const double shown[] = {m, a, h, e, perPeriod, suggested};
   for (long c = colMinStock; c <= colSuggested; ++c)

@@ -39,8 +39,9 @@ class Grid;
 struct ProposalRow {
   host::Long itemID = 0;
   host::Long supplierID = 0;
-  host::Long unitID = 0;
+  host::Long unitID = 0;  // the purchase unit
   double unitFactor = 1;  // base units in one purchase unit
+  host::Long baseUnitID = 0;
   host::Long taxID = 0;
   double taxFactor = 0;  // amount / (1 + taxFactor) is the amount without tax
   std::array<host::Long, 6> customIDs{};

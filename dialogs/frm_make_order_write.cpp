@@ -235,26 +235,39 @@ bool frmMakeOrder::WriteSupplierOrder(host::Long& orderID, long firstRow, std::s
     head->Close();
 
     const double discount = GetSupplierDiscountRate(first->supplierID);
+    // Amounts and tax are stored as the order window shows them in local money, which its save stores.
+    host::Long amountDigits = 0, rateDigits = 0;
+    mp::GetCurrencyDecimals(base.LocalCurrencyID(), amountDigits, rateDigits);
+    const std::string amountFormat = mp::DecimalFormat(amountDigits);
+    const auto shownAmount = [&](double amount) { return mp::StrToDbl(txt::Format(amount, amountFormat)); };
     long line = 0;
     for (long r = firstRow; r < GrdCol.Rows(); ++r) {
       const ProposalRow* rec = RowRecord(r);
       if (!rec || !IsRowChosen(r) || rec->supplierID != first->supplierID) continue;
       ++line;
       const double F = CellNumber(r, colAmount);
-      const double G = mp::StrToDbl(txt::Format(F / (1 + rec->taxFactor), mstrAmountFormat));
+      const double G = shownAmount(F / (1 + rec->taxFactor));
+      const double tax = shownAmount(F - G);
       const double Q =
           mp::StrToDbl(txt::Format(CellNumber(r, colSuggested) * rec->unitFactor, mp::DecimalFormat(rec->unitDigits)));
       double unitFactor = rec->unitFactor, auxFactor = rec->auxFactor;
-      const double U = mp::StrToDbl(
-          mp::ConvertQuantity(txt::NumberText(Q), unitFactor, static_cast<host::Byte>(rec->unitDigits), 0));
-      const double K = AuxUnitFactor(rec->groupFactor, rec->unitFactor, rec->auxFactor);
+      std::string shown = mp::ConvertQuantity(txt::NumberText(Q), unitFactor, static_cast<host::Byte>(rec->unitDigits), 0);
+      // A quantity the purchase unit shows rounded goes in the base unit (its price per base unit and
+      // the amount stay): the order window would show it rounded, and save back what it shows.
+      const bool inBaseUnit = rec->baseUnitID != 0 && !mp::FitsUnit(Q, shown, unitFactor);
+      if (inBaseUnit) {
+        unitFactor = 1;
+        shown = txt::NumberText(Q);
+      }
+      const double U = mp::StrToDbl(shown);
+      const double K = AuxUnitFactor(rec->groupFactor, unitFactor, rec->auxFactor);
       const double X = mp::StrToDbl(
           mp::ConvertQuantity(txt::NumberText(U * K), auxFactor, static_cast<host::Byte>(rec->auxDigits), -1));
       db::Params values{mp::GetNewID("PurchaseOrderDetail"),
                         orderID,
                         line,
                         rec->itemID,
-                        rec->unitID,
+                        inBaseUnit ? rec->baseUnitID : rec->unitID,
                         Q,
                         Q != 0 ? G / Q : 0.0,
                         Q != 0 ? F / Q : 0.0,
@@ -262,8 +275,8 @@ bool frmMakeOrder::WriteSupplierOrder(host::Long& orderID, long firstRow, std::s
                         G,
                         G,
                         rec->taxID,
-                        F - G,
-                        F - G,
+                        tax,
+                        tax,
                         GrdCol.TextMatrix(r, PhysicalColumn(colPromiseDate)),
                         0.0,
                         0};

@@ -458,6 +458,7 @@ void BillWindow::LoadOldBill(Long billID) {
     LoadEndsKind();
     order.blnIsChanged = false;
     RememberStoredBill();
+    RememberShownFigures();
   }
   MousePointer(savedPointer);
   LoadDoneKind();

@@ -266,8 +266,12 @@ class BillWindow : public BillForm {
   void ForgetStoredBill() {
     mstrStoredStamp.clear();
     mLinesReadExecuted.clear();
+    mstrShownRate.clear();
     mblnFillReady = false;
   }
+  // The texts a line's figures are shown in and read back from by the writer (the item, its units with
+  // their factors and digits, the quantities, discount, prices, amounts and tax), signs included.
+  std::string ShownFigures(long row);
 
  protected:
   // Steps of the load that belong to one kind of window, in the order the load calls them.
@@ -433,6 +437,10 @@ class BillWindow : public BillForm {
   void RemoveDroppedLines(BillWriteContext& ctx, const std::set<host::Long>& kept);
   void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
   void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
+  // Notes what every stored line's figures and the exchange rate show once the bill is loaded: while
+  // they show that still, a save writes them as stored, not as their rounded texts read back.
+  void RememberShownFigures();
+  std::string mstrShownRate;  // the exchange rate's text as loaded or last saved
   void BookNumber(BillWriteContext& ctx);
   // The statement that moves the on-order quantity of the named column of an item.
   static std::string OnOrderMoveSql(std::string_view column);

@@ -564,8 +564,7 @@ void FillUnitAndQuantity(Fill& f) {
   const std::string baseQuantity = f.record.NumberText(34);
   const std::string quantity =
       ModulePublic::ConvertQuantity(baseQuantity, f.factor, static_cast<host::Byte>(f.digits), 0);
-  const double given = f.record.Number(34), stored = ModulePublic::StrToDbl(quantity) * f.factor;
-  if (unit != 0 && std::abs(stored - given) > 1e-9 * std::max(1.0, std::abs(given)))
+  if (unit != 0 && !ModulePublic::FitsUnit(f.record.Number(34), quantity, f.factor))
     f.record.Refuse(34, Quoted(baseQuantity) + "折合字段33（" + FieldName(33, true) + "）" +
                             Named(ShownEntryOf(f.record, 33, f.order.GridColumn(G::colUnit).lngListType, unit)) +
                             (f.digits > 0 ? "超过" + std::to_string(f.digits) + "位小数" : std::string("不是整数")));

@@ -392,8 +392,10 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
       put(s.row, G::colStoredQuantityAux, txt::NumberText(s.quantityAux));
       put(s.row, G::colPlanID, s.planID ? std::to_string(s.planID) : std::string());
       put(s.row, G::colLoadedSourceMark, s.sourceMark);
+      put(s.row, G::colShownFigures, s.figures);
     }
   }
+  mstrShownRate = lblField(8).Caption();
   // The number is now the bill's own: a later save moves it only when the user changes it.
   strNewReceiptNO = ctx.numberShown;
   NewReceiptDate = ctx.dateShown;

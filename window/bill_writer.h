@@ -46,6 +46,7 @@ struct BillWriteContext {
     double quantityAux;
     host::Long planID;
     std::string sourceMark;
+    std::string figures;  // as the row shows them (BillWindow::ShownFigures)
   };
   std::vector<Written> written;
   std::vector<clsOrder::StoredLine> before;   // the stored lines this save rewrote

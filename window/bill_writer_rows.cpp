@@ -8,6 +8,7 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
+#include "controller/sheet/cls_order_layout_math.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
@@ -47,7 +48,33 @@ std::string StoredDate(std::string_view text) {
   return d ? txt::Format(*d) : t;
 }
 
+// The cells a line's figures are shown in, which the writer reads them back from.
+constexpr int kFigureCells[] = {G::colItemID,       G::colUnitID,      G::colUnitFactor, G::colUnitDigits,
+                                G::colQuantity,     G::colGroupFactor, G::colAuxUnitID,  G::colAuxFactor,
+                                G::colAuxDigits,    G::colAuxQuantity, G::colDiscountRate, G::colPrice,
+                                G::colPriceTax,     G::colCurrAmount,  G::colAmount,     G::colTaxID,
+                                G::colCurrTax,      G::colTax};
+
 }  // namespace
+
+std::string BillWindow::ShownFigures(long row) {
+  std::string shown;
+  for (int col : kFigureCells) {
+    // A number cell shows a negative figure by its colour.
+    if (GrdCol.CellForeColorAt(row, col) == kRed) shown += '-';
+    shown += GrdCol.TextMatrix(row, col);
+    shown += '|';
+  }
+  return shown;
+}
+
+void BillWindow::RememberShownFigures() {
+  mstrShownRate = lblField(8).Caption();
+  const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
+  for (long r = 1; r < GrdCol.Rows(); ++r)
+    GrdCol.TextMatrix(r, G::colShownFigures,
+                      ModulePublic::StrToLng(GrdCol.TextMatrix(r, G::colDetailID)) > 0 ? ShownFigures(r) : std::string());
+}
 
 void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   clsOrder& order = *controller_;
@@ -95,7 +122,8 @@ void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   if (ctx.isNew || resetStatus) rs.Set("bytStatus", static_cast<int>(ctx.statusAfter));
   if (ctx.isNew || resetStatus || ctx.flowLeft)
     rs.Set("strErrorMsg", resetStatus || ctx.flowLeft ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
-  rs.Set("dblRate", ModulePublic::StrToDbl(lblField(8).Caption()));
+  // The rate is shown at the currency's rate digits: one still showing as loaded keeps what is stored.
+  if (ctx.isNew || lblField(8).Caption() != mstrShownRate) rs.Set("dblRate", ModulePublic::StrToDbl(lblField(8).Caption()));
   rs.Set("strPrepare1", Fitted(field(15), kPrepare1Width));
   rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
   rs.Set("strNote", Fitted(lblMemo(1).Caption(), kNoteWidth));
@@ -126,11 +154,18 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   const Long item = lng(G::colItemID);
   rs.Set("lngItemID", item);
 
+  // A stored line whose figures show as they did when it was loaded or last saved keeps its stored
+  // figures: the grid shows them rounded to their digits and converted to the line's units, and reading
+  // those texts back would store other figures than the ones the clerk saw. rs stands on the stored line.
+  std::string figures = ShownFigures(row);
+  const bool asStored = before.detailID > 0 && figures == GrdCol.TextMatrix(row, G::colShownFigures);
+
   // The on-order quantity moves by the difference to what the line as stored before this save counted
   // there. Every stored line counts, a void bill's too, until it is deleted. Moving an item by nothing
   // changes nothing (a new line has no stored item, an unchanged line no difference): no statement is
   // run for it.
-  const double baseQuantity = baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
+  const double baseQuantity =
+      asStored ? before.quantity : baseOf(cell(G::colQuantity), G::colUnitFactor, G::colUnitDigits);
   auto move = [&](Long itemID, double quantity) { return quantity == 0 || AddItemOrderQuantity(itemID, quantity); };
   const bool moved = item != before.itemID ? move(before.itemID, -before.quantity) && move(item, baseQuantity)
                                            : move(item, baseQuantity - before.quantity);
@@ -138,28 +173,35 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
 
   const Long unit = lng(G::colUnitID);
   rs.Set("lngUnitID", unit);
-  rs.Set("dblQuantity", baseQuantity);
-  rs.Set("dblFactor", num(G::colGroupFactor));
   rs.Set("lngUnitIDAux", lng(G::colAuxUnitID));
-  // The auxiliary quantity's text is read once: reading a number cell converts it through the host.
-  const std::string auxText = cell(G::colAuxQuantity);
-  const double auxQuantity = auxText.empty() ? 0.0 : baseOf(auxText, G::colAuxFactor, G::colAuxDigits);
-  rs.Set("dblQuantityAux", auxQuantity);
-  if (ShowsVoid()) rs.Set(policy_.doneQuantityColumn, 0.0);
-  rs.Set("dblDiscountRate", num(G::colDiscountRate));
-  rs.Set("dblCurrAmount", num(G::colCurrAmount));
-  rs.Set("dblAmount", num(G::colAmount));
   rs.Set("lngTaxID", lng(G::colTaxID));
-  rs.Set("dblCurrTaxAmount", num(G::colCurrTax));
-  rs.Set("dblTaxAmount", num(G::colTax));
-  auto known = ctx.unitFactors.find(unit);
-  if (known == ctx.unitFactors.end()) known = ctx.unitFactors.emplace(unit, ModulePublic::GetUnitFactorEx(unit, item)).first;
-  double factor = known->second;
-  if (factor == 0) factor = 1;  // an unknown unit must not store infinite prices
-  ctx.lastPrice = num(G::colPrice) / factor;
-  ctx.lastPriceTax = num(G::colPriceTax) / factor;
-  rs.Set("dblPrice", ctx.lastPrice);
-  rs.Set("dblPriceTax", ctx.lastPriceTax);
+  if (ShowsVoid()) rs.Set(policy_.doneQuantityColumn, 0.0);
+  double auxQuantity = before.quantityAux;
+  if (asStored) {
+    ctx.lastPrice = rs["dblPrice"].toDouble();
+    ctx.lastPriceTax = rs["dblPriceTax"].toDouble();
+  } else {
+    rs.Set("dblQuantity", baseQuantity);
+    rs.Set("dblFactor", num(G::colGroupFactor));
+    // The auxiliary quantity's text is read once: reading a number cell converts it through the host.
+    const std::string auxText = cell(G::colAuxQuantity);
+    auxQuantity = auxText.empty() ? 0.0 : baseOf(auxText, G::colAuxFactor, G::colAuxDigits);
+    rs.Set("dblQuantityAux", auxQuantity);
+    rs.Set("dblDiscountRate", num(G::colDiscountRate));
+    rs.Set("dblCurrAmount", num(G::colCurrAmount));
+    rs.Set("dblAmount", num(G::colAmount));
+    rs.Set("dblCurrTaxAmount", num(G::colCurrTax));
+    rs.Set("dblTaxAmount", num(G::colTax));
+    auto known = ctx.unitFactors.find(unit);
+    if (known == ctx.unitFactors.end())
+      known = ctx.unitFactors.emplace(unit, ModulePublic::GetUnitFactorEx(unit, item)).first;
+    double factor = known->second;
+    if (factor == 0) factor = 1;  // an unknown unit must not store infinite prices
+    ctx.lastPrice = num(G::colPrice) / factor;
+    ctx.lastPriceTax = num(G::colPriceTax) / factor;
+    rs.Set("dblPrice", ctx.lastPrice);
+    rs.Set("dblPriceTax", ctx.lastPriceTax);
+  }
   rs.Set("STRPROMISEDATE", StoredDate(GrdCol.TextMatrix(row, G::colPromiseDate)));
   rs.Set("lngJobID", lng(G::colJobID));
   static const char* const customs[] = {"lngCustomID0", "lngCustomID1", "lngCustomID2",
@@ -179,7 +221,8 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
       default: rs.Set(c.name, text(c.gridColumn, c.width)); break;
     }
   }
-  ctx.written.push_back({row, item, baseQuantity, auxQuantity, 0, GrdCol.TextMatrix(row, G::colLoadedSourceMark)});
+  ctx.written.push_back(
+      {row, item, baseQuantity, auxQuantity, 0, GrdCol.TextMatrix(row, G::colLoadedSourceMark), std::move(figures)});
   SaveDetailRowKind(rs, row, ctx, before);
 }
 

@@ -1,6 +1,7 @@
 // Every row of every table of a company file, to tell what a piece of work changed in it.
 #pragma once
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,8 +16,16 @@ using EveryRow = std::map<std::string, std::vector<std::string>>;
 
 // Each row as one text of "column=value|", sorted, under its table's name. Left out are what closing a
 // window and saving remember for the operator's next bill, not the bill: the template's column widths
-// and its last number prefix.
-inline EveryRow Everything(db::Connection& c) {
+// and its last number prefix. Exact: a real number in the digits that give it back bit for bit, where
+// the platform's text shows fifteen.
+inline EveryRow Everything(db::Connection& c, bool exact = false) {
+  const auto text = [exact](const db::Value& v) {
+    if (v.isNull()) return std::string("NULL");
+    if (!exact || !v.isReal()) return v.toText();
+    char buf[40];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v.toDouble()).ptr;
+    return std::string(buf, end);
+  };
   EveryRow out;
   std::vector<std::string> names;
   {
@@ -30,7 +39,7 @@ inline EveryRow Everything(db::Connection& c) {
     for (; !rs->IsEOF(); rs->MoveNext()) {
       std::string row;
       for (int col = 0; col < rs->ColumnCount(); ++col)
-        row += rs->ColumnName(col) + "=" + ((*rs)[col].isNull() ? std::string("NULL") : (*rs)[col].toText()) + "|";
+        row += rs->ColumnName(col) + "=" + text((*rs)[col]) + "|";
       rows.push_back(row);
     }
     std::sort(rows.begin(), rows.end());

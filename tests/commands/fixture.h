@@ -48,6 +48,26 @@ class CommandsTest : public show_test::ShowTest {
     host->PrintFolder(printFolder.string());
   }
 
+  // Logs in as the maker of a stored bill. The demo's operator 2 may not use the employee of his own
+  // order: it is given him, so that his order can be saved at all.
+  void LoginAsMaker(bool sale, host::Long id, host::Long maker) {
+    const std::string head = sale ? "SaleOrder" : "PurchaseOrder";
+    connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) SELECT ?1, "
+                        "l.lngListType, h.lngEmployeeID FROM HostList l, " + head + " h WHERE l.strTableName = "
+                        "'Employee' AND h.lng" + head + "ID = ?2",
+                        {maker, id});
+    Login(maker);
+  }
+
+  // A stored bill of the kind, shown by the host; its window.
+  BillWindow& ShowStored(bool sale, host::Long id) {
+    if (sale)
+      ShowSale(id);
+    else
+      ShowPurchase(id);
+    return sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+  }
+
   refhost::MainWindow& Main() { return host->MainWindowObject(); }
 
   // A host menu item chosen as a person chooses it; false when it is disabled (nothing happens then).

@@ -61,21 +61,8 @@ TEST_F(ResaveTest, AStoredBillSavedAgainUneditedChangesNothing) {
       }
       first = false;
       AnswerYesToEveryQuestion();  // the unload question saves
-      if (bill.maker != 1) {
-        // The demo's operator 2 may not use the employee of its own order: it is given him, so that its
-        // order can be saved at all.
-        const std::string head = bill.sale ? "SaleOrder" : "PurchaseOrder";
-        connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) SELECT ?1, "
-                            "l.lngListType, h.lngEmployeeID FROM HostList l, " + head + " h WHERE l.strTableName = "
-                            "'Employee' AND h.lng" + head + "ID = ?2",
-                            {bill.maker, bill.id});
-        Login(bill.maker);
-      }
-      if (bill.sale)
-        ShowSale(bill.id);
-      else
-        ShowPurchase(bill.id);
-      BillWindow& w = bill.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+      if (bill.maker != 1) LoginAsMaker(bill.sale, bill.id, bill.maker);
+      BillWindow& w = ShowStored(bill.sale, bill.id);
       ASSERT_EQ(w.Controller()->lngNowID, bill.id);
       const auto before = Everything(*connection);
       ASSERT_TRUE(w.chkPrint(0).Enabled() && w.chkPrint(0).Visible());

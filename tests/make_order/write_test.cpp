@@ -68,10 +68,11 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
     long auxUnit, custom0;
     std::string promise;
   };
-  // A001: 2.25 boxes of 12 at 2,712.00 = 6,102.00 with 13% tax. B001: 1,000 kg at 5.085. P203:
-  // 1.092 t = 1,092 kg for 6,169.80. The aux figures follow the chair's box (group 12, factor 12).
+  // A001: 2.25 boxes of 12 at 2,712.00 = 6,102.00 with 13% tax, which the order window would show as 2
+  // boxes: 27 pieces, in the base unit. B001: 1,000 kg at 5.085. P203: 1.092 t = 1,092 kg for 6,169.80.
+  // The aux figures follow the chair's box (group 12, factor 12): one box a piece.
   const Line expected[] = {
-      {23, 1, 1, 2, 27, 200, 226, 100, 5400, 702, 1, 12, 288, 2, 1, "2026-03-20"},
+      {23, 1, 1, 1, 27, 200, 226, 100, 5400, 702, 1, 1, 324, 2, 1, "2026-03-20"},
       {24, 1, 3, 3, 1000, 4.5, 5.085, 98, 4500, 585, 1, 1, 1000000, 4, 0, "2026-03-20"},
       {24, 2, 203, 4, 1092, 5, 5.65, 98, 5460, 709.8, 1, 0, 0, 0, 0, "2026-03-20"},
   };
@@ -92,8 +93,9 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
     EXPECT_NEAR(l[5].toDouble(), e.price, 1e-9) << e.item;
     EXPECT_NEAR(l[6].toDouble(), e.priceTax, 1e-9) << e.item;
     EXPECT_EQ(l[7].toDouble(), e.discount);
-    EXPECT_NEAR(l[8].toDouble(), e.amount, 1e-9) << e.item;
-    EXPECT_NEAR(l[9].toDouble(), e.tax, 1e-9) << e.item;
+    // Amounts and tax to the cent, as the order window stores them.
+    EXPECT_EQ(l[8].toDouble(), e.amount) << e.item;
+    EXPECT_EQ(l[9].toDouble(), e.tax) << e.item;
     EXPECT_EQ(l[10].toLong(), e.taxID);
     EXPECT_NEAR(l[11].toDouble(), e.factor, 1e-9) << e.item;
     EXPECT_NEAR(l[12].toDouble(), e.auxQuantity, 1e-6) << e.item;

@@ -129,6 +129,11 @@ TEST_F(ScriptFileTest, TheProposalWritesOneOrderPerSupplierFromTheRowsMarked) {
                  "|| ':' || dblTaxAmount, ' ') FROM (SELECT * FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22 "
                  "ORDER BY lngPurchaseOrderID, lngRowID)"),
             "23:101:100.0:120.0:15.6 23:102:50.0:900.0:117.0 24:203:2500.0:12500.0:1625.0");
+  // To the cent, as the order window stores them, not the cent read to fifteen digits.
+  EXPECT_EQ(Text("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22 AND (dblAmount <> "
+                 "ROUND(dblAmount, 2) OR dblTaxAmount <> ROUND(dblTaxAmount, 2) OR dblCurrTaxAmount <> "
+                 "ROUND(dblCurrTaxAmount, 2))"),
+            "0");
   EXPECT_TRUE(run.out.ends_with(
       "Saved to the file: purchase order CG0002 (ID 23): 2 lines, amount 1,152.60, 宁波文具批发公司, 未审批\n"
       "Saved to the file: purchase order CG0003 (ID 24): 1 line, amount 14,125.00, 天津钢铁供应公司, 未审批\n"))
