@@ -870,8 +870,6 @@ void BillWindow::StartFilledBill() {
   ForgetStoredBill();
   order.blnIsLoadBill = false;
   order.lngSourceMoudule = 0;
-  // The host fills the bill: whoever showed a bill in the window before decides nothing of it.
-  order.BillShownTo(BillTakes::Everything, false);
 }
 
 }  // namespace brennick
