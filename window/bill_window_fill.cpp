@@ -611,7 +611,8 @@ std::string UnitName(Fill& f, int field, Long unit) {
 
 // A quantity the record gives in the base unit (field), shown in the unit of the unit field with its factor
 // and digits. It must be a whole number of the unit at the unit's digits: rounded, the bill would store
-// (and put on order) another quantity than the record gives; without a unit there is none to show it in.
+// (and put on order) another quantity than the record gives. An auxiliary quantity without its unit has
+// none to be shown in (a line's quantity without its unit the save refuses).
 std::string QuantityInUnit(Fill& f, int field, int unitField, Long unit, double factor, Long digits) {
   const std::string base = f.record.NumberText(field);
   const std::string shown = ModulePublic::ConvertQuantity(base, factor, static_cast<host::Byte>(digits), 0);
@@ -621,7 +622,7 @@ std::string QuantityInUnit(Fill& f, int field, int unitField, Long unit, double 
     if (given != 0 && unitField == 71) f.record.Refuse(field, Quoted(base) + "没有" + unitNamed);
   } else if (!Agree(ModulePublic::StrToDbl(shown) * factor, given)) {
     f.record.Refuse(field, Quoted(base) + "折合" + unitNamed + Named(UnitName(f, unitField, unit)) +
-                               (digits > 0 ? "超过" + std::to_string(digits) + "位小数" : std::string("不是整数")));
+                               (digits > 0 ? "超过" + std::to_string(digits) + "位小数" : "不是整数"));
   }
   return shown;
 }
@@ -680,12 +681,14 @@ void FillGroupFactor(Fill& f) {
   const double group = f.record.Number(73);
   if (group < 0) f.record.Refuse(73, Quoted(text) + "不能小于0");
   if (f.auxUnit != 0) {
-    const double worked = ModulePublic::StrToDbl(txt::Format(f.quantity * group, ModulePublic::DecimalFormat(f.auxDigits)));
+    const double worked =
+        ModulePublic::StrToDbl(txt::Format(f.quantity * group, ModulePublic::DecimalFormat(f.auxDigits)));
+    const double agreeing = f.quantity != 0 ? f.auxQuantity / f.quantity : -1;
     if (!Agree(worked, f.auxQuantity))
-      f.record.Refuse(73, Quoted(text) + "与数量" + txt::NumberText(f.quantity) + UnitName(f, 33, f.record.LongID(33)) +
-                              "、辅助数量" + txt::NumberText(f.auxQuantity) + UnitName(f, 71, f.auxUnit) + "不符" +
-                              (f.quantity != 0 ? "（应为" + ModulePublic::FormatFactorText(f.auxQuantity / f.quantity) + "）"
-                                               : std::string()));
+      f.record.Refuse(73, Quoted(text) + "与数量" + txt::NumberText(f.quantity) +
+                              UnitName(f, 33, f.record.LongID(33)) + "、辅助数量" + txt::NumberText(f.auxQuantity) +
+                              UnitName(f, 71, f.auxUnit) + "不符" +
+                              (agreeing >= 0 ? "（应为" + ModulePublic::FormatFactorText(agreeing) + "）" : ""));
   }
   f.w.GrdCol.TextMatrix(f.line, G::colGroupFactor, text);
 }
@@ -817,7 +820,8 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     // 9. The line, of which the bill has no record yet: a second one would overwrite the first unseen.
     fill.line = RecordLine(fill);
     if (!filledLines_.insert(fill.line).second)
-      record.Refuse(29, Quoted(record.NumberText(29)) + "重复：本单据已有第" + std::to_string(fill.line) + "行的记录");
+      record.Refuse(29,
+                    Quoted(record.NumberText(29)) + "重复：本单据已有第" + std::to_string(fill.line) + "行的记录");
     fill.item = record.LongID(30);
     GrdCol.TextMatrix(fill.line, G::colItemID, std::to_string(fill.item));
     // The records of the lines filled before stand: only the lines written since are loaded again.
