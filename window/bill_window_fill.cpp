@@ -387,27 +387,21 @@ void CheckLinkedLines(BillWindow& w, Record& record, long line, Long organizatio
   struct Link {
     int field;
     int column;
-    const char* sql;  // the linked line's item, its bill's void mark and organization
+    const char* bills;  // the table of the linked documents' heads, whose lines are in <bills>Detail
   };
-  static constexpr Link kLinks[] = {
-      {79, G::colSourceDetailID,
-       "SELECT d.lngItemID, h.blnIsVoid, h.lngOrganizationID FROM SaleOrderDetail d JOIN SaleOrder h ON "
-       "h.lngSaleOrderID = d.lngSaleOrderID WHERE d.lngSaleOrderDetailID = ?1"},
-      {87, G::colQuoteDetailID,
-       "SELECT d.lngItemID, h.blnIsVoid, h.lngOrganizationID FROM AskPriceDetail d JOIN AskPrice h ON "
-       "h.lngAskPriceID = d.lngAskPriceID WHERE d.lngAskPriceDetailID = ?1"},
-      {88, G::colAskPurchaseDetailID,
-       "SELECT d.lngItemID, h.blnIsVoid, h.lngOrganizationID FROM AskPurchaseDetail d JOIN AskPurchase h ON "
-       "h.lngAskPurchaseID = d.lngAskPurchaseID WHERE d.lngAskPurchaseDetailID = ?1"},
-      {89, G::colPurchasePlanDetailID,
-       "SELECT d.lngItemID, h.blnIsVoid, h.lngOrganizationID FROM PurchasePlanDetail d JOIN PurchasePlan h ON "
-       "h.lngPurchasePlanID = d.lngPurchasePlanID WHERE d.lngPurchasePlanDetailID = ?1"},
-  };
+  static constexpr Link kLinks[] = {{79, G::colSourceDetailID, "SaleOrder"},
+                                    {87, G::colQuoteDetailID, "AskPrice"},
+                                    {88, G::colAskPurchaseDetailID, "AskPurchase"},
+                                    {89, G::colPurchasePlanDetailID, "PurchasePlan"}};
   ui::FlexGrid& grid = w.GrdCol;
   for (const Link& link : kLinks) {
     const Long id = ModulePublic::StrToLng(grid.TextMatrix(line, link.column));
     if (id == 0) continue;
-    auto rs = hostsvc::Connection().OpenResultset(link.sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+    const std::string bills = link.bills, lines = bills + "Detail";
+    auto rs = hostsvc::Connection().OpenResultset(
+        "SELECT d.lngItemID, h.blnIsVoid, h.lngOrganizationID FROM " + lines + " d JOIN " + bills + " h ON h.lng" +
+            bills + "ID = d.lng" + bills + "ID WHERE d.lng" + lines + "ID = ?1",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
     const std::string named = Quoted(std::to_string(id));
     if (rs->IsEOF()) record.Refuse(link.field, named + "不存在");
     if ((*rs)[0].toLong() != ModulePublic::StrToLng(grid.TextMatrix(line, G::colItemID)))
