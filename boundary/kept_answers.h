@@ -33,6 +33,7 @@ enum class Kind {
   UnitFactor,
   UnitDigits,
   ListEntry,
+  ValidHead,  // the head of a bill filled from records, as its entries were found valid (in `code`)
 };
 
 // The answer to the question of the kind about the two keys: the one kept in the store in use, else what

@@ -84,15 +84,15 @@ class clsOrder {
   bool mblnEdit();
   void mblnEdit(bool v) { mblnEdit_ = v; }
   // The one answer to "may the shown bill change, and what", which every path that would change it asks:
-  // nothing behind the no-right picture; its to-print mark alone when it is void or printed and the
-  // operator may not change printed bills; its marks alone when it is approved, stored in a closed
-  // period or its typing was taken away; and never more than the showing found the operator may do
-  // (BillShownTo). `aside` leaves one input out for the asker that needs it so.
+  // nothing of a bill shown under the no-right picture; its to-print mark alone when it is void or
+  // printed and the operator may not change printed bills; its marks alone when it is approved, stored
+  // in a closed period or its typing was taken away; and never more than the showing found the operator
+  // may do (BillShownTo). `aside` leaves one input out for the asker that needs it so.
   BillTakes WhatBillTakes(BillTakesAside aside = BillTakesAside::None);
   bool TakesEverything() { return WhatBillTakes() == BillTakes::Everything; }
   // What the showing found the operator may do with the bill it shows (by the rights of the bill's type,
-  // its maker and the organizations), and whether the bill is stored in a closed accounting period. A
-  // window never shown to anyone holds what the host fills into it: everything.
+  // its maker and the organizations), and whether the bill is stored in a closed accounting period; set
+  // where a bill is shown or a new one started. A window never shown to anyone holds a new bill: everything.
   void BillShownTo(BillTakes operatorTakes, bool closedPeriod) {
     operatorTakes_ = operatorTakes;
     closedPeriod_ = closedPeriod;
@@ -336,7 +336,7 @@ class clsOrder {
   // The newest bill of the current period the operator may see, handed to the window's ShowAOldBill.
   bool ShowBillForViwer();
   // The no-right picture centred over the sheet, hiding what the operator may not see (the box covers
-  // it even when the host has no picture to give).
+  // it even when the host has no picture to give); the bill so shown takes nothing.
   void ShowNoRightPicture();
   // The head's company line (field 1): the company's name over the organization's address; empty when
   // there is no such organization.

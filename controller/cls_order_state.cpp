@@ -22,7 +22,6 @@ bool clsOrder::mblnEdit() {
 
 BillTakes clsOrder::WhatBillTakes(BillTakesAside aside) {
   BillForm& w = Window();
-  if (w.picNoRight.Visible()) return BillTakes::Nothing;
   BillTakes takes = BillTakes::Everything;
   const auto atMost = [&](BillTakes most) { takes = std::min(takes, most); };
   if ((aside != BillTakesAside::VoidTick && w.ShowsVoid()) || (blnIsPrinted_ && !blnModifyPrintedBill_))

@@ -407,7 +407,7 @@ class BillWindow : public BillForm {
   bool mblnFillReady = false;            // emptied for the next filled bill (SaveAddBill, GetANewBill)
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
-  std::string mstrCheckedHead;           // the head whose entries the last record had checked
+  std::set<long> filledLines_;           // the lines the records of the bill being filled wrote
   // The host's answers the filled bill asks again for every line (decimals, units, entry names), kept from
   // its first record to its save while the database stands where it stood.
   std::shared_ptr<kept::KeptAnswers> fillAnswers_;

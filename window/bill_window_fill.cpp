@@ -1,9 +1,10 @@
 // Filling a bill from a receipt record without showing it: one call writes the head and one line, so
 // that calls with line numbers 1, 2, ... build a bill the host then saves with SaveAddBill. The record
 // is checked as it is read: a missing required field, a number or date that is not one, a line number
-// outside 1 to 9,999, an entry that does not exist in its list and a value the bill cannot take end the
-// fill with 0, and the bill is then not saved. The reason names the record's line, the field and its
-// value; SaveAddBill logs it.
+// outside 1 to 9,999 or one the bill has a record of already, an entry that does not exist in its list, a
+// link to a line that is not there to take and a value the bill cannot store as given end the fill with
+// 0, and the bill is then not saved. The reason names the record's line, the field and its value;
+// SaveAddBill logs it.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -29,6 +30,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/text/dbcs.h"
+#include "platform/text/number.h"
 #include "window/bill_load_common.h"
 #include "window/bill_window.h"
 
@@ -157,13 +159,14 @@ class Record {
     if (!value.empty() && value.back() == '\r') value.pop_back();
     return value;
   }
-  // A number: empty reads 0; anything else must be a finite number.
+  // A number: empty reads 0; anything else must be a plain number (digits, one point, a leading minus),
+  // which reads as one value everywhere: "1,234.5" would be checked as 1 and stored as 1234.5. A field
+  // that takes no negative number refuses one by its own rule.
   double Number(int n) {
     const std::string t = hostsvc::Trim(Text(n));
     if (t.empty()) return 0;
-    if (!txt::IsNumeric(t)) Refuse(n, Quoted(t) + "不是有效的数字");
-    const double v = txt::Val(t);
-    if (!std::isfinite(v)) Refuse(n, Quoted(t) + "不是有效的数字");
+    double v = 0;
+    if (t.front() == '+' || !txt::PlainNumber(t, v)) Refuse(n, Quoted(t) + "不是有效的数字");
     return v;
   }
   std::string NumberText(int n) {
@@ -376,6 +379,39 @@ void NameLineEntries(BillWindow& w, Record& record, long line) {
   ofItem(71, G::colAuxUnitID, G::colAuxUnit, auxGroup, 0, "辅助计量单位");
 }
 
+// The lines of other documents a purchase line of the record names (79 a sale order's, 87 a price
+// inquiry's, 88 a purchase request's, 89 a purchase plan's) are there, of the line's item, in a bill that
+// is not void, of the bill's organization: a link to any other would count the line as ordered for another
+// item or another organization, or keep a void order from ever being deleted.
+void CheckLinkedLines(BillWindow& w, Record& record, long line, Long organization) {
+  struct Link {
+    int field;
+    int column;
+    const char* bills;  // the table of the linked documents' heads, whose lines are in <bills>Detail
+  };
+  static constexpr Link kLinks[] = {{79, G::colSourceDetailID, "SaleOrder"},
+                                    {87, G::colQuoteDetailID, "AskPrice"},
+                                    {88, G::colAskPurchaseDetailID, "AskPurchase"},
+                                    {89, G::colPurchasePlanDetailID, "PurchasePlan"}};
+  ui::FlexGrid& grid = w.GrdCol;
+  for (const Link& link : kLinks) {
+    const Long id = ModulePublic::StrToLng(grid.TextMatrix(line, link.column));
+    if (id == 0) continue;
+    const std::string bills = link.bills, lines = bills + "Detail";
+    auto rs = hostsvc::Connection().OpenResultset(
+        "SELECT d.lngItemID, h.blnIsVoid, h.lngOrganizationID FROM " + lines + " d JOIN " + bills + " h ON h.lng" +
+            bills + "ID = d.lng" + bills + "ID WHERE d.lng" + lines + "ID = ?1",
+        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {id});
+    const std::string named = Quoted(std::to_string(id));
+    if (rs->IsEOF()) record.Refuse(link.field, named + "不存在");
+    if ((*rs)[0].toLong() != ModulePublic::StrToLng(grid.TextMatrix(line, G::colItemID)))
+      record.Refuse(link.field, named + "不是物资" + Named(grid.TextMatrix(line, G::colItem)) + "的行");
+    if ((*rs)[1].toLong() != 0) record.Refuse(link.field, named + "所在的单据已作废");
+    if ((*rs)[2].toLong() != organization)
+      record.Refuse(link.field, named + "不属于组织" + Named(CheckOrganization(record, organization)));
+  }
+}
+
 // ---- The record's fields as the bill takes them ----------------------------------------------------------
 
 // What one record fills: the window, the record, and the line being written with its item and unit.
@@ -389,6 +425,10 @@ struct Fill {
   Long item = 0;
   double factor = 1;
   Long digits = 0;
+  double quantity = 0;  // in the line's unit, as the line shows it
+  Long auxUnit = 0;
+  Long auxDigits = 0;
+  double auxQuantity = 0;  // in the auxiliary unit, as the line shows it
 };
 
 // How a field is read: as it stands, an entry's ID, a whole number (signed), a number as written, a
@@ -555,20 +595,39 @@ std::pair<double, Long> FillUnit(Fill& f, Long unit, int idColumn, int factorCol
   return {factor, digits};
 }
 
-// 33, 34. The unit, and the quantity given in the base unit shown in it. The quantity must be a whole
-// number of the unit at the unit's digits: rounded, the bill would store (and put on order) another
-// quantity than the record gives.
+// Two figures agree when they differ by no more than the rounding of a double.
+bool Agree(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+
+// The name a line shows of the unit of field 33 or of the auxiliary unit of field 71.
+std::string UnitName(Fill& f, int field, Long unit) {
+  return ShownEntryOf(f.record, field, f.order.GridColumn(field == 71 ? G::colAuxUnit : G::colUnit).lngListType, unit);
+}
+
+// A quantity the record gives in the base unit (field), shown in the unit of the unit field with its factor
+// and digits. It must be a whole number of the unit at the unit's digits: rounded, the bill would store
+// (and put on order) another quantity than the record gives. An auxiliary quantity without its unit has
+// none to be shown in (a line's quantity without its unit the save refuses).
+std::string QuantityInUnit(Fill& f, int field, int unitField, Long unit, double factor, Long digits) {
+  const std::string base = f.record.NumberText(field);
+  const std::string shown = ModulePublic::ConvertQuantity(base, factor, static_cast<host::Byte>(digits), 0);
+  const double given = f.record.Number(field);
+  const std::string unitNamed = "字段" + std::to_string(unitField) + "（" + FieldName(unitField, true) + "）";
+  if (unit == 0) {
+    if (given != 0 && unitField == 71) f.record.Refuse(field, Quoted(base) + "没有" + unitNamed);
+  } else if (!ModulePublic::FitsUnit(given, shown, factor)) {
+    f.record.Refuse(field, Quoted(base) + "折合" + unitNamed + Named(UnitName(f, unitField, unit)) +
+                               (digits > 0 ? "超过" + std::to_string(digits) + "位小数" : "不是整数"));
+  }
+  return shown;
+}
+
+// 33, 34. The unit, and the quantity given in the base unit shown in it.
 void FillUnitAndQuantity(Fill& f) {
   const Long unit = f.record.LongID(33);
   std::tie(f.factor, f.digits) = FillUnit(f, unit, G::colUnitID, G::colUnitFactor, G::colUnitDigits);
-  const std::string baseQuantity = f.record.NumberText(34);
-  const std::string quantity =
-      ModulePublic::ConvertQuantity(baseQuantity, f.factor, static_cast<host::Byte>(f.digits), 0);
-  if (unit != 0 && !ModulePublic::FitsUnit(f.record.Number(34), quantity, f.factor))
-    f.record.Refuse(34, Quoted(baseQuantity) + "折合字段33（" + FieldName(33, true) + "）" +
-                            Named(ShownEntryOf(f.record, 33, f.order.GridColumn(G::colUnit).lngListType, unit)) +
-                            (f.digits > 0 ? "超过" + std::to_string(f.digits) + "位小数" : std::string("不是整数")));
-  f.w.GrdCol.TextMatrix(f.line, G::colBaseQuantity, baseQuantity);
+  const std::string quantity = QuantityInUnit(f, 34, 33, unit, f.factor, f.digits);
+  f.quantity = ModulePublic::StrToDbl(quantity);
+  f.w.GrdCol.TextMatrix(f.line, G::colBaseQuantity, f.record.NumberText(34));
   f.order.WriteGrd(quantity, f.line, G::colQuantity, false);
 }
 
@@ -598,18 +657,39 @@ void FillToPrint(Fill& f) {
   if (f.w.chkPrint(0).Value() != print) f.w.chkPrint(0).Value(print);
 }
 
-// 71, 72. The auxiliary unit, and the auxiliary quantity shown in it.
+// 71, 72. The auxiliary unit, and the auxiliary quantity given in the base unit shown in it.
 void FillAuxUnitAndQuantity(Fill& f) {
-  auto [auxFactor, auxDigits] = FillUnit(f, f.record.LongID(71), G::colAuxUnitID, G::colAuxFactor, G::colAuxDigits);
-  f.order.WriteGrd(
-      ModulePublic::ConvertQuantity(f.record.NumberText(72), auxFactor, static_cast<host::Byte>(auxDigits), 0), f.line,
-      G::colAuxQuantity, false);
+  f.auxUnit = f.record.LongID(71);
+  double auxFactor = 1;
+  std::tie(auxFactor, f.auxDigits) = FillUnit(f, f.auxUnit, G::colAuxUnitID, G::colAuxFactor, G::colAuxDigits);
+  const std::string auxQuantity = QuantityInUnit(f, 72, 71, f.auxUnit, auxFactor, f.auxDigits);
+  f.auxQuantity = ModulePublic::StrToDbl(auxQuantity);
+  f.order.WriteGrd(auxQuantity, f.line, G::colAuxQuantity, false);
+}
+
+// 73. The group factor gives the auxiliary quantity from the quantity in the line's unit, as the window
+// works it out again: one that disagrees with the record's two quantities at the auxiliary unit's digits
+// would have the bill show, and a save store, another auxiliary quantity than the record gives.
+void FillGroupFactor(Fill& f) {
+  const std::string text = f.record.NumberText(73);
+  const double group = f.record.Number(73);
+  if (group < 0) f.record.Refuse(73, Quoted(text) + "不能小于0");
+  if (f.auxUnit != 0) {
+    const double worked =
+        ModulePublic::StrToDbl(txt::Format(f.quantity * group, ModulePublic::DecimalFormat(f.auxDigits)));
+    const double agreeing = f.quantity != 0 ? f.auxQuantity / f.quantity : -1;
+    if (!Agree(worked, f.auxQuantity))
+      f.record.Refuse(73, Quoted(text) + "与数量" + txt::NumberText(f.quantity) +
+                              UnitName(f, 33, f.record.LongID(33)) + "、辅助数量" + txt::NumberText(f.auxQuantity) +
+                              UnitName(f, 71, f.auxUnit) + "不符" +
+                              (agreeing >= 0 ? "（应为" + ModulePublic::FormatFactorText(agreeing) + "）" : ""));
+  }
+  f.w.GrdCol.TextMatrix(f.line, G::colGroupFactor, text);
 }
 
 // 79. A sale line's BOM; a purchase line's source sale-order line.
 void FillLineKindField(Fill& f) {
-  const Long id = ModulePublic::StrToLng(hostsvc::Trim(f.record.Text(79)));
-  f.w.GrdCol.TextMatrix(f.line, f.w.Policy().IsPurchase() ? G::colSourceDetailID : G::colBomID, std::to_string(id));
+  f.w.GrdCol.TextMatrix(f.line, f.w.Policy().IsPurchase() ? G::colSourceDetailID : G::colBomID, f.record.ID(79));
 }
 
 // 81. A sale line's BOM type; a purchase bill's source module, taken from its first record.
@@ -674,7 +754,7 @@ constexpr FieldFill kLineFields[] = {
     {69, Read::SignedWhole, Place::Cell, G::colLngReserve1},
     {70, Read::DateOrBlank, Place::Cell, G::colDateReserve},
     {71, Read::ID, Place::Step, 0, FillAuxUnitAndQuantity},
-    {73, Read::NumberText, Place::Cell, G::colGroupFactor},
+    {73, Read::NumberText, Place::Step, 0, FillGroupFactor},
     {79, Read::Text, Place::Step, 0, FillLineKindField},
     {80, Read::ID, Place::Cell, G::colPositionID},
     {81, Read::Text, Place::Step, 0, FillKindField81},
@@ -716,23 +796,33 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     blnIsLoading = policy_.load.recordFillsHeadless;
     RestoreOnExit quiet(order.blnChangeEvent, false);
 
-    // 8. The head, and its entries checked when they changed since the record before.
+    // 8. The head, and its entries checked unless the bill's record before had the same head, found
+    // valid on the database as it stands (the fill's kept answers hold that head while it does).
     FillFields(fill, kHeadFields);
-    if (HeadOfRecord(*this, mstrRecordOrganizationID) != mstrCheckedHead) {
+    const std::string head = HeadOfRecord(*this, mstrRecordOrganizationID);
+    bool checked = false;
+    const auto checkHead = [&] {
       const std::string organization = CheckOrganization(record, record.LongID(74));
       NameHeadEntries(*this, record);
       CheckEntriesOfOrganization(*this, record, record.LongID(74), organization);
-      mstrCheckedHead = HeadOfRecord(*this, mstrRecordOrganizationID);
-    }
+      checked = true;
+      return HeadOfRecord(*this, mstrRecordOrganizationID);
+    };
+    const kept::Answer valid = kept::Ask(kept::Kind::ValidHead, 0, 0, [&](kept::Answer& a) { a.code = checkHead(); });
+    if (!checked && valid.code != head) checkHead();
 
-    // 9. The line.
+    // 9. The line, of which the bill has no record yet: a second one would overwrite the first unseen.
     fill.line = RecordLine(fill);
+    if (!filledLines_.insert(fill.line).second)
+      record.Refuse(29,
+                    Quoted(record.NumberText(29)) + "重复：本单据已有第" + std::to_string(fill.line) + "行的记录");
     fill.item = record.LongID(30);
     GrdCol.TextMatrix(fill.line, G::colItemID, std::to_string(fill.item));
     // The records of the lines filled before stand: only the lines written since are loaded again.
     order.setChangedItemproperty();
     FillFields(fill, kLineFields);
     NameLineEntries(*this, record, fill.line);
+    if (policy_.IsPurchase()) CheckLinkedLines(*this, record, fill.line, record.LongID(74));
     // 10.
     lblField(17).Tag(record.Text(90));
     // The line's record was loaded above for its item and partner, neither changed since.
@@ -763,6 +853,7 @@ host::Integer BillWindow::RefuseReceiptRecord(const std::string& reason) {
 
 void BillWindow::EndFilledBill() {
   fillAnswers_.reset();
+  filledLines_.clear();
   mblnFilling = false;
   mblnFillFailed = false;
   mstrFillFailure.clear();
@@ -777,8 +868,6 @@ void BillWindow::StartFilledBill() {
   ForgetStoredBill();
   order.blnIsLoadBill = false;
   order.lngSourceMoudule = 0;
-  // The host fills the bill: whoever showed a bill in the window before decides nothing of it.
-  order.BillShownTo(BillTakes::Everything, false);
 }
 
 }  // namespace brennick

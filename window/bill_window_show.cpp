@@ -39,6 +39,8 @@ class BillWindow::ShowSteps {
     (*this)([&] { window.SetFocus(); });
     (*this)([&] { window.WindowState(ui::vbNormal); });
   }
+  // Steps of what is no showing (the host's empty bill): the first step that fails ends the call.
+  ShowSteps() = default;
   template <class F>
   void operator()(F&& step) {
     if (!forgiving_) {
@@ -513,7 +515,8 @@ bool BillWindow::ShowStoredBillWindow(ShowSteps& steps, clsOrder& order) {
 }
 
 BillTakes BillWindow::OperatorTakes(bool stored) {
-  if (picNoRight.Visible() || !IsBottomLevel()) return BillTakes::Nothing;
+  // A stored bill the operator may see only in part (shown under the no-right picture) takes nothing.
+  if ((stored && !mblnHaveViewRight) || !IsBottomLevel()) return BillTakes::Nothing;
   if (policy_.input.boxesFollowBillOrganization &&
       MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
     return BillTakes::Nothing;
@@ -588,8 +591,18 @@ void BillWindow::GetANewBill() {
   strNewReceiptNO.clear();
   NewReceiptDate.clear();
   ArrangeUnshownSheet();
+  // The new bill is the logged-in operator's, whatever bill the window showed before: it takes a new
+  // bill's rights, locks and pictures.
+  {
+    ShowSteps steps;
+    NewBillRights rights;
+    rights.edit = HasEditRight() && IsBottomLevel();
+    rights.viewOthers = MP::HasRight(MP::GetReceiptRightID(MP::StrToLng(lblHead(2).Tag()), 0, 0));
+    TakeNewBillRights(steps, *controller_, rights, mlngModuleType);
+  }
   Long unused = 0;
   controller_->GetANewBill(MP::StrToLng(lblHead(4).Tag()), policy_.receiptType, "", false, 0, unused);
+  ControlsFollowWhatBillTakes();
   // The number shown before went back with the bill; the new bill has none until it is saved.
   lblField(2).Caption("");
   mblnFillReady = true;

@@ -84,11 +84,8 @@ Int ToInteger(double value, const char* name) {
 
 }  // namespace
 
-namespace {
-
-// The plain number texts that grids and records hold ("12", "-3.5", "0.25"): read in place, with no
-// copy and no locale. Anything else (blanks inside, exponents, trailing text, a value out of range)
-// takes the general reading below, which gives the same value for these.
+// Read in place, with no copy and no locale. Anything else (blanks inside, exponents, trailing text, a
+// value out of range) takes Val's general reading, which gives the same value for these.
 bool PlainNumber(std::string_view text, double& out) {
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -118,8 +115,6 @@ bool PlainNumber(std::string_view text, double& out) {
   out = value == 0.0 ? 0.0 : (negative ? -value : value);
   return true;
 }
-
-}  // namespace
 
 double Val(std::string_view text) {
   if (double plain = 0; PlainNumber(text, plain)) return plain;

@@ -12,6 +12,10 @@ namespace txt {
 // Throws txt::Error (Overflow) when the number is too large for a double.
 double Val(std::string_view text);
 
+// The plain number texts that grids and records hold ("12", "-3.5", "0.25", "+1"; at most 40
+// characters): true, with the value, for those; false for any other text ("1,234", "1e6", " 1", "").
+bool PlainNumber(std::string_view text, double& out);
+
 // The text as a number, all of it: surrounding blanks are allowed, "," between integer digits is a
 // thousands separator. Throws txt::Error: TypeMismatch for an empty text or one that is not a number,
 // Overflow for a number too large for a double.

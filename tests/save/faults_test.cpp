@@ -60,7 +60,7 @@ class FaultsTest : public PurchaseWorkTest {
     b.set(79, "2").set(89, "1");
     Receipt c = PurchaseLine(3, 5, 1, 3, 1800);
     Receipt d = PurchaseLine(4, 3, 3, 100, 4.5);
-    d.set(71, "4").set(72, "100");  // steel is counted in tonnes beside
+    d.set(71, "4").set(72, "100").set(73, "0.001");  // steel is counted in tonnes beside
     for (Receipt* r : {&a, &b, &c, &d}) {
       com::SHORT answer = 0;
       com::Bstr text(r->text());

@@ -1,6 +1,7 @@
 // Saving bills as a host does: receipt records filled and saved through _OrerBillInterface, shown
 // windows saved by their command, and what the database holds afterwards.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,16 @@ inline Receipt SaleLine(int line, int item, int unit, double quantity, double pr
   r.set(42, Num(amount * 0.13)).set(47, "0");
   for (int k = 48; k <= 53; ++k) r.set(k, "0");
   r.set(71, "0").set(72, "0");
+  r.set(73, "1");
   if (item == 1) {
     r.set(48, "1");  // the chair's colour is required: black
-    r.set(71, "2").set(72, Num(quantity));  // and it is counted in boxes beside
+    // It is counted in whole boxes of 12 beside, by the group factor that gives them from the quantity
+    // in the line's unit.
+    const double boxes = std::floor(quantity / 12), shown = unit == 2 ? quantity / 12 : quantity;
+    r.set(71, "2").set(72, Num(boxes * 12)).set(73, Num(boxes == 0 ? 0 : boxes / shown));
   }
   r.set(57, "0").set(58, "0").set(66, "").set(67, "").set(68, "0").set(69, "0").set(70, "");
-  r.set(73, "1").set(79, "0").set(80, "0").set(81, "").set(82, "").set(90, "1");
+  r.set(79, "0").set(80, "0").set(81, "").set(82, "").set(90, "1");
   return r;
 }
 

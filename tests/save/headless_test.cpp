@@ -182,5 +182,48 @@ TEST_F(HeadlessTest, APurchaseOrderFromRequestAndPlanLinesCountsThemExactly) {
   EXPECT_DOUBLE_EQ(Item("dblPOQuantity", 2), onOrder + 4);
 }
 
+// A bill filled from records is a new bill of the operator the host logged in as, whatever bill the
+// window showed before: another maker's bill, or one seen only in part under the no-right picture.
+TEST_F(HeadlessTest, ABillFilledAfterAnotherMakersBillOrOneSeenInPartIsANewBillOfTheOperator) {
+  // Operator 2 enters and sees other makers' bills of both kinds, but not those of department 3.
+  connection->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5002), (2, 5101), (2, 5102)");
+  connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (2, 2, 2), "
+                      "(2, 3, 0), (2, 55, 0)");
+  LoginAs(2);
+  struct Case {
+    const char* what;
+    bool sale;
+    int department;  // of the bill shown, made by operator 1
+    bool seenInPart;
+  };
+  const Case cases[] = {
+      {"a sale order of another maker", true, 1, false},
+      {"a sale order seen in part", true, 3, true},
+      {"a purchase order of another maker", false, 1, false},
+      {"a purchase order seen in part", false, 3, true},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host->BaseClassObject().MessageLog("");
+    const std::string table = c.sale ? "SaleOrder" : "PurchaseOrder";
+    connection->Execute("UPDATE " + table + " SET lngOperatorID = 1, lngDepartmentID = ?1 WHERE " +
+                            (c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID") + " = 1",
+                        {c.department});
+    c.sale ? ShowSale(1) : ShowPurchase(1);
+    brennick::BillWindow& w = c.sale ? static_cast<brennick::BillWindow&>(Sale()) : Purchase();
+    ASSERT_EQ(w.Controller()->lngNowID, 1);
+    ASSERT_EQ(w.picNoRight.Visible(), c.seenInPart);
+    ASSERT_EQ(c.sale ? object->FrmSaleOrder_GetANewBill() : object->FrmPurchaseOrder_GetANewBill(), com::S_OK);
+    const std::string number = (c.sale ? "XS02" : "CG02") + std::to_string(10 + ++serial);
+    const auto line = [&](int n) {
+      return (c.sale ? SaleLine(n, 2, 1, n, 904, number) : PurchaseLine(n, 2, 1, n, 700, number)).text();
+    };
+    for (int n : {1, 2}) ASSERT_EQ(c.sale ? WriteSale(line(n)) : WritePurchase(line(n)), 1) << MessageLog();
+    EXPECT_EQ(c.sale ? SaveSale() : SavePurchase(), -1) << MessageLog();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + table + " WHERE lngReceiptNo = ?1", {210 + serial}), 1);
+  }
+}
+
 }  // namespace
 }  // namespace save_test

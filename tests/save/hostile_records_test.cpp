@@ -41,6 +41,10 @@ class HostileRecordsTest : public show_test::ShowTest {
         .toText();
   }
   void ClearLog() { host->BaseClassObject().MessageLog(""); }
+  // The record's line made quantity chairs (item 1, black), counted in boxes of 12 beside.
+  static Receipt& Chairs(Receipt& r, const char* quantity, const char* auxQuantity, const char* groupFactor) {
+    return r.set(30, "1").set(48, "1").set(34, quantity).set(71, "2").set(72, auxQuantity).set(73, groupFactor);
+  }
 };
 
 TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredAsTheRulesSay) {
@@ -54,6 +58,8 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     int fields = 90;     // the record's fields
     // When saved: the stored line's discount rate and amount, "rate/amount".
     const char* storedLine = nullptr;
+    const char* setUp = nullptr;  // a change to the file before the bill
+    bool lineTwice = false;       // the record comes twice: the bill's line has two records
   };
   const std::string tenKB(10240, 'X');
   const Case cases[] = {
@@ -69,7 +75,8 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "字段33（计量单位）“77”不存在"},
       {"a unit of another item's group", true, [](Receipt& r) { r.set(33, "3"); }, false, false,
        "字段33（计量单位）“千克”不是物资“A002 文件柜”的计量单位"},
-      {"an auxiliary unit the item does not count in", true, [](Receipt& r) { r.set(71, "2").set(72, "1"); }, false,
+      {"an auxiliary unit the item does not count in", true, [](Receipt& r) { r.set(71, "2").set(72, "0").set(73, "0"); },
+       false,
        false, "字段71（辅助计量单位）“箱”不是物资“A002 文件柜”的辅助计量单位"},
       {"a tax that does not exist", true, [](Receipt& r) { r.set(40, "77"); }, false, false,
        "字段40（税率）“77”不存在"},
@@ -95,8 +102,8 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
       {"no exchange rate", true, [](Receipt& r) { r.set(13, ""); }, false, false, "字段13（汇率）不能为空"},
       {"a discount of -50", true, [](Receipt& r) { r.set(37, "-50"); }, false, false,
        "字段37（扣率）“-50”不在0到100之间"},
-      {"a discount of a million", true, [](Receipt& r) { r.set(37, "1e6"); }, false, false,
-       "字段37（扣率）“1e6”不在0到100之间"},
+      {"a discount of a million", true, [](Receipt& r) { r.set(37, "1000000"); }, false, false,
+       "字段37（扣率）“1000000”不在0到100之间"},
       // No discount, however given, is stored as none (100) and calculated so.
       {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, "", 90, "100.0/1600.0"},
       {"an empty discount, which is none", true, [](Receipt& r) { r.set(37, "").set(5, "XS0801"); }, true, true, "",
@@ -111,6 +118,17 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "字段6（供应商）“77”不存在"},
       {"a number that is no number", true, [](Receipt& r) { r.set(34, "abc"); }, false, false,
        "字段34（数量）“abc”不是有效的数字"},
+      // A number is plain: what is checked is what the save reads back and stores.
+      {"a discount with a thousands separator", true, [](Receipt& r) { r.set(37, "1,234.5"); }, false, false,
+       "字段37（扣率）“1,234.5”不是有效的数字"},
+      {"a price with a thousands separator", true, [](Receipt& r) { r.set(35, "1,234.5"); }, false, false,
+       "字段35（含税单价）“1,234.5”不是有效的数字"},
+      {"a rate with a thousands separator", true, [](Receipt& r) { r.set(13, "1,000"); }, false, false,
+       "字段13（汇率）“1,000”不是有效的数字"},
+      {"a discount in the exponent form", true, [](Receipt& r) { r.set(37, "1e2"); }, false, false,
+       "字段37（扣率）“1e2”不是有效的数字"},
+      {"a quantity with two points", true, [](Receipt& r) { r.set(34, "1.2.3"); }, false, false,
+       "字段34（数量）“1.2.3”不是有效的数字"},
       {"a bill number of 10 KB", true, [&](Receipt& r) { r.set(5, tenKB); }, false, false,
        "字段5（单据号）“XXXXXXXXXXXXXXXXXXXX…”超过10个字符（汉字算2个）"},
       {"a prefix of 100 characters", true, [](Receipt& r) { r.set(5, std::string(100, 'A') + "0001"); }, false,
@@ -133,6 +151,31 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        [](Receipt& r) { r.set(30, "3").set(33, "4").set(34, "0.5"); }, false, false,
        "字段34（数量）“0.5”折合字段33（计量单位）“吨”超过3位小数"},
       {"two boxes", true, [](Receipt& r) { r.set(33, "2").set(34, "24").set(5, "XS0701"); }, true, true, ""},
+      // So is an auxiliary quantity of its auxiliary unit, and the group factor gives it from the quantity
+      // in the line's unit at the auxiliary unit's digits (12 chairs, 1 box).
+      {"30 chairs counted as boxes of 12", true, [](Receipt& r) { Chairs(r, "12", "30", "0.0833333333"); }, false,
+       false, "字段72（辅助数量）“30”折合字段71（辅助计量单位）“箱”不是整数"},
+      {"5 chairs counted as boxes of 12", true, [](Receipt& r) { Chairs(r, "12", "5", "0.0833333333"); }, false,
+       false, "字段72（辅助数量）“5”折合字段71（辅助计量单位）“箱”不是整数"},
+      {"an auxiliary quantity without its unit", true, [](Receipt& r) { r.set(72, "5"); }, false, false,
+       "字段72（辅助数量）“5”没有字段71（辅助计量单位）"},
+      {"the chairs counted as one box each", true, [](Receipt& r) { Chairs(r, "12", "12", "1"); }, false, false,
+       "字段73（组换算因子）“1”与数量12个、辅助数量1箱不符（应为0.0833333333）"},
+      {"the sample's steel in tonnes by a factor of 1", false,
+       [](Receipt& r) { r.set(30, "3").set(33, "3").set(34, "2000").set(71, "4").set(72, "2000").set(73, "1"); },
+       false, false, "字段73（组换算因子）“1”与数量2000千克、辅助数量2吨不符（应为0.001）"},
+      {"a negative group factor", true, [](Receipt& r) { Chairs(r, "-12", "-12", "-0.0833333333"); }, false, false,
+       "字段73（组换算因子）“-0.0833333333”不能小于0"},
+      {"the steel in tonnes by its factor", false,
+       [](Receipt& r) {
+         r.set(30, "3").set(33, "3").set(34, "2000").set(71, "4").set(72, "2000").set(73, "0.001").set(5, "CG0702");
+       },
+       true, true, ""},
+      {"a dozen chairs, one box", true, [](Receipt& r) { Chairs(r, "12", "12", "0.0833333333").set(5, "XS0702"); },
+       true, true, ""},
+      {"a dozen chairs returned, minus one box", true,
+       [](Receipt& r) { Chairs(r, "-12", "-12", "0.0833333333").set(5, "XS0703"); }, true, true, ""},
+      {"chairs without boxes", true, [](Receipt& r) { Chairs(r, "12", "", "0").set(5, "XS0704"); }, true, true, ""},
       // The partner is of the bill's side, in a currency it uses; what the head names is the bill's
       // organization's.
       {"a supplier as the customer", true, [](Receipt& r) { r.set(6, "3").set(23, "0"); }, false, false,
@@ -141,6 +184,39 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "字段6（供应商）“C001 北京远航科技有限公司”不是供应商"},
       {"a partner of both sides as the supplier", false,
        [](Receipt& r) { r.set(6, "5").set(23, "0").set(5, "CG0701"); }, true, true, ""},
+      // The head is checked again for the next bill once the file changed, though it is the same head.
+      {"the supplier of the bill before, a customer alone since", false,
+       [](Receipt& r) { r.set(6, "5").set(23, "0").set(5, "CG0703"); }, false, false,
+       "字段6（供应商）“D001 深圳双向贸易公司”不是供应商", 90, nullptr,
+       "UPDATE Customer SET strCategory = '2' WHERE lngCustomerID = 5"},
+      // Two records of one line: the first would be lost without a word.
+      {"two records of line 1", true, [](Receipt&) {}, false, false,
+       "第1行的记录字段29（行号）“1”重复：本单据已有第1行的记录", 90, nullptr, nullptr, true},
+      // A purchase line's links name lines that are there, of its item, in live bills of its organization.
+      {"a source sale line that does not exist", false, [](Receipt& r) { r.set(79, "999"); }, false, false,
+       "字段79（来源销售订单行）“999”不存在"},
+      {"an inquiry line that does not exist", false, [](Receipt& r) { r.set(87, "999"); }, false, false,
+       "字段87（询价单行）“999”不存在"},
+      {"a request line that does not exist", false, [](Receipt& r) { r.set(88, "999"); }, false, false,
+       "字段88（请购单行）“999”不存在"},
+      {"a plan line that does not exist", false, [](Receipt& r) { r.set(89, "999"); }, false, false,
+       "字段89（采购计划行）“999”不存在"},
+      {"a source sale line of another item", false, [](Receipt& r) { r.set(79, "3"); }, false, false,
+       "字段79（来源销售订单行）“3”不是物资“A002 文件柜”的行"},
+      {"an inquiry line of another item", false, [](Receipt& r) { r.set(87, "1"); }, false, false,
+       "字段87（询价单行）“1”不是物资“A002 文件柜”的行"},
+      {"a source sale line of a void order", false, [](Receipt& r) { r.set(79, "901"); }, false, false,
+       "字段79（来源销售订单行）“901”所在的单据已作废", 90, nullptr,
+       "INSERT INTO SaleOrder (lngSaleOrderID, lngOrganizationID, intYear, bytPeriod, strReceiptNo, lngReceiptNo, "
+       "lngTemplateID, lngCustomerID, strDate, lngOperatorID, lngCurrencyID, blnIsVoid) VALUES (901, 1, 2026, 3, "
+       "'XS', 901, 1, 1, '2026-03-10', 1, 1, 1); INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, "
+       "lngItemID, lngUnitID, dblQuantity) VALUES (901, 901, 2, 1, 5)"},
+      {"a request line of another organization", false, [](Receipt& r) { r.set(88, "901"); }, false, false,
+       "字段88（请购单行）“901”不属于组织“01 华光贸易有限公司”", 90, nullptr,
+       "INSERT INTO AskPurchase (lngAskPurchaseID, lngOrganizationID) VALUES (901, 2); INSERT INTO "
+       "AskPurchaseDetail (lngAskPurchaseDetailID, lngAskPurchaseID, lngItemID, dblQuantity) VALUES (901, 901, 2, 5)"},
+      {"a request and a plan line of the item", false,
+       [](Receipt& r) { r.set(88, "1").set(89, "1").set(5, "CG0704"); }, true, true, ""},
       {"a currency the customer does not use", true, [](Receipt& r) { r.set(14, "2").set(13, "7.15"); }, false,
        false, "字段14（币种）“USD 美元”不是客户“C001 北京远航科技有限公司”使用的币种"},
       {"a department of another organization", true, [](Receipt& r) { r.set(11, "21"); }, false, false,
@@ -164,12 +240,17 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
   connection->Execute("INSERT INTO Department VALUES (21, '21', '天津销售部', 2, 0)");
   connection->Execute("INSERT INTO Employee VALUES (21, '021', '刘洋', 21, 1, 1, 0)");
   connection->Execute("INSERT INTO OrganizationAddress VALUES (21, 2, '21', '天津分公司仓库', 0)");
+  int next = 0;  // the serial of the good bill after a refused one
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearLog();
+    if (c.setUp) connection->ExecuteScript(c.setUp);
     const std::string before = Stored();
     Receipt r = c.sale ? SaleLine(1, 2, 1, 2, 904) : PurchaseLine(1, 2, 1, 5, 700);
     c.change(r);
+    if (c.lineTwice) {
+      EXPECT_EQ(Write(r.text(c.fields), c.sale), 1) << MessageLog();
+    }
     EXPECT_EQ(Write(r.text(c.fields), c.sale), c.filled ? 1 : 0) << MessageLog();
     EXPECT_LE((c.sale ? Sale().GrdCol : Purchase().GrdCol).Rows(), 4) << "the grid grows no further than the record's line";
     EXPECT_EQ(Save(c.sale), c.saved ? -1 : 0) << MessageLog();
@@ -187,6 +268,13 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     EXPECT_NE(MessageLog().find(c.reason), std::string::npos) << MessageLog();
     EXPECT_EQ(MessageLog().find("？"), std::string::npos) << "no question stands as a reason: " << MessageLog();
     EXPECT_EQ(Stored(), before) << "nothing of a refused bill is stored";
+    // The next bill of the file is its own.
+    const std::string number = (c.sale ? "XS09" : "CG09") + std::to_string(10 + next++);
+    ASSERT_EQ(Write((c.sale ? SaleLine(1, 2, 1, 2, 904, number) : PurchaseLine(1, 2, 1, 5, 700, number)).text(),
+                    c.sale),
+              1)
+        << MessageLog();
+    EXPECT_EQ(Save(c.sale), -1) << MessageLog();
   }
 }
 

@@ -47,7 +47,7 @@ TEST_F(LineDeleteTest, TheLinesBelowMoveUpWithTheirRecordsAndTheTotalsAreThoseOf
       const double quantity = 1 + i % 7, price = 10 + i;
       Receipt line = sale ? SaleLine(i + 1, item, unit, quantity, price, "XS0900")
                           : PurchaseLine(i + 1, item, unit, quantity, price, "CG0900");
-      if (item == 3) line.set(71, "4").set(72, Num(quantity / 1000));  // steel is counted in tonnes beside
+      if (item == 3) line.set(71, "4").set(72, Num(quantity)).set(73, "0.001");  // steel is counted in tonnes beside
       lines.push_back(line);
     }
     const host::Long id = Store(sale, lines);

@@ -122,6 +122,10 @@ TEST_F(LinkedQuantitiesTest, APurchasePlanLineCountsEveryOrderOnItAndClosesWhenF
 // the grid by the choice of sale-order lines and removed when the bill is saved. The request line keeps
 // what the line that stays orders.
 TEST_F(LinkedQuantitiesTest, ARequestLineGivesBackTheQuantityOfTheLineThatLeaves) {
+  // A second sale-order line of the cabinet for the second line to come from.
+  connection->Execute("INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID, "
+                      "lngUnitID, dblQuantity) VALUES (901, 1, 3, 2, 1, 5)");
+  connection->Execute("UPDATE Item SET dblSOQuantity = dblSOQuantity + 5 WHERE lngItemID = 2");
   struct Case {
     const char* how;
     std::function<void(FrmPurchaseOrder&)> remove;
@@ -131,7 +135,7 @@ TEST_F(LinkedQuantitiesTest, ARequestLineGivesBackTheQuantityOfTheLineThatLeaves
       {"removed at save",
        [&](FrmPurchaseOrder& w) {
          ChooseSaleLines(w, "2");
-         ASSERT_EQ(w.GrdCol.Rows(), 2) << "the line on sale-order line 3 left the grid";
+         ASSERT_EQ(w.GrdCol.Rows(), 2) << "the line on sale-order line 901 left the grid";
          SaveByKey();
        }},
   };
@@ -140,7 +144,7 @@ TEST_F(LinkedQuantitiesTest, ARequestLineGivesBackTheQuantityOfTheLineThatLeaves
     SCOPED_TRACE(c.how);
     const std::string number = "CG032" + std::to_string(n++);
     const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number).set(88, "1").set(79, "2"),
-                                         PurchaseLine(2, 2, 1, 1, 700, number).set(88, "1").set(79, "3")});
+                                         PurchaseLine(2, 2, 1, 1, 700, number).set(88, "1").set(79, "901")});
     ASSERT_GT(id, 0);
     const double others =
         Value("SELECT TOTAL(dblQuantity) FROM PurchaseOrderDetail WHERE lngAskPurchaseDetailID = 1 AND "

@@ -46,6 +46,19 @@ TEST(Val, ReadsPlainNumbersToTheNearestDoubleAsTheCLibraryDoes) {
   EXPECT_FALSE(std::signbit(txt::Val("-0.0")));
 }
 
+TEST(PlainNumber, TakesDigitsWithOnePointAndASignAndNothingElse) {
+  for (const char* text : {"0", "904", "-12.50", "+5", "1.", ".5", "0.000001", "123456789012345678901234567890.5"}) {
+    double value = -1;
+    EXPECT_TRUE(txt::PlainNumber(text, value)) << '"' << text << '"';
+    EXPECT_EQ(value, std::strtod(text, nullptr)) << '"' << text << '"';
+  }
+  for (const char* text : {"", "-", ".", "1,234.5", "1,000", "1e6", "1.2.3", " 1", "1 ", "12abc", "--1", "１２",
+                           "12345678901234567890123456789012345678901"}) {
+    double value = -1;
+    EXPECT_FALSE(txt::PlainNumber(text, value)) << '"' << text << '"';
+  }
+}
+
 TEST(Val, ReportsANumberTooLargeForADouble) {
   ExpectError([] { txt::Val("1e400"); }, txt::ErrorKind::Overflow, "1e400");
 }
