@@ -25,11 +25,7 @@ TEST_F(CommandsTest, PurchaseCommandsFollowTheEditRightOfTheShownBillsType) {
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!first) {
-      TearDown();
-      SetUp();
-    }
-    first = false;
+    Afresh(first);
     connection->Execute("UPDATE BillType SET blnIsDefault = 0 WHERE lngBillTypeID = 1");
     connection->Execute(
         "INSERT INTO BillType (lngBillTypeID, strBillTypeName, bytBillClass, lngReceiptTypeID, blnIsDefault, "

@@ -62,11 +62,7 @@ TEST_F(FilledBillTest, ABillFilledAfterAStoredBillWasShownStartsClean) {
   for (const bool sale : {true, false}) {
     for (const Before& before : befores) {
       SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + before.name);
-      if (!first) {
-        TearDown();
-        SetUp();
-      }
-      first = false;
+      Afresh(first);
       // A stored bill of three lines of the filing cabinet, made the state named and shown again.
       for (int line = 1; line <= 3; ++line) ASSERT_EQ(Write(sale, Line(sale, line, 2, line, "0201")), 1);
       ASSERT_EQ(SaveAdd(sale), -1) << host->BaseClassObject().MessageLog();

@@ -35,6 +35,16 @@ class CommandsTest : public show_test::ShowTest {
     std::filesystem::remove_all(printFolder, ec);
   }
 
+  // Each case of a table on a company of its own: the first case takes the test's, every later one a
+  // fresh one.
+  void Afresh(bool& first) {
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+  }
+
   // Logs in as another operator: the windows of the session before are closed (unchanged) first; the
   // print folder stays the test's.
   void Login(host::Long operatorID) {

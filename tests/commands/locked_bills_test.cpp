@@ -360,11 +360,7 @@ TEST_F(LockedBillsTest, NothingChangesExceptWhatTheBillAllows) {
     for (const Lock lock : {Lock::Void, Lock::StoredVoid, Lock::Approved, Lock::ExecutedLine, Lock::PrintedNoRight,
                             Lock::OtherMaker, Lock::NoEditRight, Lock::ClosedPeriod, Lock::PrintedHere}) {
       // Each lock on a company of its own, made ready once; each path starts from it.
-      if (!first) {
-        TearDown();
-        SetUp();
-      }
-      first = false;
+      Afresh(first);
       const host::Long id = lock == Lock::StoredVoid ? 1 : MakeBill(sale);
       PrepareLock(sale, static_cast<int>(lock), id);
       CopyDatabase(*connection, *prepared);
@@ -490,11 +486,7 @@ TEST_F(LockedBillsTest, OnlyTheMakerWithTheEditRightMovesTheApprovalFlow) {
       for (const bool withdraw : {false, true}) {
         SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + c.name +
                      (withdraw ? " / withdraw" : " / submit"));
-        if (!first) {
-          TearDown();
-          SetUp();
-        }
-        first = false;
+        Afresh(first);
         // A case that cannot be made ready ends alone.
         [&] {
           const host::Long id = MakeBill(sale);

@@ -91,11 +91,7 @@ TEST_F(MarksTest, AnApprovedBillsMarksAreAskedAboutAndSavedFromEveryWayOut) {
     for (const MarkChange& change : Changes()) {
       for (const Way& way : ways) {
         SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + change.name + " / " + way.name);
-        if (!first) {
-          TearDown();
-          SetUp();
-        }
-        first = false;
+        Afresh(first);
         if (!sale) {
           ShowPurchase(1);
           BillWindow& w = Purchase();

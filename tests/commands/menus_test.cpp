@@ -73,11 +73,7 @@ TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
   for (const State& s : states) {
     SCOPED_TRACE(s.name);
     // Each state on a company of its own.
-    if (!first) {
-      TearDown();
-      SetUp();
-    }
-    first = false;
+    Afresh(first);
     s.show();
     BillWindow& w = s.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
     ASSERT_TRUE(w.Visible());

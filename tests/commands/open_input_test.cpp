@@ -141,11 +141,7 @@ TEST_F(OpenInputTest, EveryHostCommandCommitsTheOpenInputFirstAndARefusalStopsIt
   for (const HostCommand& command : Commands()) {
     for (const bool refused : {true, false}) {
       SCOPED_TRACE(std::string(command.name) + (refused ? " / a refused quantity" : " / a note"));
-      if (!first) {
-        TearDown();
-        SetUp();
-      }
-      first = false;
+      Afresh(first);
       const host::Long id = MakeBill();
       ShowSale(id);
       BillWindow& w = Sale();

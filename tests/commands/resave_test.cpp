@@ -55,11 +55,7 @@ TEST_F(ResaveTest, AStoredBillSavedAgainUneditedChangesNothing) {
     for (const SaveWay& way : ways) {
       SCOPED_TRACE(std::string(bill.sale ? "sale order " : "purchase order ") + std::to_string(bill.id) + " / " +
                    way.name);
-      if (!first) {
-        TearDown();
-        SetUp();
-      }
-      first = false;
+      Afresh(first);
       AnswerYesToEveryQuestion();  // the unload question saves
       if (bill.maker != 1) LoginAsMaker(bill.sale, bill.id, bill.maker);
       BillWindow& w = ShowStored(bill.sale, bill.id);

@@ -187,11 +187,7 @@ TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerk
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!first) {
-      TearDown();
-      SetUp();
-    }
-    first = false;
+    Afresh(first);
     connection->ExecuteScript(
         "UPDATE PurchaseOrderDetail SET dblQuantity = 10.5 WHERE lngPurchaseOrderDetailID = 12;"
         "UPDATE Item SET dblPOQuantity = dblPOQuantity + 0.5 WHERE lngItemID = 5;"
