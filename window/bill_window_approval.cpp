@@ -41,7 +41,9 @@ std::string ApprovalAction(Long status) { return status == 1 ? "取消申请" : 
 std::string BillWindow::ApprovalFlowRefusal() {
   const std::string action = ApprovalAction(MP::StrToLng(lblMemo(5).Tag()));
   const std::string refused = "，不能" + action + "！";
-  if (picNoRight.Visible()) return "您没有查看本单据全部内容的权限" + refused;
+  // A stored bill the operator may see only in part, as the showing decided (what the bill takes asks so).
+  if (controller_ && controller_->lngNowID > 0 && !mblnHaveViewRight)
+    return "您没有查看本单据全部内容的权限" + refused;
   // The organization and the rights are the host's answers, read from the database: one it cannot give
   // keeps the flow where it stands, and says why, as any failed read of a press does.
   try {
