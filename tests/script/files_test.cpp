@@ -273,6 +273,12 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SaleOrderDetail WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder) ORDER BY lngRowID "
        "LIMIT 4)",
        "207:0:0 105:101:0 108:0:1 204:0:0", "的颜色不能为空！", 1},
+      // The same on the purchase window: Shift+Tab and Left back into the source-order column and a list
+      // while the grid is scrolled past them; the sale line and the place typed there are taken.
+      {"input_stays_on_sheet_purchase.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngOrderDetailID || ':' || lngPositionID, ' ') FROM (SELECT * FROM PurchaseOrderDetail "
+       "WHERE lngPurchaseOrderID = (SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder) ORDER BY lngRowID)",
+       "2:2 2:4", "Saved to the file", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
