@@ -52,6 +52,13 @@ class TotalsOnExit;
 struct BillWriteContext;
 struct BillWriteContextBefore;
 
+// A head field as a bill filled from receipt records took it from its first record.
+struct FilledHeadField {
+  int field;
+  std::string value;    // as the bill takes it
+  std::string written;  // as the record wrote it
+};
+
 class BillWindow : public BillForm {
  public:
   explicit BillWindow(const BillKindPolicy& policy);
@@ -309,6 +316,9 @@ class BillWindow : public BillForm {
   // line of the shown bill has been executed by a stock document.
   bool IsOwnBill() const;
   bool HasEditRight() const;
+  // Why the operator may not do what is named (申请审批, 保存) for want of the right to enter bills of the
+  // shown bill type, in the words every refusal of it uses.
+  std::string NoEntryRightRefusal(const std::string& action) const;
   bool AnyLineExecuted() const;
   // ---- Loading (bill_load_common.cpp). A stored bill loads in one order for every kind: the head row,
   // the maker check, the view right, then the full head and the lines or the reduced head, and the
@@ -408,6 +418,9 @@ class BillWindow : public BillForm {
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::set<long> filledLines_;           // the lines the records of the bill being filled wrote
+  // The head the first record of the bill being filled gave it: every later record must say the same.
+  std::vector<FilledHeadField> filledHead_;
+  std::string filledHeadRecord_;  // that first record, as a reason names it
   // The host's answers the filled bill asks again for every line (decimals, units, entry names), kept from
   // its first record to its save while the database stands where it stood.
   std::shared_ptr<kept::KeptAnswers> fillAnswers_;
@@ -489,6 +502,8 @@ class BillWindow : public BillForm {
   // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
   // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
   void StartFilledBill();
+  // The new bill takes the logged-in operator's rights as they stand now, with its locks and pictures.
+  void TakeOperatorsNewBillRights();
 
  private:
   void CreateHostInputs();
@@ -524,6 +539,8 @@ class BillWindow : public BillForm {
     bool edit = false;        // the operator may enter bills of the type, in a bottom-level organization
     bool viewOthers = false;  // and may see other operators' bills
   };
+  // The logged-in operator's rights on a new bill of the window's type, as they stand now.
+  NewBillRights OperatorsNewBillRights() const;
   void ShowNewestBillInstead(ShowSteps& steps, clsOrder& order, const NewBillRights& rights, ModuleType moduleType);
   void TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewBillRights& rights, ModuleType moduleType);
   void ShowBillToAudit(ShowSteps& steps, clsOrder& order, host::Long templateID, host::Long billType,
