@@ -283,6 +283,10 @@ class clsOrder {
   // ===== Line calculation, discounts and totals (cls_order_calc.cpp, cls_order_calc_totals.cpp) =====
   // Recalculates the line after a change of the column; the totals are the caller's.
   void Calculate(host::Long lngRow, host::Long lngCol, bool blnFromWorksheet = false);
+  // A line whose unit factor went from `fo` to `fn` keeps its prices per base unit (a factor of 0, a line
+  // that had no unit yet, leaves them as they stand) and is worked out from its quantity as typing the
+  // quantity works it out; the totals are the caller's.
+  void RecalcInUnit(host::Long lngRow, double fo, double fn);
   void WriteTotal();
   // Rescales every line's prices from the effective rate before a currency change to the new one.
   void RescaleForRate(double dblOldRate);
@@ -598,8 +602,9 @@ class clsOrder {
   std::string GetContractInfo(host::Long& lngContractID, std::string& strCode, host::Long& lngCutomerID);
   // The receipt list of open sale-order lines over the purchase row's source-bill cell.
   void ShowReceiptList();
-  // A sale-order line into a purchase row; blnIsButton when the window's order selection calls. 31 when
-  // the source-bill column was processed, else 0.
+  // A sale-order line into a purchase row, the line then worked out from the quantity it brings (its
+  // prices kept per base unit); blnIsButton when the window's order selection calls. 31 when the
+  // source-bill column was processed, else 0. The totals are the caller's.
   host::Integer SaveSelectReceipts(host::Long LngOrderID, host::Long lngRowno, bool blnIsButton);
   // The item, units, custom items, position and reserves of a sale-order line (positioned result set).
   void WriteSaleLineToRow(host::Long lngRow, db::Resultset& line);

@@ -2,6 +2,8 @@
 // menu, the purchase window's sale-order lines, and a typed bill saved and shown again.
 #include "fixture.h"
 
+#include <functional>
+
 #include "refhost/host_controls.h"
 
 namespace lines_test {
@@ -160,6 +162,87 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
   input::press(key::Down);
   LineMenu(w, "粘贴分录(&P)");
   EXPECT_EQ(RowText(w, 3, {G::colItem, G::colSourceDetailID, G::colSourceBillNo, G::colSourceMark}), "A002 文件柜 四门钢制|||");
+}
+
+// A sale-order line chosen for a purchase line brings its quantity and unit: the line keeps its price per
+// base unit and is worked out from that quantity, whichever way the line is chosen. The demo's XS0001
+// line 2 is made 5 chairs (A001) where a case asks for it; the supplier's list prices a chair at 226.00
+// with tax, the item pick prices a box of twelve at 2,400.0000 and a filing cabinet (A002) at 650.0000.
+TEST_F(LinesTest, AChosenSaleLineLeavesNoFigureOfTheLineBefore) {
+  const auto choose = [&](FrmPurchaseOrder& w, long row) {
+    ClickCell(w, row, G::colSourceBillNo);
+    Type("2");
+    Tab();
+  };
+  struct Case {
+    const char* name;
+    bool chairs;
+    std::function<long(FrmPurchaseOrder&)> act;  // the row chosen for
+    const char* line;   // unit|quantity|price|amount|tax|local amount|local tax
+    const char* total;  // the bill's amount
+  };
+  const Case cases[] = {
+      {"a new line priced by its item, its sale line typed", false,
+       [&](FrmPurchaseOrder& w) {
+         TypeCell(w, 1, G::colItem, "A002");
+         choose(w, 1);
+         return 1L;
+       },
+       "个|5|650.0000|3,250.00|422.50|3,250.00|422.50", "3,250.00"},
+      {"a stored line of three at 700, its sale line of five typed", false,
+       [&](FrmPurchaseOrder& w) {
+         ClickField(w, 17);
+         Type("常规采购");
+         TypeCell(w, 1, G::colItem, "A002");
+         TypeCell(w, 1, G::colQuantity, "3");
+         TypeCell(w, 1, G::colPrice, "700");
+         input::keyDown(key::Control, ui::CtrlMask);
+         input::press(key::Return, ui::CtrlMask);
+         input::keyUp(key::Control);
+         Pump();
+         EXPECT_EQ(Count("SELECT dblCurrAmount FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = (SELECT "
+                         "MAX(lngPurchaseOrderID) FROM PurchaseOrder)"),
+                   2100)
+             << LastBox();
+         ShowPurchase(Count("SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
+         choose(Purchase(), 1);
+         return 1L;
+       },
+       "个|5|700.0000|3,500.00|455.00|3,500.00|455.00", "3,500.00"},
+      {"a line priced per box, its sale line in pieces typed", true,
+       [&](FrmPurchaseOrder& w) {
+         TypeCell(w, 1, G::colItem, "A001");
+         EXPECT_EQ(RowText(w, 1, {G::colUnit, G::colPrice}), "箱|2,400.0000");
+         choose(w, 1);
+         return 1L;
+       },
+       "个|5|200.0000|1,000.00|130.00|1,000.00|130.00", "1,000.00"},
+      {"a new line given its sale line in the dialog", true,
+       [&](FrmPurchaseOrder& w) {
+         responder->reply("SaleOrderLines", "2");
+         input::click(w.cmdButton(FrmPurchaseOrder::kSourceOrdersButton));
+         Pump();
+         return 1L;
+       },
+       "个|5|200.0000|1,000.00|130.00|1,000.00|130.00", "1,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Chairs come in the default colour, counted in boxes beside the pieces.
+    connection->Execute("UPDATE SaleOrderDetail SET lngItemID = ?1, lngCustomID0 = ?2, lngUnitIDAux = ?3, "
+                        "dblQuantityAux = ?4 WHERE lngSaleOrderDetailID = 2",
+                        {c.chairs ? 1 : 2, c.chairs ? 1 : 0, c.chairs ? 2 : 0, c.chairs ? 5 : 0});
+    NewPurchaseFor("V002");
+    const long row = c.act(Purchase());
+    FrmPurchaseOrder& w = Purchase();
+    ASSERT_EQ(Cell(w, row, G::colSourceDetailID), "2") << LastBox();
+    EXPECT_EQ(RowText(w, row, {G::colUnit, G::colQuantity, G::colPrice, G::colCurrAmount, G::colCurrTax, G::colAmount,
+                               G::colTax}),
+              c.line);
+    EXPECT_EQ(Total(w, G::colCurrAmount), c.total);
+    Order(w).blnIsChanged = false;
+    ui::Unload(w);
+  }
 }
 
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
