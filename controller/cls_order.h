@@ -490,7 +490,9 @@ class clsOrder {
   host::Long PrevUsableCol();
   void colButton_GotFocus(host::Integer intColNo);
   // One grid row through the row copy buffer. A pasted row takes no source link, no executed
-  // quantities, no close mark and no stored state of the row it came from.
+  // quantities, no close mark and no stored state of the row it came from. Pasted into a bill of another
+  // currency or rate than the one it was copied under, its quantities, units and prices are this bill's
+  // and its amounts are worked out from them.
   void CopyARow();
   void PasteARow();
   // The copied row as plain cell texts (index = column).
@@ -815,6 +817,9 @@ class clsOrder {
   host::Long recordsPartner_ = 0;
   bool recordsMatch_ = false;
   std::vector<std::string> strRowCopy_;
+  // The currency and the rate of the bill the copied row was taken from.
+  host::Long rowCopyCurrencyID_ = 0;
+  double rowCopyRate_ = 0;
   std::vector<std::string> billCopyBuffer_;   // BillCopyBuffer
   std::vector<std::string> billCarryBuffer_;  // BillCarryBuffer
   host::DiscountRows colDiscountRows_;

@@ -635,7 +635,7 @@ void FillUnitAndQuantity(Fill& f) {
 // its sign in the line's recalculation.
 void FillPrice(Fill& f) {
   if (f.record.Number(35) < 0) f.record.Refuse(35, Quoted(f.record.NumberText(35)) + "不能小于0");
-  f.order.WriteGrd(txt::NumberText(f.record.Number(35) * f.factor), f.line, f.w.Policy().load.recordPriceColumn, false);
+  f.order.WriteGrd(txt::NumberText(f.record.Number(35) * f.factor), f.line, f.w.Policy().load.priceColumn, false);
 }
 
 // 37. The discount rate in percent, 100 for none. An empty field and 0 give no discount, as the line's
@@ -647,7 +647,7 @@ void FillDiscountRate(Fill& f) {
 }
 
 // With the amounts and taxes in, the line is calculated from the kind's price.
-void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.recordPriceColumn, false); }
+void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.priceColumn, false); }
 
 // 58. The to-print box, when the record has the field.
 void FillToPrint(Fill& f) {

@@ -245,6 +245,76 @@ TEST_F(LinesTest, AChosenSaleLineLeavesNoFigureOfTheLineBefore) {
   }
 }
 
+// A line copied from a bill in US dollars at 7.15 and pasted: into its own bill it stays as copied; into
+// a bill in RMB, or in yen at 25, it keeps its quantity and prices and is worked out in that bill's
+// currency and rate. Both kinds of bill.
+TEST_F(LinesTest, APastedLineIsWorkedOutInTheBillItLandsIn) {
+  struct Kind {
+    bool sale;
+    const char* partner;
+    const char* segment;  // the required flexible field
+    // quantity|price|amount|tax|local amount|local tax: as copied, landed in RMB, landed in yen
+    const char* copied;
+    const char* landed[2];
+  };
+  const Kind kinds[] = {
+      {true, "C002", "华北区", "4.800|0.6000|2.88|0.37|20.59|2.68",
+       {"4.800|0.6000|2.88|0.37|2.88|0.37", "4.800|0.6000|3||0.12|0.01"}},
+      {false, "V001", "常规采购", "4.800|0.6000|2.82|0.37|20.18|2.62",
+       {"4.800|0.6000|2.82|0.37|2.82|0.37", "4.800|0.6000|3||0.11|0.02"}},
+  };
+  const auto start = [&](const Kind& k, const char* currency, const char* rate) -> BillWindow& {
+    if (k.sale)
+      NewSaleFor(k.partner);
+    else
+      NewPurchaseFor(k.partner);
+    BillWindow& w = k.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ClickField(w, 17);
+    Type(k.segment);
+    ClickField(w, 9);
+    Type(currency);
+    input::press(key::Return);
+    ClickField(w, 8);
+    Type(rate);
+    input::press(key::Return);
+    return w;
+  };
+  const std::initializer_list<int> figures{G::colQuantity, G::colPrice,  G::colCurrAmount,
+                                           G::colCurrTax,  G::colAmount, G::colTax};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.sale ? "sale" : "purchase");
+    BillWindow& first = start(k, "USD", "7.15");
+    TypeCell(first, 1, G::colItem, "B001");
+    TypeCell(first, 1, G::colUnit, "千克");
+    TypeCell(first, 1, G::colQuantity, "4.8");
+    TypeCell(first, 1, G::colPrice, "0.6");
+    const std::string copied = RowText(first, 1, figures);
+    ASSERT_EQ(copied, k.copied);
+    ClickCell(first, 1, G::colItem);
+    LineMenu(first, "复制分录(&C)");
+    ClickCell(first, 1, G::colItem);
+    input::press(key::Down);
+    LineMenu(first, "粘贴分录(&P)");
+    EXPECT_EQ(RowText(first, 2, figures), copied) << "pasted into its own bill";
+    Order(first).blnIsChanged = false;
+
+    const struct {
+      const char* currency;
+      const char* rate;
+    } landings[] = {{"RMB", "1"}, {"JPY", "25"}};
+    for (int n = 0; n < 2; ++n) {
+      SCOPED_TRACE(landings[n].currency);
+      BillWindow& w = start(k, landings[n].currency, landings[n].rate);
+      ClickCell(w, 1, G::colItem);
+      LineMenu(w, "粘贴分录(&P)");
+      EXPECT_EQ(RowText(w, 1, figures), k.landed[n]);
+      EXPECT_EQ(Total(w, G::colAmount), RowText(w, 1, {G::colAmount}));
+      Order(w).blnIsChanged = false;
+    }
+    ui::Unload(k.sale ? static_cast<BillWindow&>(Sale()) : Purchase());
+  }
+}
+
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
