@@ -283,6 +283,10 @@ class clsOrder {
   // ===== Line calculation, discounts and totals (cls_order_calc.cpp, cls_order_calc_totals.cpp) =====
   // Recalculates the line after a change of the column; the totals are the caller's.
   void Calculate(host::Long lngRow, host::Long lngCol, bool blnFromWorksheet = false);
+  // A line whose unit factor went from `fo` to `fn` keeps its prices per base unit (a factor of 0, a line
+  // that had no unit yet, leaves them as they stand) and is worked out from its quantity as typing the
+  // quantity works it out; the totals are the caller's.
+  void RecalcInUnit(host::Long lngRow, double fo, double fn);
   void WriteTotal();
   // Rescales every line's prices from the effective rate before a currency change to the new one.
   void RescaleForRate(double dblOldRate);
@@ -486,7 +490,9 @@ class clsOrder {
   host::Long PrevUsableCol();
   void colButton_GotFocus(host::Integer intColNo);
   // One grid row through the row copy buffer. A pasted row takes no source link, no executed
-  // quantities, no close mark and no stored state of the row it came from.
+  // quantities, no close mark and no stored state of the row it came from. Pasted into a bill of another
+  // currency or rate than the one it was copied under, its quantities, units and prices are this bill's
+  // and its amounts are worked out from them.
   void CopyARow();
   void PasteARow();
   // The copied row as plain cell texts (index = column).
@@ -598,8 +604,9 @@ class clsOrder {
   std::string GetContractInfo(host::Long& lngContractID, std::string& strCode, host::Long& lngCutomerID);
   // The receipt list of open sale-order lines over the purchase row's source-bill cell.
   void ShowReceiptList();
-  // A sale-order line into a purchase row; blnIsButton when the window's order selection calls. 31 when
-  // the source-bill column was processed, else 0.
+  // A sale-order line into a purchase row, the line then worked out from the quantity it brings (its
+  // prices kept per base unit); blnIsButton when the window's order selection calls. 31 when the
+  // source-bill column was processed, else 0. The totals are the caller's.
   host::Integer SaveSelectReceipts(host::Long LngOrderID, host::Long lngRowno, bool blnIsButton);
   // The item, units, custom items, position and reserves of a sale-order line (positioned result set).
   void WriteSaleLineToRow(host::Long lngRow, db::Resultset& line);
@@ -810,6 +817,9 @@ class clsOrder {
   host::Long recordsPartner_ = 0;
   bool recordsMatch_ = false;
   std::vector<std::string> strRowCopy_;
+  // The currency and the rate of the bill the copied row was taken from.
+  host::Long rowCopyCurrencyID_ = 0;
+  double rowCopyRate_ = 0;
   std::vector<std::string> billCopyBuffer_;   // BillCopyBuffer
   std::vector<std::string> billCarryBuffer_;  // BillCarryBuffer
   host::DiscountRows colDiscountRows_;

@@ -653,7 +653,7 @@ void FillPrice(Fill& f) {
   if (!fits(f.factor))
     f.record.Refuse(35, Quoted(text) + "折合字段33（计量单位）" + Named(UnitName(f, 33, f.record.LongID(33))) +
                             "的单价" + decimals);
-  f.order.WriteGrd(txt::NumberText(price * f.factor), f.line, f.w.Policy().load.recordPriceColumn, false);
+  f.order.WriteGrd(txt::NumberText(price * f.factor), f.line, f.w.Policy().load.priceColumn, false);
 }
 
 // 37. The discount rate in percent, 100 for none. An empty field and 0 give no discount, as the line's
@@ -665,7 +665,7 @@ void FillDiscountRate(Fill& f) {
 }
 
 // With the amounts and taxes in, the line is calculated from the kind's price.
-void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.recordPriceColumn, false); }
+void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.priceColumn, false); }
 
 // 58. The to-print box, when the record has the field.
 void FillToPrint(Fill& f) {
