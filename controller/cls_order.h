@@ -275,8 +275,17 @@ class clsOrder {
   // The row's price-with-tax factor for a tax: 1 + t, or 1 / (1 - t) when bytCalcTax is 1; the rate is
   // the purchase one on the purchase side.
   double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);
-  // Head field 8's rate, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
+  // The rate the bill holds, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
   double EffectiveRate();
+  // The exchange rate the bill holds, as head field 8 states it: the stored one while the field shows the
+  // text it showed when the bill was loaded or last saved (it shows the currency's rate digits, and a
+  // stored rate may have more), the shown one once the clerk changes it. Every figure worked out at the
+  // bill's rate asks this, and the save stores the rate only where it is not the one held.
+  double BillRate();
+  bool RateShowsAsHeld();
+  // The rate field shows the stored rate of the bill just loaded or saved; a new bill holds none.
+  void HoldRate(double stored);
+  void ReleaseRate() { heldRate_.reset(); }
   // The row's quantity (column 16) in base units, by its unit factor and digits.
   double RowBaseQuantity(host::Long lngRow);
 
@@ -867,6 +876,11 @@ class clsOrder {
   host::Long lngLoadedPartnerID_ = 0;
   host::Long lngLoadedCurrencyID_ = 0;
   bool blnIndirectRate_ = false;
+  struct HeldRate {
+    std::string shown;  // the rate field's text when the bill was loaded or saved
+    double stored = 0;
+  };
+  std::optional<HeldRate> heldRate_;
   bool blnKeyPending_ = false;
   bool blnShiftDown_ = false;
   bool blnNavigating_ = false;

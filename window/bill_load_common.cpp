@@ -384,6 +384,19 @@ void BillWindow::KeepStoredApproval(host::Byte status, db::Resultset& rs) {
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 }
 
+void BillWindow::ForgetStoredBill() {
+  mstrStoredStamp.clear();
+  mLinesReadExecuted.clear();
+  mdblLoadedRate = 0;
+  if (controller_) controller_->ReleaseRate();
+  mblnFillReady = false;
+}
+
+void BillWindow::ShowStoredRate(double rate) {
+  lblField(8).Caption(txt::Format(rate, controller_->strRateDec));
+  mdblLoadedRate = rate;
+}
+
 bool BillWindow::LoadBill(Long lngID) {
   EnsureLoaded();
   if (!Controller()) return false;

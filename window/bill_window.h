@@ -270,12 +270,7 @@ class BillWindow : public BillForm {
   void RememberStoredBill();
   // A load begins: until it ends well nothing of the stored bill may be rewritten from the window, and a
   // bill filled from records next starts from a reset window.
-  void ForgetStoredBill() {
-    mstrStoredStamp.clear();
-    mLinesReadExecuted.clear();
-    mstrShownRate.clear();
-    mblnFillReady = false;
-  }
+  void ForgetStoredBill();
   // The texts a line's figures are shown in and read back from by the writer (the item, its units with
   // their factors and digits, the quantities, discount, prices, amounts and tax), signs included.
   std::string ShownFigures(long row);
@@ -346,6 +341,9 @@ class BillWindow : public BillForm {
   virtual void LoadDoneKind() {}
   // A head place could not be read during the current load: the bill is not trusted for editing.
   bool mblnHeadIncomplete = false;
+  // The stored exchange rate shown at the bill currency's rate digits; the load keeps what it read, which
+  // the bill holds while the field shows it so.
+  void ShowStoredRate(double rate);
 
   // The lines of a stored bill: the kind's line query, one grid row per line (FillGridRows), the
   // check that every stored line came, the new lines' discount rate, the stored base-unit numbers shown
@@ -451,9 +449,10 @@ class BillWindow : public BillForm {
   void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
   void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
   // Notes what every stored line's figures and the exchange rate show once the bill is loaded: while
-  // they show that still, a save writes them as stored, not as their rounded texts read back.
+  // they show that still, a save writes them as stored, not as their rounded texts read back, and the
+  // lines are worked out at the stored rate.
   void RememberShownFigures();
-  std::string mstrShownRate;  // the exchange rate's text as loaded or last saved
+  double mdblLoadedRate = 0;  // the exchange rate as the load read it
   void BookNumber(BillWriteContext& ctx);
   // The statement that moves the on-order quantity of the named column of an item.
   static std::string OnOrderMoveSql(std::string_view column);

@@ -250,6 +250,12 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT dblPrice || '|' || dblCurrAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
        "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "5.0|15.0", "chose 打开自动报价开关(&Q)", 1},
+      // A price typed is the line's: walking on through the list of prices by quantity over the price
+      // with tax works nothing out again.
+      {"quantity_price_typed.script", "sale:new", "",
+       "SELECT dblPrice || '|' || dblCurrAmount || '|' || dblAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
+       "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
+       "2.0004|2000.4|2000.4", "1 line, amount 2,260.45", 1},
       // The rate left as it stood is not stored.
       {"rate_left_unchanged.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "号销售订单的内容已经被修改", 1},
