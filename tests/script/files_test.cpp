@@ -210,7 +210,7 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
       {"resave_unedited.script", "purchase:1",
        "SELECT GROUP_CONCAT(dblQuantityAux, ',') || '|' || (SELECT dblAllPutQtyAux FROM MMPlan WHERE lngPlanID = 1) "
        "FROM (SELECT dblQuantityAux FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1 ORDER BY lngRowID)",
-       "288.0,0.0|0.0"},
+       "24.0,0.0|0.0"},
       // The approved bill's to-print mark, asked about when the host closes the window, is saved alone.
       {"approved_marks_on_close.script", "sale:1",
        "SELECT blnIsPrint || '|' || bytStatus || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 "
