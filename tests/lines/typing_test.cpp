@@ -260,10 +260,11 @@ TEST_F(LinesTest, AKitBringsItsComponentLinesPricedAsTheItemsStandardSalePrice) 
   FrmSaleOrder& w = Sale();
   TypeCell(w, 1, G::colItem, "K101");
   ASSERT_EQ(w.GrdCol.Rows(), 3);
+  // Their tax shows as a picked item's does.
   EXPECT_EQ(RowText(w, 1, {G::colItem, G::colUnit, G::colQuantity, G::colPriceTax, G::colCurrAmountTax, G::colTaxName}),
-            "P101 签字笔|个|10|2.8250|28.25|VAT13 增值税13%");
+            "P101 签字笔|个|10|2.8250|28.25|增值税13%");
   EXPECT_EQ(RowText(w, 2, {G::colItem, G::colUnit, G::colQuantity, G::colPriceTax, G::colCurrAmountTax, G::colTaxName}),
-            "P102 复印纸|包|2|28.2500|56.50|VAT13 增值税13%");
+            "P102 复印纸|包|2|28.2500|56.50|增值税13%");
   EXPECT_EQ(Total(w, G::colCurrAmountTax), "84.75");
   EXPECT_TRUE(Order(w).blnIsChanged);
   // A component line is a line like any other: its quantity reprices it by the customer's prices.
