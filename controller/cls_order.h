@@ -320,7 +320,8 @@ class clsOrder {
   std::optional<double> PartnerPrice(host::Long itemID, host::Long partnerID, host::Long currencyID,
                                      host::Long termID, host::Long& taxID);
   void SetPurchaseDefaultPrice(host::Long lngRow, host::Long& lngChangedCol);
-  void PriceSetItemRows(host::Long lngFirstRow, host::Long lngChangedCol);
+  // Prices the lngCount lines a kit brought from lngFirstRow on (their tax and units already filled).
+  void PriceSetItemRows(host::Long lngFirstRow, host::Long lngCount, host::Long lngChangedCol);
 
   // ===== Reference inputs (cls_order_refer.cpp) =======================================================
   void setRefer(host::Integer Index);
@@ -751,6 +752,13 @@ class clsOrder {
   void PrepareListColumn(host::Long R, host::Long C);
   // The column-1 branch of the cell commit: the picked item fills the row.
   bool PickItem(host::Long row, double rate);
+  // What an item brings to its line besides its price and discount: the tax given, its units of the
+  // window's side (keepUnit: the unit the line holds, with the group factor for it), the auxiliary unit,
+  // stock position and custom items, and none of the links of the item it replaces.
+  void FillItemLine(host::Long row, host::Long item, host::Long taxID, bool keepUnit);
+  // Fills the count lines a kit or combination brought from firstRow on as picked items' lines, keeping
+  // the unit and quantity the host gave each, with the auxiliary quantity that follows.
+  void FillKitLines(host::Long firstRow, host::Long count);
   // Writes a number cell only when the text is a finite number; the refusal is shown.
   bool RefuseBadNumber(const std::string& text);
   bool InputOnSheet() const;

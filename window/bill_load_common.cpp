@@ -561,6 +561,11 @@ void BillWindow::ConvertDetailRows() {
                                       priceFormat);
     }
 
+    // The group factor shows as an item picked anew gets it: a line the clerk changes, or a copy of it,
+    // stores the factor it shows, and a factor cut to fewer digits (1/12 to 0.083333) would store
+    // another than the one the line was saved with.
+    GrdCol.TextMatrix(row, G::colGroupFactor,
+                      ModulePublic::FormatFactorText(ModulePublic::StrToDbl(text(G::colGroupFactor))));
     WriteConvertedRowKind(row);
 
     if (ModulePublic::StrToLng(text(G::colTaxID)) == 0) {

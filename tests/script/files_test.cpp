@@ -210,7 +210,7 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
       {"resave_unedited.script", "purchase:1",
        "SELECT GROUP_CONCAT(dblQuantityAux, ',') || '|' || (SELECT dblAllPutQtyAux FROM MMPlan WHERE lngPlanID = 1) "
        "FROM (SELECT dblQuantityAux FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1 ORDER BY lngRowID)",
-       "288.0,0.0|0.0"},
+       "24.0,0.0|0.0"},
       // The approved bill's to-print mark, asked about when the host closes the window, is saved alone.
       {"approved_marks_on_close.script", "sale:1",
        "SELECT blnIsPrint || '|' || bytStatus || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 "
@@ -220,6 +220,22 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
       {"closed_period_marks.script", "purchase:22",
        "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
        "1:1,2:1"},
+      // A kit's lines, typed over a line and inserted between lines, are saved as the chair typed above
+      // them is: item, unit, quantity, auxiliary unit, group factor, auxiliary quantity, tax, colour and
+      // position (one set's chair fills no box beside, twelve sets' chairs one).
+      {"kit_lines_sale.script", "sale:new",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngUnitID || ':' || dblQuantity || ':' || lngUnitIDAux || ':' || "
+       "dblFactor || ':' || dblQuantityAux || ':' || lngTaxID || ':' || lngCustomID0 || ':' || lngPositionID, ' ') "
+       "FROM (SELECT * FROM SaleOrderDetail WHERE lngSaleOrderID = 3 ORDER BY lngRowID)",
+       "1:1:12.0:2:0.0833333333:12.0:1:1:2 1:1:1.0:2:0.0833333333:0.0:1:1:2 2:1:1.0:0:1.0:0.0:1:0:2 "
+       "1:1:12.0:2:0.0833333333:12.0:1:1:2 2:1:12.0:0:1.0:0.0:1:0:2"},
+      // On a purchase order twelve chairs are a box, one chair a piece.
+      {"kit_lines_purchase.script", "purchase:new",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngUnitID || ':' || dblQuantity || ':' || lngUnitIDAux || ':' || "
+       "dblFactor || ':' || dblQuantityAux || ':' || lngTaxID || ':' || lngCustomID0 || ':' || lngPositionID, ' ') "
+       "FROM (SELECT * FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:2:12.0:2:1.0:12.0:1:1:2 1:1:1.0:2:0.0833333333:0.0:1:1:2 2:1:1.0:0:1.0:0.0:1:0:2 "
+       "1:2:12.0:2:1.0:12.0:1:1:2 2:1:12.0:0:1.0:0.0:1:0:2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
