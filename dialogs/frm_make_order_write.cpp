@@ -260,9 +260,14 @@ bool frmMakeOrder::WriteSupplierOrder(host::Long& orderID, long firstRow, std::s
         shown = txt::NumberText(Q);
       }
       const double U = mp::StrToDbl(shown);
-      const double K = AuxUnitFactor(rec->groupFactor, unitFactor, rec->auxFactor);
-      const double X = mp::StrToDbl(
-          mp::ConvertQuantity(txt::NumberText(U * K), auxFactor, static_cast<host::Byte>(rec->auxDigits), -1));
+      // The auxiliary figures as the order window shows and saves them back: the group factor as its text,
+      // the auxiliary quantity in whole auxiliary units at their digits (27 pieces beside boxes of 12 are
+      // shown, and kept, as 2 boxes).
+      const double K = mp::StrToDbl(mp::FormatFactorText(AuxUnitFactor(rec->groupFactor, unitFactor, rec->auxFactor)));
+      const auto auxDigits = static_cast<host::Byte>(rec->auxDigits);
+      const double X = mp::StrToDbl(mp::ConvertQuantity(
+          mp::FormatAuxQuantity(0, txt::NumberText(U * K), static_cast<host::Long>(auxFactor), auxDigits), auxFactor,
+          auxDigits, -1));
       db::Params values{mp::GetNewID("PurchaseOrderDetail"),
                         orderID,
                         line,

@@ -70,10 +70,11 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
   };
   // A001: 2.25 boxes of 12 at 2,712.00 = 6,102.00 with 13% tax, which the order window would show as 2
   // boxes: 27 pieces, in the base unit. B001: 1,000 kg at 5.085. P203: 1.092 t = 1,092 kg for 6,169.80.
-  // The aux figures follow the item's units: a piece is a twelfth of a box (27 pieces are 2.25 boxes, 27
-  // pieces in the base unit), a kilogram a thousandth of a tonne.
+  // The aux figures follow the item's units as the window shows and keeps them: a piece is a twelfth of a
+  // box (the factor as the window writes it, 0.0833333333), and 27 pieces are shown as 2 whole boxes, 24
+  // pieces; a kilogram is a thousandth of a tonne.
   const Line expected[] = {
-      {23, 1, 1, 1, 27, 200, 226, 100, 5400, 702, 1, 1.0 / 12, 27, 2, 1, "2026-03-20"},
+      {23, 1, 1, 1, 27, 200, 226, 100, 5400, 702, 1, 0.0833333333, 24, 2, 1, "2026-03-20"},
       {24, 1, 3, 3, 1000, 4.5, 5.085, 98, 4500, 585, 1, 0.001, 1000, 4, 0, "2026-03-20"},
       {24, 2, 203, 4, 1092, 5, 5.65, 98, 5460, 709.8, 1, 0, 0, 0, 0, "2026-03-20"},
   };
@@ -98,7 +99,7 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
     EXPECT_EQ(l[8].toDouble(), e.amount) << e.item;
     EXPECT_EQ(l[9].toDouble(), e.tax) << e.item;
     EXPECT_EQ(l[10].toLong(), e.taxID);
-    EXPECT_NEAR(l[11].toDouble(), e.factor, 1e-9) << e.item;
+    EXPECT_EQ(l[11].toDouble(), e.factor) << e.item;
     EXPECT_NEAR(l[12].toDouble(), e.auxQuantity, 1e-6) << e.item;
     EXPECT_EQ(l[13].toLong(), e.auxUnit);
     EXPECT_EQ(l[14].toLong(), e.custom0);
