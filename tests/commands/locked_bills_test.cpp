@@ -543,6 +543,74 @@ TEST_F(LockedBillsTest, OnlyTheMakerWithTheEditRightMovesTheApprovalFlow) {
   }
 }
 
+// A new bill typed in the window and saved there is its maker's, seen in full, whatever the window showed
+// before: its maker submits it with the button. Saved by the print, or by the host's save, which leaves
+// the window open (the save button and Ctrl+Enter close it), in a window that showed nothing before,
+// another maker's bill, or a bill seen only in part under the no-right picture.
+TEST_F(LockedBillsTest, ANewBillSavedInTheWindowIsSubmittedByItsMaker) {
+  enum class Before { Nothing, OtherMaker, SeenInPart };
+  struct Case {
+    const char* name;
+    Before before;
+    bool print;  // else the host's save
+  };
+  const Case cases[] = {
+      {"nothing shown, printed", Before::Nothing, true},
+      {"nothing shown, saved", Before::Nothing, false},
+      {"another maker's bill shown, printed", Before::OtherMaker, true},
+      {"another maker's bill shown, saved", Before::OtherMaker, false},
+      {"a bill seen in part shown, printed", Before::SeenInPart, true},
+      {"a bill seen in part shown, saved", Before::SeenInPart, false},
+  };
+  bool first = true;
+  for (const bool sale : {true, false}) {
+    const std::string head = sale ? "SaleOrder" : "PurchaseOrder", key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + c.name);
+      Afresh(first);
+      // Operator 2 enters, prints and sees other makers' bills of both kinds, but not those of department 3:
+      // bill 1 of the kind, operator 1's, is seen in full, or in part once it is of department 3.
+      connection->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5002), (2, 5101), (2, 5102), "
+                          "(2, 1214), (2, 1200)");
+      connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (2, 2, 2), "
+                          "(2, 3, 0), (2, 55, 0)");
+      if (c.before == Before::SeenInPart) connection->Execute("UPDATE " + head + " SET lngDepartmentID = 3 WHERE " + key + " = 1");
+      Login(2);
+      if (c.before != Before::Nothing) {
+        BillWindow& shown = ShowStored(sale, 1);
+        ASSERT_EQ(shown.picNoRight.Visible(), c.before == Before::SeenInPart);
+      }
+      sale ? NewSale() : NewPurchase();
+      BillWindow& w = sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+      EXPECT_FALSE(w.picNoRight.Visible());
+      Click(w.lblHead(1));
+      in::typeText(sale ? "C001" : "V101");
+      in::press(ui::key::Return);
+      Pump();
+      Click(w.lblField(17));  // the kind's required segment
+      in::typeText(sale ? "01" : "常规采购");
+      TypeCell(w, 1, G::colItem, "P101");
+      TypeCell(w, 1, G::colQuantity, "10");
+      ASSERT_TRUE(w.Controller()->blnIsChanged);
+      Boxes();
+      if (c.print)
+        Click(w.cmdButton(w.Policy().printButton));
+      else
+        ASSERT_TRUE(w.SaveBill());
+      const host::Long id = w.Controller()->lngNowID;
+      ASSERT_GT(id, 1) << testing::PrintToString(Boxes());
+      ui::CommandButton& approval = w.cmdButton(w.Policy().approvalButton);
+      approval.Visible(true);  // the purchase window keeps it hidden as designed
+      EXPECT_TRUE(approval.Enabled());
+      Click(approval);
+      EXPECT_EQ(Boxes(), std::vector<std::string>{});
+      EXPECT_EQ(Count("SELECT bytStatus FROM " + head + " WHERE " + key + " = ?1", {id}), 1);
+      EXPECT_EQ(w.lblMemo(5).Caption(), "审批中");
+      EXPECT_EQ(Count("SELECT blnIsPrinted FROM " + head + " WHERE " + key + " = ?1", {id}), c.print ? 1 : 0);
+    }
+  }
+}
+
 // The maker's edit right taken away while the bill is shown: the button, pressed, asks again who may move
 // the flow, says why not, and moves nothing.
 TEST_F(LockedBillsTest, AnApprovalPressThatMovesNothingSaysWhy) {
