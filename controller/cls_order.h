@@ -83,6 +83,8 @@ class clsOrder {
   // Reading it while False parks a current input off the sheet and forgets it.
   bool mblnEdit();
   void mblnEdit(bool v) { mblnEdit_ = v; }
+  // The flag as it stands, read without parking anything (to put it back as it was).
+  bool EditFlag() const { return mblnEdit_; }
   // The one answer to "may the shown bill change, and what", which every path that would change it asks:
   // nothing of a bill the window sees only in part (BillForm::SeenOnlyInPart); its to-print mark alone when it is void or
   // printed and the operator may not change printed bills; its marks alone when it is approved, stored
