@@ -124,8 +124,11 @@ void BM_ReadStaticSetByName(benchmark::State& state) { ReadThroughSet<true>(stat
 void BM_ReadStaticSetByOrdinal(benchmark::State& state) { ReadThroughSet<false>(state); }
 
 // The columns a detail writer assigns, with the values of line i.
+// A line of chairs, counted beside in boxes of 12: a piece is a twelfth of a box, and the auxiliary
+// quantity is kept in pieces as the quantity is.
 struct AddedLine {
   int i;
+  static constexpr double kGroupFactor = 1.0 / 12;
   double quantity() const { return i % 40 + 1; }
   std::string note() const { return "批量 " + std::to_string(i); }
 };
@@ -157,9 +160,9 @@ bool AddRaw(db::Connection& c) {
     sqlite3_bind_int(s, k++, 1);
     sqlite3_bind_int(s, k++, 1);
     sqlite3_bind_double(s, k++, q);
-    sqlite3_bind_double(s, k++, 12);
+    sqlite3_bind_double(s, k++, AddedLine::kGroupFactor);
     sqlite3_bind_int(s, k++, 2);
-    sqlite3_bind_double(s, k++, q / 12);
+    sqlite3_bind_double(s, k++, q);
     sqlite3_bind_double(s, k++, 100);
     sqlite3_bind_double(s, k++, q * 300);
     sqlite3_bind_double(s, k++, q * 300);
@@ -193,9 +196,9 @@ void AddThroughSet(db::Connection& c) {
     rs->Set("lngItemID", 1);
     rs->Set("lngUnitID", 1);
     rs->Set("dblQuantity", q);
-    rs->Set("dblFactor", 12.0);
+    rs->Set("dblFactor", AddedLine::kGroupFactor);
     rs->Set("lngUnitIDAux", 2);
-    rs->Set("dblQuantityAux", q / 12);
+    rs->Set("dblQuantityAux", q);
     rs->Set("dblDiscountRate", 100.0);
     rs->Set("dblCurrAmount", q * 300);
     rs->Set("dblAmount", q * 300);

@@ -196,7 +196,7 @@ const BillKindPolicy kSale{
     },
 
     .load = {
-        .recordPriceColumn = 21,
+        .priceColumn = 21,
         .recordFillsHeadless = true,
         .linePickingButtons = kSaleLinePickingButtons,
     },
@@ -311,7 +311,7 @@ const BillKindPolicy kPurchase{
     },
 
     .load = {
-        .recordPriceColumn = 20,
+        .priceColumn = 20,
         .recordFillsHeadless = false,
         .linePickingButtons = kPurchaseLinePickingButtons,
     },

@@ -167,7 +167,10 @@ struct BillKindPolicy {
 
   // Loading a bill from outside: a receipt record, source documents.
   struct Load {
-    int recordPriceColumn;         // the price field 35 gives (with tax on a sale, without on a purchase)
+    // The price a line that comes whole from outside is worked out from (with tax on a sale, without on a
+    // purchase): the one a receipt record's field 35 gives, the one a line pasted from a bill of another
+    // currency or rate keeps.
+    int priceColumn;
     bool recordFillsHeadless;      // the window stays in its headless mode while it fills
     std::span<const int> linePickingButtons;  // the command buttons that add or pick lines (contracts, sale
                                               // orders): disabled on a bill that takes less than everything

@@ -277,14 +277,27 @@ class clsOrder {
   // The row's price-with-tax factor for a tax: 1 + t, or 1 / (1 - t) when bytCalcTax is 1; the rate is
   // the purchase one on the purchase side.
   double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);
-  // Head field 8's rate, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
+  // The rate the bill holds, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
   double EffectiveRate();
+  // The exchange rate the bill holds, as head field 8 states it: the stored one while the field shows the
+  // text it showed when the bill was loaded or last saved (it shows the currency's rate digits, and a
+  // stored rate may have more), the shown one once the clerk changes it. Every figure worked out at the
+  // bill's rate asks this, and the save stores the rate only where it is not the one held.
+  double BillRate();
+  bool RateShowsAsHeld();
+  // The rate field shows the stored rate of the bill just loaded or saved; a new bill holds none.
+  void HoldRate(double stored);
+  void ReleaseRate() { heldRate_.reset(); }
   // The row's quantity (column 16) in base units, by its unit factor and digits.
   double RowBaseQuantity(host::Long lngRow);
 
   // ===== Line calculation, discounts and totals (cls_order_calc.cpp, cls_order_calc_totals.cpp) =====
   // Recalculates the line after a change of the column; the totals are the caller's.
   void Calculate(host::Long lngRow, host::Long lngCol, bool blnFromWorksheet = false);
+  // A line whose unit factor went from `fo` to `fn` keeps its prices per base unit (a factor of 0, a line
+  // that had no unit yet, leaves them as they stand) and is worked out from its quantity as typing the
+  // quantity works it out; the totals are the caller's.
+  void RecalcInUnit(host::Long lngRow, double fo, double fn);
   void WriteTotal();
   // Rescales every line's prices from the effective rate before a currency change to the new one.
   void RescaleForRate(double dblOldRate);
@@ -309,7 +322,8 @@ class clsOrder {
   std::optional<double> PartnerPrice(host::Long itemID, host::Long partnerID, host::Long currencyID,
                                      host::Long termID, host::Long& taxID);
   void SetPurchaseDefaultPrice(host::Long lngRow, host::Long& lngChangedCol);
-  void PriceSetItemRows(host::Long lngFirstRow, host::Long lngChangedCol);
+  // Prices the lngCount lines a kit brought from lngFirstRow on (their tax and units already filled).
+  void PriceSetItemRows(host::Long lngFirstRow, host::Long lngCount, host::Long lngChangedCol);
 
   // ===== Reference inputs (cls_order_refer.cpp) =======================================================
   void setRefer(host::Integer Index);
@@ -489,7 +503,9 @@ class clsOrder {
   host::Long PrevUsableCol();
   void colButton_GotFocus(host::Integer intColNo);
   // One grid row through the row copy buffer. A pasted row takes no source link, no executed
-  // quantities, no close mark and no stored state of the row it came from.
+  // quantities, no close mark and no stored state of the row it came from. Pasted into a bill of another
+  // currency or rate than the one it was copied under, its quantities, units and prices are this bill's
+  // and its amounts are worked out from them.
   void CopyARow();
   void PasteARow();
   // The copied row as plain cell texts (index = column).
@@ -601,8 +617,9 @@ class clsOrder {
   std::string GetContractInfo(host::Long& lngContractID, std::string& strCode, host::Long& lngCutomerID);
   // The receipt list of open sale-order lines over the purchase row's source-bill cell.
   void ShowReceiptList();
-  // A sale-order line into a purchase row; blnIsButton when the window's order selection calls. 31 when
-  // the source-bill column was processed, else 0.
+  // A sale-order line into a purchase row, the line then worked out from the quantity it brings (its
+  // prices kept per base unit); blnIsButton when the window's order selection calls. 31 when the
+  // source-bill column was processed, else 0. The totals are the caller's.
   host::Integer SaveSelectReceipts(host::Long LngOrderID, host::Long lngRowno, bool blnIsButton);
   // The item, units, custom items, position and reserves of a sale-order line (positioned result set).
   void WriteSaleLineToRow(host::Long lngRow, db::Resultset& line);
@@ -738,6 +755,13 @@ class clsOrder {
   void PrepareListColumn(host::Long R, host::Long C);
   // The column-1 branch of the cell commit: the picked item fills the row.
   bool PickItem(host::Long row, double rate);
+  // What an item brings to its line besides its price and discount: the tax given, its units of the
+  // window's side (keepUnit: the unit the line holds, with the group factor for it), the auxiliary unit,
+  // stock position and custom items, and none of the links of the item it replaces.
+  void FillItemLine(host::Long row, host::Long item, host::Long taxID, bool keepUnit);
+  // Fills the count lines a kit or combination brought from firstRow on as picked items' lines, keeping
+  // the unit and quantity the host gave each, with the auxiliary quantity that follows.
+  void FillKitLines(host::Long firstRow, host::Long count);
   // Writes a number cell only when the text is a finite number; the refusal is shown.
   bool RefuseBadNumber(const std::string& text);
   bool InputOnSheet() const;
@@ -813,6 +837,9 @@ class clsOrder {
   host::Long recordsPartner_ = 0;
   bool recordsMatch_ = false;
   std::vector<std::string> strRowCopy_;
+  // The currency and the rate of the bill the copied row was taken from.
+  host::Long rowCopyCurrencyID_ = 0;
+  double rowCopyRate_ = 0;
   std::vector<std::string> billCopyBuffer_;   // BillCopyBuffer
   std::vector<std::string> billCarryBuffer_;  // BillCarryBuffer
   host::DiscountRows colDiscountRows_;
@@ -860,6 +887,11 @@ class clsOrder {
   host::Long lngLoadedPartnerID_ = 0;
   host::Long lngLoadedCurrencyID_ = 0;
   bool blnIndirectRate_ = false;
+  struct HeldRate {
+    std::string shown;  // the rate field's text when the bill was loaded or saved
+    double stored = 0;
+  };
+  std::optional<HeldRate> heldRate_;
   bool blnKeyPending_ = false;
   bool blnShiftDown_ = false;
   bool blnNavigating_ = false;

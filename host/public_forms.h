@@ -16,7 +16,9 @@ struct PublicFormsService : com::IUnknown {
   // The partner's notebook.
   virtual void ShowNotebook(Long partnerID) = 0;
   // Writes the component rows of a kit or combination item into the window's grid from the current row
-  // on; the answer and rowCount are the number of rows written (0 for none).
+  // on; the answer and rowCount are the number of rows written (0 for none). Each row written holds its
+  // item's ID and text, a unit of the item (ID, name, factor, digits) and a quantity in it; the library
+  // fills the rest of those rows as for an item picked there, keeping that unit and quantity.
   virtual Long ExpandKitItem(ui::Form* form, Long itemID, Long& rowCount) = 0;
   // The calculated-discount worksheet over the noted sale rows; form may come back replaced.
   virtual void ShowDiscountWorksheet(ui::Form*& form, DiscountRows& rows) = 0;

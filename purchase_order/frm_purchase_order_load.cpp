@@ -116,7 +116,7 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
     billload::ShowCurrencyDecimals(order, currency, true);
     order.setFieldID(9, currency);
   });
-  step([&] { lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec)); });
+  step([&] { ShowStoredRate(Required(rs, "dblRate").toDouble()); });
   step([&] { lblField(10).Caption(Required(rs, "strDueDate").toText()); });
   step([&] { lblField(11).Caption(Required(rs, "strReceiptDate").toText()); });
   step([&] { order.setFieldID(12, LongOf(Required(rs, "lngTermID"))); });

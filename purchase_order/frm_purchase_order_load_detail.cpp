@@ -199,9 +199,6 @@ void FrmPurchaseOrder::WriteConvertedRowKind(long row) {
   const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
   const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
 
-  GrdCol.TextMatrix(row, G::colGroupFactor,
-                    ModulePublic::FormatFactorText(ModulePublic::StrToDbl(text(G::colGroupFactor))));
-
   for (int col : {G::colQuantity, G::colGroupFactor, G::colAuxQuantity, G::colPrice, G::colPriceTax,
                   G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colDoneQuantity,
                   G::colDoneQuantityAux, G::colCurrTax, G::colTax, G::colUnitFactor})

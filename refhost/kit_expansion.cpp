@@ -1,12 +1,14 @@
 // The host's kit expansion (PublicFormsService.ExpandKitItem): the component rows of a kit or
 // combination item (ItemKit, in row order) go into the bill window's grid (GrdCol) from its current row
 // on. The first replaces the current row, the others are inserted below it, so the lines after the kit
-// keep what they hold. Each row gets what a picked item brings before the library prices it: the item's
-// text ("code name") and ID, the unit of the window's side (the purchase unit on the purchase window,
-// the sale unit otherwise; the base unit when the item has none, or when the quantity is no whole
-// number of that unit within its digits) with its name, ID, factor and digits, the quantity (the component's base quantity per kit times the kits on the current row, one kit when
-// it holds none) in that unit and in base units, and the discount 100. Tax and prices stay empty: the
-// library prices component rows that come without a tax. The header row is never written.
+// keep what they hold. Each row gets the component and how much of it: the item's text ("code name") and
+// ID, the unit of the window's side (the purchase unit on the purchase window, the sale unit otherwise;
+// the base unit when the item has none, or when the quantity is no whole number of that unit within its
+// digits) with its name, ID, factor and digits, the quantity (the component's base quantity per kit times
+// the kits on the current row, one kit when it holds none) in that unit and in base units, and the
+// discount 100. Tax, auxiliary unit, custom items, position and prices stay empty: the library fills the
+// rows the expansion says it wrote as it fills a picked item's row, and prices them. The header row is
+// never written.
 #include <cmath>
 #include <string>
 #include <vector>

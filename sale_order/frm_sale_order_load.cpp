@@ -73,7 +73,7 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
   const Long currency = static_cast<Long>(Required(rs, "lngCurrencyID").toLong());
   billload::ShowCurrencyDecimals(order, currency, true);
-  lblField(8).Caption(txt::Format(Required(rs, "dblRate").toDouble(), order.strRateDec));
+  ShowStoredRate(Required(rs, "dblRate").toDouble());
   order.setFieldID(9, currency);
   lblField(10).Caption(Required(rs, "strDueDate").toText());
   lblField(11).Caption(Required(rs, "strReceiptDate").toText());

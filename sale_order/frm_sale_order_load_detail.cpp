@@ -63,9 +63,6 @@ void FrmSaleOrder::WriteConvertedRowKind(long row) {
   const auto text = [&](int col) -> const std::string& { return GrdCol.TextMatrix(row, col); };
   const auto plain = [&](int col) { return order.strGrdCell(row, col, false); };
 
-  const double group = ModulePublic::StrToDbl(text(G::colGroupFactor));
-  GrdCol.TextMatrix(row, G::colGroupFactor, txt::Format(group, group < 1 ? "0.000000" : "####################.000000"));
-
   for (int col : {G::colQuantity, G::colGroupFactor, G::colAuxQuantity, G::colPrice, G::colPriceTax, G::colUnitFactor})
     order.WriteGrd(std::string(text(col)), row, col, false);
   for (int col : {G::colCurrAmount, G::colAmount, G::colCurrAmountTax, G::colAmountTax, G::colDoneQuantity,

@@ -384,6 +384,19 @@ void BillWindow::KeepStoredApproval(host::Byte status, db::Resultset& rs) {
   mstrErrorMsg = rs["strErrorMsg"].isNull() ? std::string(" ") : rs["strErrorMsg"].toText();
 }
 
+void BillWindow::ForgetStoredBill() {
+  mstrStoredStamp.clear();
+  mLinesReadExecuted.clear();
+  mdblLoadedRate = 0;
+  if (controller_) controller_->ReleaseRate();
+  mblnFillReady = false;
+}
+
+void BillWindow::ShowStoredRate(double rate) {
+  lblField(8).Caption(txt::Format(rate, controller_->strRateDec));
+  mdblLoadedRate = rate;
+}
+
 bool BillWindow::LoadBill(Long lngID) {
   EnsureLoaded();
   if (!Controller()) return false;
@@ -550,6 +563,11 @@ void BillWindow::ConvertDetailRows() {
                                       priceFormat);
     }
 
+    // The group factor shows as an item picked anew gets it: a line the clerk changes, or a copy of it,
+    // stores the factor it shows, and a factor cut to fewer digits (1/12 to 0.083333) would store
+    // another than the one the line was saved with.
+    GrdCol.TextMatrix(row, G::colGroupFactor,
+                      ModulePublic::FormatFactorText(ModulePublic::StrToDbl(text(G::colGroupFactor))));
     WriteConvertedRowKind(row);
 
     if (ModulePublic::StrToLng(text(G::colTaxID)) == 0) {

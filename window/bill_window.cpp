@@ -499,6 +499,10 @@ bool BillWindow::HasEditRight() const {
   return ModulePublic::HasRight(ModulePublic::GetReceiptRightID(ModulePublic::StrToLng(lblHead(2).Tag()), -1, 0), 0);
 }
 
+std::string BillWindow::NoEntryRightRefusal(const std::string& action) const {
+  return "您没有“录入" + lblHead(3).Caption() + "”的权限，不能" + action + "！";
+}
+
 bool BillWindow::AnyLineExecuted() const {
   for (long r = 1; r < GrdCol.Rows(); ++r)
     if (controller_->rowIsDone(r)) return true;

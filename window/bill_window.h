@@ -52,6 +52,13 @@ class TotalsOnExit;
 struct BillWriteContext;
 struct BillWriteContextBefore;
 
+// A head field as a bill filled from receipt records took it from its first record.
+struct FilledHeadField {
+  int field;
+  std::string value;    // as the bill takes it
+  std::string written;  // as the record wrote it
+};
+
 class BillWindow : public BillForm {
  public:
   explicit BillWindow(const BillKindPolicy& policy);
@@ -263,12 +270,7 @@ class BillWindow : public BillForm {
   void RememberStoredBill();
   // A load begins: until it ends well nothing of the stored bill may be rewritten from the window, and a
   // bill filled from records next starts from a reset window.
-  void ForgetStoredBill() {
-    mstrStoredStamp.clear();
-    mLinesReadExecuted.clear();
-    mstrShownRate.clear();
-    mblnFillReady = false;
-  }
+  void ForgetStoredBill();
   // The texts a line's figures are shown in and read back from by the writer (the item, its units with
   // their factors and digits, the quantities, discount, prices, amounts and tax), signs included.
   std::string ShownFigures(long row);
@@ -309,6 +311,9 @@ class BillWindow : public BillForm {
   // line of the shown bill has been executed by a stock document.
   bool IsOwnBill() const;
   bool HasEditRight() const;
+  // Why the operator may not do what is named (申请审批, 保存) for want of the right to enter bills of the
+  // shown bill type, in the words every refusal of it uses.
+  std::string NoEntryRightRefusal(const std::string& action) const;
   bool AnyLineExecuted() const;
   // ---- Loading (bill_load_common.cpp). A stored bill loads in one order for every kind: the head row,
   // the maker check, the view right, then the full head and the lines or the reduced head, and the
@@ -336,6 +341,9 @@ class BillWindow : public BillForm {
   virtual void LoadDoneKind() {}
   // A head place could not be read during the current load: the bill is not trusted for editing.
   bool mblnHeadIncomplete = false;
+  // The stored exchange rate shown at the bill currency's rate digits; the load keeps what it read, which
+  // the bill holds while the field shows it so.
+  void ShowStoredRate(double rate);
 
   // The lines of a stored bill: the kind's line query, one grid row per line (FillGridRows), the
   // check that every stored line came, the new lines' discount rate, the stored base-unit numbers shown
@@ -408,6 +416,9 @@ class BillWindow : public BillForm {
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::set<long> filledLines_;           // the lines the records of the bill being filled wrote
+  // The head the first record of the bill being filled gave it: every later record must say the same.
+  std::vector<FilledHeadField> filledHead_;
+  std::string filledHeadRecord_;  // that first record, as a reason names it
   // The host's answers the filled bill asks again for every line (decimals, units, entry names), kept from
   // its first record to its save while the database stands where it stood.
   std::shared_ptr<kept::KeptAnswers> fillAnswers_;
@@ -438,9 +449,10 @@ class BillWindow : public BillForm {
   void SaveBillHead(db::Resultset& rs, BillWriteContext& ctx);
   void SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ctx, const BillWriteContextBefore& before);
   // Notes what every stored line's figures and the exchange rate show once the bill is loaded: while
-  // they show that still, a save writes them as stored, not as their rounded texts read back.
+  // they show that still, a save writes them as stored, not as their rounded texts read back, and the
+  // lines are worked out at the stored rate.
   void RememberShownFigures();
-  std::string mstrShownRate;  // the exchange rate's text as loaded or last saved
+  double mdblLoadedRate = 0;  // the exchange rate as the load read it
   void BookNumber(BillWriteContext& ctx);
   // The statement that moves the on-order quantity of the named column of an item.
   static std::string OnOrderMoveSql(std::string_view column);
@@ -489,6 +501,8 @@ class BillWindow : public BillForm {
   // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
   // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
   void StartFilledBill();
+  // The new bill takes the logged-in operator's rights as they stand now, with its locks and pictures.
+  void TakeOperatorsNewBillRights();
 
  private:
   void CreateHostInputs();
@@ -524,6 +538,8 @@ class BillWindow : public BillForm {
     bool edit = false;        // the operator may enter bills of the type, in a bottom-level organization
     bool viewOthers = false;  // and may see other operators' bills
   };
+  // The logged-in operator's rights on a new bill of the window's type, as they stand now.
+  NewBillRights OperatorsNewBillRights() const;
   void ShowNewestBillInstead(ShowSteps& steps, clsOrder& order, const NewBillRights& rights, ModuleType moduleType);
   void TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewBillRights& rights, ModuleType moduleType);
   void ShowBillToAudit(ShowSteps& steps, clsOrder& order, host::Long templateID, host::Long billType,

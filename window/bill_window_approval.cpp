@@ -49,7 +49,7 @@ std::string BillWindow::ApprovalFlowRefusal() {
     if (!hostsvc::Organization()->IsDetail()) return "非末级机构的单据" + refused;
     if (ShowsVoid()) return "本单据已经作废" + refused;
     if (!IsOwnBill()) return "本单据不是您制作的" + refused;
-    if (!HasEditRight()) return "您没有“录入" + lblHead(3).Caption() + "”的权限" + refused;
+    if (!HasEditRight()) return NoEntryRightRefusal(action);
   } catch (const std::exception& e) {
     return NotDoneBecause(e, "不能" + action);
   }

@@ -2,14 +2,16 @@
 // that calls with line numbers 1, 2, ... build a bill the host then saves with SaveAddBill. The record
 // is checked as it is read: a missing required field, a number or date that is not one, a line number
 // outside 1 to 9,999 or one the bill has a record of already, an entry that does not exist in its list, a
-// link to a line that is not there to take and a value the bill cannot store as given end the fill with
-// 0, and the bill is then not saved. The reason names the record's line, the field and its value;
-// SaveAddBill logs it.
+// link to a line that is not there to take, a value the bill cannot store as given and a head field that
+// says another thing than the bill's first record end the fill with 0, and the bill is then not saved.
+// The reason names the record's line, the field and its value; SaveAddBill logs it.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
-#include <memory>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <span>
 #include <tuple>
 #include <string>
@@ -632,10 +634,26 @@ void FillUnitAndQuantity(Fill& f) {
 }
 
 // 35. The base-unit price, into the kind's price column in the line's unit. A price below 0 would lose
-// its sign in the line's recalculation.
+// its sign in the line's recalculation. The line holds its price at the company's price decimals, and the
+// save stores it per base unit again: a price that the line's unit cannot hold at those decimals would be
+// stored rounded, another price than the record gives.
 void FillPrice(Fill& f) {
-  if (f.record.Number(35) < 0) f.record.Refuse(35, Quoted(f.record.NumberText(35)) + "不能小于0");
-  f.order.WriteGrd(txt::NumberText(f.record.Number(35) * f.factor), f.line, f.w.Policy().load.recordPriceColumn, false);
+  const std::string text = f.record.NumberText(35);
+  const double price = f.record.Number(35);
+  if (price < 0) f.record.Refuse(35, Quoted(text) + "不能小于0");
+  const Long digits =
+      kept::Ask(kept::Kind::PriceDecimals, 0, 0, [](kept::Answer& a) { a.first = hostsvc::Base().PriceDecimals(); })
+          .first;
+  const std::string format = ModulePublic::DecimalFormat(digits);
+  const auto fits = [&](double factor) {
+    return Agree(ModulePublic::StrToDbl(txt::Format(price * factor, format)) / factor, price);
+  };
+  const std::string decimals = "超过" + std::to_string(digits) + "位小数";
+  if (!fits(1)) f.record.Refuse(35, Quoted(text) + decimals);
+  if (!fits(f.factor))
+    f.record.Refuse(35, Quoted(text) + "折合字段33（计量单位）" + Named(UnitName(f, 33, f.record.LongID(33))) +
+                            "的单价" + decimals);
+  f.order.WriteGrd(txt::NumberText(price * f.factor), f.line, f.w.Policy().load.priceColumn, false);
 }
 
 // 37. The discount rate in percent, 100 for none. An empty field and 0 give no discount, as the line's
@@ -647,7 +665,7 @@ void FillDiscountRate(Fill& f) {
 }
 
 // With the amounts and taxes in, the line is calculated from the kind's price.
-void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.recordPriceColumn, false); }
+void CalculateLine(Fill& f) { f.order.Calculate(f.line, f.w.Policy().load.priceColumn, false); }
 
 // 58. The to-print box, when the record has the field.
 void FillToPrint(Fill& f) {
@@ -762,6 +780,79 @@ constexpr FieldFill kLineFields[] = {
     {83, Read::Text, Place::Step, 0, FillPurchaseLinks},
 };
 
+// ---- One head per bill -----------------------------------------------------------------------------------
+
+// The head fields a record fills outside the head's table: the template, the to-print box, a purchase
+// bill's source module (which its first record gives) and the flexible field. The bill type is held to
+// the window's own by every record.
+struct HeadFieldElsewhere {
+  int field;
+  Read read;
+  bool purchaseOnly;
+};
+constexpr HeadFieldElsewhere kHeadFieldsElsewhere[] = {
+    {7, Read::SignedWhole, false}, {58, Read::Mark, false}, {81, Read::ID, true}, {90, Read::Text, false}};
+
+// A number as a value, exactly: the shortest text that reads back as it.
+std::string ExactNumber(double v) {
+  if (v == 0) return "0";
+  char text[32];
+  const auto end = std::to_chars(std::begin(text), std::end(text), v).ptr;
+  return std::string(text, end);
+}
+
+// A head field of a record as the bill takes it, so that two records are compared by what they say, not
+// by how they spell it: a number or an ID by its value (1, 1.0 and 1.00 alike; empty is 0), a date by its
+// day, a template or approval status below 1 as none, a mark as set or not, the bill number by the prefix
+// and serial it is stored as (XS0701 and XS701 alike), a text as written. A value that cannot be read as
+// its field's kind is taken as written: the fill refuses it.
+std::string HeadValue(Record& record, int field, Read read) {
+  const std::string written = record.Text(field);
+  try {
+    switch (read) {
+      case Read::Text:
+        if (field != 5) return written;
+        return hostsvc::Trim(ReceiptNoPrefix(written)) + '\x1f' + std::to_string(ReceiptNoSerial(written));
+      case Read::ID:
+      case Read::NumberText: return ExactNumber(record.Number(field));
+      case Read::SignedWhole: return std::to_string(std::max<Long>(0, record.Whole(field, -2147483647.0)));
+      case Read::Date:
+      case Read::DateOrBlank: return record.Date(field, true);
+      case Read::Mark: return record.Number(field) == 1 ? "1" : "0";
+    }
+  } catch (const RecordRefused&) {
+  }
+  return '\x1e' + written;
+}
+
+// The records of one bill give it one head. The first record's head is kept; a later record that says
+// another thing of a head field (another bill's number run on without the empty line between, another
+// rate, partner, date or note) refuses the bill, naming both values: stored under whichever record came
+// last, the bill would hold lines worked out at another rate, or two bills would merge into one. A field
+// a record lacks is left to the fill, which refuses the record for it.
+void KeepOneHead(Record& record, bool purchase, std::vector<FilledHeadField>& head, std::string& firstRecord) {
+  const bool first = firstRecord.empty();
+  if (first) {
+    const std::string line = record.LineOfReason();
+    firstRecord = line.empty() ? std::string("本单据的第一条记录") : line + "的记录";
+  }
+  const auto agree = [&](int field, Read read) {
+    std::string present;
+    if (!record.Has(field, present)) return;
+    const std::string value = HeadValue(record, field, read), written = hostsvc::Trim(record.Text(field));
+    if (first) {
+      head.push_back({field, value, written});
+      return;
+    }
+    const auto kept = std::find_if(head.begin(), head.end(), [&](const FilledHeadField& h) { return h.field == field; });
+    if (kept != head.end() && kept->value != value)
+      record.Refuse(field, Quoted(written) + "与" + firstRecord + Quoted(kept->written) + "不一致");
+  };
+  for (const FieldFill& e : kHeadFields) agree(e.field, e.read);
+  for (const HeadFieldElsewhere& e : kHeadFieldsElsewhere)
+    if (purchase || !e.purchaseOnly) agree(e.field, e.read);
+}
+
 }  // namespace
 
 host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
@@ -773,9 +864,15 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   bool filled = false;
   std::string refusal;
   try {
-    // A window emptied by the last filled bill's save takes the next bill as it is; one that shows
-    // another bill is reset first.
-    if (!mblnFilling && !mblnFillReady) StartFilledBill();
+    // A window emptied by the last filled bill's save takes the next bill as it is, but for the
+    // operator's rights, which may have changed since that bill took them; one that shows another bill
+    // is reset first.
+    if (!mblnFilling) {
+      if (mblnFillReady)
+        TakeOperatorsNewBillRights();
+      else
+        StartFilledBill();
+    }
     // The record is read from one state of the database, whose read lock is taken once rather than at
     // each of the host's answers (what writes ends the snapshot first).
     if (!fillAnswers_) fillAnswers_ = std::make_shared<kept::KeptAnswers>();
@@ -786,6 +883,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     blnIsLoading = true;
     lblMemo(5).Tag("0");
     CheckBillType(fill);
+    KeepOneHead(record, policy_.IsPurchase(), filledHead_, filledHeadRecord_);
     blnIsLoading = false;
     // A stored bill shown before becomes the new one: the number it holds is its own, not one reserved
     // for the bill now filled, and must not be given back when that bill is stored.
@@ -854,6 +952,8 @@ host::Integer BillWindow::RefuseReceiptRecord(const std::string& reason) {
 void BillWindow::EndFilledBill() {
   fillAnswers_.reset();
   filledLines_.clear();
+  filledHead_.clear();
+  filledHeadRecord_.clear();
   mblnFilling = false;
   mblnFillFailed = false;
   mstrFillFailure.clear();

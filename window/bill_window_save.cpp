@@ -176,8 +176,13 @@ bool BillWindow::RunSaveChecks(bool& written) {
   const BillTakes takes = order.WhatBillTakes(BillTakesAside::TypingTaken);
   if (!voiding && takes != BillTakes::Everything) {
     if (takes == BillTakes::Nothing || !stored) {
-      order.ShowMsgOther(hwnd, IsOwnBill() ? "本单据不能修改，不能保存！" : "本单据不是您制作的，不能保存！", kWarn,
-                         kSaveTitle);
+      // A new bill is the operator's whoever it names as its maker; what keeps it, or the operator's own
+      // stored bill, from the save may well be the want of the right to enter bills of its type.
+      const bool own = !stored || IsOwnBill();
+      const std::string refusal = own && !HasEditRight() ? NoEntryRightRefusal("保存")
+                                  : IsOwnBill()          ? "本单据不能修改，不能保存！"
+                                                         : "本单据不是您制作的，不能保存！";
+      order.ShowMsgOther(hwnd, refusal, kWarn, kSaveTitle);
       return false;
     }
     if (order.ModifyByOther(mbytLoadedStatus)) return false;

@@ -121,8 +121,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
   if (!order) return;
   NewBillRights rights;
   // A new bill shows no no-right picture: the rights alone decide.
-  steps([&] { rights.edit = HasEditRight() && IsBottomLevel(); });
-  steps([&] { rights.viewOthers = MP::HasRight(MP::GetReceiptRightID(MP::StrToLng(lblHead(2).Tag()), 0, 0)); });
+  steps([&] { rights = OperatorsNewBillRights(); });
   if (!rights.edit) {
     ShowNewestBillInstead(steps, *order, rights, moduleType);
     return;
@@ -165,6 +164,18 @@ void BillWindow::ShowNewestBillInstead(ShowSteps& steps, clsOrder& order, const 
 }
 
 // The bill shown before is let go: every command and box is open to the new bill as the rights allow.
+BillWindow::NewBillRights BillWindow::OperatorsNewBillRights() const {
+  NewBillRights rights;
+  rights.edit = HasEditRight() && IsBottomLevel();
+  rights.viewOthers = MP::HasRight(MP::GetReceiptRightID(MP::StrToLng(lblHead(2).Tag()), 0, 0));
+  return rights;
+}
+
+void BillWindow::TakeOperatorsNewBillRights() {
+  ShowSteps steps;
+  TakeNewBillRights(steps, *controller_, OperatorsNewBillRights(), mlngModuleType);
+}
+
 void BillWindow::TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewBillRights& rights,
                                    ModuleType moduleType) {
   steps([&] {
@@ -604,13 +615,7 @@ void BillWindow::GetANewBill() {
   ArrangeUnshownSheet();
   // The new bill is the logged-in operator's, whatever bill the window showed before: it takes a new
   // bill's rights, locks and pictures.
-  {
-    ShowSteps steps;
-    NewBillRights rights;
-    rights.edit = HasEditRight() && IsBottomLevel();
-    rights.viewOthers = MP::HasRight(MP::GetReceiptRightID(MP::StrToLng(lblHead(2).Tag()), 0, 0));
-    TakeNewBillRights(steps, *controller_, rights, mlngModuleType);
-  }
+  TakeOperatorsNewBillRights();
   Long unused = 0;
   controller_->GetANewBill(MP::StrToLng(lblHead(4).Tag()), policy_.receiptType, "", false, 0, unused);
   ControlsFollowWhatBillTakes();

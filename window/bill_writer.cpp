@@ -395,7 +395,8 @@ void BillWindow::AfterCommit(const BillWriteContext& ctx) {
       put(s.row, G::colShownFigures, s.figures);
     }
   }
-  mstrShownRate = lblField(8).Caption();
+  // What the save stored (the shown rate, or the held one it kept) is the rate the bill now holds.
+  order.HoldRate(order.BillRate());
   // The number is now the bill's own: a later save moves it only when the user changes it.
   strNewReceiptNO = ctx.numberShown;
   NewReceiptDate = ctx.dateShown;

@@ -69,7 +69,7 @@ std::string BillWindow::ShownFigures(long row) {
 }
 
 void BillWindow::RememberShownFigures() {
-  mstrShownRate = lblField(8).Caption();
+  controller_->HoldRate(mdblLoadedRate);
   const layout::RedrawOff redrawOff(GrdCol, layout::RedrawOff::AtExit::AsFound);
   for (long r = 1; r < GrdCol.Rows(); ++r)
     GrdCol.TextMatrix(r, G::colShownFigures,
@@ -123,7 +123,7 @@ void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   if (ctx.isNew || resetStatus || ctx.flowLeft)
     rs.Set("strErrorMsg", resetStatus || ctx.flowLeft ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
   // The rate is shown at the currency's rate digits: one still showing as loaded keeps what is stored.
-  if (ctx.isNew || lblField(8).Caption() != mstrShownRate) rs.Set("dblRate", ModulePublic::StrToDbl(lblField(8).Caption()));
+  if (ctx.isNew || !order.RateShowsAsHeld()) rs.Set("dblRate", order.BillRate());
   rs.Set("strPrepare1", Fitted(field(15), kPrepare1Width));
   rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
   rs.Set("strNote", Fitted(lblMemo(1).Caption(), kNoteWidth));

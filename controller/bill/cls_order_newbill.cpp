@@ -86,6 +86,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     blnLinesInUse_ = false;
     lngLoadedPartnerID_ = 0;
     lngLoadedCurrencyID_ = 0;
+    ReleaseRate();  // a new bill has no stored rate: it holds the one it shows
     blnIsPrinted(false);
     mblnEdit_ = true;
     hostsvc::YearAndPeriodOf(loginDate, intAccountYear, bytAccountPeriod);

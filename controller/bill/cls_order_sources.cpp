@@ -228,7 +228,9 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
     writeSource();
     return 0;
   }
-  double F = MP::StrToDbl(grid.TextMatrix(r, G::colUnitFactor));
+  // The unit the line's prices are in before the chosen line brings its own.
+  const double priceFactor = MP::StrToDbl(grid.TextMatrix(r, G::colUnitFactor));
+  double F = priceFactor;
   if (lngOldCol == G::colSourceBillNo) {
     writeSource();
     auto line = hostsvc::Connection().OpenResultset(kSaleLineSQL, db::CursorType::Static, db::LockType::ReadOnly,
@@ -279,8 +281,9 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
   }
   if (MP::StrToDbl(strGrdCell(r, G::colDiscountRate, true)) == 0)
     WriteGrd(txt::Format(100.0, MP::DiscountFormat()), r, G::colDiscountRate, true);
-  WriteGrd(plain(MP::StrToDbl(strGrdCell(r, G::colPriceTax, true)) * MP::StrToDbl(strGrdCell(r, G::colQuantity, true))),
-           r, G::colCurrAmountTax, true);
+  // The chosen line brings a quantity and a unit: the line's price stays what it was per base unit, and
+  // every figure that follows from the quantity is worked out again, so none is left from before.
+  RecalcInUnit(r, priceFactor, MP::StrToDbl(grid.TextMatrix(r, G::colUnitFactor)));
   return result;
 }
 

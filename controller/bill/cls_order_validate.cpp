@@ -157,8 +157,8 @@ bool clsOrder::DataValid() {
   // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it;
   // the lowest price it was sold at so far is only a figure to show.
   if (sale && !blnBelowMinPrice_) {
-    double factor = ModulePublic::StrToDbl(w.lblField(8).Caption());
-    if (!ModulePublic::IsIndirectRate(getFieldID(9))) factor = factor == 0 ? 0 : 1 / factor;
+    // The floor is local money: the bill's currency at the rate it holds.
+    const double factor = 1 / EffectiveRate();
     const std::string priceFormat = ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals());
     for (long r = 1; r < w.GrdCol.Rows() && r < static_cast<long>(mItemInfo_.size()); ++r) {
       const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblMinAllowedSalePrice;
@@ -223,7 +223,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     if (title == "标题") title.clear();
     std::string currencyHint;
     if (i == 9 && w.GrdCol.Rows() > 1) {
-      const double rate = ModulePublic::StrToDbl(w.lblField(8).Caption());
+      const double rate = BillRate();
       const double local = dblGrdCell(1, G::colAmount);
       const double curr = dblGrdCell(1, G::colCurrAmount);
       if ((rate > 1 && local > curr) || (rate < 1 && curr > local))

@@ -108,9 +108,12 @@ bool clsOrder::SaveInput2Form(bool) {
         lngOldCol = 1;
         return false;
       }
-      // The amount editor left as it opened changes nothing: recalculating from the amount it holds would
-      // derive the other figures again from a rounded amount and move them off what the line showed.
-      if (dynamic_cast<host::CalEdit*>(&input) && input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
+      // An input left over a figure cell as it opened there (the amount editor, the list of prices by
+      // quantity, whichever the cell opened) changes nothing: committing it would look a price up again
+      // or derive the line's other figures from the rounded figure the cell shows, and move them off what
+      // the line showed.
+      if (lngOldCol < GridColumnCount() && GridColumn(static_cast<int>(lngOldCol)).lngKind == FieldKind::Number &&
+          input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
         return true;
       const auto idColumn = [&] { return GridColumn(static_cast<int>(lngOldCol)).bytIDColumn; };
       lngInputOldID_ = idColumn() ? lngGrdCell(lngOldRow, idColumn()) : 0;

@@ -299,8 +299,9 @@ void clsOrder::CommitCurrency(double rateBefore) {
     const db::Value rate = db.Scalar(sql, {currency, date});
     w.lblField(8).Caption(txt::NumberText(rate.isNull() ? 1.0 : rate.toDouble()));
   }
-  RescaleForRate(rateBefore);
+  // The lines are worked out at the rate as the field shows it, which is the rate the bill then holds.
   w.lblField(8).Caption(txt::Format(MP::StrToDbl(w.lblField(8).Caption()), strRateDec));
+  RescaleForRate(rateBefore);
   RequeryRowPrices();
 }
 
@@ -315,19 +316,18 @@ bool clsOrder::CommitRate(double rateBefore) {
     w.lblField(8).Caption(txt::Format(1, strRateDec));
     return false;
   }
-  const double effective = blnIndirectRate_ ? 1 / typed : typed;
-  // The lines follow the rate the field shows: the new one, or the old one again when it is not kept.
+  // The lines follow the rate the bill holds: the new one, or the old one again when it is not kept. A
+  // rate that still shows as it was loaded is the stored one, and moves no line.
+  w.lblField(8).Caption(txt::Format(typed, strRateDec));
+  const bool moved = EffectiveRate() != rateBefore;
   auto recalculateLines = [&] {
-    if (effective == rateBefore) return;
+    if (!moved) return;
     for (long r = 1; r < w.GrdCol.Rows(); ++r) Calculate(r, G::colPriceTax, false);
     WriteTotal();
   };
   recalculateLines();
   // A rate left as the field showed it is no new rate: the rate table keeps only rates someone set.
-  if (typed == MP::StrToDbl(txt::Format(MP::StrToDbl(strInputOldText_), strRateDec))) {
-    w.lblField(8).Caption(txt::Format(typed, strRateDec));
-    return true;
-  }
+  if (typed == MP::StrToDbl(txt::Format(MP::StrToDbl(strInputOldText_), strRateDec))) return true;
   for (;;) {
     const std::string failure = [&]() -> std::string {
       try {

@@ -132,9 +132,7 @@ bool clsOrder::DataValid_LostFocus() {
   if ((lngOldCol != G::colPrice && lngOldCol != G::colPriceTax) || IsPurchase()) return true;
 
   // The item's floors are local money per base unit; the line's prices are per its unit in the bill's currency.
-  double r = MP::StrToDbl(w.lblField(8).Caption());
-  if (r == 0) r = 1;
-  if (!MP::IsIndirectRate(getFieldID(9))) r = 1 / r;
+  const double r = 1 / EffectiveRate();
   const double f = cell(G::colUnitFactor);
   const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
   const auto rounded = [&](double v) { return MP::StrToDbl(txt::Format(v, priceFormat)); };

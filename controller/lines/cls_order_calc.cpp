@@ -268,6 +268,14 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
   WriteGrd(txt::Format(ATL / d, amountFormat), lngRow, BillGrid::colUndiscountedAmountTax, false);
 }
 
+void clsOrder::RecalcInUnit(Long lngRow, double fo, double fn) {
+  if (fo != 0 && fn != 0 && fo != fn) {
+    for (int col : {BillGrid::colPrice, BillGrid::colPriceTax})
+      WriteGrd(plain(MP::StrToDbl(strGrdCell(lngRow, col, true)) * fn / fo), lngRow, col, true);
+  }
+  Calculate(lngRow, BillGrid::colQuantity);
+}
+
 void clsOrder::RescaleForRate(double dblOldRate) {
   ui::FlexGrid& grid = Window().GrdCol;
   const double r = EffectiveRate();

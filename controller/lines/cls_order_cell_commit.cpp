@@ -136,6 +136,7 @@ CellRules::Outcome CellRules::sourceLine(Cell& c) {
     return Outcome::Done;
   }
   c.o.SaveSelectReceipts(receipts->SubId(), c.row, false);
+  c.o.WriteTotal();
   return Outcome::Done;
 }
 
@@ -216,11 +217,7 @@ CellRules::Outcome CellRules::unit(Cell& c) {
   }
   o.CalcGroupFactor(row);
   o.CalcAuxQuantity(row);
-  if (fn != 0 && fo != 0) {
-    o.WriteGrd(plain(c.number(G::colPrice) * fn / fo), row, G::colPrice, true);
-    o.WriteGrd(plain(c.number(G::colPriceTax) * fn / fo), row, G::colPriceTax, true);
-    o.Calculate(row, G::colQuantity);
-  }
+  if (fn != 0 && fo != 0) o.RecalcInUnit(row, fo, fn);
   return Outcome::Done;
 }
 

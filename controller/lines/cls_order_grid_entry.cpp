@@ -67,6 +67,11 @@ void clsOrder::grdCol_EnterCell() {
     grid.TopRow(grid.TopRow() > row ? grid.TopRow() - 1 : grid.TopRow() + 1);
     if (!blnRowIsVisible(row)) grid.TopRow(row);
   }
+  // The column too, before any input opens: the list of sale lines lays itself over the cell where the
+  // cell stands as it opens, and an input opened over a cell out of sight holds the focus off the sheet
+  // while what is typed into it goes nowhere. A cell that opens nothing comes into view as well: the
+  // keys stand on it.
+  ShowGridCol(col);
   // A cell the line keeps opens nothing, and the keys go on from it: the cell is the place they stand on.
   auto standOnCell = [&] {
     bytRegion = InputRegion::GridCell;
@@ -124,7 +129,6 @@ void clsOrder::grdCol_EnterCell() {
   if (auto* text = dynamic_cast<host::TEdit*>(input)) quietly([&] { text->Container(&w); });
   if (auto* list = dynamic_cast<host::ListText*>(input))
     quietly([&] { list->ParenthWnd(static_cast<Long>(grid.hWnd())); });
-  ShowGridCol(col);
   Grid2Button(row, col);
   quietly([&] {
     if (!input->Visible()) input->Visible(true);

@@ -1,7 +1,7 @@
 // An item picked in the item column fills its line: units of the window's side, tax, stock position,
 // custom items, the default discount, the links it drops, and its price by the partner's quotation or
 // price inquiry, the item's reference prices or the sale prices by quantity. A kit brings its component
-// lines from the host, which the controller then prices.
+// lines from the host; each is filled as a picked item's line is, then priced as a kit's line.
 #include <array>
 #include <string>
 
@@ -57,9 +57,10 @@ bool clsOrder::PickItem(Long row, double rate) {
     if (written > 0) {
       if (ctlCurInput_) ctlCurInput_->Move(-3200, -3200, ctlCurInput_->Width(), ctlCurInput_->Height());
       ctlCurInput_ = nullptr;
+      FillKitLines(row, written);
       if (keepRow < grid.Rows()) grid.Row(keepRow);
       grid.Col(keepCol);
-      PriceSetItemRows(row, G::colPriceTax);
+      PriceSetItemRows(row, written, G::colPriceTax);
       blnIsChanged = true;
     } else {
       for (long c = 0; c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
@@ -69,12 +70,6 @@ bool clsOrder::PickItem(Long row, double rate) {
     return true;
   }
 
-  SetRowTax(fresh.lngTaxID, row);
-  double group = 0, factor = 0, auxFactor = 0;
-  Long unitID = 0, digits = 0, auxUnitID = 0, auxDigits = 0, v1 = 0, v2 = 0;
-  std::string unitName, auxName;
-  MP::GetItemUnitInfo(sale ? 2 : 1, item, group, unitID, unitName, factor, digits, auxUnitID, auxName, auxFactor,
-                      auxDigits, v1, v2);
   if (sale) {
     // The BOM column is open to the keyboard for the item picked, not for the one it replaces (a new
     // line replaces none); a BOM chosen for the item replaced goes with it.
@@ -85,36 +80,8 @@ bool clsOrder::PickItem(Long row, double rate) {
       WriteGrd("0", row, G::colBomID, true);
     }
   }
-  if (auxFactor != 0) group = group * factor / auxFactor;
-  if (blnItemWithoutPosition(item)) {
-    WriteGrd("", row, G::colPositionID, true);
-    WriteGrd("", row, G::colPosition, true);
-  }
-  for (int c : {G::colSourceDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID, G::colPurchasePlanDetailID})
-    WriteGrd("0", row, c, true);
-  WriteGrd("0", row, G::colPriceTax, true);
-  std::array<bool, 6> locks{};
-  SetRowCustomDefaults(row, item, locks, true);
-  WriteGrd(std::to_string(item), row, G::colItemID, true);
-  WriteGrd(std::to_string(digits), row, G::colUnitDigits, true);
-  WriteGrd(std::to_string(auxDigits), row, G::colAuxDigits, true);
-  WriteGrd(MP::FormatFactorText(group), row, G::colGroupFactor, true);
-  {
-    // The item's default position; the row of an item that is gone keeps the one it has.
-    auto position = hostsvc::Connection().OpenResultset("SELECT lngPositionID FROM Item WHERE lngItemID=?1",
-                                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {item});
-    const bool found = !position->IsEOF();
-    const Long positionID = found ? idOf((*position)[0]) : 0;
-    position->Close();
-    if (found) SetRowPosition(row, item, positionID, true);
-  }
+  FillItemLine(row, item, fresh.lngTaxID, false);
   grid.Col(G::colItem);
-  WriteGrd(std::to_string(unitID), row, G::colUnitID, true);
-  WriteGrd(unitName, row, G::colUnit, true);
-  WriteGrd(plain(factor), row, G::colUnitFactor, true);
-  WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
-  WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
-  WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
 
   const std::string discountFormat = MP::DiscountFormat();
   if (!sale) {
@@ -131,8 +98,9 @@ bool clsOrder::PickItem(Long row, double rate) {
     ctlCurInput_->Move(-5000, -2000, ctlCurInput_->Width(), ctlCurInput_->Height());
     Long written = 0;
     detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ExpandKitItem(&w, item, written);
-    // The component lines come without a tax: they are priced as a kit's lines are.
-    PriceSetItemRows(row, G::colPriceTax);
+    // The component lines are filled and priced as a kit's lines are.
+    FillKitLines(row, written);
+    PriceSetItemRows(row, written, G::colPriceTax);
     ColIsGray(G::colDoneQuantity, true);
     return true;
   }
@@ -192,6 +160,65 @@ bool clsOrder::PickItem(Long row, double rate) {
   if (MP::StrToDbl(strGrdCell(row, G::colPrice, true)) == 0 && current.blnUseReferencePrice)
     priceInto(G::colPrice, (sale ? current.dblLastSalePrice : current.dblLastPurchasePrice) * f);
   return true;
+}
+
+void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  SetRowTax(taxID, row);
+  double group = 0, factor = 0, auxFactor = 0;
+  Long unitID = 0, digits = 0, auxUnitID = 0, auxDigits = 0, v1 = 0, v2 = 0;
+  std::string unitName, auxName;
+  MP::GetItemUnitInfo(IsPurchase() ? 1 : 2, item, group, unitID, unitName, factor, digits, auxUnitID, auxName,
+                      auxFactor, auxDigits, v1, v2);
+  if (keepUnit) {
+    // The line's quantity is in the unit it holds: the group factor is the one for that unit.
+    unitID = MP::StrToLng(grid.TextMatrix(row, G::colUnitID));
+    unitName = grid.TextMatrix(row, G::colUnit);
+    factor = MP::StrToDbl(grid.TextMatrix(row, G::colUnitFactor));
+    digits = MP::StrToLng(grid.TextMatrix(row, G::colUnitDigits));
+  }
+  if (auxFactor != 0) group = group * factor / auxFactor;
+  if (blnItemWithoutPosition(item)) {
+    WriteGrd("", row, G::colPositionID, true);
+    WriteGrd("", row, G::colPosition, true);
+  }
+  for (int c : {G::colSourceDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID, G::colPurchasePlanDetailID})
+    WriteGrd("0", row, c, true);
+  WriteGrd("0", row, G::colPriceTax, true);
+  std::array<bool, 6> locks{};
+  SetRowCustomDefaults(row, item, locks, true);
+  WriteGrd(std::to_string(item), row, G::colItemID, true);
+  WriteGrd(std::to_string(digits), row, G::colUnitDigits, true);
+  WriteGrd(std::to_string(auxDigits), row, G::colAuxDigits, true);
+  WriteGrd(MP::FormatFactorText(group), row, G::colGroupFactor, true);
+  {
+    // The item's default position; the row of an item that is gone keeps the one it has.
+    auto position = hostsvc::Connection().OpenResultset("SELECT lngPositionID FROM Item WHERE lngItemID=?1",
+                                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {item});
+    const bool found = !position->IsEOF();
+    const Long positionID = found ? idOf((*position)[0]) : 0;
+    position->Close();
+    if (found) SetRowPosition(row, item, positionID, true);
+  }
+  WriteGrd(std::to_string(unitID), row, G::colUnitID, true);
+  WriteGrd(unitName, row, G::colUnit, true);
+  WriteGrd(plain(factor), row, G::colUnitFactor, true);
+  WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
+  WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
+  WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
+}
+
+void clsOrder::FillKitLines(Long firstRow, Long count) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  for (long row = firstRow; row < firstRow + count && row < grid.Rows(); ++row) {
+    const Long item = MP::StrToLng(grid.TextMatrix(row, G::colItemID));
+    if (item <= 0) continue;
+    // The host gave the component its unit and quantity; everything else comes as for a picked item,
+    // with the item's own tax (no partner's price speaks for a component).
+    setItemproperty(static_cast<host::Integer>(row), item);
+    FillItemLine(row, item, mItemInfo_[static_cast<std::size_t>(row)].lngTaxID, true);
+    CalcAuxQuantity(row);
+  }
 }
 
 }  // namespace brennick

@@ -115,11 +115,29 @@ double clsOrder::TaxFactor(Long lngTaxID, Byte bytCalcTaxValue) {
 }
 
 double clsOrder::EffectiveRate() {
-  BillForm& w = Window();
-  double rate = w.lblField.UBound() >= 8 ? ModulePublic::StrToDbl(w.lblField(8).Caption()) : 0;
+  double rate = BillRate();
   if (rate == 0) rate = 1;
   blnIndirectRate_ = ModulePublic::IsIndirectRate(getFieldID(9));
   return blnIndirectRate_ ? 1.0 / rate : rate;
+}
+
+bool clsOrder::RateShowsAsHeld() {
+  BillForm& w = Window();
+  return heldRate_ && w.lblField.UBound() >= 8 && w.lblField(8).Caption() == heldRate_->shown;
+}
+
+double clsOrder::BillRate() {
+  if (RateShowsAsHeld()) return heldRate_->stored;
+  BillForm& w = Window();
+  return w.lblField.UBound() >= 8 ? ModulePublic::StrToDbl(w.lblField(8).Caption()) : 0;
+}
+
+void clsOrder::HoldRate(double stored) {
+  BillForm& w = Window();
+  if (w.lblField.UBound() >= 8)
+    heldRate_ = HeldRate{w.lblField(8).Caption(), stored};
+  else
+    heldRate_.reset();
 }
 
 void clsOrder::SetRowTax(Long lngTaxID, Long lngRow) {

@@ -112,25 +112,22 @@ void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
   Calculate(lngRow, BillGrid::colPriceTax);
 }
 
-void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngChangedCol) {
+void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngCount, Long lngChangedCol) {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   setAllItemproperty();
   const double r = EffectiveRate();
   const Long amountDigits = hostsvc::Base().AmountDecimals();
   bool defaultPriced = false;
-  for (long row = lngFirstRow; row < grid.Rows(); ++row) {
-    if (MP::StrToLng(grid.TextMatrix(row, BillGrid::colTaxID)) != 0) break;
+  // Exactly the lines the kit brought: they carry their tax already, as any filled line does, so a tax
+  // cannot tell them from the lines below.
+  for (long row = lngFirstRow; row < lngFirstRow + lngCount && row < grid.Rows(); ++row) {
     double f = MP::StrToDbl(grid.TextMatrix(row, BillGrid::colUnitFactor));
     const auto digits = static_cast<host::Byte>(MP::StrToLng(grid.TextMatrix(row, BillGrid::colUnitDigits)));
     const std::string base =
         MP::ConvertQuantity(strGrdCell(row, BillGrid::colQuantity, true), f, digits, -1);
     WriteGrd(base, row, BillGrid::colBaseQuantity, true);
     const host::ItemInfoRecord record = RowItemInfo(row);
-    std::string code, name;
-    MP::GetListItemCodeName(29, record.lngTaxID, code, name);
-    WriteGrd(hostsvc::Trim(code) + " " + name, row, BillGrid::colTaxName, true);
-    WriteGrd(std::to_string(record.lngTaxID), row, BillGrid::colTaxID, true);
     if (f == 0) f = 1;
     const double T = TaxFactor(record.lngTaxID, record.bytCalcTax);
     if (IsPurchase()) {

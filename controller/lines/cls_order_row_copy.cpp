@@ -28,6 +28,8 @@ void clsOrder::CopyARow() {
   if (row < 1 || row >= grid.Rows()) return;
   strRowCopy_.assign(static_cast<std::size_t>(grid.Cols()), std::string());
   for (long c = 1; c < grid.Cols(); ++c) strRowCopy_[static_cast<std::size_t>(c)] = strGrdCell(row, c, true);
+  rowCopyCurrencyID_ = getFieldID(9);
+  rowCopyRate_ = EffectiveRate();
   blnPasteRec = true;
 }
 
@@ -52,6 +54,11 @@ void clsOrder::PasteARow() {
     for (long c = 1; c < cols; ++c)
       if (!keptOnPaste(c)) WriteGrd(copied(c), row, c, true);
     for (int c : G::sourceLinks) WriteGrd("", row, c, true);
+    // The copied amounts are money of the bill the row came from: in another currency, or at another
+    // rate, they would sit beside this bill's prices and local money unchanged. The line is worked out
+    // here from its price, as typing that price works it out.
+    if (getFieldID(9) != rowCopyCurrencyID_ || EffectiveRate() != rowCopyRate_)
+      Calculate(row, w.Policy().load.priceColumn);
     if (ctlCurInput_) {
       const long oldCol = lngOldCol;
       const std::string text = strGrdCell(lngOldRow, oldCol, true);

@@ -120,12 +120,12 @@ INSERT INTO Item (lngItemID, strItemCode, strItemName, strItemStyle, strBarCode,
                   dblMaxUnitsInStock, blnCheckStock, blnUseCustom0, blnUseCustom1, lngCustomID0, bytCustomRequired0)
 VALUES
   -- Sold by the piece, bought by the box of 12; colour (custom 0) required.
-  (1, 'A001', '办公椅', '人体工学款', '6901234500011', 1, 1, 1, 1, 1, 1, 2, 1, 12, 2, 2, 2, 0, 0,
+  (1, 'A001', '办公椅', '人体工学款', '6901234500011', 1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 0, 0,
    4, 24, 24, 200, 226, 300, 250, 210, 399, 20, 200, 1, 1, 0, 1, 1),
   (2, 'A002', '文件柜', '四门钢制', '6901234500028', 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 2, 0, 0,
    4, 5, 0, 650, 734.5, 800, 700, 660, 999, 5, 50, 0, 0, 0, 0, 0),
   -- Kept in kilograms, counted in tonnes beside.
-  (3, 'B001', '冷轧钢板', '1.0mm', ' ', 1, 1, 3, 3, 3, 3, 3, 2, 1000, 4, 4, 4, 0, 0,
+  (3, 'B001', '冷轧钢板', '1.0mm', ' ', 1, 1, 3, 3, 3, 3, 3, 2, 1, 4, 4, 4, 0, 0,
    3, 2000, 0, 4.5, 5.085, 5.2, 4.8, 4.6, 0, 1000, 20000, 0, 0, 0, 0, 0),
   -- A kit: expands into one chair and one cabinet.
   (4, 'K001', '办公家具套装', '椅柜组合', ' ', 3, 1, 5, 5, 5, 5, 5, 0, 1, 0, 0, 2, 0, 0,
@@ -256,11 +256,11 @@ INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lng
                              dblPrice, dblPriceTax, STRPROMISEDATE, lngCustomID0, lngPositionID,
                              strCustomerPurchaseOrderNum, strCutomerItemCode, strCutomerItemName,
                              lngQuotationDetailID, blnisclose2)
-VALUES (1, 1, 1, 1, 1, 24, 12, 2, 24, 10, 0, 100, 7200, 7200, 1, 936, 936, 300, 339, '2026-03-20', 1, 2,
+VALUES (1, 1, 1, 1, 1, 24, 0.0833333333, 2, 24, 10, 0, 100, 7200, 7200, 1, 936, 936, 300, 339, '2026-03-20', 1, 2,
         'YH-PO-0301', 'YH-CH-01', '远航定制办公椅', 1, 8),
        (2, 1, 2, 2, 1, 5, 1, 0, 0, 0, 0, 100, 4000, 4000, 1, 520, 520, 800, 904, '2026-03-25', 0, 2,
         'YH-PO-0301', ' ', ' ', 2, 0),
-       (3, 2, 1, 3, 3, 2000, 1000, 4, 2, 0, 0, 95, 1400, 10010, 1, 182, 1301.3, 0.7, 0.791, '2026-04-10', 0, 4,
+       (3, 2, 1, 3, 3, 2000, 0.001, 4, 2000, 0, 0, 95, 1400, 10010, 1, 182, 1301.3, 0.7, 0.791, '2026-04-10', 0, 4,
         ' ', ' ', ' ', 0, 0);
 
 INSERT INTO PurchaseOrder (lngPurchaseOrderID, lngOrganizationID, blnIsPrinted, intYear, bytPeriod, strReceiptNo,
@@ -272,14 +272,14 @@ VALUES (1, 1, 0, 2026, 3, 'CG', 1, 2, 4, 4, 1, 2, 2, 1, 0, ' ', '3', ' ', ' ', '
         '为销售订单XS0001备货', 0, 0, ' ', 0);
 
 -- Line 11 holds two boxes: its auxiliary quantity is what the window stores for them, the shown quantity
--- times the group factor in the auxiliary unit's base (2 × 12 × 12).
+-- times the group factor in the auxiliary unit's base (2 × 1 × 12).
 INSERT INTO PurchaseOrderDetail (lngPurchaseOrderDetailID, lngPurchaseOrderID, lngRowID, lngItemID, lngPlanID,
                                  lngUnitID, dblQuantity, dblFactor, lngUnitIDAux, dblQuantityAux,
                                  dblReceiveQuantity, dblDiscountRate, dblCurrAmount, dblAmount, lngTaxID,
                                  dblCurrTaxAmount, dblTaxAmount, dblPrice, dblPriceTax, STRPROMISEDATE, lngCustomID0,
                                  lngOrderDetailID, lngPositionID, strCustomerItemCode, strCutomerItemName,
                                  strSaleOrderNo)
-VALUES (11, 1, 1, 1, 0, 2, 24, 12, 2, 288, 12, 100, 4800, 4800, 1, 624, 624, 200, 226, '2026-03-16', 1, 1, 2,
+VALUES (11, 1, 1, 1, 0, 2, 24, 1, 2, 24, 12, 100, 4800, 4800, 1, 624, 624, 200, 226, '2026-03-16', 1, 1, 2,
         'GZ-1001', '广州办公椅(12只装)', '202603-XS 0001'),
        (12, 1, 2, 5, 1, 1, 10, 1, 0, 0, 0, 98, 17640, 17640, 1, 2293.2, 2293.2, 1764, 1993.32, '2026-03-30', 0,
         0, 3, ' ', ' ', ' ');

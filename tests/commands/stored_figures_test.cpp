@@ -144,8 +144,9 @@ TEST_F(StoredFiguresTest, EveryOtherColumnAndEveryOnOrderQuantityReadsAsBefore) 
 // A stored line whose figures the window shows rounded: 10.5 pieces in the unit of no decimals (shown
 // as 11) on the demo's purchase order CG0001, and a price with tax of 0.79123 dollars a kilogram (shown
 // to four decimals) on its sale order XS0002, whose rate of 7.151234 is shown to four decimals too. A line
-// typed in above it moves it down; its quantity typed makes it the clerk's line, written as shown and
-// recalculated. Then the bill is saved.
+// typed in above it moves it down; its quantity or discount typed makes it the clerk's line, written as
+// shown and recalculated, its local money at the rate the bill holds; walked through with nothing typed
+// it stays as stored, whichever input its price cells open. Then the bill is saved.
 TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerkChangesIt) {
   struct Case {
     const char* name;
@@ -153,6 +154,7 @@ TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerk
     host::Long id;
     std::function<void(BillWindow&)> act;
     const char* stored;  // the line's row, figures, its item's quantity on order and the bill's rate, saved
+    std::string prepare = "";  // this case's own statements, before the bill is shown
   };
   const auto type = [this](BillWindow& w, long row, long col, const char* text) {
     ClickCell(w, row, col);
@@ -167,6 +169,20 @@ TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerk
     type(w, row, G::colItem, "A002");
     type(w, row, G::colQuantity, "1");
   };
+  // Enter from the quantity through both price cells to the discount, nothing typed; the note changed.
+  const auto walk = [&](BillWindow& w, long row) {
+    ClickCell(w, row, G::colQuantity);
+    for (int i = 0; i < 3; ++i) in::press(ui::key::Return);
+    Pump();
+    Click(w.lblMemo(1));
+    in::press(ui::key::End);
+    in::typeText("乙");
+    Pump();
+  };
+  // XS0002's maker, operator 2, may change prices and discounts.
+  const std::string mayPrice = "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 235), (2, 236);";
+  // The purchase order in dollars at a rate of more digits than its field shows.
+  const std::string inDollars = "UPDATE PurchaseOrder SET lngCurrencyID = 2, dblRate = 7.151234 WHERE lngPurchaseOrderID = 1";
   const Case cases[] = {
       {"a purchase line moved down", false, 1, [&](BillWindow& w) { lineAbove(w, 2); }, "3|10.5|1764.0|17640.0|10.5|1.0"},
       {"a purchase line moved down and typed into", false, 1,
@@ -175,15 +191,25 @@ TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerk
          type(w, 3, G::colQuantity, "12");
        },
        "3|12.0|1800.0|21168.0|12.0|1.0"},
-      {"a sale line moved down", true, 2, [&](BillWindow& w) { lineAbove(w, 1); }, "2|2000.0|0.79123|1400.0|2000.0|7.151234"},
+      {"a sale line moved down", true, 2, [&](BillWindow& w) { lineAbove(w, 1); },
+       "2|2000.0|0.79123|1400.0|10010.0|2000.0|7.151234"},
+      // The sale window opens the list of prices by quantity over the price cells of such an item.
+      {"a sale line priced by quantity walked through", true, 2, [&](BillWindow& w) { walk(w, 1); },
+       "1|2000.0|0.79123|1400.0|10010.0|2000.0|7.151234",
+       mayPrice + "INSERT INTO SaleQuantityPrice (lngCustomerID, lngItemID, dblFromQuantity, dblPrice, dblPriceTax) "
+                  "VALUES (0, 3, 0, 0.7, 0.791)"},
+      {"a sale line's discount typed", true, 2, [&](BillWindow& w) { type(w, 1, G::colDiscountRate, "90"); },
+       "1|2000.0|0.7912|1260.0|9010.55|2000.0|7.151234", mayPrice},
+      {"a purchase line's discount typed", false, 1, [&](BillWindow& w) { type(w, 2, G::colDiscountRate, "90"); },
+       "2|11.0|1764.0|124886.29|11.0|7.151234", inDollars},
   };
   const char* const lines[] = {
       "SELECT d.lngRowID || '|' || d.dblQuantity || '|' || d.dblPrice || '|' || d.dblAmount || '|' || i.dblPOQuantity "
       "|| '|' || h.dblRate FROM PurchaseOrderDetail d JOIN Item i ON i.lngItemID = d.lngItemID JOIN PurchaseOrder h "
       "ON h.lngPurchaseOrderID = d.lngPurchaseOrderID WHERE d.lngPurchaseOrderDetailID = 12",
       "SELECT d.lngRowID || '|' || d.dblQuantity || '|' || d.dblPriceTax || '|' || d.dblCurrAmount || '|' || "
-      "i.dblSOQuantity || '|' || h.dblRate FROM SaleOrderDetail d JOIN Item i ON i.lngItemID = d.lngItemID JOIN "
-      "SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID WHERE d.lngSaleOrderDetailID = 3"};
+      "d.dblAmount || '|' || i.dblSOQuantity || '|' || h.dblRate FROM SaleOrderDetail d JOIN Item i ON i.lngItemID = "
+      "d.lngItemID JOIN SaleOrder h ON h.lngSaleOrderID = d.lngSaleOrderID WHERE d.lngSaleOrderDetailID = 3"};
   bool first = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,6 +219,7 @@ TEST_F(StoredFiguresTest, ALineKeepsItsStoredFiguresWhereverItMovesUntilTheClerk
         "UPDATE Item SET dblPOQuantity = dblPOQuantity + 0.5 WHERE lngItemID = 5;"
         "UPDATE SaleOrderDetail SET dblPriceTax = 0.79123 WHERE lngSaleOrderDetailID = 3;"
         "UPDATE SaleOrder SET dblRate = 7.151234 WHERE lngSaleOrderID = 2;");
+    if (!c.prepare.empty()) connection->ExecuteScript(c.prepare);
     if (c.sale) LoginAsMaker(true, c.id, 2);  // XS0002 is operator 2's
     BillWindow& w = ShowStored(c.sale, c.id);
     ASSERT_EQ(w.Controller()->lngNowID, c.id);

@@ -2,6 +2,8 @@
 // menu, the purchase window's sale-order lines, and a typed bill saved and shown again.
 #include "fixture.h"
 
+#include <functional>
+
 #include "refhost/host_controls.h"
 
 namespace lines_test {
@@ -160,6 +162,157 @@ TEST_F(LinesTest, ThePurchaseWindowsSaleOrderLinesFillTheCurrentLineAndAPastedCo
   input::press(key::Down);
   LineMenu(w, "粘贴分录(&P)");
   EXPECT_EQ(RowText(w, 3, {G::colItem, G::colSourceDetailID, G::colSourceBillNo, G::colSourceMark}), "A002 文件柜 四门钢制|||");
+}
+
+// A sale-order line chosen for a purchase line brings its quantity and unit: the line keeps its price per
+// base unit and is worked out from that quantity, whichever way the line is chosen. The demo's XS0001
+// line 2 is made 5 chairs (A001) where a case asks for it; the supplier's list prices a chair at 226.00
+// with tax, the item pick prices a box of twelve at 2,400.0000 and a filing cabinet (A002) at 650.0000.
+TEST_F(LinesTest, AChosenSaleLineLeavesNoFigureOfTheLineBefore) {
+  const auto choose = [&](FrmPurchaseOrder& w, long row) {
+    ClickCell(w, row, G::colSourceBillNo);
+    Type("2");
+    Tab();
+  };
+  struct Case {
+    const char* name;
+    bool chairs;
+    std::function<long(FrmPurchaseOrder&)> act;  // the row chosen for
+    const char* line;   // unit|quantity|price|amount|tax|local amount|local tax
+    const char* total;  // the bill's amount
+  };
+  const Case cases[] = {
+      {"a new line priced by its item, its sale line typed", false,
+       [&](FrmPurchaseOrder& w) {
+         TypeCell(w, 1, G::colItem, "A002");
+         choose(w, 1);
+         return 1L;
+       },
+       "个|5|650.0000|3,250.00|422.50|3,250.00|422.50", "3,250.00"},
+      {"a stored line of three at 700, its sale line of five typed", false,
+       [&](FrmPurchaseOrder& w) {
+         ClickField(w, 17);
+         Type("常规采购");
+         TypeCell(w, 1, G::colItem, "A002");
+         TypeCell(w, 1, G::colQuantity, "3");
+         TypeCell(w, 1, G::colPrice, "700");
+         input::keyDown(key::Control, ui::CtrlMask);
+         input::press(key::Return, ui::CtrlMask);
+         input::keyUp(key::Control);
+         Pump();
+         EXPECT_EQ(Count("SELECT dblCurrAmount FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = (SELECT "
+                         "MAX(lngPurchaseOrderID) FROM PurchaseOrder)"),
+                   2100)
+             << LastBox();
+         ShowPurchase(Count("SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
+         choose(Purchase(), 1);
+         return 1L;
+       },
+       "个|5|700.0000|3,500.00|455.00|3,500.00|455.00", "3,500.00"},
+      {"a line priced per box, its sale line in pieces typed", true,
+       [&](FrmPurchaseOrder& w) {
+         TypeCell(w, 1, G::colItem, "A001");
+         EXPECT_EQ(RowText(w, 1, {G::colUnit, G::colPrice}), "箱|2,400.0000");
+         choose(w, 1);
+         return 1L;
+       },
+       "个|5|200.0000|1,000.00|130.00|1,000.00|130.00", "1,000.00"},
+      {"a new line given its sale line in the dialog", true,
+       [&](FrmPurchaseOrder& w) {
+         responder->reply("SaleOrderLines", "2");
+         input::click(w.cmdButton(FrmPurchaseOrder::kSourceOrdersButton));
+         Pump();
+         return 1L;
+       },
+       "个|5|200.0000|1,000.00|130.00|1,000.00|130.00", "1,000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Chairs come in the default colour, counted in boxes beside the pieces.
+    connection->Execute("UPDATE SaleOrderDetail SET lngItemID = ?1, lngCustomID0 = ?2, lngUnitIDAux = ?3, "
+                        "dblQuantityAux = ?4 WHERE lngSaleOrderDetailID = 2",
+                        {c.chairs ? 1 : 2, c.chairs ? 1 : 0, c.chairs ? 2 : 0, c.chairs ? 5 : 0});
+    NewPurchaseFor("V002");
+    const long row = c.act(Purchase());
+    FrmPurchaseOrder& w = Purchase();
+    ASSERT_EQ(Cell(w, row, G::colSourceDetailID), "2") << LastBox();
+    EXPECT_EQ(RowText(w, row, {G::colUnit, G::colQuantity, G::colPrice, G::colCurrAmount, G::colCurrTax, G::colAmount,
+                               G::colTax}),
+              c.line);
+    EXPECT_EQ(Total(w, G::colCurrAmount), c.total);
+    Order(w).blnIsChanged = false;
+    ui::Unload(w);
+  }
+}
+
+// A line copied from a bill in US dollars at 7.15 and pasted: into its own bill it stays as copied; into
+// a bill in RMB, or in yen at 25, it keeps its quantity and prices and is worked out in that bill's
+// currency and rate. Both kinds of bill.
+TEST_F(LinesTest, APastedLineIsWorkedOutInTheBillItLandsIn) {
+  struct Kind {
+    bool sale;
+    const char* partner;
+    const char* segment;  // the required flexible field
+    // quantity|price|amount|tax|local amount|local tax: as copied, landed in RMB, landed in yen
+    const char* copied;
+    const char* landed[2];
+  };
+  const Kind kinds[] = {
+      {true, "C002", "华北区", "4.800|0.6000|2.88|0.37|20.59|2.68",
+       {"4.800|0.6000|2.88|0.37|2.88|0.37", "4.800|0.6000|3||0.12|0.01"}},
+      {false, "V001", "常规采购", "4.800|0.6000|2.82|0.37|20.18|2.62",
+       {"4.800|0.6000|2.82|0.37|2.82|0.37", "4.800|0.6000|3||0.11|0.02"}},
+  };
+  const auto start = [&](const Kind& k, const char* currency, const char* rate) -> BillWindow& {
+    if (k.sale)
+      NewSaleFor(k.partner);
+    else
+      NewPurchaseFor(k.partner);
+    BillWindow& w = k.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ClickField(w, 17);
+    Type(k.segment);
+    ClickField(w, 9);
+    Type(currency);
+    input::press(key::Return);
+    ClickField(w, 8);
+    Type(rate);
+    input::press(key::Return);
+    return w;
+  };
+  const std::initializer_list<int> figures{G::colQuantity, G::colPrice,  G::colCurrAmount,
+                                           G::colCurrTax,  G::colAmount, G::colTax};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.sale ? "sale" : "purchase");
+    BillWindow& first = start(k, "USD", "7.15");
+    TypeCell(first, 1, G::colItem, "B001");
+    TypeCell(first, 1, G::colUnit, "千克");
+    TypeCell(first, 1, G::colQuantity, "4.8");
+    TypeCell(first, 1, G::colPrice, "0.6");
+    const std::string copied = RowText(first, 1, figures);
+    ASSERT_EQ(copied, k.copied);
+    ClickCell(first, 1, G::colItem);
+    LineMenu(first, "复制分录(&C)");
+    ClickCell(first, 1, G::colItem);
+    input::press(key::Down);
+    LineMenu(first, "粘贴分录(&P)");
+    EXPECT_EQ(RowText(first, 2, figures), copied) << "pasted into its own bill";
+    Order(first).blnIsChanged = false;
+
+    const struct {
+      const char* currency;
+      const char* rate;
+    } landings[] = {{"RMB", "1"}, {"JPY", "25"}};
+    for (int n = 0; n < 2; ++n) {
+      SCOPED_TRACE(landings[n].currency);
+      BillWindow& w = start(k, landings[n].currency, landings[n].rate);
+      ClickCell(w, 1, G::colItem);
+      LineMenu(w, "粘贴分录(&P)");
+      EXPECT_EQ(RowText(w, 1, figures), k.landed[n]);
+      EXPECT_EQ(Total(w, G::colAmount), RowText(w, 1, {G::colAmount}));
+      Order(w).blnIsChanged = false;
+    }
+    ui::Unload(k.sale ? static_cast<BillWindow&>(Sale()) : Purchase());
+  }
 }
 
 TEST_F(LinesTest, ATypedBillIsSavedWithCtrlEnterAndShownAgainWithTheSameLines) {

@@ -205,15 +205,66 @@ TEST_F(LinesTest, APurchaseLineOfPaperIsBoughtByTheBoxAndConvertedToReams) {
   EXPECT_EQ(Shown(w, 1, G::colQuantity), "1") << "no digits for boxes: 0.7 rounds";
 }
 
+// An item counted beside in an auxiliary unit: the quantity typed shows its auxiliary quantity through
+// the group factor (the quantity in the line's unit times it gives the auxiliary quantity), and the bill
+// stores both in the item's base unit.
+struct AuxCase {
+  const char* name;
+  bool purchase;
+  const char* partner;
+  const char* item;
+  const char* quantity;
+  const char* shown;   // unit|quantity|auxiliary unit|auxiliary quantity|group factor
+  const char* stored;  // dblQuantity|dblFactor|dblQuantityAux
+};
+
+class AuxUnitTableTest : public LinesTest, public ::testing::WithParamInterface<AuxCase> {};
+
+TEST_P(AuxUnitTableTest, TypedQuantityShowsAndStoresItsAuxiliaryQuantity) {
+  const AuxCase& c = GetParam();
+  if (c.purchase)
+    NewPurchaseFor(c.partner);
+  else
+    NewSaleFor(c.partner);
+  BillWindow& w = c.purchase ? static_cast<BillWindow&>(Purchase()) : Sale();
+  ClickField(w, 17);  // the kind's flexible segment is required
+  Type("01");
+  TypeCell(w, 1, G::colItem, c.item);
+  TypeCell(w, 1, G::colQuantity, c.quantity);
+  EXPECT_EQ(RowText(w, 1, {G::colUnit, G::colQuantity, G::colAuxUnit, G::colAuxQuantity, G::colGroupFactor}), c.shown);
+  input::keyDown(key::Control, ui::CtrlMask);
+  input::press(key::Return, ui::CtrlMask);
+  input::keyUp(key::Control);
+  Pump();
+  const std::string table = c.purchase ? "PurchaseOrder" : "SaleOrder";
+  EXPECT_EQ(connection->Scalar("SELECT dblQuantity || '|' || dblFactor || '|' || dblQuantityAux FROM " + table +
+                               "Detail WHERE lng" + table + "ID = (SELECT MAX(lng" + table + "ID) FROM " + table + ")")
+                .toText(),
+            c.stored)
+      << LastBox();
+}
+
+// A box holds 12 chairs, a tonne 1,000 kg: 24 chairs are 2 boxes, 1,500 kg of steel 1.5 t.
+const AuxCase kAuxItems[] = {
+    {"SaleChairsByThePiece", false, "C001", "A001", "24", "个|24|箱|2|0.0833333333", "24.0|0.0833333333|24.0"},
+    {"SaleSteelByTheKilogram", false, "C001", "B001", "1500", "千克|1,500.000|吨|1.500|0.001", "1500.0|0.001|1500.0"},
+    {"PurchaseChairsByTheBox", true, "V002", "A001", "2", "箱|2|箱|2|1.", "24.0|1.0|24.0"},
+    {"PurchaseSteelByTheKilogram", true, "V001", "B001", "1500", "千克|1,500.000|吨|1.500|0.001", "1500.0|0.001|1500.0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, AuxUnitTableTest, ::testing::ValuesIn(kAuxItems),
+                         [](const ::testing::TestParamInfo<AuxCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LinesTest, AKitBringsItsComponentLinesPricedAsTheItemsStandardSalePrice) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
   TypeCell(w, 1, G::colItem, "K101");
   ASSERT_EQ(w.GrdCol.Rows(), 3);
+  // Their tax shows as a picked item's does.
   EXPECT_EQ(RowText(w, 1, {G::colItem, G::colUnit, G::colQuantity, G::colPriceTax, G::colCurrAmountTax, G::colTaxName}),
-            "P101 签字笔|个|10|2.8250|28.25|VAT13 增值税13%");
+            "P101 签字笔|个|10|2.8250|28.25|增值税13%");
   EXPECT_EQ(RowText(w, 2, {G::colItem, G::colUnit, G::colQuantity, G::colPriceTax, G::colCurrAmountTax, G::colTaxName}),
-            "P102 复印纸|包|2|28.2500|56.50|VAT13 增值税13%");
+            "P102 复印纸|包|2|28.2500|56.50|增值税13%");
   EXPECT_EQ(Total(w, G::colCurrAmountTax), "84.75");
   EXPECT_TRUE(Order(w).blnIsChanged);
   // A component line is a line like any other: its quantity reprices it by the customer's prices.

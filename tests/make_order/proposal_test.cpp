@@ -70,7 +70,7 @@ TEST_F(MakeOrderTest, OpensWithItsDefaultsAndProposesAtOnce) {
     EXPECT_EQ(chair->customIDs[0], 1);
     EXPECT_EQ(chair->auxUnitID, 2);
     EXPECT_EQ(chair->auxFactor, 12);
-    EXPECT_EQ(chair->groupFactor, 12);
+    EXPECT_EQ(chair->groupFactor, 1);
   });
   const auto& calls = host->BaseClassObject().Record();
   ASSERT_GE(calls.formCalls.size(), 2u);

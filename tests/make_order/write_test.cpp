@@ -70,10 +70,11 @@ TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
   };
   // A001: 2.25 boxes of 12 at 2,712.00 = 6,102.00 with 13% tax, which the order window would show as 2
   // boxes: 27 pieces, in the base unit. B001: 1,000 kg at 5.085. P203: 1.092 t = 1,092 kg for 6,169.80.
-  // The aux figures follow the chair's box (group 12, factor 12): one box a piece.
+  // The aux figures follow the item's units: a piece is a twelfth of a box (27 pieces are 2.25 boxes, 27
+  // pieces in the base unit), a kilogram a thousandth of a tonne.
   const Line expected[] = {
-      {23, 1, 1, 1, 27, 200, 226, 100, 5400, 702, 1, 1, 324, 2, 1, "2026-03-20"},
-      {24, 1, 3, 3, 1000, 4.5, 5.085, 98, 4500, 585, 1, 1, 1000000, 4, 0, "2026-03-20"},
+      {23, 1, 1, 1, 27, 200, 226, 100, 5400, 702, 1, 1.0 / 12, 27, 2, 1, "2026-03-20"},
+      {24, 1, 3, 3, 1000, 4.5, 5.085, 98, 4500, 585, 1, 0.001, 1000, 4, 0, "2026-03-20"},
       {24, 2, 203, 4, 1092, 5, 5.65, 98, 5460, 709.8, 1, 0, 0, 0, 0, "2026-03-20"},
   };
   auto lines = connection->OpenResultset(

@@ -92,14 +92,14 @@ TEST_F(LoadPurchaseTest, DemoBillFillsHeadAndEveryLine) {
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colUnit), "箱");
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colQuantity), 2);
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colDoneQuantity), 1) << "12 pieces received";
-  EXPECT_DOUBLE_EQ(Number(w, 1, G::colAuxQuantity), 24) << "2 times the group factor 12";
+  EXPECT_DOUBLE_EQ(Number(w, 1, G::colAuxQuantity), 2) << "2 boxes times the group factor 1";
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colPrice), 2400);
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colPriceTax), 2712);
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colCurrAmount), 4800);
   EXPECT_DOUBLE_EQ(Number(w, 1, G::colCurrAmountTax), 5424);
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colBaseQuantity), "24");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredQuantity), "24");
-  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredQuantityAux), "288");
+  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredQuantityAux), "24");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colStoredItemID), "1");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colPartnerItemCode), "GZ-1001");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colPartnerItemName), "广州办公椅(12只装)");

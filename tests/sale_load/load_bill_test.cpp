@@ -102,7 +102,7 @@ TEST_F(LoadBillTest, DemoBillFillsHeadAndEveryLine) {
   }
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colPartnerItemName), "远航定制办公椅");
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colAuxUnit), "箱");
-  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colGroupFactor), "12.000000");
+  EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colGroupFactor), "0.0833333333") << "a piece is a twelfth of a box";
   EXPECT_EQ(w.GrdCol.TextMatrix(1, G::colQuoteDetailID), "1");
   EXPECT_EQ(w.GrdCol.TextMatrix(2, G::colAuxUnit), " ") << "no auxiliary unit";
   EXPECT_EQ(w.GrdCol.TextMatrix(2, G::colAuxFactor), "1");
@@ -145,7 +145,7 @@ TEST_F(LoadBillTest, LineEdgeCases) {
       {"price 0 leaves the discounted prices empty", "lngItemID, lngUnitID, dblQuantity, dblPrice", "2, 1, 3, 0",
        G::colDiscPrice, ""},
       {"a group factor below 1", "lngItemID, lngUnitID, dblQuantity, dblFactor", "2, 1, 3, 0.5", G::colGroupFactor,
-       "0.500000"},
+       "0.5"},
       {"a closed line", "lngItemID, lngUnitID, dblQuantity, blnIsClose", "2, 1, 3, 1", G::colClosed, "√"},
       {"a unit row that is missing counts factor 1", "lngItemID, lngUnitID, dblQuantity", "2, 99, 7",
        G::colUnitFactor, "1"},

@@ -92,9 +92,9 @@ TEST_F(ChecksTest, ALineWhoseItemNeedsAnAuxiliaryUnitIsRefusedByItsOwnRow) {
 }
 
 TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByItsOwnRight) {
-  // An operator who is no administrator, with every entry of the head's lists; the first two custom
-  // items under data rights.
-  connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1 AND lngRightID = 0");
+  // An operator who is no administrator but may enter sale orders, with every entry of the head's lists;
+  // the first two custom items under data rights.
+  connection->Execute("UPDATE OperatorRight SET lngRightID = 5001 WHERE lngOperatorID = 1 AND lngRightID = 0");
   connection->Execute("UPDATE HostList SET blnDataRight = 1 WHERE lngListType IN (20, 12)");
   for (int list : {2, 3, 4, 17, 55})
     connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, ?1, 0)", {list});
@@ -125,9 +125,10 @@ TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByIts
 }
 
 TEST_F(ChecksTest, WithoutTheRightToSellBelowTheFloorTheSaveHoldsToTheItemsFloorNotItsLowestPriceSoFar) {
-  // An operator who is no administrator (so without the right to sell below the floor), with every entry
-  // of the head's lists. The chair's floor is 250 without tax; it has been sold at 300 at the lowest.
-  connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1 AND lngRightID = 0");
+  // An operator who is no administrator (so without the right to sell below the floor) but may enter sale
+  // orders, with every entry of the head's lists. The chair's floor is 250 without tax; it has been sold
+  // at 300 at the lowest.
+  connection->Execute("UPDATE OperatorRight SET lngRightID = 5001 WHERE lngOperatorID = 1 AND lngRightID = 0");
   for (int list : {2, 3, 4, 17, 55})
     connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, ?1, 0)", {list});
   struct Case {

@@ -56,12 +56,21 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     bool saved;
     const char* reason;  // in the log when not saved
     int fields = 90;     // the record's fields
-    // When saved: the stored line's discount rate and amount, "rate/amount".
+    // When saved: the stored line's discount rate, price with tax and amount, "rate/price/amount".
     const char* storedLine = nullptr;
     const char* setUp = nullptr;  // a change to the file before the bill
-    bool lineTwice = false;       // the record comes twice: the bill's line has two records
+    // A record of the bill before this one: the good record changed so.
+    std::function<void(Receipt&)> earlier = nullptr;
+    const char* afterwards = nullptr;  // a change to the file after the bill, before the good one
   };
   const std::string tenKB(10240, 'X');
+  // Operator 1 keeps every entry of the lists but holds no right, then holds them all again.
+  static constexpr const char* kNoRights =
+      "DELETE FROM OperatorRight WHERE lngOperatorID = 1; INSERT INTO OperatorDataRight (lngOperatorID, lngListType, "
+      "lngEntryID) VALUES (1, 2, 0), (1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0)";
+  static constexpr const char* kAllRights =
+      "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (1, 0); DELETE FROM OperatorDataRight WHERE "
+      "lngOperatorID = 1";
   const Case cases[] = {
       {"a date that is no day", true, [](Receipt& r) { r.set(8, "2026-02-30"); }, false, false,
        "第1行的记录字段8（制单日期）“2026-02-30”不是有效的日期"},
@@ -105,11 +114,12 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
       {"a discount of a million", true, [](Receipt& r) { r.set(37, "1000000"); }, false, false,
        "字段37（扣率）“1000000”不在0到100之间"},
       // No discount, however given, is stored as none (100) and calculated so.
-      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, "", 90, "100.0/1600.0"},
+      {"a discount of 0, which is none", true, [](Receipt& r) { r.set(37, "0"); }, true, true, "", 90,
+       "100.0/904.0/1600.0"},
       {"an empty discount, which is none", true, [](Receipt& r) { r.set(37, "").set(5, "XS0801"); }, true, true, "",
-       90, "100.0/1600.0"},
+       90, "100.0/904.0/1600.0"},
       {"a discount of 80", true, [](Receipt& r) { r.set(37, "80").set(5, "XS0802"); }, true, true, "", 90,
-       "80.0/1280.0"},
+       "80.0/904.0/1280.0"},
       {"a negative sale price", true, [](Receipt& r) { r.set(35, "-339"); }, false, false,
        "字段35（含税单价）“-339”不能小于0"},
       {"a negative purchase price", false, [](Receipt& r) { r.set(35, "-700"); }, false, false,
@@ -191,7 +201,45 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "UPDATE Customer SET strCategory = '2' WHERE lngCustomerID = 5"},
       // Two records of one line: the first would be lost without a word.
       {"two records of line 1", true, [](Receipt&) {}, false, false,
-       "第1行的记录字段29（行号）“1”重复：本单据已有第1行的记录", 90, nullptr, nullptr, true},
+       "第1行的记录字段29（行号）“1”重复：本单据已有第1行的记录", 90, nullptr, nullptr, [](Receipt&) {}},
+      // The records of one bill give it one head: a record at odds with the first is never taken over it.
+      {"a second line at another rate", true, [](Receipt& r) { r.set(29, "2"); }, false, false,
+       "第2行的记录字段13（汇率）“1”与第1行的记录“1000”不一致", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(13, "1000"); }},
+      {"two bills run together", true, [](Receipt& r) { r.set(29, "2").set(5, "XS0722"); }, false, false,
+       "第2行的记录字段5（单据号）“XS0722”与第1行的记录“XS0721”不一致", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(5, "XS0721"); }},
+      {"a second line to another customer", true, [](Receipt& r) { r.set(29, "2").set(6, "101").set(23, "101"); },
+       false, false, "第2行的记录字段6（客户）“101”与第1行的记录“1”不一致", 90, nullptr, nullptr,
+       [](Receipt&) {}},
+      {"a second line of another day", false, [](Receipt& r) { r.set(29, "2").set(8, "2026-03-21"); }, false,
+       false, "第2行的记录字段8（制单日期）“2026-03-21”与第1行的记录“2026-03-20”不一致", 90, nullptr, nullptr,
+       [](Receipt&) {}},
+      {"a second line with another note", false, [](Receipt& r) { r.set(29, "2").set(27, "第二行"); }, false,
+       false, "第2行的记录字段27（备注）“第二行”与第1行的记录“接口导入”不一致", 90, nullptr, nullptr,
+       [](Receipt&) {}},
+      {"a second line that would not print the bill", true, [](Receipt& r) { r.set(29, "2"); }, false, false,
+       "第2行的记录字段58（打印）“0”与第1行的记录“1”不一致", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(58, "1"); }},
+      // What the records say is compared, not how they spell it.
+      {"one head spelt two ways", true,
+       [](Receipt& r) { r.set(29, "2").set(5, "XS731").set(6, "01").set(8, "2026-3-20").set(13, "1.00"); }, true,
+       true, "", 90, nullptr, nullptr, [](Receipt& r) { r.set(5, "XS0731"); }},
+      // A price is stored as given: never rounded to the company's price decimals (4).
+      {"a price below the price decimals", true, [](Receipt& r) { r.set(35, "0.000001"); }, false, false,
+       "字段35（含税单价）“0.000001”超过4位小数"},
+      {"a price of nine decimals", false, [](Receipt& r) { r.set(35, "339.123456789"); }, false, false,
+       "字段35（不含税单价）“339.123456789”超过4位小数"},
+      {"a price at the price decimals", true, [](Receipt& r) { r.set(35, "339.12350").set(5, "XS0741"); }, true, true,
+       "", 90, "100.0/339.1235/600.22"},
+      {"a price a half unit cannot hold", true, [](Receipt& r) { r.set(33, "7").set(35, "0.0001"); }, false, false,
+       "字段35（含税单价）“0.0001”折合字段33（计量单位）“半个”的单价超过4位小数", 90, nullptr,
+       "INSERT INTO ItemUnit VALUES (7, 'HALF', '半个', 1, 0.5, 0, 0)"},
+      // Without the right to enter bills of its type, the operator imports none, and is told so.
+      {"a sale order without the right to enter it", true, [](Receipt&) {}, true, false,
+       "您没有“录入销售订单”的权限，不能保存！", 90, nullptr, kNoRights, nullptr, kAllRights},
+      {"a purchase order without the right to enter it", false, [](Receipt&) {}, true, false,
+       "您没有“录入采购订单”的权限，不能保存！", 90, nullptr, kNoRights, nullptr, kAllRights},
       // A purchase line's links name lines that are there, of its item, in live bills of its organization.
       {"a source sale line that does not exist", false, [](Receipt& r) { r.set(79, "999"); }, false, false,
        "字段79（来源销售订单行）“999”不存在"},
@@ -248,18 +296,21 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     const std::string before = Stored();
     Receipt r = c.sale ? SaleLine(1, 2, 1, 2, 904) : PurchaseLine(1, 2, 1, 5, 700);
     c.change(r);
-    if (c.lineTwice) {
-      EXPECT_EQ(Write(r.text(c.fields), c.sale), 1) << MessageLog();
+    if (c.earlier) {
+      Receipt first = c.sale ? SaleLine(1, 2, 1, 2, 904) : PurchaseLine(1, 2, 1, 5, 700);
+      c.earlier(first);
+      EXPECT_EQ(Write(first.text(), c.sale), 1) << MessageLog();
     }
     EXPECT_EQ(Write(r.text(c.fields), c.sale), c.filled ? 1 : 0) << MessageLog();
     EXPECT_LE((c.sale ? Sale().GrdCol : Purchase().GrdCol).Rows(), 4) << "the grid grows no further than the record's line";
     EXPECT_EQ(Save(c.sale), c.saved ? -1 : 0) << MessageLog();
+    if (c.afterwards) connection->ExecuteScript(c.afterwards);
     if (c.saved) {
       EXPECT_NE(Stored(), before);
       if (c.storedLine) {
         EXPECT_EQ(connection
-                      ->Scalar("SELECT dblDiscountRate || '/' || dblCurrAmount FROM SaleOrderDetail ORDER BY "
-                               "lngSaleOrderDetailID DESC LIMIT 1")
+                      ->Scalar("SELECT dblDiscountRate || '/' || dblPriceTax || '/' || dblCurrAmount FROM "
+                               "SaleOrderDetail ORDER BY lngSaleOrderDetailID DESC LIMIT 1")
                       .toText(),
                   c.storedLine);
       }

@@ -210,7 +210,7 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
       {"resave_unedited.script", "purchase:1",
        "SELECT GROUP_CONCAT(dblQuantityAux, ',') || '|' || (SELECT dblAllPutQtyAux FROM MMPlan WHERE lngPlanID = 1) "
        "FROM (SELECT dblQuantityAux FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 1 ORDER BY lngRowID)",
-       "288.0,0.0|0.0"},
+       "24.0,0.0|0.0"},
       // The approved bill's to-print mark, asked about when the host closes the window, is saved alone.
       {"approved_marks_on_close.script", "sale:1",
        "SELECT blnIsPrint || '|' || bytStatus || '|' || (SELECT COUNT(*) FROM SaleOrderDetail WHERE lngSaleOrderID = 1 "
@@ -220,6 +220,22 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
       {"closed_period_marks.script", "purchase:22",
        "SELECT GROUP_CONCAT(lngRowID || ':' || blnIsClose, ',') FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 22",
        "1:1,2:1"},
+      // A kit's lines, typed over a line and inserted between lines, are saved as the chair typed above
+      // them is: item, unit, quantity, auxiliary unit, group factor, auxiliary quantity, tax, colour and
+      // position (one set's chair fills no box beside, twelve sets' chairs one).
+      {"kit_lines_sale.script", "sale:new",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngUnitID || ':' || dblQuantity || ':' || lngUnitIDAux || ':' || "
+       "dblFactor || ':' || dblQuantityAux || ':' || lngTaxID || ':' || lngCustomID0 || ':' || lngPositionID, ' ') "
+       "FROM (SELECT * FROM SaleOrderDetail WHERE lngSaleOrderID = 3 ORDER BY lngRowID)",
+       "1:1:12.0:2:0.0833333333:12.0:1:1:2 1:1:1.0:2:0.0833333333:0.0:1:1:2 2:1:1.0:0:1.0:0.0:1:0:2 "
+       "1:1:12.0:2:0.0833333333:12.0:1:1:2 2:1:12.0:0:1.0:0.0:1:0:2"},
+      // On a purchase order twelve chairs are a box, one chair a piece.
+      {"kit_lines_purchase.script", "purchase:new",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngUnitID || ':' || dblQuantity || ':' || lngUnitIDAux || ':' || "
+       "dblFactor || ':' || dblQuantityAux || ':' || lngTaxID || ':' || lngCustomID0 || ':' || lngPositionID, ' ') "
+       "FROM (SELECT * FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:2:12.0:2:1.0:12.0:1:1:2 1:1:1.0:2:0.0833333333:0.0:1:1:2 2:1:1.0:0:1.0:0.0:1:0:2 "
+       "1:2:12.0:2:1.0:12.0:1:1:2 2:1:12.0:0:1.0:0.0:1:0:2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -250,6 +266,12 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT dblPrice || '|' || dblCurrAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
        "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
        "5.0|15.0", "chose 打开自动报价开关(&Q)", 1},
+      // A price typed is the line's: walking on through the list of prices by quantity over the price
+      // with tax works nothing out again.
+      {"quantity_price_typed.script", "sale:new", "",
+       "SELECT dblPrice || '|' || dblCurrAmount || '|' || dblAmount FROM SaleOrderDetail WHERE lngSaleOrderID = "
+       "(SELECT MAX(lngSaleOrderID) FROM SaleOrder)",
+       "2.0004|2000.4|2000.4", "1 line, amount 2,260.45", 1},
       // The rate left as it stood is not stored.
       {"rate_left_unchanged.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "号销售订单的内容已经被修改", 1},
@@ -273,6 +295,12 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SaleOrderDetail WHERE lngSaleOrderID = (SELECT MAX(lngSaleOrderID) FROM SaleOrder) ORDER BY lngRowID "
        "LIMIT 4)",
        "207:0:0 105:101:0 108:0:1 204:0:0", "的颜色不能为空！", 1},
+      // The same on the purchase window: Shift+Tab and Left back into the source-order column and a list
+      // while the grid is scrolled past them; the sale line and the place typed there are taken.
+      {"input_stays_on_sheet_purchase.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngOrderDetailID || ':' || lngPositionID, ' ') FROM (SELECT * FROM PurchaseOrderDetail "
+       "WHERE lngPurchaseOrderID = (SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder) ORDER BY lngRowID)",
+       "2:2 2:4", "Saved to the file", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
