@@ -151,7 +151,7 @@ class WindowObject : public com::DualObject<I> {
     });
   }
   HRESULT get_mblnHaveViewRight(VARIANT_BOOL* result) override {
-    return Answer(result, [&] { return Vb(window_->mblnHaveViewRight); });
+    return Answer(result, [&] { return Vb(window_->mblnHaveViewRight()); });
   }
   HRESULT get_mblnAutoQuerryPrice(VARIANT_BOOL* result) override {
     return Answer(result, [&] { return Vb(window_->mblnAutoQuerryPrice); });

@@ -42,7 +42,8 @@ class BillForm : public ui::Form {
   std::string strNewReceiptNO;    // number reserved for the shown new bill
   std::string NewReceiptDate;     // the date it was reserved for, "yyyy-mm-dd"
   bool mblnAutoQuerryPrice = false;  // auto-quote (sale) or auto-inquiry (purchase) switch
-  bool mblnHaveViewRight = false;    // the user may see the loaded bill in full
+  // The user may see the shown bill in full: a new bill always, a stored bill as its view right answered.
+  bool mblnHaveViewRight() const { return !seenOnlyInPart_; }
 
   // ---- Controls ---------------------------------------------------------------------------------
   ui::Label LblBack;      // the paper sheet
@@ -66,6 +67,11 @@ class BillForm : public ui::Form {
   // The void box is ticked: the bill is void as stored, or voided in the window and not yet saved. The
   // one place that reads the void state.
   bool ShowsVoid() const { return chkPrint.Exists(1) && chkPrint(1).Value() == 1; }
+  // The operator sees the shown bill only in part: a stored bill whose own view right was refused, shown
+  // with its reduced head under the no-right picture. Set where a stored bill is shown and cleared for
+  // every new bill (one the window has just saved included); what the bill takes, the approval flow,
+  // the void box and the picture all read it here.
+  bool SeenOnlyInPart() const { return seenOnlyInPart_; }
 
   // The host's input controls, made when the window loads (the host's HostObjects makes them).
   virtual host::TEdit& txtInput() const = 0;
@@ -104,6 +110,8 @@ class BillForm : public ui::Form {
   ~BillForm() override;
 
   const BillKindPolicy& policy_;
+  // Written by the window's showing alone (BillWindow::SeeShownBillOnlyInPart).
+  bool seenOnlyInPart_ = false;
 };
 
 }  // namespace brennick

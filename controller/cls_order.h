@@ -83,8 +83,10 @@ class clsOrder {
   // Reading it while False parks a current input off the sheet and forgets it.
   bool mblnEdit();
   void mblnEdit(bool v) { mblnEdit_ = v; }
+  // The flag as it stands, read without parking anything (to put it back as it was).
+  bool EditFlag() const { return mblnEdit_; }
   // The one answer to "may the shown bill change, and what", which every path that would change it asks:
-  // nothing of a bill shown under the no-right picture; its to-print mark alone when it is void or
+  // nothing of a bill the window sees only in part (BillForm::SeenOnlyInPart); its to-print mark alone when it is void or
   // printed and the operator may not change printed bills; its marks alone when it is approved, stored
   // in a closed period or its typing was taken away; and never more than the showing found the operator
   // may do (BillShownTo). `aside` leaves one input out for the asker that needs it so.
@@ -350,7 +352,8 @@ class clsOrder {
   // The newest bill of the current period the operator may see, handed to the window's ShowAOldBill.
   bool ShowBillForViwer();
   // The no-right picture centred over the sheet, hiding what the operator may not see (the box covers
-  // it even when the host has no picture to give); the bill so shown takes nothing.
+  // it even when the host has no picture to give). The window shows it while it sees its bill only in
+  // part, and that state, not the picture, is what everything asks.
   void ShowNoRightPicture();
   // The head's company line (field 1): the company's name over the organization's address; empty when
   // there is no such organization.

@@ -31,6 +31,7 @@ BillTakes clsOrder::WhatBillTakes(BillTakesAside aside) {
   if (closedPeriod_ && lngNowID > 0) atMost(BillTakes::Marks);
   if (!mblnEdit_ && aside != BillTakesAside::TypingTaken) atMost(BillTakes::Marks);
   atMost(operatorTakes_);
+  if (w.SeenOnlyInPart()) atMost(BillTakes::Nothing);
   return takes;
 }
 

@@ -117,7 +117,7 @@ bool FrmPurchaseOrder::BillCommandsFollow(bool voided) {
   // when it is shown without its lines or in an organization that keeps no bills of its own.
   const host::Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
   cmdButton(kSourceOrdersButton)
-      .Enabled(on && status != 1 && status != 2 && !picNoRight.Visible() && hostsvc::Organization()->IsDetail());
+      .Enabled(on && status != 1 && status != 2 && !SeenOnlyInPart() && hostsvc::Organization()->IsDetail());
   return on;
 }
 

@@ -79,7 +79,6 @@ void FrmPurchaseOrder::LoadFullHead(db::Resultset& rs) {
       mblnHeadIncomplete = true;
     }
   };
-  picNoRight.Visible(false);
   const Long operatorID = hostsvc::Operator()->OperatorID();
 
   step([&] { lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"])); });
@@ -138,7 +137,6 @@ void FrmPurchaseOrder::FullHeadLoadedKind() {
 
 void FrmPurchaseOrder::LoadReducedHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
-  order.ShowNoRightPicture();
 
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());

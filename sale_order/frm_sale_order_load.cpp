@@ -36,7 +36,6 @@ void FrmSaleOrder::LoadDoneKind() {
 
 void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
-  picNoRight.Visible(false);
 
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());
@@ -89,8 +88,6 @@ void FrmSaleOrder::LoadFullHead(db::Resultset& rs) {
 
 void FrmSaleOrder::LoadReducedHead(db::Resultset& rs) {
   clsOrder& order = *Controller();
-  // The no-right picture, centred on the sheet, hides what the operator may not see.
-  order.ShowNoRightPicture();
 
   lblField(13).Caption(TrimmedOrEmpty(rs["strContractNo"]));
   lblHead(0).Tag(Required(rs, "lngCustomerID").toText());

@@ -411,6 +411,8 @@ void BillWindow::LoadOldBill(Long billID) {
   MousePointer(ui::vbHourglass);
   mblnHeadIncomplete = false;
   mLoadResult = LoadResult::Failed;
+  // Whatever the bill shown before was, this one is seen in full unless its own view right says not.
+  SeeShownBillOnlyInPart(false);
   BeginLoadKind();
 
   bool full = false;
@@ -444,7 +446,7 @@ void BillWindow::LoadOldBill(Long billID) {
 
     bool right = false;
     hostsvc::Business().HasBillViewRight(policy_.receiptType, billID, right);
-    mblnHaveViewRight = right;
+    SeeShownBillOnlyInPart(!right);
     if (right) {
       full = true;
       LoadFullHead(*head);

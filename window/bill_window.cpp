@@ -257,7 +257,7 @@ void BillWindow::OnLoad() {
     // bill's number).
     strNewReceiptNO.clear();
     NewReceiptDate.clear();
-    mblnHaveViewRight = false;
+    SeeShownBillOnlyInPart(false);
     // Nor do its boxes belong to a bill any more: a bill filled next must not come out void or closed
     // because the bill shown last was. (No controller is bound yet, so no click handling runs.)
     for (ui::CheckBox& box : chkPrint) {

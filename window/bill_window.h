@@ -560,6 +560,9 @@ class BillWindow : public BillForm {
   void DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
   void DecideStoredBillBoxes(ShowSteps& steps, clsOrder& order, bool voided, bool ownBill, host::Byte status);
   bool ShowStoredBillWindow(ShowSteps& steps, clsOrder& order);
+  // The shown bill is seen only in part, or in full: the window's one answer to it (BillForm::
+  // SeenOnlyInPart), and the no-right picture shown over the sheet or taken away with it.
+  void SeeShownBillOnlyInPart(bool inPart);
   // What the operator may do with the shown bill, by the rights of its type, its maker (a bill not yet
   // stored is the operator's own) and the organizations: what the controller's answer is capped by.
   BillTakes OperatorTakes(bool stored);

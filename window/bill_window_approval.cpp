@@ -41,8 +41,7 @@ std::string ApprovalAction(Long status) { return status == 1 ? "取消申请" : 
 std::string BillWindow::ApprovalFlowRefusal() {
   const std::string action = ApprovalAction(MP::StrToLng(lblMemo(5).Tag()));
   const std::string refused = "，不能" + action + "！";
-  // A stored bill the operator may see only in part, as the showing decided (what the bill takes asks so).
-  if (controller_ && controller_->lngNowID > 0 && !mblnHaveViewRight)
+  if (SeenOnlyInPart())
     return "您没有查看本单据全部内容的权限" + refused;
   // The organization and the rights are the host's answers, read from the database: one it cannot give
   // keeps the flow where it stands, and says why, as any failed read of a press does.
@@ -164,7 +163,7 @@ void BillWindow::ChangeApprovalState() {
     ui::CommandButton& print = cmdButton(policy_.printButton);
     if (now == 0)
       print.Enabled(false);
-    else if (!policy_.print.buttonWaitsForPicture || !picNoRight.Visible())
+    else if (!policy_.print.buttonWaitsForPicture || !SeenOnlyInPart())
       print.Enabled(true);
   }
   if (policy_.approval.voidLockedOutsideBottom && !hostsvc::Organization()->IsDetail()) voidBox.Enabled(false);
@@ -245,8 +244,7 @@ void BillWindow::VoidBill() {
   }
   if (closeBox.Visible()) closeBox.Enabled(true);
   quietly([&] { EraseVoidStamp(); });
-  if (HasEditRight() && hostsvc::Organization()->IsDetail() &&
-      !picNoRight.Visible()) {
+  if (HasEditRight() && hostsvc::Organization()->IsDetail() && !SeenOnlyInPart()) {
     blnEdit = true;
     order.mblnEdit(true);
   }

@@ -33,7 +33,7 @@ void BillWindow::ShowNextBill() {
     const bool newBillRight = policy_.commands.newBillPastLastRight ? MP::HasRight(policy_.commands.newBillPastLastRight, 0) : editRight;
     // Past the last bill the window offers a new one, to those who may enter one.
     if (!newBillRight && bottomLevel) return;
-    blnEdit = editRight && bottomLevel && !picNoRight.Visible();
+    blnEdit = editRight && bottomLevel && !SeenOnlyInPart();
     order.mblnEdit(blnEdit);
   } else if (order.blnIsChanged) {
     if (!SaveBill()) return;

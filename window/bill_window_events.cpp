@@ -34,6 +34,40 @@ bool FullyExecuted(clsOrder& order, long row) {
   return MP::StrToDbl(quantity) != 0 && order.strGrdCell(row, BillGrid::colDoneQuantity, true) == quantity;
 }
 
+// What a box's click may change of the window before its work fails part-way (a void tick takes the bill's
+// editing, its close box and its commands away, a void taken back gives them again), to be put back as it
+// was. Reading it reads nothing from the database.
+class WindowAsItWas {
+ public:
+  explicit WindowAsItWas(BillWindow& w)
+      : w_(w), changed_(w.Controller()->blnIsChanged), edit_(w.blnEdit), orderEdit_(w.Controller()->EditFlag()) {
+    for (ui::Window* control : Controls()) enabled_.push_back(control->Enabled());
+  }
+  void PutBack() {
+    clsOrder& order = *w_.Controller();
+    order.blnIsChanged = changed_;
+    w_.blnEdit = edit_;
+    order.mblnEdit(orderEdit_);
+    std::size_t i = 0;
+    for (ui::Window* control : Controls())
+      if (i < enabled_.size()) control->Enabled(enabled_[i++]);
+  }
+
+ private:
+  std::vector<ui::Window*> Controls() {
+    std::vector<ui::Window*> out;
+    for (ui::CheckBox& box : w_.chkPrint) out.push_back(&box);
+    for (ui::CommandButton& button : w_.cmdButton) out.push_back(&button);
+    if (w_.CommandBom) out.push_back(w_.CommandBom.get());
+    out.push_back(&w_.cmdConfirmInfo);
+    return out;
+  }
+
+  BillWindow& w_;
+  bool changed_, edit_, orderEdit_;
+  std::vector<bool> enabled_;
+};
+
 }  // namespace
 
 // The host's input controls answer through these.
@@ -287,17 +321,22 @@ void BillWindow::OnCheckBoxClick(int index) {
   if (!controller_ || !controller_->blnChangeEvent) return;
   ui::CheckBox& box = chkPrint(index);
   const int clicked = box.Value();
+  const int shownBefore = clicked == 1 ? 0 : 1;
+  WindowAsItWas asItWas(*this);
   try {
     CheckBoxClicked(index);
   } catch (const std::exception& e) {
-    // A click whose work could not be done (a read that failed) leaves the box as it was, and the clerk
-    // learns why instead of the host's event failing in silence.
+    // A click whose work could not be done (a read that failed) leaves the box and the bill as they were
+    // (a bill not changed before asks nothing and saves nothing after it), and the clerk learns why
+    // instead of the host's event failing in silence.
     if (!controller_) return;
     clsOrder& order = *controller_;
-    if (box.Value() == clicked) {
+    if (box.Value() != shownBefore) {
       RestoreOnExit quiet(order.blnChangeEvent, false);
-      box.Value(clicked == 1 ? 0 : 1);
+      box.Value(shownBefore);
     }
+    asItWas.PutBack();
+    if (index == 1) quietly([&] { shownBefore == 1 ? DrawVoidStamp() : EraseVoidStamp(); });
     quietly([&] { order.ShowMsgOther(hWnd(), NotDoneBecause(e, "单据没有改变"), kWarn, "修改单据"); });
   }
 }

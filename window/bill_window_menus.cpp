@@ -207,7 +207,7 @@ void BillWindow::BuildEditMenu() {
       disable(deleteEntry);
   });
   quietly([&] {
-    if (!hostsvc::Organization()->IsDetail() || !mblnHaveViewRight) {
+    if (!hostsvc::Organization()->IsDetail() || SeenOnlyInPart()) {
       disable(deleteEntry);
       disable(copyEntry);
       disable(pasteEntry);

@@ -181,8 +181,9 @@ void BillWindow::TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewB
   steps([&] {
     for (ui::CommandButton& button : cmdButton) button.Enabled(true);
     for (ui::CheckBox& box : chkPrint) box.Enabled(true);
-    picNoRight.Visible(false);
   });
+  // A new bill is the operator's own and seen in full, also once the window has saved it.
+  SeeShownBillOnlyInPart(false);
   mlngModuleType = moduleType;
   order.blnIsLoadBill = false;
   blnEdit = rights.edit;
@@ -310,7 +311,9 @@ bool BillWindow::DecideStoredBillRights(ShowSteps& steps, clsOrder& order, bool&
   bool edit = false, viewOthers = false;
   steps([&] {
     editRight = HasEditRight();
-    edit = editRight && IsBottomLevel() && !picNoRight.Visible();
+    // Whether the bill asked for is seen only in part is known once it is read (DecideStoredBillEditing):
+    // the bill shown before has no say in it.
+    edit = editRight && IsBottomLevel();
   });
   steps([&] { viewOthers = MP::HasRight(MP::GetReceiptRightID(billType, 0, 0)); });
   if (policy_.show.viewRightBeforeSaveQuestion && !edit && !viewOthers) {
@@ -375,7 +378,7 @@ bool BillWindow::ReadStoredBill(ShowSteps& steps, clsOrder& order, Long Activity
   steps([&] { hostsvc::Business().HasBillViewRight(policy_.receiptType, ActivityID, viewRight); });
   const bool noFirstLine =
       GrdCol.Rows() < 2 || MP::StrToLng(GrdCol.TextMatrix(1, BillGrid::colDetailID)) == 0;
-  if (!picNoRight.Visible() && viewRight && noFirstLine) {
+  if (!SeenOnlyInPart() && viewRight && noFirstLine) {
     Visible(false);
     steps([&] { order.ShowMsgOther(hWnd(), "此单据已被删除！", 8240, "显示单据"); });
     UnloadInsteadOfShowing();
@@ -403,7 +406,7 @@ bool BillWindow::LetMakerThrough(ShowSteps& steps, clsOrder& order, bool ownBill
 void BillWindow::DecideStoredBillEditing(ShowSteps& steps, clsOrder& order, bool ownBill, bool editRight,
                                          bool voided) {
   steps([&] {
-    blnEdit = ownBill && editRight && IsBottomLevel() && !picNoRight.Visible();
+    blnEdit = ownBill && editRight && IsBottomLevel() && !SeenOnlyInPart();
     if (!ownBill && policy_.show.otherMakerLocksBoxes) {
       chkPrint(1).Enabled(false);
       chkPrint(2).Enabled(false);
@@ -446,7 +449,7 @@ void BillWindow::DecideStoredBillCommands(ShowSteps& steps, clsOrder& order, boo
   steps([&] { order.cmdButtonEnabled(6, !voided); });
   steps([&] { LimitForOtherOrganization(); });
   steps([&] {
-    if (!picNoRight.Visible()) return;
+    if (!SeenOnlyInPart()) return;
     // Only the head may be seen: browsing, saving and closing remain.
     for (ui::CommandButton& button : cmdButton) button.Enabled(false);
     for (ui::CheckBox& box : chkPrint) box.Enabled(false);
@@ -525,9 +528,17 @@ bool BillWindow::ShowStoredBillWindow(ShowSteps& steps, clsOrder& order) {
   return true;
 }
 
+void BillWindow::SeeShownBillOnlyInPart(bool inPart) {
+  seenOnlyInPart_ = inPart;
+  if (inPart && controller_)
+    controller_->ShowNoRightPicture();
+  else
+    picNoRight.Visible(false);
+}
+
 BillTakes BillWindow::OperatorTakes(bool stored) {
-  // A stored bill the operator may see only in part (shown under the no-right picture) takes nothing.
-  if ((stored && !mblnHaveViewRight) || !IsBottomLevel()) return BillTakes::Nothing;
+  // (A bill seen only in part takes nothing: the controller's answer asks the window so itself.)
+  if (!IsBottomLevel()) return BillTakes::Nothing;
   if (policy_.input.boxesFollowBillOrganization &&
       MP::StrToLng(lblField(16).Tag()) != hostsvc::Organization()->OrganizationID())
     return BillTakes::Nothing;

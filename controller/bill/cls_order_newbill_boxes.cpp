@@ -121,8 +121,6 @@ void clsOrder::ShowNoRightPicture() {
   w.picNoRight.Move(w.LblBack.Left() + (w.LblBack.Width() - w.picNoRight.Width()) / 2,
                     w.LblBack.Top() + (w.LblBack.Height() - w.picNoRight.Height()) / 2);
   w.picNoRight.Visible(true);
-  // Nothing of a bill seen only in part may change, from the moment it is shown so.
-  operatorTakes_ = BillTakes::Nothing;
 }
 
 void clsOrder::ShowCompanyLine(Long organizationID) {

@@ -22,7 +22,7 @@ constexpr Long kPark = -32000;
 void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
-  if (w.picNoRight.Visible()) return;
+  if (w.SeenOnlyInPart()) return;
   BuildNoteMsg(false);
   const Long col = grid.Col();
   if (IsPurchase() && LacksRightForColumn(col)) return;

@@ -69,7 +69,7 @@ void clsOrder::FocusInput(host::HostControl& input) {
 
 void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
   BillForm& w = Window();
-  if (w.picNoRight.Visible() || !mblnEdit()) return;
+  if (w.SeenOnlyInPart() || !mblnEdit()) return;
   if (boxTicked(w, 2)) return;
   if (!TakesEverything()) {
     ReSetFocus();
@@ -126,7 +126,7 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
       ReSetFocus();
       return;
     }
-    if (w.picNoRight.Visible() || boxTicked(w, 2)) return;
+    if (w.SeenOnlyInPart() || boxTicked(w, 2)) return;
     if (Index < 0 || Index >= HeadFieldCount() || !w.lblField.Exists(Index)) return;
     const HeadFieldDescriptor& field = HeadField(Index);
     if (field.blnReadOnly || !field.blnVisible) return;
@@ -256,7 +256,7 @@ void clsOrder::Field_MouseUp(Integer Index, int Button, double X, double Y) {
 
 void clsOrder::Memo_Click(Integer Index, bool&) {
   BillForm& w = Window();
-  if (w.picNoRight.Visible() || !mblnEdit() || boxTicked(w, 2) || Index != 1) return;
+  if (w.SeenOnlyInPart() || !mblnEdit() || boxTicked(w, 2) || Index != 1) return;
   if (!TakesEverything()) {
     ReSetFocus();
     return;

@@ -23,7 +23,7 @@ namespace MP = ModulePublic;
 
 void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
   BillForm& w = Window();
-  if (w.picNoRight.Visible() || !mblnEdit()) return;
+  if (w.SeenOnlyInPart() || !mblnEdit()) return;
   if (!TakesEverything()) {
     ReSetFocus();
     return;
@@ -76,7 +76,7 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
 
 void clsOrder::Note_Click(Integer Index, bool& blnDropDown) {
   BillForm& w = Window();
-  if (w.picNoRight.Visible() || !mblnEdit() || !TakesEverything() || w.chkPrint(2).Value() == 1) return;
+  if (w.SeenOnlyInPart() || !mblnEdit() || !TakesEverything() || w.chkPrint(2).Value() == 1) return;
   if (ctlCurInput_) {
     if (!SaveInput2Form(true)) return;
     ParkCurrentInput(-5000, -5000, 500);

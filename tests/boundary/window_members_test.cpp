@@ -350,7 +350,7 @@ TEST_F(WindowMembersTest, EveryPublicMemberAnswersAHostByNameWithItsArgumentType
        [](T&, IDispatch* w) {
          ui::FlexGrid& grid = Grid(w);
          EXPECT_TRUE(com::getProperty(w, "blnEdit").toBool());
-         EXPECT_FALSE(com::getProperty(w, "mblnHaveViewRight").toBool()) << "no stored bill was loaded";
+         EXPECT_TRUE(com::getProperty(w, "mblnHaveViewRight").toBool()) << "a new bill is seen in full";
          EXPECT_NE(Status([&] { com::putProperty(w, "mblnHaveViewRight", Variant(true)); }), com::S_OK);
          ui::Window& contract = *FormOf(w).FindControl("cmdButton", 13);
          EXPECT_TRUE(contract.Enabled());

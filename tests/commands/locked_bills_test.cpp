@@ -543,6 +543,74 @@ TEST_F(LockedBillsTest, OnlyTheMakerWithTheEditRightMovesTheApprovalFlow) {
   }
 }
 
+// A new bill typed in the window and saved there is its maker's, seen in full, whatever the window showed
+// before: its maker submits it with the button. Saved by the print, or by the host's save, which leaves
+// the window open (the save button and Ctrl+Enter close it), in a window that showed nothing before,
+// another maker's bill, or a bill seen only in part under the no-right picture.
+TEST_F(LockedBillsTest, ANewBillSavedInTheWindowIsSubmittedByItsMaker) {
+  enum class Before { Nothing, OtherMaker, SeenInPart };
+  struct Case {
+    const char* name;
+    Before before;
+    bool print;  // else the host's save
+  };
+  const Case cases[] = {
+      {"nothing shown, printed", Before::Nothing, true},
+      {"nothing shown, saved", Before::Nothing, false},
+      {"another maker's bill shown, printed", Before::OtherMaker, true},
+      {"another maker's bill shown, saved", Before::OtherMaker, false},
+      {"a bill seen in part shown, printed", Before::SeenInPart, true},
+      {"a bill seen in part shown, saved", Before::SeenInPart, false},
+  };
+  bool first = true;
+  for (const bool sale : {true, false}) {
+    const std::string head = sale ? "SaleOrder" : "PurchaseOrder", key = sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(sale ? "sale order, " : "purchase order, ") + c.name);
+      Afresh(first);
+      // Operator 2 enters, prints and sees other makers' bills of both kinds, but not those of department 3:
+      // bill 1 of the kind, operator 1's, is seen in full, or in part once it is of department 3.
+      connection->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5002), (2, 5101), (2, 5102), "
+                          "(2, 1214), (2, 1200)");
+      connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (2, 2, 2), "
+                          "(2, 3, 0), (2, 55, 0)");
+      if (c.before == Before::SeenInPart) connection->Execute("UPDATE " + head + " SET lngDepartmentID = 3 WHERE " + key + " = 1");
+      Login(2);
+      if (c.before != Before::Nothing) {
+        BillWindow& shown = ShowStored(sale, 1);
+        ASSERT_EQ(shown.picNoRight.Visible(), c.before == Before::SeenInPart);
+      }
+      sale ? NewSale() : NewPurchase();
+      BillWindow& w = sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+      EXPECT_FALSE(w.picNoRight.Visible());
+      Click(w.lblHead(1));
+      in::typeText(sale ? "C001" : "V101");
+      in::press(ui::key::Return);
+      Pump();
+      Click(w.lblField(17));  // the kind's required segment
+      in::typeText(sale ? "01" : "常规采购");
+      TypeCell(w, 1, G::colItem, "P101");
+      TypeCell(w, 1, G::colQuantity, "10");
+      ASSERT_TRUE(w.Controller()->blnIsChanged);
+      Boxes();
+      if (c.print)
+        Click(w.cmdButton(w.Policy().printButton));
+      else
+        ASSERT_TRUE(w.SaveBill());
+      const host::Long id = w.Controller()->lngNowID;
+      ASSERT_GT(id, 1) << testing::PrintToString(Boxes());
+      ui::CommandButton& approval = w.cmdButton(w.Policy().approvalButton);
+      approval.Visible(true);  // the purchase window keeps it hidden as designed
+      EXPECT_TRUE(approval.Enabled());
+      Click(approval);
+      EXPECT_EQ(Boxes(), std::vector<std::string>{});
+      EXPECT_EQ(Count("SELECT bytStatus FROM " + head + " WHERE " + key + " = ?1", {id}), 1);
+      EXPECT_EQ(w.lblMemo(5).Caption(), "审批中");
+      EXPECT_EQ(Count("SELECT blnIsPrinted FROM " + head + " WHERE " + key + " = ?1", {id}), c.print ? 1 : 0);
+    }
+  }
+}
+
 // The maker's edit right taken away while the bill is shown: the button, pressed, asks again who may move
 // the flow, says why not, and moves nothing.
 TEST_F(LockedBillsTest, AnApprovalPressThatMovesNothingSaysWhy) {
@@ -660,19 +728,33 @@ TEST_F(LockedBillsTest, AnotherMakersBillSavesItsToPrintMarkAloneFromEveryWayOut
 
 // A click on a box whose work cannot be done, a read failing on the way, is told, and the box shows what
 // it showed before: each statement of each box's click made to fail in turn, until the click gets as far
-// as the void's question or through. Nothing is written, and nothing reaches the host's event.
+// as the void's question (answered No, then Yes) or through. Nothing is written, nothing reaches the host's
+// event, and the bill is left as it was, open to changes and not marked changed: a Ctrl+Enter after the void
+// box's failed click on a bill in approval asks nothing, saves nothing and leaves the bill in the flow.
 TEST_F(LockedBillsTest, ABoxWhoseClickFailsShowsItsOldValueAndSaysWhy) {
-  for (const int index : {0, 1, 2}) {
+  struct Case {
+    int index;
+    bool inApproval;
+    int voidAnswer = ui::vbNo;  // the void's question answered
+  };
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{1, true}, Case{1, true, ui::vbYes}}) {
+    CloseWindows();  // the last click of the case before went through: what it changed is dropped
+    if (c.inApproval && host->FlowObject().StatusOf(1, 1) != 1) {
+      ASSERT_TRUE(host->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, 1, 1, 0));
+    }
     long k = 1;
     for (;; ++k) {
-      SCOPED_TRACE("box " + std::to_string(index) + ", statement " + std::to_string(k));
+      SCOPED_TRACE("box " + std::to_string(c.index) + (c.inApproval ? " in approval" : "") +
+                   (c.voidAnswer == ui::vbYes ? ", voided" : "") + ", statement " + std::to_string(k));
       ASSERT_LT(k, 40) << "the click never got through";
       BillWindow& w = Show(false, 1);
-      ui::CheckBox& box = w.chkPrint(index);
+      ASSERT_EQ(w.lblMemo(5).Tag(), c.inApproval ? "1" : "0");
+      ui::CheckBox& box = w.chkPrint(c.index);
       const int before = box.Value();
+      const bool closeBoxBefore = w.chkPrint(2).Enabled();
       const auto stored = Everything(*connection);
-      responder->onBox([](const ui::BoxRecord& b) -> std::optional<int> {
-        return b.caption == "作废单据" ? std::optional<int>(ui::vbNo) : std::nullopt;
+      responder->onBox([&c](const ui::BoxRecord& b) -> std::optional<int> {
+        return b.caption == "作废单据" ? std::optional<int>(c.voidAnswer) : std::nullopt;
       });
       Boxes();
       bool fired = false;
@@ -682,15 +764,31 @@ TEST_F(LockedBillsTest, ABoxWhoseClickFailsShowsItsOldValueAndSaysWhy) {
         fired = plan.Fired();
       }
       responder->onBox(nullptr);
-      const std::vector<std::string> told = Boxes();
+      std::vector<std::string> told = Boxes();
+      std::erase_if(told, [](const std::string& b) { return b.rfind("作废单据: ", 0) == 0; });  // the question
       EXPECT_TRUE(Differences(stored, Everything(*connection)).empty());
       if (!fired) break;
+      if (c.voidAnswer == ui::vbYes && box.Value() != before && told.empty()) {
+        // Only a picture or a button that follows the void failed: the void is done, and waits for its save.
+        EXPECT_TRUE(w.Controller()->blnIsChanged);
+        CloseWindows();
+        continue;
+      }
       EXPECT_EQ(box.Value(), before);
       ASSERT_EQ(told.size(), 1u);
       EXPECT_EQ(told.front().rfind("修改单据: 单据没有改变：", 0), 0u) << told.front();
-      w.Controller()->blnIsChanged = false;
+      EXPECT_FALSE(w.Controller()->blnIsChanged);
+      EXPECT_TRUE(w.blnEdit && w.Controller()->TakesEverything()) << "the bill is still open to changes";
+      EXPECT_EQ(w.chkPrint(2).Enabled(), closeBoxBefore);
+      if (!c.inApproval) continue;
+      in::press(ui::key::Return, ui::CtrlMask);  // the host's save command
+      Pump();
+      EXPECT_EQ(Boxes(), std::vector<std::string>{});
+      EXPECT_TRUE(Differences(stored, Everything(*connection)).empty());
+      EXPECT_EQ(host->FlowObject().StatusOf(1, 1), 1);
+      EXPECT_FALSE(w.IsLoaded()) << "nothing to save: the command closes the window";
     }
-    EXPECT_GT(k, 1) << "box " << index << ": a read came before the click's work";
+    EXPECT_GT(k, 1) << "box " << c.index << ": a read came before the click's work";
   }
 }
 

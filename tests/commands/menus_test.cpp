@@ -22,9 +22,10 @@ struct State {
 
 TEST_F(CommandsTest, EveryStateEnablesWhatItAllows) {
   const State states[] = {
-      // A window that never loaded a stored bill has not decided that its bill may be seen in full.
+      // A new bill is seen in full, also in a window that never showed a stored bill: it may be copied, and
+      // a copied bill pasted into it.
       {"new", true, [this] { NewSale(); },
-       0, 0, 0, 1, 1, 1, 1, "申请审批(&S)", 1, 0, 0},
+       0, 1, 1, 1, 1, 1, 1, "申请审批(&S)", 1, 0, 0},
       {"stored, own", false, [this] { ShowPurchase(1); },
        1, 1, 1, 1, 1, 1, 1, "申请审批(&S)", 1, 1, 1},
       // Only its maker with the edit right submits a bill for approval: not another maker.

@@ -253,7 +253,7 @@ TEST_F(LoadPurchaseTest, BillTheOperatorMayNotViewShowsAReducedHead) {
   w.mblnViewOthers = true;
   EXPECT_TRUE(w.LoadBill(1));
   ASSERT_EQ(w.LastLoadResult(), Result::ReducedHead);
-  EXPECT_FALSE(w.mblnHaveViewRight);
+  EXPECT_FALSE(w.mblnHaveViewRight());
   EXPECT_TRUE(w.picNoRight.Visible());
   EXPECT_EQ(w.lblField(2).Caption(), "CG0001");
   EXPECT_EQ(w.lblField(3).Caption(), "2026-03-12");

@@ -39,7 +39,7 @@ TEST_F(LoadBillTest, DemoBillFillsHeadAndEveryLine) {
   FrmSaleOrder& w = Window(1);
   ASSERT_TRUE(w.LoadBill(1));
   EXPECT_EQ(w.LastLoadResult(), Result::Loaded);
-  EXPECT_TRUE(w.mblnHaveViewRight);
+  EXPECT_TRUE(w.mblnHaveViewRight());
   EXPECT_FALSE(w.picNoRight.Visible());
 
   // Head.
@@ -199,7 +199,7 @@ TEST_F(LoadBillTest, BillTheOperatorMayNotViewShowsAReducedHead) {
   w.mblnViewOthers = true;
   EXPECT_TRUE(w.LoadBill(1));
   EXPECT_EQ(w.LastLoadResult(), Result::ReducedHead);
-  EXPECT_FALSE(w.mblnHaveViewRight);
+  EXPECT_FALSE(w.mblnHaveViewRight());
   EXPECT_TRUE(w.picNoRight.Visible());
   EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
   EXPECT_EQ(w.lblField(3).Caption(), "2026-03-10");

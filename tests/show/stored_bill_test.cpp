@@ -118,7 +118,7 @@ TEST_F(StoredBillShowTest, ABillSeenOnlyInPartShowsItsReducedHeadUnderTheNoRight
   FrmSaleOrder& w = Sale();
   EXPECT_FALSE(SaleNothing());
   EXPECT_TRUE(w.picNoRight.Visible());
-  EXPECT_FALSE(w.mblnHaveViewRight);
+  EXPECT_FALSE(w.mblnHaveViewRight());
   EXPECT_EQ(w.lblField(2).Caption(), "XS0001");
   EXPECT_EQ(w.lblField(13).Caption(), "");
   EXPECT_EQ(w.GrdCol.Rows(), w.GrdCol.FixedRows()) << "no line is shown";
