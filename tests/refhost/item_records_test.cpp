@@ -1,11 +1,14 @@
 // An item's record as the reference host gives it: the prices of its history (the latest line, the
 // partner's own first; the highest and the lowest) from stored bills that are not void, however many
-// newer bills do not name the item; and records and tax rates that follow every change of the database,
-// made through the host's own connection or committed by another.
+// newer bills do not name the item, read in one statement; and records and tax rates that follow every
+// change of the database, made through the host's own connection or committed by another.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -51,6 +54,22 @@ class ItemRecords : public HostTest {
     EXPECT_EQ(rules().LoadItemProperties(item, record, partner, "", 0), -1);
     return record;
   }
+  // The record and the statements the database ran for it, leaving out the one by which the host sees
+  // whether the database moved since it last read.
+  std::pair<host::ItemInfoRecord, int> CountedRecord(host::Long item, host::Long partner) {
+    int statements = 0;
+    sqlite3_trace_v2(
+        connection->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* n, void* statement, void*) {
+          if (std::string_view(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) != "PRAGMA data_version")
+            ++*static_cast<int*>(n);
+          return 0;
+        },
+        &statements);
+    host::ItemInfoRecord record = Record(item, partner);
+    sqlite3_trace_v2(connection->Handle(), 0, nullptr, nullptr);
+    return {record, statements};
+  }
 };
 
 TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
@@ -74,7 +93,8 @@ TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
   };
   const auto check = [&](const char* when) {
     for (const auto& k : cases) {
-      const host::ItemInfoRecord r = Record(kItem, k.partner);
+      const auto [r, statements] = CountedRecord(kItem, k.partner);
+      EXPECT_EQ(statements, 1) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblLastSalePrice, k.last) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblLastSalePriceTax, k.last * 1.13) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblMaxSalePrice, 35) << when << k.what;
