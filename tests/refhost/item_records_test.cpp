@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -54,9 +53,10 @@ class ItemRecords : public HostTest {
     EXPECT_EQ(rules().LoadItemProperties(item, record, partner, "", 0), -1);
     return record;
   }
-  // The record and the statements the database ran for it, leaving out the one by which the host sees
-  // whether the database moved since it last read.
-  std::pair<host::ItemInfoRecord, int> CountedRecord(host::Long item, host::Long partner) {
+  // The statements the database runs for the work, leaving out the one by which the host sees whether
+  // the database moved since it last read.
+  template <class F>
+  int Statements(F&& work) {
     int statements = 0;
     sqlite3_trace_v2(
         connection->Handle(), SQLITE_TRACE_STMT,
@@ -66,9 +66,9 @@ class ItemRecords : public HostTest {
           return 0;
         },
         &statements);
-    host::ItemInfoRecord record = Record(item, partner);
+    work();
     sqlite3_trace_v2(connection->Handle(), 0, nullptr, nullptr);
-    return {record, statements};
+    return statements;
   }
 };
 
@@ -93,8 +93,13 @@ TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
   };
   const auto check = [&](const char* when) {
     for (const auto& k : cases) {
-      const auto [r, statements] = CountedRecord(kItem, k.partner);
-      EXPECT_EQ(statements, 1) << when << k.what;
+      host::ItemInfoRecord r;
+      EXPECT_EQ(Statements([&] { r = Record(kItem, k.partner); }), 1) << when << k.what;
+      // The line check asks the item's state, which the record read with it.
+      host::CustomIDs none{};
+      std::string message;
+      EXPECT_EQ(Statements([&] { rules().CheckRowInput(kItem, k.partner, 1, 1, none, message, 1, 0, 0, 0); }), 0)
+          << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblLastSalePrice, k.last) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblLastSalePriceTax, k.last * 1.13) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblMaxSalePrice, 35) << when << k.what;
