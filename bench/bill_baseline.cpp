@@ -251,10 +251,10 @@ std::vector<std::string> Rows(db::Connection& c, const std::string& sql, long lo
 }  // namespace
 
 std::string DifferenceOfSaleOrders(db::Connection& a, long long billA, db::Connection& b, long long billB) {
-  struct Part {
-    const char* what;
+  struct Rowset {
+    const char* name;
     const char* sql;
-  } parts[] = {
+  } rowsets[] = {
       {"head", "SELECT * FROM SaleOrder WHERE lngSaleOrderID = ?1"},
       {"lines", "SELECT * FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 ORDER BY lngRowID"},
       {"on-order quantities",
@@ -266,15 +266,15 @@ std::string DifferenceOfSaleOrders(db::Connection& a, long long billA, db::Conne
       {"template prefixes",
        "SELECT p.* FROM TemplatePrefix p JOIN SaleOrder h ON h.lngSaleOrderID = ?1 AND p.lngTemplateID = h.lngTemplateID"},
   };
-  for (const Part& part : parts) {
-    const auto rowsA = Rows(a, part.sql, billA, {"lngSaleOrderID", "lngSaleOrderDetailID"});
-    const auto rowsB = Rows(b, part.sql, billB, {"lngSaleOrderID", "lngSaleOrderDetailID"});
-    if (rowsA.empty() && rowsB.empty() && std::string_view(part.what) == "head") return "neither bill is stored";
+  for (const Rowset& set : rowsets) {
+    const auto rowsA = Rows(a, set.sql, billA, {"lngSaleOrderID", "lngSaleOrderDetailID"});
+    const auto rowsB = Rows(b, set.sql, billB, {"lngSaleOrderID", "lngSaleOrderDetailID"});
+    if (rowsA.empty() && rowsB.empty() && std::string_view(set.name) == "head") return "neither bill is stored";
     for (std::size_t k = 0; k < std::max(rowsA.size(), rowsB.size()); ++k) {
       const std::string none = "(none)";
       const std::string& ra = k < rowsA.size() ? rowsA[k] : none;
       const std::string& rb = k < rowsB.size() ? rowsB[k] : none;
-      if (ra != rb) return std::string(part.what) + ", row " + std::to_string(k + 1) + ": " + ra + "| " + rb;
+      if (ra != rb) return std::string(set.name) + ", row " + std::to_string(k + 1) + ": " + ra + "| " + rb;
     }
   }
   return {};
