@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/ui/responder.h"
@@ -171,48 +175,47 @@ RawSaleOrderWriter::RawSaleOrderWriter(sqlite3* db) : db_(db) {
 
 RawSaleOrderWriter::~RawSaleOrderWriter() = default;
 
-long long RawSaleOrderWriter::Write(int lines, std::span<const long long> items) {
+long long RawSaleOrderWriter::Write(int lines, std::span<const long long> items, long serial) {
   Statement &head = *statements_[0], &line = *statements_[1], &item = *statements_[2], &headKey = *statements_[3],
-            &key = *statements_[4], &number = *statements_[5], &prefix = *statements_[6];
+            &key = *statements_[4], &booking = *statements_[5], &prefix = *statements_[6];
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
   bool ok = true;
   const long long billID = headKey.value();
+  const long long number = serial > 0 ? serial : billID % 9999 + 1;
   {
     int k = 1;
     auto integer = [&](long long v) { sqlite3_bind_int64(head.s, k++, v); };
     auto real = [&](double v) { sqlite3_bind_double(head.s, k++, v); };
     auto text = [&](const char* v) { sqlite3_bind_text(head.s, k++, v, -1, SQLITE_STATIC); };
-    integer(billID), integer(1), integer(0), integer(2026), integer(3), text("BM"), integer(billID % 9999 + 1);
+    integer(billID), integer(1), integer(0), integer(2026), integer(3), text("BM"), integer(number);
     integer(0), integer(0), integer(1), integer(1), integer(1), integer(1), integer(1), integer(2), text(" ");
-    text("2026-04-09"), text("2026-03-10"), integer(1), integer(1), text(" "), integer(0), text(" "), real(1);
-    text(" "), text(" "), text("基准单据"), integer(1), integer(0), text(" ");
+    text(" "), text("2026-03-20"), integer(1), integer(1), text("1"), integer(0), text(" "), real(1);
+    text(" "), text(" "), text("基准单据"), integer(0), integer(0), text(" ");
   }
   ok = billID > 0 && head.run();
   {
     int k = 1;
-    auto integer = [&](long long v) { sqlite3_bind_int64(number.s, k++, v); };
+    auto integer = [&](long long v) { sqlite3_bind_int64(booking.s, k++, v); };
     integer(2026), integer(3), integer(12);
-    sqlite3_bind_text(number.s, k++, "BM", -1, SQLITE_STATIC);
-    integer(billID % 9999 + 1), integer(2), integer(1), integer(1);
+    sqlite3_bind_text(booking.s, k++, "BM", -1, SQLITE_STATIC);
+    integer(number), integer(2), integer(1), integer(1);
   }
-  ok = ok && number.run() && prefix.run();
-  std::string note;
+  ok = ok && booking.run() && prefix.run();
   for (int i = 1; ok && i <= lines; ++i) {
     const long long itemID = items.empty() ? kItems[i % (sizeof kItems / sizeof kItems[0])]
                                            : items[static_cast<std::size_t>(i - 1) % items.size()];
     const double quantity = i % 40 + 1;
-    note.assign("行 ").append(std::to_string(i));
     const long long lineID = key.value();
     int k = 1;
     auto integer = [&](long long v) { sqlite3_bind_int64(line.s, k++, v); };
     auto real = [&](double v) { sqlite3_bind_double(line.s, k++, v); };
-    auto text = [&](const char* v, int n = -1) { sqlite3_bind_text(line.s, k++, v, n, SQLITE_STATIC); };
+    auto text = [&](const char* v) { sqlite3_bind_text(line.s, k++, v, -1, SQLITE_STATIC); };
     integer(lineID), integer(billID), integer(i), integer(itemID), integer(1), real(quantity), real(1), integer(0);
-    real(0), real(100), real(quantity * 300), real(quantity * 300), integer(1), real(quantity * 39);
-    real(quantity * 39), real(300), real(339), text("2026-03-20");
+    real(0), real(100), real(quantity * 800), real(quantity * 800), integer(1), real(quantity * 104);
+    real(quantity * 104), real(800), real(904), text(" ");
     for (int custom = 0; custom < 7; ++custom) integer(0);  // the job and the six custom items
-    integer(0), text(note.data(), static_cast<int>(note.size())), text(" "), real(0), integer(0), text(" ");
-    integer(0), integer(2), text(" "), text(" "), text(" "), text(" "), integer(0);
+    integer(0), text(" "), text(" "), real(0), integer(0), text(" ");
+    integer(0), integer(0), text(" "), text(" "), text(" "), text(" "), integer(0);
     sqlite3_bind_double(item.s, 1, quantity);
     sqlite3_bind_int64(item.s, 2, itemID);
     ok = lineID > 0 && line.run() && item.run();
@@ -223,6 +226,58 @@ long long RawSaleOrderWriter::Write(int lines, std::span<const long long> items)
 
 long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items) {
   return RawSaleOrderWriter(db).Write(lines, items);
+}
+
+namespace {
+
+// The rows a statement of one parameter gives, each value as "column=value" and the key columns left out.
+std::vector<std::string> Rows(db::Connection& c, const std::string& sql, long long key,
+                              std::initializer_list<std::string_view> keys) {
+  std::vector<std::string> rows;
+  auto rs = c.OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {key});
+  for (; !rs->IsEOF(); rs->MoveNext()) {
+    std::string row;
+    for (int k = 0; k < rs->ColumnCount(); ++k) {
+      const std::string& name = rs->ColumnName(k);
+      if (std::find(keys.begin(), keys.end(), name) != keys.end()) continue;
+      const db::Value& v = (*rs)[k];
+      row += name + "=" + (v.isNull() ? "NULL" : v.isText() ? "'" + v.text() + "'" : v.toText()) + " ";
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::string DifferenceOfSaleOrders(db::Connection& a, long long billA, db::Connection& b, long long billB) {
+  struct Rowset {
+    const char* name;
+    const char* sql;
+  } rowsets[] = {
+      {"head", "SELECT * FROM SaleOrder WHERE lngSaleOrderID = ?1"},
+      {"lines", "SELECT * FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 ORDER BY lngRowID"},
+      {"on-order quantities",
+       "SELECT lngItemID, dblSOQuantity FROM Item WHERE lngItemID IN (SELECT lngItemID FROM SaleOrderDetail WHERE "
+       "lngSaleOrderID = ?1) ORDER BY lngItemID"},
+      {"numbers booked",
+       "SELECT r.* FROM ReceiptNumber r JOIN SaleOrder h ON h.lngSaleOrderID = ?1 AND r.strPrefix = h.strReceiptNo AND "
+       "r.lngSerial = h.lngReceiptNo AND r.lngBillTypeID = 12"},
+      {"template prefixes",
+       "SELECT p.* FROM TemplatePrefix p JOIN SaleOrder h ON h.lngSaleOrderID = ?1 AND p.lngTemplateID = h.lngTemplateID"},
+  };
+  for (const Rowset& set : rowsets) {
+    const auto rowsA = Rows(a, set.sql, billA, {"lngSaleOrderID", "lngSaleOrderDetailID"});
+    const auto rowsB = Rows(b, set.sql, billB, {"lngSaleOrderID", "lngSaleOrderDetailID"});
+    if (rowsA.empty() && rowsB.empty() && std::string_view(set.name) == "head") return "neither bill is stored";
+    for (std::size_t k = 0; k < std::max(rowsA.size(), rowsB.size()); ++k) {
+      const std::string none = "(none)";
+      const std::string& ra = k < rowsA.size() ? rowsA[k] : none;
+      const std::string& rb = k < rowsB.size() ? rowsB[k] : none;
+      if (ra != rb) return std::string(set.name) + ", row " + std::to_string(k + 1) + ": " + ra + "| " + rb;
+    }
+  }
+  return {};
 }
 
 void RemoveSaleOrder(db::Connection& c, long long billID) {

@@ -64,10 +64,12 @@ class RawSaleOrderWriter {
   RawSaleOrderWriter& operator=(const RawSaleOrderWriter&) = delete;
 
   // A new sale order with `lines` lines (its ID and each line's from the key counter), each line's
-  // quantity added to its item. Line n is of items[n - 1] (by turns when there are fewer), or of the
-  // demo's items 1, 2, 3 and 5 when none are given. Returns the bill's ID; 0 when a statement failed
-  // (the transaction is then rolled back).
-  long long Write(int lines, std::span<const long long> items = {});
+  // quantity added to its item: the rows the window's save stores for the bill of SaleRecord's lines
+  // (line n of n % 40 + 1 base units) numbered BM and the serial (by default one from the bill's ID).
+  // Line n is of items[n - 1] (by turns when there are fewer), or of the demo's items 1, 2, 3 and 5
+  // when none are given. Returns the bill's ID; 0 when a statement failed (the transaction is then
+  // rolled back).
+  long long Write(int lines, std::span<const long long> items = {}, long serial = 0);
 
  private:
   struct Statement;
@@ -77,6 +79,11 @@ class RawSaleOrderWriter {
 
 // One such bill written by a writer of its own.
 long long WriteSaleOrderRaw(sqlite3* db, int lines, std::span<const long long> items = {});
+
+// What differs between a sale order of one database and one of another, their own keys aside (the
+// bill's, its lines', the key counter's): the head, the lines in line order, the on-order quantities of
+// their items and the numbers booked. Empty when nothing does; else the first difference, named.
+std::string DifferenceOfSaleOrders(db::Connection& a, long long billA, db::Connection& b, long long billB);
 
 // Takes such a bill back out, its quantities back off its items and the numbers it booked, so the
 // next run starts alike.

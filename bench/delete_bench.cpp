@@ -3,8 +3,12 @@
 // of its own; each turn a person deletes the line in the middle through the line menu (a right click on
 // it, 删除分录, Yes to the question), as the window deletes it: a sale order's line leaves the grid and
 // goes when the bill is saved, a purchase order's stored line leaves the database at once. Afterwards,
-// untimed, the line is put back as it was stored and both bills are shown again, the one deleted from
-// next last. The two bills take turns in one run; "ratio" is the long bill's time over the short one's.
+// untimed, the line is put back as it was stored and the bill shown again; a sale order's delete left
+// the other window's bill as it was shown but the put-back moved the database, so that bill is shown
+// again too, last, as a clerk deletes from the bill just shown. A purchase order's delete is itself a
+// write, as a clerk's earlier save is: only the bill it touched is shown again, and the other bill's
+// delete finds kept only what that show asked. The two bills take turns in one run; "ratio" is the long
+// bill's time over the short one's.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -98,9 +102,9 @@ double DeleteMiddleLine(bench::ShownBills& bills, const StoredLines& stored, ben
        bills.host->responder->pendingAnswers() == 0;
   ok = kept.PutBack() && ok;
   bills.ShowAgain(longBill);
-  // The other bill, deleted from next, is shown again last, as a clerk deletes from the bill just shown:
-  // the host's kept answers then hold that bill's items for either bill alike.
-  bills.ShowAgain(!longBill);
+  // A sale order's delete wrote nothing: the other bill, deleted from next, is shown again last, so that
+  // the host's kept answers hold that bill's items for either bill alike.
+  if (&stored == &kSaleLines) bills.ShowAgain(!longBill);
   bills.host->responder->clearRecords();
   ok = ok && grid.Rows() == rows;
   return t;

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "bench/bill_baseline.h"
+#include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
@@ -52,6 +54,26 @@ void BM_WalkEveryStoredLine(benchmark::State& state) {
   }
 }
 
+// The records of 500 items of their own, none on a bill yet, each read once on a database just written
+// (nothing kept from before), as a save of a bill of those lines asks them.
+void BM_ItemRecordsCold(benchmark::State& state) {
+  constexpr long kFirstItem = 10000;
+  const auto items = static_cast<long>(state.range(0));
+  auto connection = bench::OpenCompany();
+  bench::AddItems(*connection, items, kFirstItem);
+  refhost::ReferenceHost host(connection);
+  auto& rules = *host.BusinessRules();
+  for (auto _ : state) {
+    state.PauseTiming();
+    connection->Execute("UPDATE Item SET dblSOQuantity = dblSOQuantity WHERE lngItemID = ?1", {kFirstItem + 1});
+    state.ResumeTiming();
+    host::ItemInfoRecord record;
+    for (long i = 1; i <= items; ++i) benchmark::DoNotOptimize(rules.LoadItemProperties(kFirstItem + i, record, 1, "", 0));
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+BENCHMARK(BM_ItemRecordsCold)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekEveryStoredLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkEveryStoredLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bill_baseline.h"
 #include "bench/paired.h"
@@ -43,9 +44,19 @@ long StatementsOf(db::Connection& c, F&& work) {
   return count;
 }
 
-// A receipt record of a line of cabinets (item 2) of a sale order to customer 1.
+// Every line of a bill here is of an item of its own, as in a clerk's bill of many lines: items
+// kFirstItem + 1 on, copies of the demo's pen (bench::AddItems), as many as the longest bill's lines.
+constexpr long kFirstItem = 10000;
+constexpr long kMostLines = 2000;
+
+// A company with those items, handed to the library.
+struct Company : bench::HostedCompany {
+  Company() { bench::AddItems(*connection, kMostLines, kFirstItem); }
+};
+
+// A receipt record of line `line` of a sale order to customer 1: its own item.
 std::string Record(int line, int quantity, const char* number = "BM0001") {
-  return bench::SaleRecord(line, 2, quantity, number);
+  return bench::SaleRecord(line, kFirstItem + line, quantity, number);
 }
 
 // A hidden sale window holding a new bill of that many lines.
@@ -71,7 +82,7 @@ void Unstore(brennick::FrmSaleOrder& w, db::Connection& c) {
 }
 
 void BM_SaleOrderSaveNew(benchmark::State& state) {
-  bench::HostedCompany company;
+  Company company;
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
   for (auto _ : state) {
@@ -86,7 +97,7 @@ void BM_SaleOrderSaveNew(benchmark::State& state) {
 }
 
 void BM_SaleOrderSaveAgain(benchmark::State& state) {
-  bench::HostedCompany company;
+  Company company;
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
   if (!w->WriteBill()) state.SkipWithError("the first save failed");
@@ -100,44 +111,64 @@ void BM_SaleOrderSaveAgain(benchmark::State& state) {
 
 // The raw writes of a new bill and the whole save a clerk runs on a shown window (the window's save:
 // its questions and checks, the writer and what follows it), by turns in one run: "ratio" is the
-// save's time over the raw time. Which goes first changes each time; the raw side's statements are
-// prepared once for the run.
+// save's time over the raw time. Both sides write the same rows (checked once afterwards): a line of an
+// item of its own each, its quantity on the item's on-order quantity, the number booked. Which goes
+// first changes each time; the raw side's statements are prepared once for the run. The save finds
+// nothing the host or the library keeps from before: each turn follows a write of the company, as a
+// clerk's save follows the one before it, and a kept answer stands only while the database does.
 void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
-  bench::HostedCompany company;
+  Company company;
   auto raw = bench::OpenCompany();
+  bench::AddItems(*raw, kMostLines, kFirstItem);
   bench::RawSaleOrderWriter writer(raw->Handle());
   const int lines = static_cast<int>(state.range(0));
+  std::vector<long long> items;
+  for (int i = 1; i <= lines; ++i) items.push_back(kFirstItem + i);
+  auto rawWrite = [&] { return writer.Write(lines, items, 1); };
   auto w = FilledWindow(lines);
   w->Show();
+  // A clerk's earlier save, untimed, and the bill taken out again.
+  w->Controller()->blnIsChanged = true;
+  if (!w->SaveBill()) state.SkipWithError("the first save failed");
+  db::ChangeStamp afterSave = company.connection->Changes();
+  Unstore(*w, *company.connection);
   bench::Paired paired;
   bool saveFirst = false;
   for (auto _ : state) {
-    bool rawOk = true, saved = true;
+    bool rawOk = true, saved = true, cold = true;
     auto rawTurn = [&] {
       long long bill = 0;
-      const double t = paired.First([&] { bill = writer.Write(lines); });
+      const double t = paired.First([&] { bill = rawWrite(); });
       rawOk = bill != 0;
       bench::RemoveSaleOrder(*raw, bill);
       return t;
     };
     auto saveTurn = [&] {
       w->Controller()->blnIsChanged = true;
+      cold = !(company.connection->Changes() == afterSave);
       const double t = paired.Second([&] { saved = w->SaveBill() && w->Controller()->lngNowID > 0; });
+      afterSave = company.connection->Changes();
       Unstore(*w, *company.connection);
       return t;
     };
     const double t = saveFirst ? saveTurn() + rawTurn() : rawTurn() + saveTurn();
     saveFirst = !saveFirst;
-    if (!rawOk || !saved) state.SkipWithError(rawOk ? "the save failed" : "the raw writes failed");
+    if (!rawOk || !saved || !cold)
+      state.SkipWithError(!rawOk  ? "the raw writes failed"
+                          : saved ? "the database had not moved since the last save"
+                                  : "the save failed");
     state.SetIterationTime(t);
   }
   paired.Report(state, "raw", "save");
-  // One turn of each again, untimed, for the statements each runs.
+  // One turn of each again, untimed, for the statements each runs and the rows each wrote.
   long long bill = 0;
-  state.counters["raw_statements"] = static_cast<double>(StatementsOf(*raw, [&] { bill = writer.Write(lines); }));
-  bench::RemoveSaleOrder(*raw, bill);
+  state.counters["raw_statements"] = static_cast<double>(StatementsOf(*raw, [&] { bill = rawWrite(); }));
   w->Controller()->blnIsChanged = true;
   state.counters["save_statements"] = static_cast<double>(StatementsOf(*company.connection, [&] { w->SaveBill(); }));
+  const std::string difference =
+      bench::DifferenceOfSaleOrders(*raw, bill, *company.connection, w->Controller()->lngNowID);
+  if (!difference.empty()) state.SkipWithError(("the two sides wrote different rows: " + difference).c_str());
+  bench::RemoveSaleOrder(*raw, bill);
   Unstore(*w, *company.connection);
   w->Controller()->blnIsChanged = false;
   ui::Unload(*w);
@@ -146,7 +177,7 @@ void BM_SaleOrderSaveNewBesideRaw(benchmark::State& state) {
 // Saving again a stored bill of 500 lines and one of 2,000, by turns in one run: "ratio" is the larger
 // bill's time over the smaller's, four times the lines.
 void BM_SaleOrderSaveAgainGrowth(benchmark::State& state) {
-  bench::HostedCompany company;
+  Company company;
   auto small = FilledWindow(500);
   auto large = FilledWindow(2000, "BM0002");
   if (!small->WriteBill() || !large->WriteBill()) state.SkipWithError("the first save failed");
@@ -172,11 +203,6 @@ void BM_SaleOrderSaveAgainGrowth(benchmark::State& state) {
 void BM_SaleOrderSaveOneChangeGrowth(benchmark::State& state) {
   constexpr int kShort = 20, kLong = 2000;
   bench::ShownBills bills(12, kShort, kLong);
-  // The bills as a clerk stores them: with the sale region their bill type requires.
-  bills.company->Execute("UPDATE SaleOrder SET strFlexibleID = '1' WHERE lngSaleOrderID IN (?1, ?2)",
-                         {bills.ShortBill(), bills.LongBill()});
-  bills.ShowAgain(false);
-  bills.ShowAgain(true);
   bench::Paired paired;
   int turn = 0;
   auto change = [&](brennick::BillWindow& w) {
@@ -218,7 +244,7 @@ BENCHMARK(BM_SaleOrderSaveAgainGrowth)->UseManualTime()->Unit(benchmark::kMillis
 
 namespace {
 void BM_SaleOrderDataValid(benchmark::State& state) {
-  bench::HostedCompany company;
+  Company company;
   const int lines = static_cast<int>(state.range(0));
   auto w = FilledWindow(lines);
   for (auto _ : state)

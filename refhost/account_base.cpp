@@ -245,7 +245,7 @@ Long AccountBase::GetNewID(std::string_view tableName) {
     rs->Close();
     // The counter never falls behind the keys the table holds, whoever wrote them.
     // One statement moves the counter and reads it back.
-    std::string sql = "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT NVL(MAX(";
+    std::string sql = "UPDATE KeyCounter SET lngLastID = MAX(lngLastID, (SELECT COALESCE(MAX(";
     sql.append(column).append("), 0) FROM ").append(table).append(")) + 1 WHERE strTableName = ?1 RETURNING lngLastID");
     known = keyColumns_.emplace(std::string(tableName), std::make_pair(table, std::move(sql))).first;
   }

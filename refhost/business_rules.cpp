@@ -49,6 +49,8 @@ struct BusinessRules::ListDef {
   std::string inactive;
   bool dataRight = false;
   Long refTag = 0;
+  // An entry's state, written as the line check asks an item's, so that the two share the kept answer.
+  std::string stateSql;
 };
 
 BusinessRules::BusinessRules(std::shared_ptr<Session> session, com::ComPtr<Rights> rights)
@@ -472,6 +474,8 @@ const BusinessRules::ListDef* BusinessRules::findList(Long listType) {
     if (!d->inactive.empty()) detail::RequireIdentifier(d->inactive, member);
     d->dataRight = (*rs)[6].toLong() != 0;
     d->refTag = static_cast<Long>((*rs)[7].toLong());
+    d->stateSql = "SELECT " + (d->inactive.empty() ? std::string("0") : "COALESCE(" + d->inactive + ", 0)") + " FROM " +
+                  d->table + " WHERE " + d->id + " = ?1";
   }
   // The lists are the host's set-up: read once for the life of the service.
   return lists_.emplace(listType, std::move(d)).first->second.get();
@@ -520,14 +524,14 @@ Integer BusinessRules::IsLeafEntry(Long listType, Long entryID) {
   return host::ToVb(!v.isNull() && v.toLong() != 0);
 }
 
-std::string BusinessRules::entryProblem(Long listType, Long entryID, const std::string& shown) {
-  const ListDef d = list(listType, "BusinessRulesService");
-  // Written as the line check asks an item's state, so that the two share the kept answer.
-  const std::string inactive = d.inactive.empty() ? std::string("0") : "COALESCE(" + d.inactive + ", 0)";
-  const db::Value v = keptScalar("SELECT " + inactive + " FROM " + d.table + " WHERE " + d.id + " = ?1", entryID);
-  if (v.isNull()) return shown + "不存在！";
-  if (v.toLong() != 0) return shown + "已停用！";
-  if (d.dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID)) return "您没有使用" + shown + "的权限！";
+std::string BusinessRules::entryProblem(Long listType, Long entryID, const std::function<std::string()>& shown) {
+  const ListDef* d = findList(listType);
+  if (!d) throw host::Error("BusinessRulesService: the host has no list " + std::to_string(listType));
+  const db::Value v = keptScalar(d->stateSql, entryID);
+  if (v.isNull()) return shown() + "不存在！";
+  if (v.toLong() != 0) return shown() + "已停用！";
+  if (d->dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID))
+    return "您没有使用" + shown() + "的权限！";
   return {};
 }
 
@@ -537,7 +541,7 @@ Long BusinessRules::CheckReferenceValid(Long hwnd, Long listType, Long entryID, 
   // rule of the host's.
   if (entryID <= 0) return 0;
   if (!findList(listType)) return 0;
-  const std::string problem = entryProblem(listType, entryID, "“" + detail::Trim(caption) + "”");
+  const std::string problem = entryProblem(listType, entryID, [&] { return "“" + detail::Trim(caption) + "”"; });
   if (problem.empty()) return 0;
   message = problem;
   ui::MessageBoxA(hwnd, message, "输入错误", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);

@@ -6,6 +6,7 @@
 // lines a purchase line may take, browsing, option arrays, alarm switches and colours.
 // PickSaleOrderLines throws host::NotProvided until it is written.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -190,8 +191,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   const ListDef* findList(host::Long listType);
   host::Long receiptTypeOf(host::Long billTypeID, const char* member);
   // Why the entry of the list may not be used ("" when it may): missing, no longer in use, or not open to
-  // the operator under data rights; shown names the entry in the text.
-  std::string entryProblem(host::Long listType, host::Long entryID, const std::string& shown);
+  // the operator under data rights; shown names the entry in the text (asked only for a problem: a save
+  // asks this for every line).
+  std::string entryProblem(host::Long listType, host::Long entryID, const std::function<std::string()>& shown);
   host::BillColorSettings colors(host::Long templateID);
   // Decimals of the local currency's amounts, kept with the other answers (business_rules_items.cpp).
   host::Long localCurrencyDecimals();
@@ -204,6 +206,9 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   // The first value of a statement of one entry's state (its one parameter the entry's ID), kept with
   // the other answers: a save asks an item's or a position's flags for every line that names it.
   db::Value keptScalar(const std::string& sql, host::Long entryID);
+  // The statement of an item's state, as the line check and the item list's reference check ask it; an
+  // item's record answers it as well.
+  static constexpr const char* kItemStateSql = "SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1";
 
   std::shared_ptr<Session> session_;
   com::ComPtr<Rights> rights_;

@@ -59,7 +59,7 @@ Integer BusinessRules::CheckRowInput(Long itemID, Long, Long, Long, host::Custom
   // Run for every line of a bill: a line that passes costs one lookup of its state per entry; the
   // names are read only for the message of one that does not.
   auto line = [row] { return "第" + std::to_string(row) + "行"; };
-  const db::Value itemInactive = keptScalar("SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1", itemID);
+  const db::Value itemInactive = keptScalar(kItemStateSql, itemID);
   if (itemInactive.isNull()) {
     message = line() + "的物资（ID " + std::to_string(itemID) + "）不存在！";
     return 0;
@@ -134,11 +134,13 @@ Long BusinessRules::CheckHeadDimensions(ui::Form* form, Long, Long departmentID,
       {2, departmentID, "部门"}, {55, employeeID, "职员"}, {4, classID, "统计分类"}, {17, projectID, "项目"}};
   for (const Dimension& d : dimensions) {
     if (d.id <= 0) continue;
-    std::string code, name;
     // An entry that is gone has no name to show: its ID says which one was meant.
-    const std::string shown = GetListItemCodeName(d.listType, d.id, code, name)
-                                  ? std::string(d.what) + "“" + detail::Trim(code + " " + name) + "”"
-                                  : std::string(d.what) + "（ID " + std::to_string(d.id) + "）";
+    const auto shown = [&] {
+      std::string code, name;
+      return GetListItemCodeName(d.listType, d.id, code, name)
+                 ? std::string(d.what) + "“" + detail::Trim(code + " " + name) + "”"
+                 : std::string(d.what) + "（ID " + std::to_string(d.id) + "）";
+    };
     const std::string problem = entryProblem(d.listType, d.id, shown);
     if (problem.empty()) continue;
     HostSays(*session_, form, problem, "保存单据", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);

@@ -5,10 +5,8 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -114,77 +112,82 @@ using detail::BillTables;
 
 // How many of the newest bills the search for an item's latest line looks at before it reads the item's
 // own lines instead: an item that sells at all is nearly always on one of them, and the bills are found
-// in date order through an index, while an item's lines grow with every bill that names it. Every
-// statement here reads an index in the order asked for, so none needs a sort (nor the temporary table
-// a sort takes).
-constexpr long kNewestBills = 32;
+// in date order through an index, while an item's lines grow with every bill that names it.
+constexpr int kNewestBills = 32;
 
-// The newest stored, not voided bills (of the partner, when one is given), newest first: at most
-// kNewestBills of them.
-std::vector<long long> NewestBills(db::Connection& db, const BillTables& t, const Long* partnerID) {
-  const std::string h = t.head, key = t.key;
-  db::Params newest{kNewestBills};
-  if (partnerID) newest.emplace_back(*partnerID);
-  auto bills = db.OpenResultset("SELECT " + key + " FROM " + h + " WHERE blnIsVoid = 0" +
-                                    (partnerID ? " AND lngCustomerID = ?2" : "") + " ORDER BY strDate DESC, " + key +
-                                    " DESC LIMIT ?1",
-                                db::CursorType::ForwardOnly, db::LockType::ReadOnly, newest);
-  std::vector<long long> ids;
-  for (; !bills->IsEOF(); bills->MoveNext()) ids.push_back((*bills)[0].toLong());
-  return ids;
-}
-
-// The latest line of the item on the stored, not voided bills (of the partner, when one is given): the
-// newest bill date first, then the newest bill, then its newest line. False when there is none. newest
-// are the bills NewestBills gives for the same tables and partner.
-bool LatestLine(db::Connection& db, const BillTables& t, Long itemID, const Long* partnerID,
-                const std::vector<long long>& newest, double& price, double& priceTax) {
-  const std::string h = t.head, d = t.detail, key = t.key, detailKey = t.detailKey;
-  const std::string probe = "SELECT dblPrice, dblPriceTax FROM " + d + " WHERE lngItemID = ?1 AND " + key +
-                            " = ?2 ORDER BY " + detailKey + " DESC LIMIT 1";
-  for (const long long bill : newest) {
-    auto line = db.OpenResultset(probe, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID, bill});
-    if (line->IsEOF()) continue;
-    price = (*line)[0].toDouble();
-    priceTax = (*line)[1].toDouble();
-    return true;
-  }
-  if (static_cast<long>(newest.size()) < kNewestBills) return false;  // those were all the bills there are
-  // An item on none of them: its own lines, through its index, the latest kept while reading.
-  auto lines = db.OpenResultset("SELECT h.strDate, h." + key + ", d." + detailKey + ", d.dblPrice, d.dblPriceTax FROM " +
-                                    d + " d CROSS JOIN " + h + " h ON h." + key + " = d." + key +
-                                    " WHERE d.lngItemID = ?1 AND h.blnIsVoid = 0" +
-                                    (partnerID ? " AND h.lngCustomerID = ?2" : ""),
-                                db::CursorType::ForwardOnly, db::LockType::ReadOnly,
-                                partnerID ? db::Params{itemID, *partnerID} : db::Params{itemID});
-  bool found = false;
-  std::string latestDate;
-  long long latestBill = 0, latestLine = 0;
-  for (; !lines->IsEOF(); lines->MoveNext()) {
-    const auto& r = *lines;
-    const std::string date = r[0].toText();
-    const long long bill = r[1].toLong(), line = r[2].toLong();
-    if (found && std::tie(date, bill, line) <= std::tie(latestDate, latestBill, latestLine)) continue;
-    found = true;
-    latestDate = date;
-    latestBill = bill;
-    latestLine = line;
-    price = r[3].toDouble();
-    priceTax = r[4].toDouble();
-  }
-  return found;
+// The key of the item's latest line on the stored, not voided bills of the tables: the newest bill date
+// first, then the newest bill, then its newest line; the partner's own bills first, then anyone's. NULL
+// when the item is on none. The item is ?1 and the partner ?2; bills and lines are keyed by their rowid.
+std::string LatestLineSql(const BillTables& t) {
+  const std::string h = t.head, d = t.detail, key = t.key, newest = std::to_string(kNewestBills);
+  const auto latest = [&](const std::string& partner) {
+    const std::string bills = " FROM " + h + " WHERE blnIsVoid=0" + partner;
+    // The newest bills probed one by one through the item's index, then, only when there are as many
+    // as that and the item is on none of them, the item's own lines.
+    return "(SELECT d.rowid FROM (SELECT rowid b,strDate t" + bills + " ORDER BY strDate DESC,rowid DESC LIMIT " +
+           newest + ") CROSS JOIN " + d + " d ON d.lngItemID=?1 AND d." + key +
+           "=b ORDER BY t DESC,b DESC,d.rowid DESC LIMIT 1),(SELECT d.rowid FROM " + d + " d CROSS JOIN " + h +
+           " h ON h.rowid=d." + key + " WHERE d.lngItemID=?1 AND h.blnIsVoid=0" +
+           (partner.empty() ? "" : " AND h.lngCustomerID=?2") + " AND EXISTS(SELECT 1" + bills + " LIMIT 1 OFFSET " +
+           std::to_string(kNewestBills - 1) + ") ORDER BY h.strDate DESC,h.rowid DESC,d.rowid DESC LIMIT 1)";
+  };
+  return "CASE WHEN EXISTS(SELECT 1 FROM " + d + " WHERE lngItemID=?1) THEN COALESCE(" + latest(" AND lngCustomerID=?2") +
+         "," + latest("") + ") END";
 }
 
 // The highest or the lowest price of the item's lines on stored, not voided bills, read in price order
-// through the item's price index; 0 when there is none.
-double PriceBound(db::Connection& db, const BillTables& t, Long itemID, bool highest) {
-  const std::string h = t.head, d = t.detail, key = t.key;
-  return db
-      .Scalar("SELECT d.dblPrice FROM " + d + " d WHERE d.lngItemID = ?1 AND EXISTS (SELECT 1 FROM " + h + " h WHERE h." +
-                  key + " = d." + key + " AND h.blnIsVoid = 0) ORDER BY d.dblPrice" + (highest ? " DESC" : "") +
-                  " LIMIT 1",
-              {itemID})
-      .toDouble();
+// through the item's price index.
+std::string PriceBoundSql(const BillTables& t, bool highest) {
+  return std::string("(SELECT d.dblPrice FROM ") + t.detail + " d WHERE d.lngItemID=?1 AND EXISTS(SELECT 1 FROM " +
+         t.head + " h WHERE h.rowid=d." + t.key + " AND h.blnIsVoid=0) ORDER BY d.dblPrice" + (highest ? " DESC" : "") +
+         " LIMIT 1)";
+}
+
+// An item's record in one statement (the item ?1, the partner ?2, the organization ?3): the item and its
+// nature; its tax's rates; its default custom entries' captions (code, a blank and the name); of purchase
+// orders and of sale orders, whether it has a latest line, that line's prices and the highest and the
+// lowest price; its stock in the organization; and its state, which the line check asks next. What a
+// record does not need is not read: a custom entry the item names none of, the prices of an item on no
+// bill that stands.
+const std::string& ItemRecordSql() {
+  static const std::string sql = [] {
+    const BillTables &p = *detail::BillTablesOf(1), &s = *detail::BillTablesOf(12);
+    const std::string tax = "IIF(i.lngTaxID<>0,i.lngTaxID,COALESCE(n.lngTaxID,0))";
+    std::string customs;
+    for (int k = 0; k < 6; ++k) {
+      const std::string id = "i.lngCustomID" + std::to_string(k);
+      customs += ",CASE WHEN " + id + "<>0 THEN(SELECT TRIM(strCustomCode)||' '||strCustomName FROM CUSTOM" +
+                 std::to_string(k) + " WHERE lngCustomID=" + id + ")END";
+    }
+    const auto history = [](const BillTables& t, const char* a) {
+      const std::string found = std::string(a) + ".rowid NOT NULL";
+      return "," + found + "," + a + ".dblPrice," + a + ".dblPriceTax,CASE WHEN " + found + " THEN " +
+             PriceBoundSql(t, true) + " END,CASE WHEN " + found + " THEN " + PriceBoundSql(t, false) + " END";
+    };
+    const auto latest = [](const BillTables& t, const char* a) {
+      return std::string(" LEFT JOIN ") + t.detail + " " + a + " ON " + a + ".rowid=(" + LatestLineSql(t) + ")";
+    };
+    // The record's own columns, in the order readItemProperties reads them.
+    const char* const own[] = {"i.lngItemID", "i.strItemName", "COALESCE(n.strItemCategory,'1')",
+                               "COALESCE(n.strCostMethod,'1')", "i.lngMinUnitID", "i.lngStockUnitID", "i.lngPositionID",
+                               nullptr /* the tax */, "i.dblRecenetPurchasePrice", "i.dblSalePrice1",
+                               "i.dblMinSalePrice", "i.dblRetailPriceTax", "i.dblPurchasePrice1",
+                               "i.dblMinUnitsInStock", "i.dblMaxUnitsInStock", "i.dblPlanPrice", "i.blnCheckStock",
+                               "i.blnIsCombination", "i.blnIsAssembly", "i.bytDiscountKind", "COALESCE(n.bytCalcTax,0)",
+                               "i.blnUseReferencePrice", "i.dblDefaultDiscountRate", "i.bytBomKind",
+                               "i.bytProductType", "i.dblSOQuantity", "i.dblPOQuantity"};
+    std::string columns;
+    for (const char* c : own) columns += (columns.empty() ? "" : ",") + (c ? std::string(c) : tax);
+    for (const char* group : {"i.lngCustomID", "i.bytCustomRequired", "i.bytCustomFixed"})
+      for (int k = 0; k < 6; ++k) columns += "," + std::string(group) + std::to_string(k);
+    return "SELECT " + columns + ",COALESCE(t.dblSaleTaxRate,0),COALESCE(t.dblPurchaseTaxRate,0)" + customs +
+           history(p, "pl") + history(s, "sl") +
+           ",(SELECT COALESCE(SUM(dblStockQuantity),0) FROM PositionBalanceEx WHERE lngItemID=?1 AND "
+           "lngOrganizationID=?3),COALESCE(i.blnIsInActive,0) FROM Item i LEFT JOIN ItemNature n ON "
+           "n.lngItemNatureID=i.lngItemNatureID LEFT JOIN Tax t ON t.lngTaxID=NULLIF(" + tax + ",0)" +
+           latest(p, "pl") + latest(s, "sl") + " WHERE i.rowid=?1";
+  }();
+  return sql;
 }
 
 }  // namespace
@@ -197,9 +200,6 @@ struct BusinessRules::KeptAnswers {
   std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
   std::optional<Long> localDigits;                                                  // of the local currency
   std::unordered_map<std::string, std::unordered_map<Long, db::Value>> scalars;     // by statement, entry
-  // The newest bills of a kind, of one partner or (no partner) of all: what every item's latest price
-  // is looked for on first.
-  std::map<std::tuple<std::string, bool, Long>, std::vector<long long>> newestBills;  // by head, partner
 };
 
 BusinessRules::KeptAnswers& BusinessRules::kept() { return detail::KeptWhileStanding(kept_, session_->Db()); }
@@ -243,22 +243,14 @@ Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& rec
 
 Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, host::ItemInfoRecord& record,
                                           Long customerID) {
-  db::Connection& db = session_->Db();
-  auto rs = db.OpenResultset(
-      "SELECT i.lngItemID, i.strItemName, COALESCE(n.strItemCategory, '1'), COALESCE(n.strCostMethod, '1'), "
-      "i.lngMinUnitID, i.lngStockUnitID, i.lngPositionID, CASE WHEN i.lngTaxID <> 0 THEN i.lngTaxID ELSE "
-      "COALESCE(n.lngTaxID, 0) END, i.dblRecenetPurchasePrice, i.dblSalePrice1, i.dblMinSalePrice, "
-      "i.dblRetailPriceTax, i.dblPurchasePrice1, i.dblMinUnitsInStock, i.dblMaxUnitsInStock, i.dblPlanPrice, "
-      "i.blnCheckStock, i.blnIsCombination, i.blnIsAssembly, i.bytDiscountKind, COALESCE(n.bytCalcTax, 0), "
-      "i.blnUseReferencePrice, i.dblDefaultDiscountRate, i.bytBomKind, i.bytProductType, i.dblSOQuantity, "
-      "i.dblPOQuantity, "
-      "i.lngCustomID0, i.lngCustomID1, i.lngCustomID2, i.lngCustomID3, i.lngCustomID4, i.lngCustomID5, "
-      "i.bytCustomRequired0, i.bytCustomRequired1, i.bytCustomRequired2, i.bytCustomRequired3, "
-      "i.bytCustomRequired4, i.bytCustomRequired5, i.bytCustomFixed0, i.bytCustomFixed1, i.bytCustomFixed2, "
-      "i.bytCustomFixed3, i.bytCustomFixed4, i.bytCustomFixed5 "
-      "FROM Item i LEFT JOIN ItemNature n ON n.lngItemNatureID = i.lngItemNatureID WHERE i.lngItemID = ?1",
-      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
-  if (rs->IsEOF()) return 0;
+  auto rs = session_->Db().OpenResultset(ItemRecordSql(), db::CursorType::ForwardOnly, db::LockType::ReadOnly,
+                                         {itemID, customerID, session_->OrganizationID()});
+  // The item's state as its own statement would answer it (none for an item that does not exist).
+  auto& states = answers.scalars[kItemStateSql];
+  if (rs->IsEOF()) {
+    states.try_emplace(itemID, db::Value{});
+    return 0;
+  }
   const auto& r = *rs;
   auto l = [&](int i) { return static_cast<Long>(r[i].toLong()); };
   auto d = [&](int i) { return r[i].toDouble(); };
@@ -296,51 +288,41 @@ Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, hos
     record.bytCustomRequired[k] = b(33 + static_cast<int>(k));
     record.bytCustomFixed[k] = b(39 + static_cast<int>(k));
   }
-  rs->Close();
 
-  // The default custom entries' captions: code, a blank and the name.
-  for (std::size_t k = 0; k < 6; ++k) {
-    if (record.lngDefaultCustomID[k] == 0) continue;
-    const std::string table = "CUSTOM" + std::to_string(k);
-    auto c = db.OpenResultset("SELECT strCustomCode, strCustomName FROM " + table + " WHERE lngCustomID = ?1",
-                              db::CursorType::ForwardOnly, db::LockType::ReadOnly, {record.lngDefaultCustomID[k]});
-    if (!c->IsEOF()) record.strDefaultCustom[k] = detail::Trim((*c)[0].toText()) + " " + (*c)[1].toText();
+  // The tax's rates, kept with the others read one by one.
+  if (record.lngTaxID != 0) {
+    answers.taxRates.try_emplace(std::pair{record.lngTaxID, false}, d(45));
+    answers.taxRates.try_emplace(std::pair{record.lngTaxID, true}, d(46));
   }
-
   // Prices without tax from the item's own figures, by the tax rates of its tax.
-  const double saleRate = taxRate(answers, record.lngTaxID, false) / 100.0;
-  const double purchaseRate = taxRate(answers, record.lngTaxID, true) / 100.0;
+  const double saleRate = d(45) / 100.0;
+  const double purchaseRate = d(46) / 100.0;
   const auto factor = [&](double t) { return record.bytCalcTax == 1 && t < 1 ? 1.0 / (1.0 - t) : 1.0 + t; };
   record.dblPurchasePrice = record.dblPurchasePriceTax / factor(purchaseRate);
   record.dblLastPurchasePriceTax = record.dblLastPurchasePrice * factor(purchaseRate);
 
+  // The default custom entries' captions.
+  constexpr int kCustoms = 47;
+  for (std::size_t k = 0; k < 6; ++k)
+    if (const db::Value& caption = r[kCustoms + static_cast<int>(k)]; !caption.isNull())
+      record.strDefaultCustom[k] = caption.toText();
+
   // History of stored, not voided bills: the latest line wins, the partner's own bills first.
-  const auto history = [&](const BillTables& t, double& last, double& lastTax, double& highest, double& lowest) {
-    if (db.Scalar(std::string("SELECT 1 FROM ") + t.detail + " WHERE lngItemID = ?1 LIMIT 1", {itemID}).isNull())
-      return;  // never ordered
-    auto newest = [&](const Long* partner) -> const std::vector<long long>& {
-      const auto key = std::tuple{std::string(t.head), partner != nullptr, partner ? *partner : 0};
-      auto known = answers.newestBills.find(key);
-      if (known == answers.newestBills.end())
-        known = answers.newestBills.emplace(key, NewestBills(db, t, partner)).first;
-      return known->second;
-    };
-    if (!LatestLine(db, t, itemID, &customerID, newest(&customerID), last, lastTax) &&
-        !LatestLine(db, t, itemID, nullptr, newest(nullptr), last, lastTax))
-      return;
-    highest = PriceBound(db, t, itemID, true);
-    lowest = PriceBound(db, t, itemID, false);
+  const auto history = [&](int c, double& last, double& lastTax, double& highest, double& lowest) {
+    if (l(c) == 0) return;  // never on a bill that stands
+    last = d(c + 1);
+    lastTax = d(c + 2);
+    highest = d(c + 3);
+    lowest = d(c + 4);
   };
-  history(*detail::BillTablesOf(1), record.dblLastPurchasePrice, record.dblLastPurchasePriceTax,
-          record.dblMaxPurchasePrice, record.dblMinPurchasePrice);
-  history(*detail::BillTablesOf(12), record.dblLastSalePrice, record.dblLastSalePriceTax, record.dblMaxSalePrice,
+  constexpr int kPurchaseHistory = kCustoms + 6, kSaleHistory = kPurchaseHistory + 5;
+  history(kPurchaseHistory, record.dblLastPurchasePrice, record.dblLastPurchasePriceTax, record.dblMaxPurchasePrice,
+          record.dblMinPurchasePrice);
+  history(kSaleHistory, record.dblLastSalePrice, record.dblLastSalePriceTax, record.dblMaxSalePrice,
           record.dblLowestSalePrice);
 
-  record.dblStockQuantity =
-      db.Scalar("SELECT COALESCE(SUM(dblStockQuantity), 0) FROM PositionBalanceEx WHERE lngItemID = ?1 AND "
-                "lngOrganizationID = ?2",
-                {itemID, session_->OrganizationID()})
-          .toDouble();
+  record.dblStockQuantity = d(kSaleHistory + 5);
+  states.try_emplace(itemID, r[kSaleHistory + 6]);
   record.dblUndiscountedPrice = record.dblStandardSalePrice;
   record.dblUndiscountedPriceTax = record.dblStandardSalePrice * factor(saleRate);
   return -1;

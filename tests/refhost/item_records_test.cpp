@@ -1,11 +1,13 @@
 // An item's record as the reference host gives it: the prices of its history (the latest line, the
 // partner's own first; the highest and the lowest) from stored bills that are not void, however many
-// newer bills do not name the item; and records and tax rates that follow every change of the database,
-// made through the host's own connection or committed by another.
+// newer bills do not name the item, read in one statement; and records and tax rates that follow every
+// change of the database, made through the host's own connection or committed by another.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixture.h"
@@ -51,6 +53,23 @@ class ItemRecords : public HostTest {
     EXPECT_EQ(rules().LoadItemProperties(item, record, partner, "", 0), -1);
     return record;
   }
+  // The statements the database runs for the work, leaving out the one by which the host sees whether
+  // the database moved since it last read.
+  template <class F>
+  int Statements(F&& work) {
+    int statements = 0;
+    sqlite3_trace_v2(
+        connection->Handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* n, void* statement, void*) {
+          if (std::string_view(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) != "PRAGMA data_version")
+            ++*static_cast<int*>(n);
+          return 0;
+        },
+        &statements);
+    work();
+    sqlite3_trace_v2(connection->Handle(), 0, nullptr, nullptr);
+    return statements;
+  }
 };
 
 TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
@@ -74,7 +93,13 @@ TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
   };
   const auto check = [&](const char* when) {
     for (const auto& k : cases) {
-      const host::ItemInfoRecord r = Record(kItem, k.partner);
+      host::ItemInfoRecord r;
+      EXPECT_EQ(Statements([&] { r = Record(kItem, k.partner); }), 1) << when << k.what;
+      // The line check asks the item's state, which the record read with it.
+      host::CustomIDs none{};
+      std::string message;
+      EXPECT_EQ(Statements([&] { rules().CheckRowInput(kItem, k.partner, 1, 1, none, message, 1, 0, 0, 0); }), 0)
+          << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblLastSalePrice, k.last) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblLastSalePriceTax, k.last * 1.13) << when << k.what;
       EXPECT_DOUBLE_EQ(r.dblMaxSalePrice, 35) << when << k.what;
