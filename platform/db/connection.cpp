@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -366,12 +367,12 @@ sqlite3_stmt* ConnState::acquire(std::string_view sql) {
   std::string_view key = sql;
   if (const auto last = key.find_last_not_of(" \t\r\n"); last != std::string_view::npos && key[last] == ';')
     key = key.substr(0, last + 1);
-  if (auto it = idle.find(key); it != idle.end() && !it->second.empty()) {
-    sqlite3_stmt* stmt = it->second.back();
-    it->second.pop_back();
+  if (auto* lists = idleListOf(key); lists && !lists->second.empty()) {
+    sqlite3_stmt* stmt = lists->second.back();
+    lists->second.pop_back();
     --idleCount;
     lastTaken = stmt;
-    lastTakenFrom = &it->second;
+    lastTakenFrom = &lists->second;
     return stmt;
   }
   sqlite3_stmt* stmt = nullptr;
@@ -412,16 +413,27 @@ void ConnState::release(sqlite3_stmt* stmt) noexcept {
   }
   // The text is copied only the first time a statement of that text goes idle.
   const std::string_view text = sqlite3_sql(stmt);
-  auto it = idle.find(text);
-  if (it == idle.end()) it = idle.emplace(std::string(text), std::vector<sqlite3_stmt*>{}).first;
-  it->second.push_back(stmt);
+  auto* lists = idleListOf(text);
+  if (!lists) lists = &*idle.emplace(std::string(text), std::vector<sqlite3_stmt*>{}).first;
+  lists->second.push_back(stmt);
   ++idleCount;
+}
+
+ConnState::IdleLists::value_type* ConnState::idleListOf(std::string_view text) {
+  RecentText& recent =
+      recentTexts[(reinterpret_cast<std::uintptr_t>(text.data()) * 0x9E3779B97F4A7C15ull) >> 58];
+  if (recent.at == text.data() && recent.size == text.size() && recent.lists->first == text) return recent.lists;
+  const auto it = idle.find(text);
+  if (it == idle.end()) return nullptr;
+  recent = {text.data(), text.size(), &*it};
+  return &*it;
 }
 
 void ConnState::finalizeIdle() noexcept {
   for (auto& [sql, list] : idle)
     for (sqlite3_stmt* s : list) sqlite3_finalize(s);
   idle.clear();
+  recentTexts.fill({});
   idleCount = 0;
   lastTaken = nullptr;
   lastTakenFrom = nullptr;

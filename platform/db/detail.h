@@ -2,6 +2,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,8 +52,21 @@ struct ConnState {
   std::vector<OpenSet*> sets;
   // Prepared statements kept for reuse, by SQL text: the library runs the same few statements
   // over and over, and preparing is a large share of a short statement's cost.
-  std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TransparentHash, std::equal_to<>> idle;
+  using IdleLists = std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TransparentHash, std::equal_to<>>;
+  IdleLists idle;
   std::size_t idleCount = 0;
+  // The idle lists found last, by the address of the text they were asked for: callers pass the same
+  // literal or the same kept string every time, and hashing a long statement's text each time costs
+  // more than comparing it. A hit is compared with the list's own text, so an address that now holds
+  // another text is never taken for the one it held.
+  struct RecentText {
+    const char* at = nullptr;
+    std::size_t size = 0;
+    IdleLists::value_type* lists = nullptr;
+  };
+  std::array<RecentText, 64> recentTexts{};
+  // The idle list of that text, if there is one.
+  IdleLists::value_type* idleListOf(std::string_view text);
   // The statement taken last from the idle lists and the list it came from: most statements go back
   // as soon as they have run, and find their list again without hashing their text.
   sqlite3_stmt* lastTaken = nullptr;
