@@ -518,6 +518,7 @@ void ConnState::close() noexcept {
   sqlite3_finalize(dataVersion);
   dataVersion = nullptr;
   spareChunks.clear();
+  spareRows.clear();
   sqlite3_close_v2(db);
   db = nullptr;
 }

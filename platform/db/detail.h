@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -90,6 +91,26 @@ struct ConnState {
   }
   void giveBack(std::unique_ptr<Value[]> chunk, std::size_t values) noexcept {
     if (values == kChunkValues && spareChunks.size() < kSpareChunksKept && db) spareChunks.push_back(std::move(chunk));
+  }
+
+  // The rows that closed sets streamed through, for the next set: most sets read one row or a few, and
+  // making and freeing a row of values for each cost what reading it does. A row may be longer than the
+  // set that takes it needs; its values keep their text storage.
+  static constexpr std::size_t kSpareRowsKept = 8;
+  std::vector<std::vector<Value>> spareRows;
+  std::vector<Value> takeRow(std::size_t values) {
+    if (spareRows.empty()) return std::vector<Value>(values);
+    std::vector<Value> row = std::move(spareRows.back());
+    spareRows.pop_back();
+    if (row.size() < values) row.resize(values);
+    return row;
+  }
+  void giveBackRow(std::vector<Value> row) noexcept {
+    if (!db || spareRows.size() >= kSpareRowsKept || row.size() > kChunkValues) return;
+    try {
+      spareRows.push_back(std::move(row));
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   // "PRAGMA data_version", prepared once for Connection::Changes.

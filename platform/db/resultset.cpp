@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cctype>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -89,7 +88,7 @@ struct Resultset::Impl final : detail::OpenSet {
   std::vector<Value> current;
   // Kept rows, in chunks of about 32 KB (as many whole rows as fit, at least one) taken from and given
   // back to the connection's spare storage. Chunks never move: references into them hold.
-  std::deque<std::unique_ptr<Value[]>> chunks;
+  std::vector<std::unique_ptr<Value[]>> chunks;
   std::size_t chunkValues = 1;  // the size of each chunk
   long base = 0;     // row number of the first kept row (forward-only sets drop what they passed)
   long fetched = 0;  // rows the statement has yielded in this run
@@ -158,7 +157,7 @@ struct Resultset::Impl final : detail::OpenSet {
       base = 0;
       if (fetched == 1) {
         chunks.push_back(conn->takeChunk(chunkValues));
-        std::move(current.begin(), current.end(), chunks.back().get());
+        std::move(current.begin(), current.begin() + ncols, chunks.back().get());
       }
       keeping = true;
       return;
@@ -168,7 +167,7 @@ struct Resultset::Impl final : detail::OpenSet {
       // rather than read everything again (a count right after the first row, or a move to the last one).
       base = from;
       chunks.push_back(conn->takeChunk(chunkValues));
-      std::copy(current.begin(), current.end(), chunks.back().get());
+      std::copy(current.begin(), current.begin() + ncols, chunks.back().get());
       keeping = true;
       return;
     }
@@ -205,11 +204,12 @@ struct Resultset::Impl final : detail::OpenSet {
 
   void dropPassed() {
     if (type != CursorType::ForwardOnly || !keeping) return;
-    while (chunks.size() > 1 && base + chunkRows <= pos) {
-      conn->giveBack(std::move(chunks.front()), chunkValues);
-      chunks.pop_front();
+    std::size_t passed = 0;
+    while (chunks.size() - passed > 1 && base + chunkRows <= pos) {
+      conn->giveBack(std::move(chunks[passed++]), chunkValues);
       base += chunkRows;
     }
+    if (passed) chunks.erase(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(passed));
   }
 
   bool empty() {
@@ -313,6 +313,7 @@ struct Resultset::Impl final : detail::OpenSet {
     stmt = insertStmt = updateStmt = nullptr;
     done = true;
     releaseChunks();
+    conn->giveBackRow(std::move(current));
     auto& sets = conn->sets;
     sets.erase(std::remove(sets.begin(), sets.end(), static_cast<detail::OpenSet*>(this)), sets.end());
   }
@@ -726,7 +727,7 @@ std::unique_ptr<Resultset> Connection::OpenSet(std::string_view sql, CursorType 
   m->chunkRows = static_cast<long>(std::max<std::size_t>(1, detail::ConnState::kChunkValues / width));
   // Every chunk of a set narrow enough has the usual size, whatever part of it its rows fill.
   m->chunkValues = std::max(detail::ConnState::kChunkValues, width);
-  m->current.resize(static_cast<std::size_t>(m->ncols));
+  m->current = state->takeRow(static_cast<std::size_t>(m->ncols));
   if (lock != LockType::ReadOnly) {
     for (int c = 0; c < m->ncols; ++c) {
       const char* t = sqlite3_column_table_name(m->stmt, c);
