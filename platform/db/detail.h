@@ -53,7 +53,12 @@ struct ConnState {
   std::vector<OpenSet*> sets;
   // Prepared statements kept for reuse, by SQL text: the library runs the same few statements
   // over and over, and preparing is a large share of a short statement's cost.
-  using IdleLists = std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TransparentHash, std::equal_to<>>;
+  struct Prepared {
+    std::vector<sqlite3_stmt*> idle;
+    // The text, shared with the result sets that run it (for what they report): made the first time.
+    std::shared_ptr<const std::string> text;
+  };
+  using IdleLists = std::unordered_map<std::string, Prepared, TransparentHash, std::equal_to<>>;
   IdleLists idle;
   std::size_t idleCount = 0;
   // The idle lists found last, by the address of the text they were asked for: callers pass the same
@@ -68,6 +73,8 @@ struct ConnState {
   std::array<RecentText, 64> recentTexts{};
   // The idle list of that text, if there is one.
   IdleLists::value_type* idleListOf(std::string_view text);
+  // The same, made (empty) when there is none.
+  IdleLists::value_type& listsOf(std::string_view text);
   // The statement taken last from the idle lists and the list it came from: most statements go back
   // as soon as they have run, and find their list again without hashing their text.
   sqlite3_stmt* lastTaken = nullptr;
@@ -154,7 +161,9 @@ struct ConnState {
   // After a statement failed: notes whether the engine rolled the caller's transaction back.
   // True when it did.
   bool noteFailure() noexcept;
-  sqlite3_stmt* acquire(std::string_view sql);
+  // A statement of that text, idle or prepared now; `text`, when asked for, gets the text the statement
+  // is kept under when it is the same as `sql`, else a copy of `sql`.
+  sqlite3_stmt* acquire(std::string_view sql, std::shared_ptr<const std::string>* text = nullptr);
   void release(sqlite3_stmt* stmt) noexcept;
   void finalizeIdle() noexcept;
   // Buffers every set that still reads from the engine, except `self`.

@@ -49,12 +49,20 @@ struct CaseInsensitiveEqual {
 
 enum class EditMode { None, Add, Edit };
 
+// The set's statement text, for what it reports: shared with the connection's statement cache rather
+// than copied for every set (a host's statement may be several kilobytes).
+struct SqlText {
+  std::shared_ptr<const std::string> text;
+  operator const std::string&() const { return *text; }
+  operator std::string_view() const { return *text; }
+};
+
 }  // namespace resultset_parts
 using namespace resultset_parts;
 
 struct Resultset::Impl final : detail::OpenSet {
   std::shared_ptr<detail::ConnState> conn;
-  std::string sql;
+  SqlText sql;
   CursorType type = CursorType::ForwardOnly;
   LockType lock = LockType::ReadOnly;
   Params params;  // bound without copying, so kept as long as the statement reads
@@ -709,14 +717,13 @@ std::unique_ptr<Resultset> Connection::OpenSet(std::string_view sql, CursorType 
   auto state = impl_->state;
   auto m = std::make_unique<Resultset::Impl>();
   m->conn = state;
-  m->sql = std::string(sql);
   m->type = type;
   m->lock = lock;
   m->params = params;
   state->beforeStatement(sql);
   const auto notAQuery = [&] { return Error(ErrorKind::NotAQuery, "the statement does more than read", std::string(sql)); };
   if (queryOnly && !detail::BeginsAsQuery(sql)) throw notAQuery();
-  m->stmt = state->acquire(sql);
+  m->stmt = state->acquire(sql, &m->sql.text);
   state->sets.push_back(m.get());  // from here on the set's own cleanup unregisters it
   // Refused before the first step, which would run it.
   if (queryOnly && !detail::IsQuery(m->stmt)) throw notAQuery();
