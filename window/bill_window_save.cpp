@@ -54,14 +54,16 @@ bool NotANumber(const std::string& plain) {
 // need not convert such a cell through the host to know that it passes.
 bool PlainNumberText(const std::string& shown) {
   if (shown.size() > 300) return false;
-  bool point = false;
+  bool point = false, digit = shown.empty();
   for (const char ch : shown) {
-    if (ch == '.' && !point)
+    if (ch >= '0' && ch <= '9')
+      digit = true;
+    else if (ch == '.' && !point)
       point = true;
-    else if ((ch < '0' || ch > '9') && ch != ',')
+    else if (ch != ',')
       return false;
   }
-  return shown.empty() || shown.find_first_of("0123456789") != std::string::npos;
+  return digit;
 }
 
 // The bill's number columns that the writer stores as numbers.
