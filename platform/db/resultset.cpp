@@ -234,7 +234,11 @@ struct Resultset::Impl final : detail::OpenSet {
 
   Value* currentRow() {
     // The row just read, the common case, needs no more than the checks.
-    if (open && conn->db && pos >= 0 && pos < fetched && (keeping || pos == fetched - 1)) return rowPtr(pos);
+    if (open && conn->db && pos >= 0 && pos < fetched && (keeping || pos == fetched - 1)) [[likely]]
+      return rowPtr(pos);
+    return otherRow();
+  }
+  [[gnu::noinline]] Value* otherRow() {
     requireOpen();
     if (pos < 0 || atEOF()) stateError("there is no current row", sql);
     return rowPtr(pos);
