@@ -139,6 +139,9 @@ bool BillWindow::SaveBill() {
   try {
     // The checks load the lines' item records more than once; the host is asked once for each item.
     clsOrder::ItemRecordsOfOperation records(order);
+    // The checks read from one state of the database, as the headless save's do; the write transaction
+    // then leaves it for the latest one (it compares what it writes over inside it).
+    db::ReadSnapshot snapshot(hostsvc::Connection());
     answer = RunSaveChecks(written);
   } catch (const std::exception& e) {
     // A check that could not run refuses the save; the user learns that it failed and, for a busy
