@@ -40,20 +40,45 @@ clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
 
 // The conversions the host made during the running operation: by text, factor and digits, the text it
 // gave and the factor it handed back.
+// Looked up by the text in place: every line of a save converts its quantity, twice.
 struct clsOrder::QuantityConversions {
-  std::map<std::tuple<std::string, double, host::Byte>, std::pair<std::string, double>> made;
+  template <class Text>
+  struct Asked {
+    Text text;
+    double factor;
+    host::Byte digits;
+  };
+  struct Hash {
+    using is_transparent = void;
+    template <class Text>
+    std::size_t operator()(const Asked<Text>& a) const {
+      // A factor of -0 is the factor 0, as the equality below finds.
+      const double factor = a.factor == 0 ? 0.0 : a.factor;
+      return std::hash<std::string_view>{}(a.text) ^ (std::hash<double>{}(factor) * 31 + a.digits);
+    }
+  };
+  struct Same {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.factor == b.factor && a.digits == b.digits && std::string_view(a.text) == std::string_view(b.text);
+    }
+  };
+  std::unordered_map<Asked<std::string>, std::pair<std::string, double>, Hash, Same> made;
 };
 
 std::string clsOrder::BaseQuantityText(const std::string& quantityText, double& factor, host::Byte digits) {
   if (recordOperations_ == 0) return ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
   if (!quantityConversions_) quantityConversions_ = std::make_shared<QuantityConversions>();
-  auto key = std::tuple{quantityText, factor, digits};
-  if (const auto it = quantityConversions_->made.find(key); it != quantityConversions_->made.end()) {
+  using Asked = QuantityConversions::Asked<std::string_view>;
+  if (const auto it = quantityConversions_->made.find(Asked{quantityText, factor, digits});
+      it != quantityConversions_->made.end()) {
     factor = it->second.second;
     return it->second.first;
   }
+  QuantityConversions::Asked<std::string> asked{quantityText, factor, digits};
   std::string text = ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
-  quantityConversions_->made.emplace(std::move(key), std::pair{text, factor});
+  quantityConversions_->made.emplace(std::move(asked), std::pair{text, factor});
   return text;
 }
 
