@@ -101,6 +101,10 @@ template <class Value>
 class AnswersByText {
  public:
   const Value* find(const std::string& text) const {
+    if (text.size() == 1) {
+      const OneCharacter& one = oneCharacter_[static_cast<unsigned char>(text[0])];
+      return one.known ? &one.value : nullptr;
+    }
     if (text.size() > kShort) {
       const auto it = longer_.find(text);
       return it == longer_.end() ? nullptr : &it->second;
@@ -115,6 +119,10 @@ class AnswersByText {
   }
 
   void add(const std::string& text, Value value) {
+    if (text.size() == 1) {
+      oneCharacter_[static_cast<unsigned char>(text[0])] = {true, value};
+      return;
+    }
     if (text.size() > kShort) {
       longer_.emplace(text, value);
       return;
@@ -182,6 +190,13 @@ class AnswersByText {
       if (slot.key[0] != kEmpty) place(slot.key, slot.value);
   }
 
+  // Texts of one character ("0" in an empty ID cell, "1" for the first unit) by that character: most of
+  // what a save converts.
+  struct OneCharacter {
+    bool known = false;
+    Value value{};
+  };
+  std::array<OneCharacter, 256> oneCharacter_{};
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
   std::unordered_map<std::string, Value> longer_;
