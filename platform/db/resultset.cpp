@@ -252,13 +252,18 @@ struct Resultset::Impl final : detail::OpenSet {
   // Callers name the same columns row after row, mostly with the same literal: a small cache by the
   // text's address saves hashing each time. A hit is checked against the column's own name, so a text
   // that now stands where another stood is never taken for it. A writer names some forty columns a
-  // row, from literals spread over the library: each address may sit in either of two slots, so that
-  // two names that share one do not push each other out row after row.
+  // row, from literals spread over the library: each address may sit in any of four slots, so that
+  // names whose addresses fall on the same four do not push each other out row after row (with two,
+  // three names of forty meet often enough, wherever the linker puts the literals).
   struct NameHit {
     const char* at = nullptr;
     int ordinal = -1;
   };
-  std::unique_ptr<std::array<NameHit, 256>> recent;  // made at the first lookup by name
+  struct RecentNames {
+    std::array<NameHit, 256> hits;
+    std::array<unsigned char, 64> nextOut{};  // per four slots: the one to give up next when all are taken
+  };
+  std::unique_ptr<RecentNames> recent;  // made at the first lookup by name
 
   static std::size_t slotOf(const char* at) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 56);
@@ -273,22 +278,27 @@ struct Resultset::Impl final : detail::OpenSet {
     if (!recent) [[unlikely]]
       return lookUp(name);
     const std::size_t slot = slotOf(name.data());
-    const auto& hits = *recent;
+    const auto& hits = recent->hits;
     if (holds(hits[slot], name)) [[likely]]
       return hits[slot].ordinal;
-    if (holds(hits[slot ^ 1], name)) return hits[slot ^ 1].ordinal;
+    for (std::size_t k = 1; k < 4; ++k)
+      if (holds(hits[slot ^ k], name)) return hits[slot ^ k].ordinal;
     return lookUp(name);
   }
   [[gnu::noinline]] int lookUp(std::string_view name) {
     ensureNames();
-    if (!recent) recent = std::make_unique<std::array<NameHit, 256>>();
-    auto& hits = *recent;
+    if (!recent) recent = std::make_unique<RecentNames>();
+    auto& hits = recent->hits;
     const std::size_t slot = slotOf(name.data());
     const auto it = index.find(name);
     if (it == index.end())
       throw Error(ErrorKind::Syntax, "the result set has no column named " + std::string(name), sql);
-    // A free slot of the two first; else the first, whose name is then the one to move on.
-    NameHit& hit = !hits[slot].at || hits[slot ^ 1].at ? hits[slot] : hits[slot ^ 1];
+    // A free slot of the four, its own first; else the four give up their names in turn.
+    std::size_t free = 4;
+    for (std::size_t k = 0; k < 4 && free == 4; ++k)
+      if (!hits[slot ^ k].at) free = k;
+    if (free == 4) free = recent->nextOut[slot / 4]++ % 4;
+    NameHit& hit = hits[slot ^ free];
     hit.at = name.data();
     hit.ordinal = it->second;
     return it->second;
