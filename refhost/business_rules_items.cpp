@@ -237,7 +237,7 @@ Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& rec
     return it->second.first;
   }
   const Integer result = readItemProperties(answers, itemID, record, customerID);
-  answers.items.emplace(key, std::pair{result, record});
+  answers.items.try_emplace(key, result, record);
   return result;
 }
 

@@ -99,7 +99,7 @@ host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, L
     return it->second.first;
   }
   const host::Integer answer = ModulePublic::LoadItemProperties(item, record, partner, "");
-  askedRecords_->records.emplace(key, std::pair{answer, record});
+  askedRecords_->records.try_emplace(key, answer, record);
   return answer;
 }
 
