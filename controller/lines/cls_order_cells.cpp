@@ -339,9 +339,7 @@ double clsOrder::dblTotalOfCol(host::Integer intCol) {
   return sum;
 }
 
-bool clsOrder::blnNotNullRow(Long lngRow) {
-  return ModulePublic::StrToLng(strGrdCell(lngRow, GridColumn(BillGrid::colItem).bytIDColumn, true)) != 0;
-}
+bool clsOrder::blnNotNullRow(Long lngRow) { return lngGrdCell(lngRow, GridColumn(BillGrid::colItem).bytIDColumn) != 0; }
 
 Long clsOrder::lngSumOfColWidth() {
   ui::FlexGrid& grid = Window().GrdCol;

@@ -121,7 +121,7 @@ void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
   // Nothing is written while the records are asked: whether the kept ones still hold is seen once.
   if (recordOperations_ > 0) keepAskedRecordsCurrent();
   for (long r : rows) {
-    const Long item = ModulePublic::StrToLng(grid.TextMatrix(r, BillGrid::colItemID));
+    const Long item = WholeNumberOfText(grid.TextMatrix(r, BillGrid::colItemID));
     const auto [at, first] = firstRowOf.try_emplace(item, r);
     if (!first)
       mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(at->second)];

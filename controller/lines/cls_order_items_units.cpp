@@ -89,7 +89,7 @@ double clsOrder::GetPurchasePrice(Integer intRow) const {
 // ---- Host figures after a save ------------------------------------------------------------------------------
 
 void clsOrder::setMaxItemProperty(Long lngRow, double, double) {
-  setMaxItemPropertyEx(ModulePublic::StrToLng(strGrdCell(lngRow, BillGrid::colItemID, true)));
+  setMaxItemPropertyEx(lngGrdCell(lngRow, BillGrid::colItemID));
 }
 
 void clsOrder::setMaxItemPropertyEx(Long lngItemID) {
