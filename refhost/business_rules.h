@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/business_rules.h"
@@ -205,7 +206,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
   double taxRate(KeptAnswers& answers, host::Long taxID, bool purchase);
   // The first value of a statement of one entry's state (its one parameter the entry's ID), kept with
   // the other answers: a save asks an item's or a position's flags for every line that names it.
-  db::Value keptScalar(const std::string& sql, host::Long entryID);
+  db::Value keptScalar(std::string_view sql, host::Long entryID);
   // The statement of an item's state, as the line check and the item list's reference check ask it; an
   // item's record answers it as well.
   static constexpr const char* kItemStateSql = "SELECT COALESCE(blnIsInActive, 0) FROM Item WHERE lngItemID = ?1";

@@ -199,18 +199,27 @@ struct BusinessRules::KeptAnswers {
   std::map<std::pair<Long, Long>, std::pair<Integer, host::ItemInfoRecord>> items;  // by item and partner
   std::map<std::pair<Long, bool>, double> taxRates;                                 // by tax and purchase side
   std::optional<Long> localDigits;                                                  // of the local currency
-  std::unordered_map<std::string, std::unordered_map<Long, db::Value>> scalars;     // by statement, entry
+  // By statement, entry; a statement's text is looked up in place (most are the same few literals).
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  using Scalars = std::unordered_map<Long, db::Value>;
+  std::unordered_map<std::string, Scalars, TextHash, std::equal_to<>> scalars;
+  Scalars& scalarsOf(std::string_view sql) {
+    auto statement = scalars.find(sql);
+    if (statement == scalars.end()) statement = scalars.emplace(std::string(sql), Scalars{}).first;
+    return statement->second;
+  }
 };
 
 BusinessRules::KeptAnswers& BusinessRules::kept() { return detail::KeptWhileStanding(kept_, session_->Db()); }
 
-db::Value BusinessRules::keptScalar(const std::string& sql, Long entryID) {
-  KeptAnswers& answers = kept();
-  auto statement = answers.scalars.find(sql);
-  if (statement == answers.scalars.end()) statement = answers.scalars.emplace(sql, std::unordered_map<Long, db::Value>{}).first;
-  if (const auto it = statement->second.find(entryID); it != statement->second.end()) return it->second;
+db::Value BusinessRules::keptScalar(std::string_view sql, Long entryID) {
+  KeptAnswers::Scalars& answers = kept().scalarsOf(sql);
+  if (const auto it = answers.find(entryID); it != answers.end()) return it->second;
   db::Value v = session_->Db().Scalar(sql, {entryID});
-  statement->second.emplace(entryID, v);
+  answers.emplace(entryID, v);
   return v;
 }
 
@@ -237,7 +246,7 @@ Integer BusinessRules::LoadItemProperties(Long itemID, host::ItemInfoRecord& rec
     return it->second.first;
   }
   const Integer result = readItemProperties(answers, itemID, record, customerID);
-  answers.items.emplace(key, std::pair{result, record});
+  answers.items.try_emplace(key, result, record);
   return result;
 }
 
@@ -246,7 +255,7 @@ Integer BusinessRules::readItemProperties(KeptAnswers& answers, Long itemID, hos
   auto rs = session_->Db().OpenResultset(ItemRecordSql(), db::CursorType::ForwardOnly, db::LockType::ReadOnly,
                                          {itemID, customerID, session_->OrganizationID()});
   // The item's state as its own statement would answer it (none for an item that does not exist).
-  auto& states = answers.scalars[kItemStateSql];
+  auto& states = answers.scalarsOf(kItemStateSql);
   if (rs->IsEOF()) {
     states.try_emplace(itemID, db::Value{});
     return 0;

@@ -54,14 +54,16 @@ bool NotANumber(const std::string& plain) {
 // need not convert such a cell through the host to know that it passes.
 bool PlainNumberText(const std::string& shown) {
   if (shown.size() > 300) return false;
-  bool point = false;
+  bool point = false, digit = shown.empty();
   for (const char ch : shown) {
-    if (ch == '.' && !point)
+    if (ch >= '0' && ch <= '9')
+      digit = true;
+    else if (ch == '.' && !point)
       point = true;
-    else if ((ch < '0' || ch > '9') && ch != ',')
+    else if (ch != ',')
       return false;
   }
-  return shown.empty() || shown.find_first_of("0123456789") != std::string::npos;
+  return digit;
 }
 
 // The bill's number columns that the writer stores as numbers.
@@ -137,6 +139,9 @@ bool BillWindow::SaveBill() {
   try {
     // The checks load the lines' item records more than once; the host is asked once for each item.
     clsOrder::ItemRecordsOfOperation records(order);
+    // The checks read from one state of the database, as the headless save's do; the write transaction
+    // then leaves it for the latest one (it compares what it writes over inside it).
+    db::ReadSnapshot snapshot(hostsvc::Connection());
     answer = RunSaveChecks(written);
   } catch (const std::exception& e) {
     // A check that could not run refuses the save; the user learns that it failed and, for a busy

@@ -36,12 +36,14 @@ constexpr int kNoteWidth = 80, kContractNoWidth = 30, kPrepare1Width = 30, kPrep
 
 // A text as a column of that width stores it: trimmed, cut, one blank for none (0: no width of its own).
 std::string Fitted(std::string_view text, int width) {
+  if (text.empty()) return " ";  // most of a line's texts: nothing to trim or cut
   const std::string t = hostsvc::Trim(text);
   return OrBlank(width > 0 ? txt::SubStr(t, 1, width) : t);
 }
 
 // Dates are stored as "yyyy-mm-dd", however they were typed; a blank stays one blank.
 std::string StoredDate(std::string_view text) {
+  if (text.empty()) return " ";
   const std::string t = hostsvc::Trim(text);
   if (t.empty()) return " ";
   const auto d = txt::TryParseDate(t);
@@ -59,6 +61,7 @@ constexpr int kFigureCells[] = {G::colItemID,       G::colUnitID,      G::colUni
 
 std::string BillWindow::ShownFigures(long row) {
   std::string shown;
+  shown.reserve(192);  // eighteen figures, with room to spare: written once, not grown
   for (int col : kFigureCells) {
     // A number cell shows a negative figure by its colour.
     if (GrdCol.CellForeColorAt(row, col) == kRed) shown += '-';

@@ -240,6 +240,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
   ui::FlexGrid& grid = w.GrdCol;
   const long lastRow = grid.Rows() - 1;
   const long last = std::max<long>(G::ColumnCount - 1, lastRow);
+  static const std::string kNoHint;  // most cells are checked without one: none is made for each
   // Every list column looks at each line's item and discount again; nothing in this pass writes them,
   // so each line's are read once.
   std::vector<Long> lineItems(static_cast<std::size_t>(lastRow + 1), 0);
@@ -338,7 +339,7 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
           return false;
         }
       }
-      if (!check(j, "")) return false;
+      if (!check(j, kNoHint)) return false;
     }
   }
   return true;
@@ -422,8 +423,7 @@ bool clsOrder::ValidateLines() {
       // Mostly the entry the line before named under this right.
       if (lastGranted[n].first && lastGranted[n].second == r.entry) continue;
       const std::pair<Long, Long> right{r.kind, r.entry};
-      if (granted.count(right) || ModulePublic::HasDataRight(right.first, right.second)) {
-        granted.insert(right);
+      if (granted.count(right) || (ModulePublic::HasDataRight(right.first, right.second) && granted.insert(right).second)) {
         lastGranted[n] = {true, r.entry};
         continue;
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,9 @@ bool outside(const ui::FlexGrid& grid, Long row, Long col) {
   return row < 0 || col < 0 || row >= grid.Rows() || col >= grid.Cols();
 }
 
+// A column counts as a number column when it is right-aligned; `col` is one of the grid's.
+bool numberColumn(const ui::FlexGrid& grid, Long col) { return grid.ColAlignment(col) == ui::flexAlignRightCenter; }
+
 std::string commasOut(std::string text) {
   std::erase(text, ',');
   return text;
@@ -80,8 +84,7 @@ void makeCurrent(ui::FlexGrid& grid, Long row, Long col) {
 
 bool clsOrder::IsNumberColumn(Long lngCol) {
   ui::FlexGrid& grid = Window().GrdCol;
-  if (lngCol < 0 || lngCol >= grid.Cols()) return false;
-  return grid.ColAlignment(lngCol) == ui::flexAlignRightCenter;
+  return lngCol >= 0 && lngCol < grid.Cols() && numberColumn(grid, lngCol);
 }
 
 void clsOrder::setGrdAlign() {
@@ -98,6 +101,10 @@ template <class Value>
 class AnswersByText {
  public:
   const Value* find(const std::string& text) const {
+    if (text.size() == 1) {
+      const OneCharacter& one = oneCharacter_[static_cast<unsigned char>(text[0])];
+      return one.known ? &one.value : nullptr;
+    }
     if (text.size() > kShort) {
       const auto it = longer_.find(text);
       return it == longer_.end() ? nullptr : &it->second;
@@ -112,6 +119,10 @@ class AnswersByText {
   }
 
   void add(const std::string& text, Value value) {
+    if (text.size() == 1) {
+      oneCharacter_[static_cast<unsigned char>(text[0])] = {true, value};
+      return;
+    }
     if (text.size() > kShort) {
       longer_.emplace(text, value);
       return;
@@ -132,19 +143,35 @@ class AnswersByText {
     Value value{};
   };
 
+  // The text's bytes are copied in pieces of fixed sizes, with no call: a save looks up a cell's text for
+  // every number it reads, and most are a few bytes.
+  template <std::size_t Size>
+  static void piece(std::size_t n, unsigned char*& to, const char*& from) {
+    if (!(n & Size)) return;
+    std::memcpy(to, from, Size);
+    to += Size;
+    from += Size;
+  }
   static Key keyOf(const std::string& text) {
-    Key key{text.size(), 0, 0};
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      const std::size_t at = k + 1;
-      key[at / 8] |= std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * (at % 8));
-    }
+    unsigned char bytes[sizeof(Key)] = {};
+    const std::size_t n = text.size();
+    bytes[0] = static_cast<unsigned char>(n);
+    unsigned char* to = bytes + 1;
+    const char* from = text.data();
+    piece<16>(n, to, from);
+    piece<8>(n, to, from);
+    piece<4>(n, to, from);
+    piece<2>(n, to, from);
+    piece<1>(n, to, from);
+    Key key;
+    std::memcpy(key.data(), bytes, sizeof key);
     return key;
   }
-  static bool same(const Key& a, const Key& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+  static bool same(const Key& a, const Key& b) { return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0; }
   static std::size_t hashOf(const Key& key) {
-    std::uint64_t h = key[0] * 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 32) ^ key[1]) * 0xC2B2AE3D27D4EB4Full;
-    h = (h ^ (h >> 29) ^ key[2]) * 0x165667B19E3779F9ull;
+    std::uint64_t h =
+        (key[0] * 0x9E3779B97F4A7C15ull) ^ (key[1] * 0xC2B2AE3D27D4EB4Full) ^ (key[2] * 0x165667B19E3779F9ull);
+    h = (h ^ (h >> 32)) * 0xD6E8FEB86659FD93ull;
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
   std::size_t mask() const { return slots_.size() - 1; }
@@ -163,6 +190,13 @@ class AnswersByText {
       if (slot.key[0] != kEmpty) place(slot.key, slot.value);
   }
 
+  // Texts of one character ("0" in an empty ID cell, "1" for the first unit) by that character: most of
+  // what a save converts.
+  struct OneCharacter {
+    bool known = false;
+    Value value{};
+  };
+  std::array<OneCharacter, 256> oneCharacter_{};
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
   std::unordered_map<std::string, Value> longer_;
@@ -206,7 +240,7 @@ std::string clsOrder::strGrdCell(Long lngRow, Long lngCol, bool blnBackRowCol) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (outside(grid, lngRow, lngCol)) return {};
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
-  if (!IsNumberColumn(lngCol)) return shown;
+  if (!numberColumn(grid, lngCol)) return shown;
   if (shown.empty() || NumberOfText(shown) == 0) return {};
   // The sign lives in the cell's colour. A reader that wants the current cell back reads it where it
   // stands; one that does not ends on the cell, as reading through the current cell leaves it.
@@ -222,7 +256,7 @@ double clsOrder::dblGrdCell(Long lngRow, Long lngCol) {
   if (outside(grid, lngRow, lngCol)) return 0;
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (shown.empty()) return 0;  // the host's conversion of an empty text
-  if (!IsNumberColumn(lngCol)) return NumberOfText(shown);
+  if (!numberColumn(grid, lngCol)) return NumberOfText(shown);
   const double value = NumberOfText(shown);
   if (value == 0) return 0;
   // The host reads thousands separators, so the shown text converts as its plain form does; only
@@ -236,7 +270,7 @@ Long clsOrder::lngGrdCell(Long lngRow, Long lngCol) {
   if (outside(grid, lngRow, lngCol)) return 0;
   const std::string& shown = grid.TextMatrix(lngRow, lngCol);
   if (shown.empty()) return 0;  // the host's conversion of an empty text
-  if (!IsNumberColumn(lngCol)) return WholeNumberOfText(shown);
+  if (!numberColumn(grid, lngCol)) return WholeNumberOfText(shown);
   return WholeNumberOfText(strGrdCell(lngRow, lngCol, true));
 }
 
@@ -305,9 +339,7 @@ double clsOrder::dblTotalOfCol(host::Integer intCol) {
   return sum;
 }
 
-bool clsOrder::blnNotNullRow(Long lngRow) {
-  return ModulePublic::StrToLng(strGrdCell(lngRow, GridColumn(BillGrid::colItem).bytIDColumn, true)) != 0;
-}
+bool clsOrder::blnNotNullRow(Long lngRow) { return lngGrdCell(lngRow, GridColumn(BillGrid::colItem).bytIDColumn) != 0; }
 
 Long clsOrder::lngSumOfColWidth() {
   ui::FlexGrid& grid = Window().GrdCol;

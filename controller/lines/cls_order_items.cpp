@@ -40,20 +40,45 @@ clsOrder::ItemRecordsOfOperation::~ItemRecordsOfOperation() {
 
 // The conversions the host made during the running operation: by text, factor and digits, the text it
 // gave and the factor it handed back.
+// Looked up by the text in place: every line of a save converts its quantity, twice.
 struct clsOrder::QuantityConversions {
-  std::map<std::tuple<std::string, double, host::Byte>, std::pair<std::string, double>> made;
+  template <class Text>
+  struct Asked {
+    Text text;
+    double factor;
+    host::Byte digits;
+  };
+  struct Hash {
+    using is_transparent = void;
+    template <class Text>
+    std::size_t operator()(const Asked<Text>& a) const {
+      // A factor of -0 is the factor 0, as the equality below finds.
+      const double factor = a.factor == 0 ? 0.0 : a.factor;
+      return std::hash<std::string_view>{}(a.text) ^ (std::hash<double>{}(factor) * 31 + a.digits);
+    }
+  };
+  struct Same {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return a.factor == b.factor && a.digits == b.digits && std::string_view(a.text) == std::string_view(b.text);
+    }
+  };
+  std::unordered_map<Asked<std::string>, std::pair<std::string, double>, Hash, Same> made;
 };
 
 std::string clsOrder::BaseQuantityText(const std::string& quantityText, double& factor, host::Byte digits) {
   if (recordOperations_ == 0) return ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
   if (!quantityConversions_) quantityConversions_ = std::make_shared<QuantityConversions>();
-  auto key = std::tuple{quantityText, factor, digits};
-  if (const auto it = quantityConversions_->made.find(key); it != quantityConversions_->made.end()) {
+  using Asked = QuantityConversions::Asked<std::string_view>;
+  if (const auto it = quantityConversions_->made.find(Asked{quantityText, factor, digits});
+      it != quantityConversions_->made.end()) {
     factor = it->second.second;
     return it->second.first;
   }
+  QuantityConversions::Asked<std::string> asked{quantityText, factor, digits};
   std::string text = ModulePublic::ConvertQuantity(quantityText, factor, digits, -1);
-  quantityConversions_->made.emplace(std::move(key), std::pair{text, factor});
+  quantityConversions_->made.emplace(std::move(asked), std::pair{text, factor});
   return text;
 }
 
@@ -74,7 +99,7 @@ host::Integer clsOrder::askItemRecord(Long item, host::ItemInfoRecord& record, L
     return it->second.first;
   }
   const host::Integer answer = ModulePublic::LoadItemProperties(item, record, partner, "");
-  askedRecords_->records.emplace(key, std::pair{answer, record});
+  askedRecords_->records.try_emplace(key, answer, record);
   return answer;
 }
 
@@ -96,7 +121,7 @@ void clsOrder::loadItemRecords(const std::vector<long>& rows, Long partner) {
   // Nothing is written while the records are asked: whether the kept ones still hold is seen once.
   if (recordOperations_ > 0) keepAskedRecordsCurrent();
   for (long r : rows) {
-    const Long item = ModulePublic::StrToLng(grid.TextMatrix(r, BillGrid::colItemID));
+    const Long item = WholeNumberOfText(grid.TextMatrix(r, BillGrid::colItemID));
     const auto [at, first] = firstRowOf.try_emplace(item, r);
     if (!first)
       mItemInfo_[static_cast<std::size_t>(r)] = mItemInfo_[static_cast<std::size_t>(at->second)];

@@ -1,5 +1,6 @@
 // What a line needs besides its item: tax, units and their factors, the auxiliary quantity, the stock
 // position, the custom items' defaults and locks, and the partner's own code and name of the item.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -88,7 +89,7 @@ double clsOrder::GetPurchasePrice(Integer intRow) const {
 // ---- Host figures after a save ------------------------------------------------------------------------------
 
 void clsOrder::setMaxItemProperty(Long lngRow, double, double) {
-  setMaxItemPropertyEx(ModulePublic::StrToLng(strGrdCell(lngRow, BillGrid::colItemID, true)));
+  setMaxItemPropertyEx(lngGrdCell(lngRow, BillGrid::colItemID));
 }
 
 void clsOrder::setMaxItemPropertyEx(Long lngItemID) {
@@ -241,9 +242,13 @@ bool clsOrder::blnMustUnitAux(Long lngItemID, bool blnPurchase) {
 }
 
 std::set<Long> clsOrder::ItemsMustUnitAux(const std::vector<Long>& itemIDs, bool blnPurchase) {
-  std::set<Long> distinct;
+  // Sorted and made distinct in place: a bill's items are asked about at every save.
+  std::vector<Long> distinct;
+  distinct.reserve(itemIDs.size());
   for (Long id : itemIDs)
-    if (id != 0) distinct.insert(id);
+    if (id != 0) distinct.push_back(id);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   std::set<Long> must;
   const char* column = blnPurchase ? "lngAssistantPurUnitID" : "lngAssistantSaleUnitID";
   constexpr std::size_t kPerStatement = 500;
@@ -251,6 +256,7 @@ std::set<Long> clsOrder::ItemsMustUnitAux(const std::vector<Long>& itemIDs, bool
   while (next != distinct.end()) {
     std::string sql = std::string("SELECT lngItemID FROM Item WHERE ") + column + " <> 0 AND lngItemID IN (";
     db::Params params;
+    params.reserve(std::min<std::size_t>(kPerStatement, static_cast<std::size_t>(distinct.end() - next)));
     for (; next != distinct.end() && params.size() < kPerStatement; ++next) {
       params.emplace_back(*next);
       sql += (params.size() > 1 ? ",?" : "?") + std::to_string(params.size());

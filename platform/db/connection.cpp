@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -360,18 +361,29 @@ bool IsQuery(sqlite3_stmt* stmt) {
   return sqlite3_stmt_readonly(stmt) && sqlite3_column_count(stmt) > 0 && sqlite3_stmt_isexplain(stmt) == 0;
 }
 
-sqlite3_stmt* ConnState::acquire(std::string_view sql) {
+sqlite3_stmt* ConnState::acquire(std::string_view sql, std::shared_ptr<const std::string>* text) {
   requireOpen();
+  // The kept text stands for the caller's when it is all of it (the caller's may run on past the ';').
+  const auto share = [&](IdleLists::value_type& lists) {
+    if (!text) return;
+    if (lists.first.size() != sql.size()) {
+      *text = std::make_shared<const std::string>(sql);
+      return;
+    }
+    if (!lists.second.text) lists.second.text = std::make_shared<const std::string>(lists.first);
+    *text = lists.second.text;
+  };
   // Idle statements are filed under the engine's copy of their text, which ends at the last ';'.
   std::string_view key = sql;
   if (const auto last = key.find_last_not_of(" \t\r\n"); last != std::string_view::npos && key[last] == ';')
     key = key.substr(0, last + 1);
-  if (auto it = idle.find(key); it != idle.end() && !it->second.empty()) {
-    sqlite3_stmt* stmt = it->second.back();
-    it->second.pop_back();
+  if (auto* lists = idleListOf(key); lists && !lists->second.idle.empty()) {
+    sqlite3_stmt* stmt = lists->second.idle.back();
+    lists->second.idle.pop_back();
     --idleCount;
     lastTaken = stmt;
-    lastTakenFrom = &it->second;
+    lastTakenFrom = &lists->second.idle;
+    share(*lists);
     return stmt;
   }
   sqlite3_stmt* stmt = nullptr;
@@ -388,6 +400,14 @@ sqlite3_stmt* ConnState::acquire(std::string_view sql) {
   if (!onlySpaceOrSemicolons(rest.c_str())) {
     sqlite3_finalize(stmt);
     throw Error(ErrorKind::Syntax, "only one statement may be run at a time", std::string(sql));
+  }
+  if (text) {
+    try {
+      share(listsOf(sqlite3_sql(stmt)));
+    } catch (...) {
+      sqlite3_finalize(stmt);
+      throw;
+    }
   }
   return stmt;
 }
@@ -411,17 +431,42 @@ void ConnState::release(sqlite3_stmt* stmt) noexcept {
     return;
   }
   // The text is copied only the first time a statement of that text goes idle.
-  const std::string_view text = sqlite3_sql(stmt);
-  auto it = idle.find(text);
-  if (it == idle.end()) it = idle.emplace(std::string(text), std::vector<sqlite3_stmt*>{}).first;
-  it->second.push_back(stmt);
+  try {
+    listsOf(sqlite3_sql(stmt)).second.idle.push_back(stmt);
+  } catch (const std::bad_alloc&) {
+    sqlite3_finalize(stmt);
+    return;
+  }
   ++idleCount;
 }
 
+ConnState::IdleLists::value_type& ConnState::listsOf(std::string_view text) {
+  if (auto* lists = idleListOf(text)) return *lists;
+  return *idle.emplace(std::string(text), Prepared{}).first;
+}
+
+ConnState::IdleLists::value_type* ConnState::idleListOf(std::string_view text) {
+  const std::size_t place = (reinterpret_cast<std::uintptr_t>(text.data()) * 0x9E3779B97F4A7C15ull) >> 56;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const RecentText& recent = recentTexts[place ^ k];
+    if (recent.at == text.data() && recent.size == text.size() && recent.lists->first == text) return recent.lists;
+  }
+  const auto it = idle.find(text);
+  if (it == idle.end()) return nullptr;
+  std::size_t free = 4;
+  for (std::size_t k = 0; k < 4 && free == 4; ++k)
+    if (!recentTexts[place ^ k].at) free = k;
+  if (free == 4) free = nextRecentOut[place / 4]++ % 4;
+  recentTexts[place ^ free] = {text.data(), text.size(), &*it};
+  return &*it;
+}
+
 void ConnState::finalizeIdle() noexcept {
-  for (auto& [sql, list] : idle)
-    for (sqlite3_stmt* s : list) sqlite3_finalize(s);
+  for (auto& [sql, lists] : idle)
+    for (sqlite3_stmt* s : lists.idle) sqlite3_finalize(s);
   idle.clear();
+  recentTexts.fill({});
+  nextRecentOut.fill(0);
   idleCount = 0;
   lastTaken = nullptr;
   lastTakenFrom = nullptr;
@@ -506,6 +551,7 @@ void ConnState::close() noexcept {
   sqlite3_finalize(dataVersion);
   dataVersion = nullptr;
   spareChunks.clear();
+  spareRows.clear();
   sqlite3_close_v2(db);
   db = nullptr;
 }

@@ -100,13 +100,16 @@ class Value {
 
   // Conversions as the callers map values: NULL reads 0 or "", a text reads as a number the
   // way the platform's Val does, a real as a whole number rounds halves to even.
-  std::int64_t toLong() const;
-  double toDouble() const;
+  // A number reads in place (a record's columns are read one after another); a text is read as Val.
+  std::int64_t toLong() const { return kind_ == Kind::Integer ? i_ : otherToLong(); }
+  double toDouble() const { return kind_ == Kind::Real ? d_ : otherToDouble(); }
   std::string toText() const;
 
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  std::int64_t otherToLong() const;
+  double otherToDouble() const;
   friend void detail::readColumn(sqlite3_stmt*, int, Value&);
   friend void detail::bindValue(sqlite3_stmt*, int, const Value&);
   // A plain tagged value rather than a std::variant: GCC 12 at -O2 and above reports the variant's

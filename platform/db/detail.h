@@ -2,10 +2,12 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,8 +53,30 @@ struct ConnState {
   std::vector<OpenSet*> sets;
   // Prepared statements kept for reuse, by SQL text: the library runs the same few statements
   // over and over, and preparing is a large share of a short statement's cost.
-  std::unordered_map<std::string, std::vector<sqlite3_stmt*>, TransparentHash, std::equal_to<>> idle;
+  struct Prepared {
+    std::vector<sqlite3_stmt*> idle;
+    // The text, shared with the result sets that run it (for what they report): made the first time.
+    std::shared_ptr<const std::string> text;
+  };
+  using IdleLists = std::unordered_map<std::string, Prepared, TransparentHash, std::equal_to<>>;
+  IdleLists idle;
   std::size_t idleCount = 0;
+  // The idle lists found last, by the address of the text they were asked for: callers pass the same
+  // literal or the same kept string every time, and hashing a long statement's text each time costs
+  // more than comparing it. A hit is compared with the list's own text, so an address that now holds
+  // another text is never taken for the one it held. An address may sit in any of four places, so that
+  // the dozen or two texts a save runs again and again do not push each other out.
+  struct RecentText {
+    const char* at = nullptr;
+    std::size_t size = 0;
+    IdleLists::value_type* lists = nullptr;
+  };
+  std::array<RecentText, 256> recentTexts{};
+  std::array<unsigned char, 64> nextRecentOut{};  // per four places: the one to give up next when all are taken
+  // The idle list of that text, if there is one.
+  IdleLists::value_type* idleListOf(std::string_view text);
+  // The same, made (empty) when there is none.
+  IdleLists::value_type& listsOf(std::string_view text);
   // The statement taken last from the idle lists and the list it came from: most statements go back
   // as soon as they have run, and find their list again without hashing their text.
   sqlite3_stmt* lastTaken = nullptr;
@@ -76,6 +100,26 @@ struct ConnState {
   }
   void giveBack(std::unique_ptr<Value[]> chunk, std::size_t values) noexcept {
     if (values == kChunkValues && spareChunks.size() < kSpareChunksKept && db) spareChunks.push_back(std::move(chunk));
+  }
+
+  // The rows that closed sets streamed through, for the next set: most sets read one row or a few, and
+  // making and freeing a row of values for each cost what reading it does. A row may be longer than the
+  // set that takes it needs; its values keep their text storage.
+  static constexpr std::size_t kSpareRowsKept = 8;
+  std::vector<std::vector<Value>> spareRows;
+  std::vector<Value> takeRow(std::size_t values) {
+    if (spareRows.empty()) return std::vector<Value>(values);
+    std::vector<Value> row = std::move(spareRows.back());
+    spareRows.pop_back();
+    if (row.size() < values) row.resize(values);
+    return row;
+  }
+  void giveBackRow(std::vector<Value> row) noexcept {
+    if (!db || spareRows.size() >= kSpareRowsKept || row.size() > kChunkValues) return;
+    try {
+      spareRows.push_back(std::move(row));
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   // "PRAGMA data_version", prepared once for Connection::Changes.
@@ -119,7 +163,9 @@ struct ConnState {
   // After a statement failed: notes whether the engine rolled the caller's transaction back.
   // True when it did.
   bool noteFailure() noexcept;
-  sqlite3_stmt* acquire(std::string_view sql);
+  // A statement of that text, idle or prepared now; `text`, when asked for, gets the text the statement
+  // is kept under when it is the same as `sql`, else a copy of `sql`.
+  sqlite3_stmt* acquire(std::string_view sql, std::shared_ptr<const std::string>* text = nullptr);
   void release(sqlite3_stmt* stmt) noexcept;
   void finalizeIdle() noexcept;
   // Buffers every set that still reads from the engine, except `self`.

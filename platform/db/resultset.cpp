@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <cctype>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,12 +49,20 @@ struct CaseInsensitiveEqual {
 
 enum class EditMode { None, Add, Edit };
 
+// The set's statement text, for what it reports: shared with the connection's statement cache rather
+// than copied for every set (a host's statement may be several kilobytes).
+struct SqlText {
+  std::shared_ptr<const std::string> text;
+  operator const std::string&() const { return *text; }
+  operator std::string_view() const { return *text; }
+};
+
 }  // namespace resultset_parts
 using namespace resultset_parts;
 
 struct Resultset::Impl final : detail::OpenSet {
   std::shared_ptr<detail::ConnState> conn;
-  std::string sql;
+  SqlText sql;
   CursorType type = CursorType::ForwardOnly;
   LockType lock = LockType::ReadOnly;
   Params params;  // bound without copying, so kept as long as the statement reads
@@ -89,7 +96,7 @@ struct Resultset::Impl final : detail::OpenSet {
   std::vector<Value> current;
   // Kept rows, in chunks of about 32 KB (as many whole rows as fit, at least one) taken from and given
   // back to the connection's spare storage. Chunks never move: references into them hold.
-  std::deque<std::unique_ptr<Value[]>> chunks;
+  std::vector<std::unique_ptr<Value[]>> chunks;
   std::size_t chunkValues = 1;  // the size of each chunk
   long base = 0;     // row number of the first kept row (forward-only sets drop what they passed)
   long fetched = 0;  // rows the statement has yielded in this run
@@ -158,7 +165,7 @@ struct Resultset::Impl final : detail::OpenSet {
       base = 0;
       if (fetched == 1) {
         chunks.push_back(conn->takeChunk(chunkValues));
-        std::move(current.begin(), current.end(), chunks.back().get());
+        std::move(current.begin(), current.begin() + ncols, chunks.back().get());
       }
       keeping = true;
       return;
@@ -168,7 +175,7 @@ struct Resultset::Impl final : detail::OpenSet {
       // rather than read everything again (a count right after the first row, or a move to the last one).
       base = from;
       chunks.push_back(conn->takeChunk(chunkValues));
-      std::copy(current.begin(), current.end(), chunks.back().get());
+      std::copy(current.begin(), current.begin() + ncols, chunks.back().get());
       keeping = true;
       return;
     }
@@ -205,11 +212,12 @@ struct Resultset::Impl final : detail::OpenSet {
 
   void dropPassed() {
     if (type != CursorType::ForwardOnly || !keeping) return;
-    while (chunks.size() > 1 && base + chunkRows <= pos) {
-      conn->giveBack(std::move(chunks.front()), chunkValues);
-      chunks.pop_front();
+    std::size_t passed = 0;
+    while (chunks.size() - passed > 1 && base + chunkRows <= pos) {
+      conn->giveBack(std::move(chunks[passed++]), chunkValues);
       base += chunkRows;
     }
+    if (passed) chunks.erase(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(passed));
   }
 
   bool empty() {
@@ -226,7 +234,11 @@ struct Resultset::Impl final : detail::OpenSet {
 
   Value* currentRow() {
     // The row just read, the common case, needs no more than the checks.
-    if (open && conn->db && pos >= 0 && pos < fetched && (keeping || pos == fetched - 1)) return rowPtr(pos);
+    if (open && conn->db && pos >= 0 && pos < fetched && (keeping || pos == fetched - 1)) [[likely]]
+      return rowPtr(pos);
+    return otherRow();
+  }
+  [[gnu::noinline]] Value* otherRow() {
     requireOpen();
     if (pos < 0 || atEOF()) stateError("there is no current row", sql);
     return rowPtr(pos);
@@ -240,13 +252,18 @@ struct Resultset::Impl final : detail::OpenSet {
   // Callers name the same columns row after row, mostly with the same literal: a small cache by the
   // text's address saves hashing each time. A hit is checked against the column's own name, so a text
   // that now stands where another stood is never taken for it. A writer names some forty columns a
-  // row, from literals spread over the library: each address may sit in either of two slots, so that
-  // two names that share one do not push each other out row after row.
+  // row, from literals spread over the library: each address may sit in any of four slots, so that
+  // names whose addresses fall on the same four do not push each other out row after row (with two,
+  // three names of forty meet often enough, wherever the linker puts the literals).
   struct NameHit {
     const char* at = nullptr;
     int ordinal = -1;
   };
-  std::unique_ptr<std::array<NameHit, 256>> recent;  // made at the first lookup by name
+  struct RecentNames {
+    std::array<NameHit, 256> hits;
+    std::array<unsigned char, 64> nextOut{};  // per four slots: the one to give up next when all are taken
+  };
+  std::unique_ptr<RecentNames> recent;  // made at the first lookup by name
 
   static std::size_t slotOf(const char* at) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(at) * 0x9E3779B97F4A7C15ull) >> 56);
@@ -261,22 +278,27 @@ struct Resultset::Impl final : detail::OpenSet {
     if (!recent) [[unlikely]]
       return lookUp(name);
     const std::size_t slot = slotOf(name.data());
-    const auto& hits = *recent;
+    const auto& hits = recent->hits;
     if (holds(hits[slot], name)) [[likely]]
       return hits[slot].ordinal;
-    if (holds(hits[slot ^ 1], name)) return hits[slot ^ 1].ordinal;
+    for (std::size_t k = 1; k < 4; ++k)
+      if (holds(hits[slot ^ k], name)) return hits[slot ^ k].ordinal;
     return lookUp(name);
   }
   [[gnu::noinline]] int lookUp(std::string_view name) {
     ensureNames();
-    if (!recent) recent = std::make_unique<std::array<NameHit, 256>>();
-    auto& hits = *recent;
+    if (!recent) recent = std::make_unique<RecentNames>();
+    auto& hits = recent->hits;
     const std::size_t slot = slotOf(name.data());
     const auto it = index.find(name);
     if (it == index.end())
       throw Error(ErrorKind::Syntax, "the result set has no column named " + std::string(name), sql);
-    // A free slot of the two first; else the first, whose name is then the one to move on.
-    NameHit& hit = !hits[slot].at || hits[slot ^ 1].at ? hits[slot] : hits[slot ^ 1];
+    // A free slot of the four, its own first; else the four give up their names in turn.
+    std::size_t free = 4;
+    for (std::size_t k = 0; k < 4 && free == 4; ++k)
+      if (!hits[slot ^ k].at) free = k;
+    if (free == 4) free = recent->nextOut[slot / 4]++ % 4;
+    NameHit& hit = hits[slot ^ free];
     hit.at = name.data();
     hit.ordinal = it->second;
     return it->second;
@@ -313,6 +335,7 @@ struct Resultset::Impl final : detail::OpenSet {
     stmt = insertStmt = updateStmt = nullptr;
     done = true;
     releaseChunks();
+    conn->giveBackRow(std::move(current));
     auto& sets = conn->sets;
     sets.erase(std::remove(sets.begin(), sets.end(), static_cast<detail::OpenSet*>(this)), sets.end());
   }
@@ -708,14 +731,13 @@ std::unique_ptr<Resultset> Connection::OpenSet(std::string_view sql, CursorType 
   auto state = impl_->state;
   auto m = std::make_unique<Resultset::Impl>();
   m->conn = state;
-  m->sql = std::string(sql);
   m->type = type;
   m->lock = lock;
   m->params = params;
   state->beforeStatement(sql);
   const auto notAQuery = [&] { return Error(ErrorKind::NotAQuery, "the statement does more than read", std::string(sql)); };
   if (queryOnly && !detail::BeginsAsQuery(sql)) throw notAQuery();
-  m->stmt = state->acquire(sql);
+  m->stmt = state->acquire(sql, &m->sql.text);
   state->sets.push_back(m.get());  // from here on the set's own cleanup unregisters it
   // Refused before the first step, which would run it.
   if (queryOnly && !detail::IsQuery(m->stmt)) throw notAQuery();
@@ -726,7 +748,7 @@ std::unique_ptr<Resultset> Connection::OpenSet(std::string_view sql, CursorType 
   m->chunkRows = static_cast<long>(std::max<std::size_t>(1, detail::ConnState::kChunkValues / width));
   // Every chunk of a set narrow enough has the usual size, whatever part of it its rows fill.
   m->chunkValues = std::max(detail::ConnState::kChunkValues, width);
-  m->current.resize(static_cast<std::size_t>(m->ncols));
+  m->current = state->takeRow(static_cast<std::size_t>(m->ncols));
   if (lock != LockType::ReadOnly) {
     for (int c = 0; c < m->ncols; ++c) {
       const char* t = sqlite3_column_table_name(m->stmt, c);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -599,29 +600,43 @@ void fnRowDigestStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_error_nomem(ctx);
     return;
   }
+  // Eight bytes at a time: a bill's lines are digested at every save, some forty values each.
   std::uint64_t h = 14695981039346656037ull;
-  auto add = [&h](const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  auto add = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
   };
   for (int i = 0; i < argc; ++i) {
     const int type = sqlite3_value_type(argv[i]);
-    const unsigned char tag = static_cast<unsigned char>(type);
-    add(&tag, 1);
     if (type == SQLITE_INTEGER) {
-      const sqlite3_int64 v = sqlite3_value_int64(argv[i]);
-      add(&v, sizeof v);
+      add(static_cast<std::uint64_t>(type));
+      add(static_cast<std::uint64_t>(sqlite3_value_int64(argv[i])));
     } else if (type == SQLITE_FLOAT) {
       const double v = sqlite3_value_double(argv[i]);
-      add(&v, sizeof v);
-    } else if (type != SQLITE_NULL) {
-      const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[i]))
-                                             : sqlite3_value_blob(argv[i]);
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      add(static_cast<std::uint64_t>(type));
+      add(bits);
+    } else if (type == SQLITE_NULL) {
+      add(static_cast<std::uint64_t>(type));
+    } else {
+      const auto* data = static_cast<const unsigned char*>(
+          type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(argv[i])) : sqlite3_value_blob(argv[i]));
       // A text or blob is preceded by its length, never followed by a mark that it could hold itself:
-      // no two different rows read as the same run of bytes.
-      const std::uint64_t size = static_cast<std::uint64_t>(sqlite3_value_bytes(argv[i]));
-      add(&size, sizeof size);
-      add(data, static_cast<std::size_t>(size));
+      // no two different rows read as the same run of bytes (its last word is filled out with zeros).
+      const auto size = static_cast<std::size_t>(sqlite3_value_bytes(argv[i]));
+      add(static_cast<std::uint64_t>(type) | static_cast<std::uint64_t>(size) << 8);
+      std::size_t k = 0;
+      for (; k + 8 <= size; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + k, 8);
+        add(word);
+      }
+      if (k < size) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + k, size - k);
+        add(word);
+      }
     }
   }
   // Spread the row's hash before summing, so that rows alike but for one value do not cancel out.

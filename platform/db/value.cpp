@@ -92,7 +92,7 @@ bool operator==(const Value& a, const Value& b) {
   }
 }
 
-std::int64_t Value::toLong() const {
+std::int64_t Value::otherToLong() const {
   switch (kind_) {
     case Kind::Integer: return i_;
     case Kind::Real: return roundToLong(d_);
@@ -101,7 +101,7 @@ std::int64_t Value::toLong() const {
   }
 }
 
-double Value::toDouble() const {
+double Value::otherToDouble() const {
   switch (kind_) {
     case Kind::Integer: return static_cast<double>(i_);
     case Kind::Real: return d_;

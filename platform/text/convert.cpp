@@ -181,6 +181,12 @@ std::string NumberText(double value) {
   if (!std::isfinite(value)) {
     throw Error(ErrorKind::Overflow, "the value is not a finite number", std::isnan(value) ? "nan" : "inf");
   }
+  // A whole number of up to fifteen digits is its digits: no rounding to work out (the writer notes each
+  // line's quantities so).
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    const auto whole = static_cast<long long>(value);
+    return whole == 0 ? std::string("0") : std::to_string(whole);
+  }
   const detail::Decimal d = detail::FromDouble(value);
   if (d.isZero()) return "0";
   std::string out = d.negative ? "-" : "";

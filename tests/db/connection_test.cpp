@@ -507,4 +507,17 @@ TEST_F(Connections, ValuesConvertAsTheCallersReadThem) {
   }
 }
 
+// Statements are kept for reuse by their text; a caller that writes another statement into the buffer
+// that held one runs the statement its buffer now holds.
+TEST_F(Connections, ABufferHoldingAnotherStatementRunsTheOneItHolds) {
+  std::string sql = "SELECT strItemCode FROM Item WHERE lngItemID = 1";
+  const char* const at = sql.data();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(c->Scalar(sql), db::Value("A"));
+  sql.back() = '2';
+  ASSERT_EQ(sql.data(), at);
+  EXPECT_EQ(c->Scalar(sql), db::Value("B"));
+  auto rs = c->OpenResultset(sql, CursorType::ForwardOnly, LockType::ReadOnly);
+  EXPECT_EQ((*rs)[0], db::Value("B"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/text/convert.h"
 #include "platform/text/error.h"
+#include "platform/text/same.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ TEST(NumberText, PrintsFifteenSignificantDigitsWithoutTrailingZeros) {
       {2.0 / 3, "0.666666666666667"},
       {123456789012345.0, "123456789012345"},
       {999999999999999.0, "999999999999999"},
+      {-999999999999999.0, "-999999999999999"},
       {1e15, "1E+15"},
       {1e16, "1E+16"},
       {1234567890123456.0, "1.23456789012346E+15"},
@@ -153,6 +155,23 @@ TEST(IntDiv, TruncatesTowardZero) {
   ExpectError([] { txt::IntDiv(1, 0); }, txt::ErrorKind::DivisionByZero, "1 \\ 0");
   ExpectError([] { txt::IntDiv(std::numeric_limits<std::int64_t>::min(), -1); }, txt::ErrorKind::Overflow,
               "min \\ -1");
+}
+
+// Every length up to a few words, and a difference in every byte, in the middle of a buffer so that
+// the comparison's overlapping words stay inside the texts.
+TEST(SameBytes, TellsTextsOfEveryLengthApartByAnyByte) {
+  const std::string buffer = "..abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ..";
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string_view a(buffer.data() + 2, n);
+    std::string other(a);
+    EXPECT_TRUE(txt::SameBytes(a, other)) << n;
+    EXPECT_FALSE(txt::SameBytes(a, std::string_view(buffer.data() + 2, n + 1))) << n;
+    for (std::size_t k = 0; k < n; ++k) {
+      other[k] ^= 0x20;
+      EXPECT_FALSE(txt::SameBytes(a, other)) << n << " at " << k;
+      other[k] ^= 0x20;
+    }
+  }
 }
 
 }  // namespace
