@@ -446,18 +446,12 @@ ConnState::IdleLists::value_type& ConnState::listsOf(std::string_view text) {
 }
 
 ConnState::IdleLists::value_type* ConnState::idleListOf(std::string_view text) {
-  const std::size_t place = (reinterpret_cast<std::uintptr_t>(text.data()) * 0x9E3779B97F4A7C15ull) >> 56;
-  for (std::size_t k = 0; k < 4; ++k) {
-    const RecentText& recent = recentTexts[place ^ k];
-    if (recent.at == text.data() && recent.size == text.size() && recent.lists->first == text) return recent.lists;
-  }
+  RecentText& recent =
+      recentTexts[(reinterpret_cast<std::uintptr_t>(text.data()) * 0x9E3779B97F4A7C15ull) >> 58];
+  if (recent.at == text.data() && recent.size == text.size() && recent.lists->first == text) return recent.lists;
   const auto it = idle.find(text);
   if (it == idle.end()) return nullptr;
-  std::size_t free = 4;
-  for (std::size_t k = 0; k < 4 && free == 4; ++k)
-    if (!recentTexts[place ^ k].at) free = k;
-  if (free == 4) free = nextRecentOut[place / 4]++ % 4;
-  recentTexts[place ^ free] = {text.data(), text.size(), &*it};
+  recent = {text.data(), text.size(), &*it};
   return &*it;
 }
 
@@ -466,7 +460,6 @@ void ConnState::finalizeIdle() noexcept {
     for (sqlite3_stmt* s : lists.idle) sqlite3_finalize(s);
   idle.clear();
   recentTexts.fill({});
-  nextRecentOut.fill(0);
   idleCount = 0;
   lastTaken = nullptr;
   lastTakenFrom = nullptr;

@@ -64,15 +64,13 @@ struct ConnState {
   // The idle lists found last, by the address of the text they were asked for: callers pass the same
   // literal or the same kept string every time, and hashing a long statement's text each time costs
   // more than comparing it. A hit is compared with the list's own text, so an address that now holds
-  // another text is never taken for the one it held. An address may sit in any of four places, so that
-  // the dozen or two texts a save runs again and again do not push each other out.
+  // another text is never taken for the one it held.
   struct RecentText {
     const char* at = nullptr;
     std::size_t size = 0;
     IdleLists::value_type* lists = nullptr;
   };
-  std::array<RecentText, 256> recentTexts{};
-  std::array<unsigned char, 64> nextRecentOut{};  // per four places: the one to give up next when all are taken
+  std::array<RecentText, 64> recentTexts{};
   // The idle list of that text, if there is one.
   IdleLists::value_type* idleListOf(std::string_view text);
   // The same, made (empty) when there is none.
