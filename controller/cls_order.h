@@ -760,8 +760,9 @@ class clsOrder {
   // stock position and custom items, and none of the links of the item it replaces.
   void FillItemLine(host::Long row, host::Long item, host::Long taxID, bool keepUnit);
   // Fills the count lines a kit or combination brought from firstRow on as picked items' lines, keeping
-  // the unit and quantity the host gave each, with the auxiliary quantity that follows.
-  void FillKitLines(host::Long firstRow, host::Long count);
+  // the unit and quantity the host gave each, with the auxiliary quantity that follows, and prices them
+  // as a kit's lines.
+  void TakeKitLines(host::Long firstRow, host::Long count);
   // Writes a number cell only when the text is a finite number; the refusal is shown.
   bool RefuseBadNumber(const std::string& text);
   bool InputOnSheet() const;

@@ -57,10 +57,9 @@ bool clsOrder::PickItem(Long row, double rate) {
     if (written > 0) {
       if (ctlCurInput_) ctlCurInput_->Move(-3200, -3200, ctlCurInput_->Width(), ctlCurInput_->Height());
       ctlCurInput_ = nullptr;
-      FillKitLines(row, written);
       if (keepRow < grid.Rows()) grid.Row(keepRow);
       grid.Col(keepCol);
-      PriceSetItemRows(row, written, G::colPriceTax);
+      TakeKitLines(row, written);
       blnIsChanged = true;
     } else {
       for (long c = 0; c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
@@ -99,8 +98,7 @@ bool clsOrder::PickItem(Long row, double rate) {
     Long written = 0;
     detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ExpandKitItem(&w, item, written);
     // The component lines are filled and priced as a kit's lines are.
-    FillKitLines(row, written);
-    PriceSetItemRows(row, written, G::colPriceTax);
+    TakeKitLines(row, written);
     ColIsGray(G::colDoneQuantity, true);
     return true;
   }
@@ -208,7 +206,7 @@ void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
   WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
 }
 
-void clsOrder::FillKitLines(Long firstRow, Long count) {
+void clsOrder::TakeKitLines(Long firstRow, Long count) {
   ui::FlexGrid& grid = Window().GrdCol;
   for (long row = firstRow; row < firstRow + count && row < grid.Rows(); ++row) {
     const Long item = MP::StrToLng(grid.TextMatrix(row, G::colItemID));
@@ -219,6 +217,7 @@ void clsOrder::FillKitLines(Long firstRow, Long count) {
     FillItemLine(row, item, mItemInfo_[static_cast<std::size_t>(row)].lngTaxID, true);
     CalcAuxQuantity(row);
   }
+  PriceSetItemRows(firstRow, count, G::colPriceTax);
 }
 
 }  // namespace brennick
