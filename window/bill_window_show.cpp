@@ -163,7 +163,6 @@ void BillWindow::ShowNewestBillInstead(ShowSteps& steps, clsOrder& order, const 
   UnloadInsteadOfShowing();
 }
 
-// The bill shown before is let go: every command and box is open to the new bill as the rights allow.
 BillWindow::NewBillRights BillWindow::OperatorsNewBillRights() const {
   NewBillRights rights;
   rights.edit = HasEditRight() && IsBottomLevel();
@@ -176,6 +175,7 @@ void BillWindow::TakeOperatorsNewBillRights() {
   TakeNewBillRights(steps, *controller_, OperatorsNewBillRights(), mlngModuleType);
 }
 
+// The bill shown before is let go: every command and box is open to the new bill as the rights allow.
 void BillWindow::TakeNewBillRights(ShowSteps& steps, clsOrder& order, const NewBillRights& rights,
                                    ModuleType moduleType) {
   steps([&] {

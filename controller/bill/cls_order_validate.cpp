@@ -423,7 +423,8 @@ bool clsOrder::ValidateLines() {
       // Mostly the entry the line before named under this right.
       if (lastGranted[n].first && lastGranted[n].second == r.entry) continue;
       const std::pair<Long, Long> right{r.kind, r.entry};
-      if (granted.count(right) || (ModulePublic::HasDataRight(right.first, right.second) && granted.insert(right).second)) {
+      if (granted.count(right) || ModulePublic::HasDataRight(right.first, right.second)) {
+        granted.insert(right);
         lastGranted[n] = {true, r.entry};
         continue;
       }
