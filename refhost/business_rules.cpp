@@ -481,7 +481,7 @@ const BusinessRules::ListDef* BusinessRules::findList(Long listType) {
   return lists_.emplace(listType, std::move(d)).first->second.get();
 }
 
-BusinessRules::ListDef BusinessRules::list(Long listType, const char* member) {
+const BusinessRules::ListDef& BusinessRules::list(Long listType, const char* member) {
   const ListDef* d = findList(listType);
   if (!d) throw host::Error(std::string(member) + ": the host has no list " + std::to_string(listType));
   return *d;
@@ -525,12 +525,11 @@ Integer BusinessRules::IsLeafEntry(Long listType, Long entryID) {
 }
 
 std::string BusinessRules::entryProblem(Long listType, Long entryID, const std::function<std::string()>& shown) {
-  const ListDef* d = findList(listType);
-  if (!d) throw host::Error("BusinessRulesService: the host has no list " + std::to_string(listType));
-  const db::Value v = keptScalar(d->stateSql, entryID);
+  const ListDef& d = list(listType, "BusinessRulesService");
+  const db::Value v = keptScalar(d.stateSql, entryID);
   if (v.isNull()) return shown() + "不存在！";
   if (v.toLong() != 0) return shown() + "已停用！";
-  if (d->dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID))
+  if (d.dataRight && !rights_->HasDataRight(static_cast<Integer>(listType), entryID))
     return "您没有使用" + shown() + "的权限！";
   return {};
 }

@@ -187,7 +187,7 @@ class BusinessRules final : public com::RefCounted<host::BusinessRulesService> {
 
  private:
   struct ListDef;
-  ListDef list(host::Long listType, const char* member);
+  const ListDef& list(host::Long listType, const char* member);
   // The host's list of that type, read once (null when the host keeps no such list).
   const ListDef* findList(host::Long listType);
   host::Long receiptTypeOf(host::Long billTypeID, const char* member);
