@@ -55,8 +55,19 @@ struct BillWriteContextBefore;
 // A head field as a bill filled from receipt records took it from its first record.
 struct FilledHeadField {
   int field;
-  std::string value;    // as the bill takes it
+  std::string value;    // as the bill stores it, to compare by
+  std::string stored;   // the same as a reason names it
   std::string written;  // as the record wrote it
+};
+
+// The head the first record of a bill being filled gave it, which every later record must say too, and
+// what an empty field of it stands for in this bill (asked once, when a record first leaves it empty).
+struct FilledHead {
+  std::vector<FilledHeadField> fields;
+  std::string firstRecord;                 // that first record, as a reason names it
+  host::Long templateAtStart = 0;          // the template the window held when the bill's first record came
+  std::optional<host::Long> emptyTemplate;
+  std::optional<std::string> emptyFlexibleID;
 };
 
 class BillWindow : public BillForm {
@@ -416,9 +427,7 @@ class BillWindow : public BillForm {
   bool mblnFillFailed = false;           // a receipt record of the bill being filled was refused
   std::string mstrFillFailure;           // why the first refused record of that bill was refused
   std::set<long> filledLines_;           // the lines the records of the bill being filled wrote
-  // The head the first record of the bill being filled gave it: every later record must say the same.
-  std::vector<FilledHeadField> filledHead_;
-  std::string filledHeadRecord_;  // that first record, as a reason names it
+  FilledHead filledHead_;
   // The host's answers the filled bill asks again for every line (decimals, units, entry names), kept from
   // its first record to its save while the database stands where it stood.
   std::shared_ptr<kept::KeptAnswers> fillAnswers_;

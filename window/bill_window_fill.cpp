@@ -35,6 +35,7 @@
 #include "platform/text/number.h"
 #include "window/bill_load_common.h"
 #include "window/bill_window.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 
@@ -117,10 +118,54 @@ std::string FieldName(int n, bool sale) {
 }
 
 // A value as a reason quotes it: a long one is cut, so that the reason stays one line.
-std::string Quoted(std::string_view value) {
-  constexpr int kShown = 20;
-  if (txt::StrLen(value) <= kShown) return "“" + std::string(value) + "”";
-  return "“" + txt::SubStr(value, 1, kShown) + "…”";
+constexpr int kShown = 20;
+std::string Quoted(std::string_view value, int shown = kShown) {
+  if (txt::StrLen(value) <= shown) return "“" + std::string(value) + "”";
+  return "“" + txt::SubStr(value, 1, shown) + "…”";
+}
+
+// Whether a character of a text shows nothing a reader could tell from a blank or from nothing: a control
+// character, a blank of another width, a character that only joins or marks.
+bool ShowsNothing(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x34F || c == 0x115F || c == 0x1160 ||
+         c == 0x180E || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) ||
+         (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 || c == 0xFEFF || c == 0xFFA0;
+}
+
+// A text with what shows nothing written as its code, so that two texts that differ there read apart.
+std::string Visibly(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (at + length > text.size()) {
+      out.append(text.substr(at));
+      break;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    if (ShowsNothing(c)) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      std::string code;
+      for (char32_t v = c; v != 0 || code.size() < 4; v >>= 4) code.insert(code.begin(), kHex[v & 0xF]);
+      out += "<U+" + code + ">";
+    } else {
+      out.append(text.substr(at, length));
+    }
+    at += length;
+  }
+  return out;
+}
+
+// Two values a reason names side by side, quoted so that they never read alike when they differ: cut
+// where the cut keeps them apart, further where it would not, and with what shows nothing by its code.
+std::pair<std::string, std::string> QuotedApart(std::string_view a, std::string_view b) {
+  const std::string shownA = Visibly(a), shownB = Visibly(b);
+  for (int shown = kShown;; shown *= 2) {
+    std::string quotedA = Quoted(shownA, shown), quotedB = Quoted(shownB, shown);
+    if (quotedA != quotedB || (txt::StrLen(shownA) <= shown && txt::StrLen(shownB) <= shown))
+      return {std::move(quotedA), std::move(quotedB)};
+  }
 }
 
 // An entry's shown name as a reason quotes it: whole, as the bill shows it.
@@ -423,6 +468,7 @@ struct Fill {
   Record& record;
   std::string& errorMsg;          // the window's approval error text
   std::string& organization;      // the organization the record's bill is to belong to
+  FilledHead& head;               // what the bill's first record gave its head
   long line = 0;
   Long item = 0;
   double factor = 1;
@@ -513,27 +559,32 @@ void FillCurrency(Fill& f) {
   billload::ShowCurrencyDecimals(f.order, currency, false);
 }
 
-// 77. An approval status is optional; one the approval flow does not know would leave the bill in no
-// state of it.
-void FillApprovalStatus(Fill& f) {
+// 77. An approval status is optional (0 without it); one below 1 is none.
+Long StatusOf(Record& record) {
   std::string value;
-  if (!f.record.Has(77, value)) {
-    f.w.lblMemo(5).Tag("0");
-    return;
-  }
-  const Long status = f.record.Whole(77, -2147483647.0);
-  if (status >= 1 && (status > 255 || ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status)).empty()))
-    f.record.Refuse(77, Quoted(hostsvc::Trim(value)) + "不是有效的审批状态");
-  f.w.lblMemo(5).Tag(status < 1 ? std::string("0") : std::to_string(status));
+  if (!record.Has(77, value)) return 0;
+  return std::max<Long>(0, record.Whole(77, -2147483647.0));
 }
 
-void FillApprovalError(Fill& f) { f.errorMsg = hostsvc::Trim(f.record.Text(78)); }
+// One the approval flow does not know would leave the bill in no state of it.
+void FillApprovalStatus(Fill& f) {
+  const Long status = StatusOf(f.record);
+  if (status >= 1 && (status > 255 || ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status)).empty()))
+    f.record.Refuse(77, Quoted(hostsvc::Trim(f.record.Text(77))) + "不是有效的审批状态");
+  f.w.lblMemo(5).Tag(std::to_string(status));
+}
+
+std::string ApprovalErrorOf(Record& record) { return hostsvc::Trim(record.Text(78)); }
+
+void FillApprovalError(Fill& f) { f.errorMsg = ApprovalErrorOf(f.record); }
 
 // 65. The contract number, cut to its 30 characters; "0" without the field.
-void FillContractNo(Fill& f) {
+std::string ContractNoOf(Record& record) {
   std::string value;
-  f.w.lblField(13).Caption(f.record.Has(65, value) ? txt::SubStr(f.record.Text(65), 1, 30) : std::string("0"));
+  return record.Has(65, value) ? txt::SubStr(record.Text(65), 1, kContractNoWidth) : std::string("0");
 }
+
+void FillContractNo(Fill& f) { f.w.lblField(13).Caption(ContractNoOf(f.record)); }
 
 void FillOrganization(Fill& f) { f.organization = f.record.ID(74); }
 
@@ -545,19 +596,25 @@ void CheckBillType(Fill& f) {
                            std::to_string(policy.receiptType) + "）");
 }
 
-// 5 (field 7). The template: the record's, else the one the window holds, else the bill type's default.
-void FillTemplate(Fill& f) {
-  const std::string text = f.record.Text(7);
-  const Long id = f.record.Whole(7, -2147483647.0);
-  if (id >= 1) {
-    f.w.lblHead(4).Tag(std::to_string(id));
-  } else if (ModulePublic::StrToLng(f.w.lblHead(4).Tag()) < 1) {
-    Long templateID = 0;
-    std::string prefix;
-    ModulePublic::GetDefaultTemplateAndPrefix(f.w.Policy().receiptType, templateID, prefix, 1);
-    f.w.lblHead(4).Tag(std::to_string(templateID));
+// 5 (field 7). The template: the record's, else the one the window held when the bill's first record
+// came, else the bill type's default.
+Long TemplateOf(BillWindow& w, FilledHead& head, Record& record) {
+  const Long id = record.Whole(7, -2147483647.0);
+  if (id >= 1) return id;
+  if (!head.emptyTemplate) {
+    Long templateID = head.templateAtStart;
+    if (templateID < 1) {
+      std::string prefix;
+      ModulePublic::GetDefaultTemplateAndPrefix(w.Policy().receiptType, templateID, prefix, 1);
+    }
+    head.emptyTemplate = templateID;
   }
-  f.w.lblHead(5).Caption(text);
+  return *head.emptyTemplate;
+}
+
+void FillTemplate(Fill& f) {
+  f.w.lblHead(4).Tag(std::to_string(TemplateOf(f.w, f.head, f.record)));
+  f.w.lblHead(5).Caption(f.record.Text(7));
 }
 
 // The head, in the record's order after the type (1) and the template (7).
@@ -780,6 +837,26 @@ constexpr FieldFill kLineFields[] = {
     {83, Read::Text, Place::Step, 0, FillPurchaseLinks},
 };
 
+// 90. The flexible field: the IDs of the values chosen, one a segment, between commas. Each is read by
+// its value as every ID of the record is; a part that is no ID is kept as written, for the save's check to
+// name, and an empty part is left out.
+std::string FlexibleIDsOf(Record& record) {
+  const std::string text = record.Text(90);
+  std::string ids;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    std::string part = hostsvc::Trim(std::string_view(text).substr(start, comma - start));
+    start = comma + 1;
+    if (part.empty()) continue;
+    double id = 0;
+    if (part.front() != '+' && txt::PlainNumber(part, id) && id >= 0 && id <= 2147483647.0 && id == std::floor(id))
+      part = std::to_string(static_cast<Long>(id));
+    if (!ids.empty()) ids += ',';
+    ids += part;
+  }
+  return ids;
+}
+
 // ---- One head per bill -----------------------------------------------------------------------------------
 
 // The head fields a record fills outside the head's table: the template, the to-print box, a purchase
@@ -801,56 +878,113 @@ std::string ExactNumber(double v) {
   return std::string(text, end);
 }
 
-// A head field of a record as the bill takes it, so that two records are compared by what they say, not
-// by how they spell it: a number or an ID by its value (1, 1.0 and 1.00 alike; empty is 0), a date by its
-// day, a template or approval status below 1 as none, a mark as set or not, the bill number by the prefix
-// and serial it is stored as (XS0701 and XS701 alike), a text as written. A value that cannot be read as
-// its field's kind is taken as written: the fill refuses it.
-std::string HeadValue(Record& record, int field, Read read) {
-  const std::string written = record.Text(field);
+// Leads a value the bill would not store as given (the fill or the save refuses it), so that it agrees with
+// no value the bill would store.
+constexpr char kRefused = '\x1e';
+
+// The flexible field an empty field 90 gives the bill: the defaults the save stores where the kind's
+// segments take none, else nothing the save would store (it refuses the empty field).
+std::string EmptyFlexibleID(BillWindow& w, FilledHead& head) {
+  if (!head.emptyFlexibleID) {
+    const Long billType = ModulePublic::StrToLng(w.lblHead(2).Tag());
+    const Long organization = hostsvc::Organization()->OrganizationID();
+    std::string message;
+    head.emptyFlexibleID = hostsvc::Business().CheckFlexibleID("", organization, billType, message)
+                               ? StoredFlexibleID("", billType)
+                               : std::string(1, kRefused);
+  }
+  return *head.emptyFlexibleID;
+}
+
+// A head field of a record as the bill will store it: the value two records of one bill are compared by,
+// and the same as a reason names it. Each is worked out by the routines the fill and the save store it
+// with, so that two records agree exactly when the bill would be stored alike from either: an empty field
+// as what takes its place (the operator for the maker, the template the bill starts with, the flexible
+// field's defaults), a number or an ID by its value (1, 1.0, 01 and " 1" alike), a date by its day, a text
+// trimmed and cut to its column, the bill number by the prefix and serial it is stored as (XS0701 and
+// XS701 alike), a status in approval as the save stores it, not yet approved. A value that cannot be read
+// as its field's kind is taken as written: the fill refuses it.
+struct HeadValueAsStored {
+  std::string value;
+  std::string shown;
+};
+
+HeadValueAsStored HeadFieldAsStored(BillWindow& w, FilledHead& head, Record& record, int field, Read read) {
+  const auto same = [](std::string v) { return HeadValueAsStored{v, v}; };
+  const auto text = [&](const std::string& t, int width) { return same(hostsvc::Trim(StoredText(t, width))); };
   try {
+    switch (field) {
+      case 5: {
+        const std::string number = record.Text(5);
+        return {ReceiptNoPrefix(number) + '\x1f' + std::to_string(ReceiptNoSerial(number)), hostsvc::Trim(number)};
+      }
+      case 7: return same(std::to_string(TemplateOf(w, head, record)));
+      case 9: return same(std::to_string(StoredMaker(record.LongID(9))));
+      case 27: return text(record.Text(27), kNoteWidth);
+      case 65: return text(ContractNoOf(record), kContractNoWidth);
+      case 75: return text(record.Text(75), kPrepare1Width);
+      case 76: return text(record.Text(76), kPrepare2Width);
+      case 77: {
+        const Long status = StatusOf(record);
+        return same(std::to_string(ApprovalStartsOver(status, false) ? 0 : status));
+      }
+      case 78:
+        return ApprovalStartsOver(StatusOf(record), false) ? same("") : text(ApprovalErrorOf(record), kErrorMsgWidth);
+      case 90: {
+        const std::string ids = FlexibleIDsOf(record);
+        const std::string stored = ids.empty() ? EmptyFlexibleID(w, head)
+                                               : StoredFlexibleID(ids, ModulePublic::StrToLng(w.lblHead(2).Tag()));
+        return {stored, stored == std::string(1, kRefused) ? std::string() : hostsvc::Trim(stored)};
+      }
+      default: break;
+    }
     switch (read) {
-      case Read::Text:
-        if (field != 5) return written;
-        return hostsvc::Trim(ReceiptNoPrefix(written)) + '\x1f' + std::to_string(ReceiptNoSerial(written));
-      case Read::ID:
-      case Read::NumberText: return ExactNumber(record.Number(field));
-      case Read::SignedWhole: return std::to_string(std::max<Long>(0, record.Whole(field, -2147483647.0)));
-      case Read::Date:
-      case Read::DateOrBlank: return record.Date(field, true);
-      case Read::Mark: return record.Number(field) == 1 ? "1" : "0";
+      case Read::NumberText: return same(ExactNumber(record.Number(field)));
+      case Read::Mark: return same(record.Number(field) == 1 ? "1" : "0");
+      default: return same(ReadField(record, field, read));
     }
   } catch (const RecordRefused&) {
   }
-  return '\x1e' + written;
+  const std::string written = hostsvc::Trim(record.Text(field));
+  return {kRefused + written, written};
 }
 
 // The records of one bill give it one head. The first record's head is kept; a later record that says
 // another thing of a head field (another bill's number run on without the empty line between, another
-// rate, partner, date or note) refuses the bill, naming both values: stored under whichever record came
-// last, the bill would hold lines worked out at another rate, or two bills would merge into one. A field
-// a record lacks is left to the fill, which refuses the record for it.
-void KeepOneHead(Record& record, bool purchase, std::vector<FilledHeadField>& head, std::string& firstRecord) {
-  const bool first = firstRecord.empty();
+// rate, partner, date or note) refuses the bill, naming both values as written, or as they would be
+// stored where they are written alike: stored under whichever record came last, the bill would hold
+// lines worked out at another rate, or two bills would merge into one. A field a record lacks is left to
+// the fill, which refuses the record for it.
+void KeepOneHead(BillWindow& w, FilledHead& head, Record& record) {
+  const bool first = head.firstRecord.empty();
   if (first) {
     const std::string line = record.LineOfReason();
-    firstRecord = line.empty() ? std::string("本单据的第一条记录") : line + "的记录";
+    head.firstRecord = line.empty() ? std::string("本单据的第一条记录") : line + "的记录";
+    head.templateAtStart = ModulePublic::StrToLng(w.lblHead(4).Tag());
   }
   const auto agree = [&](int field, Read read) {
     std::string present;
     if (!record.Has(field, present)) return;
-    const std::string value = HeadValue(record, field, read), written = hostsvc::Trim(record.Text(field));
+    const HeadValueAsStored stored = HeadFieldAsStored(w, head, record, field, read);
+    const std::string written = record.Text(field);
     if (first) {
-      head.push_back({field, value, written});
+      head.fields.push_back({field, stored.value, stored.shown, written});
       return;
     }
-    const auto kept = std::find_if(head.begin(), head.end(), [&](const FilledHeadField& h) { return h.field == field; });
-    if (kept != head.end() && kept->value != value)
-      record.Refuse(field, Quoted(written) + "与" + firstRecord + Quoted(kept->written) + "不一致");
+    const auto kept = std::find_if(head.fields.begin(), head.fields.end(),
+                                   [&](const FilledHeadField& h) { return h.field == field; });
+    if (kept == head.fields.end() || kept->value == stored.value) return;
+    // Trimmed where that keeps them apart, with their blanks where only those do (a number that a blank
+    // after it leaves without a serial), else as stored (an error text a status in approval drops).
+    const std::string trimmed = hostsvc::Trim(written), keptTrimmed = hostsvc::Trim(kept->written);
+    const auto [later, earlier] = trimmed != keptTrimmed      ? QuotedApart(trimmed, keptTrimmed)
+                                  : written != kept->written ? QuotedApart(written, kept->written)
+                                                             : QuotedApart(stored.shown, kept->stored);
+    record.Refuse(field, later + "与" + head.firstRecord + earlier + "不一致");
   };
   for (const FieldFill& e : kHeadFields) agree(e.field, e.read);
   for (const HeadFieldElsewhere& e : kHeadFieldsElsewhere)
-    if (purchase || !e.purchaseOnly) agree(e.field, e.read);
+    if (w.Policy().IsPurchase() || !e.purchaseOnly) agree(e.field, e.read);
 }
 
 }  // namespace
@@ -860,7 +994,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   if (!controller_) return 0;
   clsOrder& order = *controller_;
   Record record(strReceiptInfo, !policy_.IsPurchase());
-  Fill fill{*this, order, record, mstrErrorMsg, mstrRecordOrganizationID};
+  Fill fill{*this, order, record, mstrErrorMsg, mstrRecordOrganizationID, filledHead_};
   bool filled = false;
   std::string refusal;
   try {
@@ -883,7 +1017,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     blnIsLoading = true;
     lblMemo(5).Tag("0");
     CheckBillType(fill);
-    KeepOneHead(record, policy_.IsPurchase(), filledHead_, filledHeadRecord_);
+    KeepOneHead(*this, filledHead_, record);
     blnIsLoading = false;
     // A stored bill shown before becomes the new one: the number it holds is its own, not one reserved
     // for the bill now filled, and must not be given back when that bill is stored.
@@ -922,7 +1056,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     NameLineEntries(*this, record, fill.line);
     if (policy_.IsPurchase()) CheckLinkedLines(*this, record, fill.line, record.LongID(74));
     // 10.
-    lblField(17).Tag(record.Text(90));
+    lblField(17).Tag(FlexibleIDsOf(record));
     // The line's record was loaded above for its item and partner, neither changed since.
     order.NoteItemRecordsMatch();
     filled = true;
@@ -952,8 +1086,7 @@ host::Integer BillWindow::RefuseReceiptRecord(const std::string& reason) {
 void BillWindow::EndFilledBill() {
   fillAnswers_.reset();
   filledLines_.clear();
-  filledHead_.clear();
-  filledHeadRecord_.clear();
+  filledHead_ = {};
   mblnFilling = false;
   mblnFillFailed = false;
   mstrFillFailure.clear();

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controller/cls_order.h"
@@ -62,6 +63,26 @@ struct BillWriteContext {
   std::vector<host::Long> newPlanLines;       // purchase-plan lines linked by this save
   std::map<host::Long, double> unitFactors;   // the host's factor of each unit met, asked once a save
 };
+
+// Widths of the stored texts in double-byte units, as the bill's inputs take them. A longer text (one
+// from a receipt record) is stored cut to the width, never inside a character.
+inline constexpr int kNoteWidth = 80, kContractNoWidth = 30, kPrepare1Width = 30, kPrepare2Width = 10,
+                     kErrorMsgWidth = 200, kReserveWidth = 60;
+
+// A text as a column of that width stores it: trimmed, cut, trimmed again (a cut may end on a blank that
+// a bill shown again would not show), one blank for none (0: no width of its own).
+std::string StoredText(std::string_view text, int width);
+
+// The maker a bill is stored with: the operator it names, else the one who saves it.
+host::Long StoredMaker(host::Long maker);
+
+// The flexible field as a bill of that bill type is stored with it: an empty one takes the defaults of the
+// login organization's segments.
+std::string StoredFlexibleID(std::string_view flexibleID, host::Long billTypeID);
+
+// Whether a save takes the bill's approval state back to not yet approved (without its error text): a bill
+// in approval, and one marked in error while the clerk sees it.
+bool ApprovalStartsOver(host::Long status, bool shown);
 
 // A save refused inside its transaction: the transaction is rolled back and the text (when there is
 // one) told to the user.

@@ -29,18 +29,6 @@ namespace {
 // Text columns never receive an empty text: one blank stands for "none".
 std::string OrBlank(std::string text) { return text.empty() ? std::string(" ") : text; }
 
-// Widths of the stored texts in double-byte units, as the bill's inputs take them. A longer text (one
-// from a receipt record) is stored cut to the width, never inside a character.
-constexpr int kNoteWidth = 80, kContractNoWidth = 30, kPrepare1Width = 30, kPrepare2Width = 10, kErrorMsgWidth = 200,
-              kReserveWidth = 60;
-
-// A text as a column of that width stores it: trimmed, cut, one blank for none (0: no width of its own).
-std::string Fitted(std::string_view text, int width) {
-  if (text.empty()) return " ";  // most of a line's texts: nothing to trim or cut
-  const std::string t = hostsvc::Trim(text);
-  return OrBlank(width > 0 ? txt::SubStr(t, 1, width) : t);
-}
-
 // Dates are stored as "yyyy-mm-dd", however they were typed; a blank stays one blank.
 std::string StoredDate(std::string_view text) {
   if (text.empty()) return " ";
@@ -58,6 +46,21 @@ constexpr int kFigureCells[] = {G::colItemID,       G::colUnitID,      G::colUni
                                 G::colCurrTax,      G::colTax};
 
 }  // namespace
+
+std::string StoredText(std::string_view text, int width) {
+  if (text.empty()) return " ";  // most of a line's texts: nothing to trim or cut
+  const std::string t = hostsvc::Trim(text);
+  return OrBlank(width > 0 ? hostsvc::Trim(txt::SubStr(t, 1, width)) : t);
+}
+
+host::Long StoredMaker(host::Long maker) { return maker > 0 ? maker : hostsvc::Operator()->OperatorID(); }
+
+std::string StoredFlexibleID(std::string_view flexibleID, host::Long billTypeID) {
+  return OrBlank(hostsvc::Business().NormalizeFlexibleID(flexibleID, hostsvc::Organization()->OrganizationID(),
+                                                         billTypeID));
+}
+
+bool ApprovalStartsOver(host::Long status, bool shown) { return status == 1 || (status == 3 && shown); }
 
 std::string BillWindow::ShownFigures(long row) {
   std::string shown;
@@ -109,30 +112,28 @@ void BillWindow::SaveBillHead(db::Resultset& rs, BillWriteContext& ctx) {
   rs.Set("strReceiptDate", StoredDate(field(11)));
   rs.Set("strDueDate", StoredDate(field(10)));
   rs.Set("strDate", ctx.dateShown);
-  const Long maker = ModulePublic::StrToLng(lblMemo(3).Tag());
-  rs.Set("lngOperatorID", maker > 0 ? maker : hostsvc::Operator()->OperatorID());
+  rs.Set("lngOperatorID", StoredMaker(ModulePublic::StrToLng(lblMemo(3).Tag())));
   rs.Set("lngCurrencyID", id(9));
   const Long loginOrganization = hostsvc::Organization()->OrganizationID();
-  rs.Set("strFlexibleID", OrBlank(hostsvc::Business().NormalizeFlexibleID(lblField(17).Tag(), loginOrganization,
-                                                                          ctx.billTypeID)));
+  rs.Set("strFlexibleID", StoredFlexibleID(lblField(17).Tag(), ctx.billTypeID));
   // The approval state is the flow's: a stored bill keeps the state it is stored with (the flow took a
   // bill in approval out already), but for one marked in error while the user sees it, which goes back
   // to not yet approved. A new bill stores the state it was filled with, a bill in approval as not yet
   // approved.
   const Long status = ctx.isNew ? ModulePublic::StrToLng(lblMemo(5).Tag()) : ctx.storedStatus;
-  const bool resetStatus = status == 1 || (status == 3 && Visible());
+  const bool resetStatus = ApprovalStartsOver(status, Visible());
   ctx.statusAfter = static_cast<Byte>(resetStatus || ctx.flowLeft ? 0 : status);
   if (ctx.isNew || resetStatus) rs.Set("bytStatus", static_cast<int>(ctx.statusAfter));
   if (ctx.isNew || resetStatus || ctx.flowLeft)
-    rs.Set("strErrorMsg", resetStatus || ctx.flowLeft ? std::string(" ") : Fitted(mstrErrorMsg, kErrorMsgWidth));
+    rs.Set("strErrorMsg", resetStatus || ctx.flowLeft ? std::string(" ") : StoredText(mstrErrorMsg, kErrorMsgWidth));
   // The rate is shown at the currency's rate digits: one still showing as loaded keeps what is stored.
   if (ctx.isNew || !order.RateShowsAsHeld()) rs.Set("dblRate", order.BillRate());
-  rs.Set("strPrepare1", Fitted(field(15), kPrepare1Width));
-  rs.Set("strPrepare2", Fitted(field(14), kPrepare2Width));
-  rs.Set("strNote", Fitted(lblMemo(1).Caption(), kNoteWidth));
+  rs.Set("strPrepare1", StoredText(field(15), kPrepare1Width));
+  rs.Set("strPrepare2", StoredText(field(14), kPrepare2Width));
+  rs.Set("strNote", StoredText(lblMemo(1).Caption(), kNoteWidth));
   rs.Set("blnIsPrint", chkPrint(0).Value() ? 1 : 0);
   rs.Set("blnIsVoid", ShowsVoid() ? 1 : 0);
-  rs.Set("strContractNo", Fitted(field(13), kContractNoWidth));
+  rs.Set("strContractNo", StoredText(field(13), kContractNoWidth));
   // A bill filled from a receipt record belongs to the organization the record names.
   const Long organization = Visible() ? loginOrganization : ModulePublic::StrToLng(mstrRecordOrganizationID);
   rs.Set("lngOrganizationID", organization);
@@ -146,7 +147,7 @@ void BillWindow::SaveDetailRow(db::Resultset& rs, long row, BillWriteContext& ct
   auto cell = [&](int c) { return order.strGrdCell(row, c, true); };
   auto num = [&](int c) { return order.dblGrdCell(row, c); };
   auto lng = [&](int c) { return order.lngGrdCell(row, c); };
-  auto text = [&](int c, int width) { return Fitted(GrdCol.TextMatrix(row, c), width); };
+  auto text = [&](int c, int width) { return StoredText(GrdCol.TextMatrix(row, c), width); };
   auto baseOf = [&](const std::string& quantity, int factorCol, int digitsCol) {
     double factor = num(factorCol);
     if (factor == 0) factor = 1;  // a row never given a unit counts in the base unit

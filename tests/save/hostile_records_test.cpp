@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
@@ -41,6 +43,36 @@ class HostileRecordsTest : public show_test::ShowTest {
         .toText();
   }
   void ClearLog() { host->BaseClassObject().MessageLog(""); }
+  // A good line of a bill of the kind.
+  static Receipt Good(bool sale, int line, const std::string& number) {
+    return sale ? SaleLine(line, 2, 1, 2, 904, number) : PurchaseLine(line, 2, 1, 5, 700, number);
+  }
+  // The head of the bill of the kind stored last, but for its ID and serial: what two bills that say one
+  // head store alike.
+  std::string LastHead(bool sale) {
+    auto rs = connection->OpenResultset(std::string("SELECT * FROM ") + (sale ? "SaleOrder" : "PurchaseOrder") +
+                                            " ORDER BY 1 DESC LIMIT 1",
+                                        db::CursorType::ForwardOnly, db::LockType::ReadOnly);
+    std::string head;
+    if (rs->IsEOF()) return head;
+    for (int k = 0; k < rs->ColumnCount(); ++k) {
+      const std::string& name = rs->ColumnName(k);
+      if (name == "lngSaleOrderID" || name == "lngPurchaseOrderID" || name == "lngReceiptNo") continue;
+      head += name + "=" + ((*rs)[k].isNull() ? std::string("NULL") : (*rs)[k].toText()) + "|";
+    }
+    return head;
+  }
+  // The two values the refusal of a head field names: the later record's and the first record's.
+  std::pair<std::string, std::string> NamedApart(int field) {
+    const std::string log = MessageLog(), open = "“", apart = "”与第1行的记录“", close = "”不一致";
+    const auto at = log.find("第2行的记录字段" + std::to_string(field) + "（");
+    if (at == std::string::npos) return {};
+    const auto later = log.find(open, at) + open.size();
+    const auto first = log.find(apart, later);
+    const auto end = log.find(close, first);
+    if (first == std::string::npos || end == std::string::npos) return {};
+    return {log.substr(later, first - later), log.substr(first + apart.size(), end - first - apart.size())};
+  }
   // The record's line made quantity chairs (item 1, black), counted in boxes of 12 beside.
   static Receipt& Chairs(Receipt& r, const char* quantity, const char* auxQuantity, const char* groupFactor) {
     return r.set(30, "1").set(48, "1").set(34, quantity).set(71, "2").set(72, auxQuantity).set(73, groupFactor);
@@ -225,6 +257,49 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
       {"one head spelt two ways", true,
        [](Receipt& r) { r.set(29, "2").set(5, "XS731").set(6, "01").set(8, "2026-3-20").set(13, "1.00"); }, true,
        true, "", 90, nullptr, nullptr, [](Receipt& r) { r.set(5, "XS0731"); }},
+      // Nor whether they leave empty what the bill puts in its place, or write a text with a blank the bill
+      // trims: stored as the bill spelt plainly is.
+      {"an empty maker beside the operator's own ID", true, [](Receipt& r) { r.set(29, "2").set(5, "XS0751"); },
+       true, true, "", 90, nullptr, nullptr, [](Receipt& r) { r.set(5, "XS0751").set(9, ""); }},
+      {"the default template beside an empty one", true,
+       [](Receipt& r) { r.set(29, "2").set(5, "XS0752").set(7, ""); }, true, true, "", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(5, "XS0752"); }},
+      {"a note with a blank after it", true, [](Receipt& r) { r.set(29, "2").set(5, "XS0753").set(27, "接口导入 "); },
+       true, true, "", 90, nullptr, nullptr, [](Receipt& r) { r.set(5, "XS0753"); }},
+      {"a flexible value written 1.0 and with a blank before it", true,
+       [](Receipt& r) { r.set(29, "2").set(5, "XS0754").set(90, " 1"); }, true, true, "", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(5, "XS0754").set(90, "1.0"); }},
+      {"a purchase order's empty template and maker beside its default and the operator", false,
+       [](Receipt& r) { r.set(29, "2").set(5, "CG0751").set(7, "").set(9, ""); }, true, true, "", 90, nullptr,
+       nullptr, [](Receipt& r) { r.set(5, "CG0751"); }},
+      {"a purchase order's flexible value and source module spelt two ways", false,
+       [](Receipt& r) { r.set(29, "2").set(5, "CG0752").set(90, "3.0").set(81, ""); }, true, true, "", 90, nullptr,
+       nullptr, [](Receipt& r) { r.set(5, "CG0752").set(81, "0.0"); }},
+      // A head the bill would store otherwise from either record is still refused, naming values that read
+      // apart.
+      {"another maker beside an empty one", true, [](Receipt& r) { r.set(29, "2").set(9, "2"); }, false, false,
+       "第2行的记录字段9（制单人）“2”与第1行的记录“”不一致", 90, nullptr, nullptr, [](Receipt& r) { r.set(9, ""); }},
+      {"another template beside an empty one", false, [](Receipt& r) { r.set(29, "2").set(7, "3"); }, false, false,
+       "第2行的记录字段7（模板）“3”与第1行的记录“”不一致", 90, nullptr, nullptr, [](Receipt& r) { r.set(7, ""); }},
+      {"another flexible value", true, [](Receipt& r) { r.set(29, "2").set(90, "2"); }, false, false,
+       "第2行的记录字段90（智能核算）“2”与第1行的记录“1.0”不一致", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(90, "1.0"); }},
+      {"notes that part after the part a reason shows", true,
+       [](Receipt& r) { r.set(29, "2").set(27, "批量导入的销售订单第二批次：乙"); }, false, false,
+       "第2行的记录字段27（备注）“批量导入的销售订单第二批次：乙”与第1行的记录“批量导入的销售订单第二批次：甲”不一致",
+       90, nullptr, nullptr, [](Receipt& r) { r.set(27, "批量导入的销售订单第二批次：甲"); }},
+      {"a note with an ideographic blank after it, which no save trims", true,
+       [](Receipt& r) { r.set(29, "2").set(27, "接口导入\u3000"); }, false, false,
+       "第2行的记录字段27（备注）“接口导入<U+3000>”与第1行的记录“接口导入”不一致", 90, nullptr, nullptr,
+       [](Receipt&) {}},
+      {"a bill number a blank after leaves without its serial", true,
+       [](Receipt& r) { r.set(29, "2").set(5, "XS0761 "); }, false, false,
+       "第2行的记录字段5（单据号）“XS0761 ”与第1行的记录“XS0761”不一致", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(5, "XS0761"); }},
+      {"an error text a bill in approval is not stored with", true,
+       [](Receipt& r) { r.set(29, "2").set(77, "1").set(78, "审批未通过"); }, false, false,
+       "第2行的记录字段78（审批错误信息）“”与第1行的记录“审批未通过”不一致", 90, nullptr, nullptr,
+       [](Receipt& r) { r.set(78, "审批未通过"); }},
       // A price is stored as given: never rounded to the company's price decimals (4).
       {"a price below the price decimals", true, [](Receipt& r) { r.set(35, "0.000001"); }, false, false,
        "字段35（含税单价）“0.000001”超过4位小数"},
@@ -288,7 +363,8 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
   connection->Execute("INSERT INTO Department VALUES (21, '21', '天津销售部', 2, 0)");
   connection->Execute("INSERT INTO Employee VALUES (21, '021', '刘洋', 21, 1, 1, 0)");
   connection->Execute("INSERT INTO OrganizationAddress VALUES (21, 2, '21', '天津分公司仓库', 0)");
-  int next = 0;  // the serial of the good bill after a refused one
+  int next = 0;   // the serial of the good bill after a refused one
+  int plain = 0;  // the serial of a bill spelt plainly
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearLog();
@@ -314,6 +390,14 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
                       .toText(),
                   c.storedLine);
       }
+      if (c.earlier) {
+        // Two records that say one head, however spelt: the bill stores the head of the bill spelt plainly.
+        const std::string head = LastHead(c.sale);
+        const std::string number = (c.sale ? "XS06" : "CG06") + std::to_string(10 + plain++);
+        for (int line : {1, 2}) ASSERT_EQ(Write(Good(c.sale, line, number).text(), c.sale), 1) << MessageLog();
+        ASSERT_EQ(Save(c.sale), -1) << MessageLog();
+        EXPECT_EQ(head, LastHead(c.sale));
+      }
       continue;
     }
     EXPECT_NE(MessageLog().find(c.reason), std::string::npos) << MessageLog();
@@ -326,6 +410,97 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
               1)
         << MessageLog();
     EXPECT_EQ(Save(c.sale), -1) << MessageLog();
+  }
+}
+
+// Two records of one bill agree on a head field exactly when the bill would store the same head from
+// either, whatever order they come in: every head field both kinds compare, spelt alike in the ways a
+// batch writes it (the bill's number, "{n}", runs on with each bill), and given truly different values,
+// which are refused naming two values that read apart, and store nothing.
+TEST_F(HostileRecordsTest, RecordsAgreeOnAHeadExactlyWhenTheBillWouldStoreOneHeadFromEither) {
+  struct Spellings {
+    bool sale;
+    int field;
+    std::string plain;
+    std::vector<std::string> alike, different;
+  };
+  const std::string note80(80, 'N'), han15 = [] {
+    std::string s;
+    for (int i = 0; i < 15; ++i) s += "汉";
+    return s;
+  }();
+  const Spellings table[] = {
+      {true, 5, "XS0{n}", {"XS{n}", " XS0{n}"}, {"YS0{n}", "XS0{n} "}},
+      {true, 6, "1", {"01", " 1", "1.0"}, {"101"}},
+      {true, 7, "1", {"", "0", "-1", " 1", "1.0"}, {"2"}},
+      {true, 8, "2026-03-20", {"2026-3-20", " 2026-03-20"}, {"2026-03-21"}},
+      {true, 9, "1", {"", "0", "01", "1.0"}, {"2"}},
+      {true, 10, "1", {"01", "1.0"}, {"3", "0"}},
+      {true, 11, "1", {"1.00"}, {"3"}},
+      {true, 13, "1", {"1.0", "1.00", " 1"}, {"2", "1.0001"}},
+      {true, 14, "1", {"01"}, {"2"}},
+      {true, 15, "0", {"", "0.0"}, {"1"}},
+      {true, 16, "0", {"", "0.0"}, {"1"}},
+      {true, 17, "2026-04-20", {"2026-4-20"}, {"2026-04-21", ""}},
+      {true, 18, "", {" "}, {"2026-03-25"}},
+      {true, 19, "2", {"2.0", "02"}, {"1", ""}},
+      {true, 23, "1", {"1.0"}, {"2", "0"}},
+      {true, 25, "0", {""}, {"1"}},
+      {true, 27, "接口导入", {"接口导入 ", " 接口导入"}, {"接口导入2"}},
+      // Cut to the column's 80 units: a blank where the cut falls goes with what follows it.
+      {true, 27, note80.substr(0, 79), {note80.substr(0, 79) + " X"}, {note80}},
+      {true, 27, han15 + han15 + "汉汉汉汉汉汉汉汉汉汉", {han15 + han15 + "汉汉汉汉汉汉汉汉汉汉再多"}, {han15}},
+      {true, 58, "0", {"", "2", "0.0"}, {"1"}},
+      {true, 65, "HT-9", {"HT-9 ", " HT-9"}, {"HT-10"}},
+      {true, 65, std::string(30, 'C'), {std::string(30, 'C') + "D"}, {std::string(29, 'C')}},
+      {true, 74, "1", {"1.0"}, {"2"}},
+      {true, 75, "", {" "}, {"甲"}},
+      {true, 75, han15, {han15 + "汉"}, {"汉"}},
+      {true, 76, "0123456789", {"0123456789X", " 0123456789 "}, {"012345678"}},
+      // A status in approval is stored as not yet approved.
+      {true, 77, "0", {"", "-1", "0.0", "1"}, {"2", "3"}},
+      {true, 78, "", {" "}, {"审批未通过"}},
+      {true, 90, "1", {"1.0", " 1", "01", "1,", " 1 ,"}, {"2", "", "1,3"}},
+      {false, 6, "4", {"04"}, {"5"}},
+      {false, 7, "2", {"", "0", "2.0"}, {"3"}},
+      {false, 9, "1", {"", "1.0"}, {"2"}},
+      {false, 25, "1", {"1.0"}, {"0"}},
+      {false, 81, "0", {"", "0.0", " 0"}, {"1"}},
+      {false, 90, "3", {"3.0", " 3"}, {"4", ""}},
+  };
+  int serial = 100;
+  // A bill of two lines whose records give the field the two values.
+  const auto bill = [&](const Spellings& s, const std::string& first, const std::string& second) {
+    const std::string n = std::to_string(serial++);
+    const auto spelt = [&](std::string value) {
+      if (const auto at = value.find("{n}"); at != std::string::npos) value.replace(at, 3, n);
+      return value;
+    };
+    ClearLog();
+    Write(Good(s.sale, 1, spelt(s.sale ? "XS0{n}" : "CG0{n}")).set(s.field, spelt(first)).text(), s.sale);
+    Write(Good(s.sale, 2, spelt(s.sale ? "XS0{n}" : "CG0{n}")).set(s.field, spelt(second)).text(), s.sale);
+    return Save(s.sale);
+  };
+  for (const Spellings& s : table) {
+    SCOPED_TRACE(std::string(s.sale ? "sale" : "purchase") + " field " + std::to_string(s.field) + " “" + s.plain + "”");
+    ASSERT_EQ(bill(s, s.plain, s.plain), -1) << MessageLog();
+    const std::string plain = LastHead(s.sale);
+    for (const std::string& alike : s.alike) {
+      SCOPED_TRACE("alike: “" + alike + "”");
+      EXPECT_EQ(bill(s, s.plain, alike), -1) << MessageLog();
+      EXPECT_EQ(LastHead(s.sale), plain);
+      EXPECT_EQ(bill(s, alike, s.plain), -1) << MessageLog();
+      EXPECT_EQ(LastHead(s.sale), plain);
+    }
+    for (const std::string& different : s.different) {
+      SCOPED_TRACE("different: “" + different + "”");
+      const std::string before = Stored();
+      EXPECT_EQ(bill(s, s.plain, different), 0);
+      EXPECT_EQ(Stored(), before);
+      const auto [later, first] = NamedApart(s.field);
+      EXPECT_FALSE(later.empty() && first.empty()) << MessageLog();
+      EXPECT_NE(later, first) << MessageLog();
+    }
   }
 }
 
