@@ -378,6 +378,15 @@ TEST_F(ScriptFileTest, ABillInOtherMoneyIsPricedInItsOwnMoney) {
       {"last_sale_price_in_dollars.script", "sale:new", "",
        "SELECT GROUP_CONCAT(lngSaleOrderID || ':' || dblPriceTax, ' ') FROM SaleOrderDetail WHERE lngSaleOrderID > 2",
        "3:125.5556 4:125.5556", "最低不含税销售价", 0},
+      // The same on the purchase window, whose default price is the latest purchase price.
+      {"last_purchase_price_in_dollars.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngPurchaseOrderID || ':' || dblPrice || ':' || dblPriceTax, ' ') FROM PurchaseOrderDetail "
+       "WHERE lngPurchaseOrderID > 22",
+       "23:100.0:113.0 24:100.0:113.0", "1 line, amount 339.00", 1},
+      // Without the right to change purchase prices the item's own purchase price, at the bill's rate.
+      {"purchase_price_without_price_right.script", "purchase:new", "",
+       "SELECT dblPriceTax || ':' || dblAmount FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22",
+       "102.0139:1950.0", "1 line, amount 306.04", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
