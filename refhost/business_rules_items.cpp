@@ -135,14 +135,13 @@ std::string LatestLineSql(const BillTables& t) {
          "," + latest("") + ") END";
 }
 
-// The local currency, and the rate that turns an amount of the bill h into local money: 1 on a bill in
-// local money, whatever rate it holds; its rate, or one over it for money quoted inversely; a bill that
-// holds no rate counts at 1, as the window does.
+// The local currency, and the rate that turns an amount of the bill h, in the currency c, into local
+// money: 1 on a bill in local money, whatever rate it holds; its rate, or one over it for money quoted
+// inversely; a bill that holds no rate counts at 1, as the window does.
 constexpr const char* kLocalCurrency = "(SELECT lngLocalCurrencyID FROM AccountSet WHERE lngAccountSetID=1)";
-std::string LocalRate(const std::string& h) {
+std::string LocalRate(const std::string& h, const std::string& c) {
   return "CASE WHEN " + h + ".lngCurrencyID=" + std::string(kLocalCurrency) + " OR " + h + ".dblRate=0 THEN 1 WHEN " +
-         "(SELECT blnIsIndirect FROM Currencys WHERE lngCurrencyID=" + h + ".lngCurrencyID)<>0 THEN 1.0/" + h +
-         ".dblRate ELSE " + h + ".dblRate END";
+         c + ".blnIsIndirect<>0 THEN 1.0/" + h + ".dblRate ELSE " + h + ".dblRate END";
 }
 
 // How many bills in other money, not void, an item's highest and lowest price look through one by one
@@ -159,14 +158,16 @@ std::string PriceBoundSql(const BillTables& t, bool highest) {
   const std::string inLocal = "(SELECT d.dblPrice FROM " + d + " d WHERE d.lngItemID=?1 AND EXISTS(SELECT 1 FROM " + h +
                               " h WHERE h.rowid=d." + key + " AND h.blnIsVoid=0 AND h.lngCurrencyID=" + local +
                               ") ORDER BY d.dblPrice" + (highest ? " DESC" : "") + " LIMIT 1)";
-  const std::string foreignBills = " FROM Currencys c CROSS JOIN " + h + " h ON h.lngCurrencyID=c.lngCurrencyID AND h.blnIsVoid=0";
+  const std::string foreignBills =
+      " FROM Currencys c CROSS JOIN " + h + " h ON h.lngCurrencyID=c.lngCurrencyID AND h.blnIsVoid=0";
   const std::string foreignOnly = " WHERE c.lngCurrencyID<>" + local;
-  const std::string converted = "SELECT " + bound + "(d.dblPrice*(" + LocalRate("h") + "))";
+  const std::string converted = "SELECT " + bound + "(d.dblPrice*(" + LocalRate("h", "c") + "))";
   const std::string inForeign =
       "CASE WHEN EXISTS(SELECT 1" + foreignBills + foreignOnly + " LIMIT 1 OFFSET " + std::to_string(kForeignBills - 1) +
       ") THEN(" + converted + " FROM " + d + " d CROSS JOIN " + h + " h ON h.rowid=d." + key +
-      " WHERE d.lngItemID=?1 AND h.blnIsVoid=0 AND h.lngCurrencyID<>" + local + ")ELSE(" + converted + foreignBills +
-      " CROSS JOIN " + d + " d ON d.lngItemID=?1 AND d." + key + "=h.rowid" + foreignOnly + ")END";
+      " AND h.blnIsVoid=0 CROSS JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID" + foreignOnly +
+      " AND d.lngItemID=?1)ELSE(" + converted + foreignBills + " CROSS JOIN " + d + " d ON d.lngItemID=?1 AND d." + key +
+      "=h.rowid" + foreignOnly + ")END";
   return "(SELECT " + bound + "(v) FROM (SELECT " + inLocal + " v UNION ALL SELECT " + inForeign + "))";
 }
 
@@ -186,15 +187,19 @@ const std::string& ItemRecordSql() {
       customs += ",CASE WHEN " + id + "<>0 THEN(SELECT TRIM(strCustomCode)||' '||strCustomName FROM CUSTOM" +
                  std::to_string(k) + " WHERE lngCustomID=" + id + ")END";
     }
-    // Of the latest line (a) and its bill (a + "h"), the prices in local money.
-    const auto history = [](const BillTables& t, const std::string& a) {
-      const std::string found = a + ".rowid NOT NULL", rate = "(" + LocalRate(a + "h") + ")";
-      return "," + found + "," + a + ".dblPrice*" + rate + "," + a + ".dblPriceTax*" + rate + ",CASE WHEN " + found +
-             " THEN " + PriceBoundSql(t, true) + " END,CASE WHEN " + found + " THEN " + PriceBoundSql(t, false) + " END";
+    // Of the latest line (a), the prices in local money at its bill's rate.
+    const auto history = [](const BillTables& t, const char* a) {
+      const std::string found = std::string(a) + ".rowid NOT NULL";
+      const std::string rate = "(SELECT " + LocalRate("h", "c") + " FROM " + t.head +
+                               " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID WHERE h.rowid=" + a + "." +
+                               t.key + ")";
+      const auto ifFound = [&](const std::string& v) { return ",CASE WHEN " + found + " THEN " + v + " END"; };
+      const std::string line = a;
+      return "," + found + ifFound(line + ".dblPrice*" + rate) + ifFound(line + ".dblPriceTax*" + rate) +
+             ifFound(PriceBoundSql(t, true)) + ifFound(PriceBoundSql(t, false));
     };
-    const auto latest = [](const BillTables& t, const std::string& a) {
-      return " LEFT JOIN " + std::string(t.detail) + " " + a + " ON " + a + ".rowid=(" + LatestLineSql(t) +
-             ") LEFT JOIN " + t.head + " " + a + "h ON " + a + "h.rowid=" + a + "." + t.key;
+    const auto latest = [](const BillTables& t, const char* a) {
+      return std::string(" LEFT JOIN ") + t.detail + " " + a + " ON " + a + ".rowid=(" + LatestLineSql(t) + ")";
     };
     // The record's own columns, in the order readItemProperties reads them.
     const char* const own[] = {"i.lngItemID", "i.strItemName", "COALESCE(n.strItemCategory,'1')",
