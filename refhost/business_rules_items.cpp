@@ -135,12 +135,40 @@ std::string LatestLineSql(const BillTables& t) {
          "," + latest("") + ") END";
 }
 
-// The highest or the lowest price of the item's lines on stored, not voided bills, read in price order
-// through the item's price index.
+// The local currency, and the rate that turns an amount of the bill h, in the currency c, into local
+// money: 1 on a bill in local money, whatever rate it holds; its rate, or one over it for money quoted
+// inversely; a bill that holds no rate counts at 1, as the window does.
+constexpr const char* kLocalCurrency = "(SELECT lngLocalCurrencyID FROM AccountSet WHERE lngAccountSetID=1)";
+std::string LocalRate(const std::string& h, const std::string& c) {
+  return "CASE WHEN " + h + ".lngCurrencyID=" + std::string(kLocalCurrency) + " OR " + h + ".dblRate=0 THEN 1 WHEN " +
+         c + ".blnIsIndirect<>0 THEN 1.0/" + h + ".dblRate ELSE " + h + ".dblRate END";
+}
+
+// How many bills in other money, not void, an item's highest and lowest price look through one by one
+// before they read the item's own lines instead: most companies bill in other money seldom, and an item
+// that sells often has many lines.
+constexpr int kForeignBills = 32;
+
+// The highest or the lowest price of the item's lines on stored, not voided bills, in local money. The
+// lines of bills in local money are read in price order through the item's price index; a line of a bill
+// in other money counts at its bill's rate, so those are compared one by one: from each such bill, while
+// there are few, or else from the item's lines.
 std::string PriceBoundSql(const BillTables& t, bool highest) {
-  return std::string("(SELECT d.dblPrice FROM ") + t.detail + " d WHERE d.lngItemID=?1 AND EXISTS(SELECT 1 FROM " +
-         t.head + " h WHERE h.rowid=d." + t.key + " AND h.blnIsVoid=0) ORDER BY d.dblPrice" + (highest ? " DESC" : "") +
-         " LIMIT 1)";
+  const std::string h = t.head, d = t.detail, key = t.key, bound = highest ? "MAX" : "MIN", local = kLocalCurrency;
+  const std::string inLocal = "(SELECT d.dblPrice FROM " + d + " d WHERE d.lngItemID=?1 AND EXISTS(SELECT 1 FROM " + h +
+                              " h WHERE h.rowid=d." + key + " AND h.blnIsVoid=0 AND h.lngCurrencyID=" + local +
+                              ") ORDER BY d.dblPrice" + (highest ? " DESC" : "") + " LIMIT 1)";
+  const std::string foreignBills =
+      " FROM Currencys c CROSS JOIN " + h + " h ON h.lngCurrencyID=c.lngCurrencyID AND h.blnIsVoid=0";
+  const std::string foreignOnly = " WHERE c.lngCurrencyID<>" + local;
+  const std::string converted = "SELECT " + bound + "(d.dblPrice*(" + LocalRate("h", "c") + "))";
+  const std::string inForeign =
+      "CASE WHEN EXISTS(SELECT 1" + foreignBills + foreignOnly + " LIMIT 1 OFFSET " + std::to_string(kForeignBills - 1) +
+      ") THEN(" + converted + " FROM " + d + " d CROSS JOIN " + h + " h ON h.rowid=d." + key +
+      " AND h.blnIsVoid=0 CROSS JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID" + foreignOnly +
+      " AND d.lngItemID=?1)ELSE(" + converted + foreignBills + " CROSS JOIN " + d + " d ON d.lngItemID=?1 AND d." + key +
+      "=h.rowid" + foreignOnly + ")END";
+  return "(SELECT " + bound + "(v) FROM (SELECT " + inLocal + " v UNION ALL SELECT " + inForeign + "))";
 }
 
 // An item's record in one statement (the item ?1, the partner ?2, the organization ?3): the item and its
@@ -159,10 +187,16 @@ const std::string& ItemRecordSql() {
       customs += ",CASE WHEN " + id + "<>0 THEN(SELECT TRIM(strCustomCode)||' '||strCustomName FROM CUSTOM" +
                  std::to_string(k) + " WHERE lngCustomID=" + id + ")END";
     }
+    // Of the latest line (a), the prices in local money at its bill's rate.
     const auto history = [](const BillTables& t, const char* a) {
       const std::string found = std::string(a) + ".rowid NOT NULL";
-      return "," + found + "," + a + ".dblPrice," + a + ".dblPriceTax,CASE WHEN " + found + " THEN " +
-             PriceBoundSql(t, true) + " END,CASE WHEN " + found + " THEN " + PriceBoundSql(t, false) + " END";
+      const std::string rate = "(SELECT " + LocalRate("h", "c") + " FROM " + t.head +
+                               " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID WHERE h.rowid=" + a + "." +
+                               t.key + ")";
+      const auto ifFound = [&](const std::string& v) { return ",CASE WHEN " + found + " THEN " + v + " END"; };
+      const std::string line = a;
+      return "," + found + ifFound(line + ".dblPrice*" + rate) + ifFound(line + ".dblPriceTax*" + rate) +
+             ifFound(PriceBoundSql(t, true)) + ifFound(PriceBoundSql(t, false));
     };
     const auto latest = [](const BillTables& t, const char* a) {
       return std::string(" LEFT JOIN ") + t.detail + " " + a + " ON " + a + ".rowid=(" + LatestLineSql(t) + ")";

@@ -122,7 +122,8 @@ bool clsOrder::PickItem(Long row, double rate) {
         Calculate(row, G::colPriceTax);
       }
     } else {
-      priceInto(G::colPriceTax, rec.dblPurchasePriceTax * f);
+      // The item's prices are local money: a bill in another currency takes them at its rate.
+      priceInto(G::colPriceTax, rec.dblPurchasePriceTax * f / rate);
     }
   } else {
     if (priceRight) {
@@ -156,7 +157,7 @@ bool clsOrder::PickItem(Long row, double rate) {
   }
   const host::ItemInfoRecord& current = mItemInfo_[static_cast<std::size_t>(row)];
   if (MP::StrToDbl(strGrdCell(row, G::colPrice, true)) == 0 && current.blnUseReferencePrice)
-    priceInto(G::colPrice, (sale ? current.dblLastSalePrice : current.dblLastPurchasePrice) * f);
+    priceInto(G::colPrice, (sale ? current.dblLastSalePrice : current.dblLastPurchasePrice) * f / rate);
   return true;
 }
 

@@ -100,8 +100,9 @@ void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
     } else {
       price = record.dblPurchasePriceTax;
     }
-    // The item's prices are per base unit; the partner's quantity price already is per line unit.
-    price *= f;
+    // The item's prices are local money per base unit; the partner's quantity price already is per line
+    // unit in the bill's money.
+    price *= f / EffectiveRate();
   }
   if (info.dblDiscountRate != 0)
     grid.TextMatrix(lngRow, BillGrid::colDiscountRate, txt::Format(info.dblDiscountRate, MP::DiscountFormat()));

@@ -9,6 +9,10 @@ CREATE INDEX IF NOT EXISTS PurchaseOrderDetail_ItemBill ON PurchaseOrderDetail (
 -- An item's lines in price order: its highest and lowest price.
 CREATE INDEX IF NOT EXISTS SaleOrderDetail_ItemPrice ON SaleOrderDetail (lngItemID, dblPrice);
 CREATE INDEX IF NOT EXISTS PurchaseOrderDetail_ItemPrice ON PurchaseOrderDetail (lngItemID, dblPrice);
+-- The bills of a currency that are not void: an item's highest and lowest price read the bills in other
+-- money one by one while they are few.
+CREATE INDEX IF NOT EXISTS SaleOrder_Currency ON SaleOrder (lngCurrencyID, blnIsVoid);
+CREATE INDEX IF NOT EXISTS PurchaseOrder_Currency ON PurchaseOrder (lngCurrencyID, blnIsVoid);
 -- The bills that are not void, newest first, of everyone and of one partner.
 CREATE INDEX IF NOT EXISTS SaleOrder_Dated ON SaleOrder (blnIsVoid, strDate);
 CREATE INDEX IF NOT EXISTS SaleOrder_PartnerDated ON SaleOrder (lngCustomerID, blnIsVoid, strDate);

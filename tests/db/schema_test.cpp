@@ -83,15 +83,17 @@ TEST_F(Schema, ACompanyMadeBeforeTheLookupIndexesGetsThem) {
                      "name IN ('SaleOrderDetail_ItemBill', 'SaleOrderDetail_ItemPrice', 'SaleOrder_Dated', "
                      "'SaleOrder_PartnerDated', 'PurchaseOrderDetail_ItemBill', 'PurchaseOrderDetail_ItemPrice', "
                      "'PurchaseOrder_Dated', 'PurchaseOrder_PartnerDated', 'AccountDaily_Customer', "
-                     "'ArrItem_CustomerOpen') ORDER BY name)")
+                     "'ArrItem_CustomerOpen', 'SaleOrder_Currency', 'PurchaseOrder_Currency') ORDER BY name)")
         .toText();
   };
   const std::string all = indexes();
   EXPECT_EQ(all,
             "AccountDaily_Customer ArrItem_CustomerOpen PurchaseOrderDetail_ItemBill PurchaseOrderDetail_ItemPrice "
-            "PurchaseOrder_Dated PurchaseOrder_PartnerDated "
-            "SaleOrderDetail_ItemBill SaleOrderDetail_ItemPrice SaleOrder_Dated SaleOrder_PartnerDated");
-  for (const char* gone : {"SaleOrderDetail_ItemBill", "PurchaseOrder_PartnerDated", "ArrItem_CustomerOpen"})
+            "PurchaseOrder_Currency PurchaseOrder_Dated PurchaseOrder_PartnerDated "
+            "SaleOrderDetail_ItemBill SaleOrderDetail_ItemPrice SaleOrder_Currency SaleOrder_Dated "
+            "SaleOrder_PartnerDated");
+  for (const char* gone : {"SaleOrderDetail_ItemBill", "PurchaseOrder_PartnerDated", "ArrItem_CustomerOpen",
+                           "SaleOrder_Currency"})
     c->Execute(std::string("DROP INDEX ") + gone);
   const long long lines = c->Scalar("SELECT COUNT(*) FROM SaleOrderDetail").toLong();
   for (int again = 0; again < 2; ++again) {

@@ -87,6 +87,32 @@ TEST_F(DefaultPurchasePrice, WithoutThePriceRightTheItemsPurchasePriceWithTax) {
   EXPECT_DOUBLE_EQ(Num(1, G::colPriceTax), 28.08);
 }
 
+// The item's prices are local money per base unit: a bill in other money takes them at its rate, divided
+// where the money is quoted inversely.
+TEST_F(DefaultPurchasePrice, ABillInOtherMoneyTakesTheItemsPricesAtItsRate) {
+  const struct {
+    const char* what;
+    long currency;
+    const char* rate;
+    bool priceRight;
+    double priceTax;
+  } cases[] = {
+      {"local money", 1, "1", true, 14.04},
+      {"dollars at 7.2", 2, "7.2", true, 1.95},
+      {"yen at 20 to the yuan", 3, "20", true, 280.8},
+      {"dollars at 7.2, without the price right: the item's own price", 2, "7.2", false, 3.9},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    if (!k.priceRight) connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1");
+    Currency(k.currency, k.rate);
+    host::Long none = 0;
+    order->SetPurchaseDefaultPrice(1, none);
+    EXPECT_NEAR(Num(1, G::colPriceTax), k.priceTax, 1e-9);
+    EXPECT_NEAR(Num(1, G::colPrice), k.priceTax / 1.17, 1e-4);
+  }
+}
+
 class Totals : public LineTest {
  protected:
   void SetUp() override {

@@ -1,6 +1,7 @@
 // An item's record as the reference host gives it: the prices of its history (the latest line, the
-// partner's own first; the highest and the lowest) from stored bills that are not void, however many
-// newer bills do not name the item, read in one statement; and records and tax rates that follow every
+// partner's own first; the highest and the lowest) from stored bills that are not void, in local money
+// per base unit whatever money each bill is in, however many newer bills do not name the item, read in
+// one statement; and records and tax rates that follow every
 // change of the database, made through the host's own connection or committed by another.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -31,22 +33,62 @@ class ItemRecords : public HostTest {
     c.Execute("DROP TABLE ItemCopy");
     t.Commit();
   }
-  // A stored sale order (a copy of the demo's first) of the partner on the date, with one line of the
-  // item at the price (with tax 1.13 times that).
-  void SaleBill(host::Long id, host::Long partner, const std::string& date, bool voided, host::Long item,
-                double price) {
+  // The two sides of an item's history, each with the demo bill its test bills are copies of and the
+  // record's fields it gives.
+  struct Side {
+    const char* what;
+    const char* head;
+    const char* key;
+    const char* detail;
+    const char* detailKey;
+    host::Long demoBill;
+    double host::ItemInfoRecord::*last;
+    double host::ItemInfoRecord::*lastTax;
+    double host::ItemInfoRecord::*highest;
+    double host::ItemInfoRecord::*lowest;
+  };
+  static constexpr Side kSale{"sale: ",
+                              "SaleOrder",
+                              "lngSaleOrderID",
+                              "SaleOrderDetail",
+                              "lngSaleOrderDetailID",
+                              1,
+                              &host::ItemInfoRecord::dblLastSalePrice,
+                              &host::ItemInfoRecord::dblLastSalePriceTax,
+                              &host::ItemInfoRecord::dblMaxSalePrice,
+                              &host::ItemInfoRecord::dblLowestSalePrice};
+  static constexpr Side kPurchase{"purchase: ",
+                                  "PurchaseOrder",
+                                  "lngPurchaseOrderID",
+                                  "PurchaseOrderDetail",
+                                  "lngPurchaseOrderDetailID",
+                                  1,
+                                  &host::ItemInfoRecord::dblLastPurchasePrice,
+                                  &host::ItemInfoRecord::dblLastPurchasePriceTax,
+                                  &host::ItemInfoRecord::dblMaxPurchasePrice,
+                                  &host::ItemInfoRecord::dblMinPurchasePrice};
+
+  // A stored bill of the side (a copy of the demo's first) of the partner on the date, in the currency at
+  // the rate, with one line of the item at the price per base unit (with tax 1.13 times that).
+  void Bill(const Side& side, host::Long id, host::Long partner, const std::string& date, bool voided, host::Long item,
+            double price, host::Long currency = 1, double rate = 1) {
     db::Connection& c = *connection;
+    const std::string head = side.head, key = side.key;
     db::Transaction t(c);
-    c.Execute("CREATE TEMP TABLE HeadCopy AS SELECT * FROM SaleOrder WHERE lngSaleOrderID = 1");
-    c.Execute("UPDATE HeadCopy SET lngSaleOrderID = ?1, lngCustomerID = ?2, strDate = ?3, blnIsVoid = ?4, "
-              "strReceiptNo = 'T', lngReceiptNo = ?1",
-              {id, partner, date, voided ? 1 : 0});
-    c.Execute("INSERT INTO SaleOrder SELECT * FROM HeadCopy");
+    c.Execute("CREATE TEMP TABLE HeadCopy AS SELECT * FROM " + head + " WHERE " + key + " = ?1", {side.demoBill});
+    c.Execute("UPDATE HeadCopy SET " + key + " = ?1, lngCustomerID = ?2, strDate = ?3, blnIsVoid = ?4, "
+              "strReceiptNo = 'T', lngReceiptNo = ?1, lngCurrencyID = ?5, dblRate = ?6",
+              {id, partner, date, voided ? 1 : 0, currency, rate});
+    c.Execute("INSERT INTO " + head + " SELECT * FROM HeadCopy");
     c.Execute("DROP TABLE HeadCopy");
-    c.Execute("INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID, lngUnitID, "
-              "dblPrice, dblPriceTax) VALUES (?1, ?2, 1, ?3, 1, ?4, ?5)",
+    c.Execute("INSERT INTO " + std::string(side.detail) + " (" + side.detailKey + ", " + key +
+                  ", lngRowID, lngItemID, lngUnitID, dblPrice, dblPriceTax) VALUES (?1, ?2, 1, ?3, 1, ?4, ?5)",
               {id * 10, id, item, price, price * 1.13});
     t.Commit();
+  }
+  void SaleBill(host::Long id, host::Long partner, const std::string& date, bool voided, host::Long item,
+                double price) {
+    Bill(kSale, id, partner, date, voided, item, price);
   }
   host::ItemInfoRecord Record(host::Long item, host::Long partner) {
     host::ItemInfoRecord record;
@@ -73,45 +115,70 @@ class ItemRecords : public HostTest {
 };
 
 TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
-  AddItem(*connection, kItem);
-  EXPECT_EQ(Record(kItem, 1).dblLastSalePrice, 0) << "no history yet";
-  SaleBill(100, 2, "2026-03-01", false, kItem, 10);
-  SaleBill(101, 1, "2026-03-02", false, kItem, 20);  // the partner's own
-  SaleBill(102, 2, "2026-03-05", false, kItem, 30);
-  SaleBill(103, 2, "2026-03-05", false, kItem, 35);  // the same day, a later bill
-  SaleBill(104, 2, "2026-03-04", false, kItem, 5);
-  SaleBill(105, 1, "2026-03-09", true, kItem, 99);   // void: no part of the history
-  SaleBill(106, 1, "2026-03-08", true, kItem, 1);
+  constexpr host::Long kRMB = 1, kUSD = 2, kJPY = 3;  // the local currency, one quoted directly, one inversely
   struct Case {
     const char* what;
     host::Long partner;
     double last;
-  } cases[] = {
-      {"the partner's own latest, not a newer bill of another", 1, 20},
-      {"the latest bill of the day", 2, 35},
-      {"a partner with no bills of it: anyone's latest", 3, 35},
   };
-  const auto check = [&](const char* when) {
-    for (const auto& k : cases) {
-      host::ItemInfoRecord r;
-      EXPECT_EQ(Statements([&] { r = Record(kItem, k.partner); }), 1) << when << k.what;
-      // The line check asks the item's state, which the record read with it.
-      host::CustomIDs none{};
-      std::string message;
-      EXPECT_EQ(Statements([&] { rules().CheckRowInput(kItem, k.partner, 1, 1, none, message, 1, 0, 0, 0); }), 0)
-          << when << k.what;
-      EXPECT_DOUBLE_EQ(r.dblLastSalePrice, k.last) << when << k.what;
-      EXPECT_DOUBLE_EQ(r.dblLastSalePriceTax, k.last * 1.13) << when << k.what;
-      EXPECT_DOUBLE_EQ(r.dblMaxSalePrice, 35) << when << k.what;
-      EXPECT_DOUBLE_EQ(r.dblLowestSalePrice, 5) << when << k.what;
-    }
-  };
-  check("");
-  // Forty newer bills, none naming the item, all of one partner: its latest lines are found all the same,
-  // that partner's own and anyone's.
-  AddItem(*connection, kItem + 1);
-  for (host::Long id = 200; id < 240; ++id) SaleBill(id, 2, "2026-03-20", false, kItem + 1, 7);
-  check("under forty newer bills: ");
+  for (const auto& [side, item] : {std::pair{kSale, kItem}, std::pair{kPurchase, kItem + 10}}) {
+    AddItem(*connection, item);
+    // No history yet (the latest purchase price is then the item's own figure).
+    const host::ItemInfoRecord none = Record(item, 1);
+    EXPECT_EQ(none.dblLastSalePrice, 0) << side.what;
+    EXPECT_EQ(none.*side.highest, 0) << side.what;
+    EXPECT_EQ(none.*side.lowest, 0) << side.what;
+    Bill(side, 100, 2, "2026-03-01", false, item, 10);
+    Bill(side, 101, 1, "2026-03-02", false, item, 20);  // the partner's own
+    Bill(side, 102, 2, "2026-03-05", false, item, 30);
+    Bill(side, 103, 2, "2026-03-05", false, item, 35);  // the same day, a later bill
+    Bill(side, 104, 2, "2026-03-04", false, item, 5);
+    Bill(side, 105, 1, "2026-03-09", true, item, 99);   // void: no part of the history
+    Bill(side, 106, 1, "2026-03-08", true, item, 1);
+    const auto check = [&](const char* when, const std::vector<Case>& cases, double highest, double lowest) {
+      for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(side.what) + when + k.what);
+        host::ItemInfoRecord r;
+        EXPECT_EQ(Statements([&] { r = Record(item, k.partner); }), 1);
+        // The line check asks the item's state, which the record read with it.
+        host::CustomIDs none{};
+        std::string message;
+        EXPECT_EQ(Statements([&] { rules().CheckRowInput(item, k.partner, 1, 1, none, message, 1, 0, 0, 0); }), 0);
+        EXPECT_NEAR(r.*side.last, k.last, 1e-9);
+        EXPECT_NEAR(r.*side.lastTax, k.last * 1.13, 1e-9);
+        EXPECT_NEAR(r.*side.highest, highest, 1e-9);
+        EXPECT_NEAR(r.*side.lowest, lowest, 1e-9);
+      }
+    };
+    const std::vector<Case> local = {
+        {"the partner's own latest, not a newer bill of another", 1, 20},
+        {"the latest bill of the day", 2, 35},
+        {"a partner with no bills of it: anyone's latest", 3, 35},
+    };
+    check("", local, 35, 5);
+    // Forty newer bills, none naming the item, all of one partner and in dollars: its latest lines are
+    // found all the same, that partner's own and anyone's.
+    AddItem(*connection, item + 1);
+    for (host::Long id = 200; id < 240; ++id) Bill(side, id, 2, "2026-03-20", false, item + 1, 7, kUSD, 7.1);
+    check("under forty newer bills: ", local, 35, 5);
+    // Bills in other money count in local money at their own rate, older than the forty and newer:
+    // 6 dollars at 7 are 42, the highest though 35 is more as stored; 80 yen at 20 yen to the yuan are
+    // 4, the lowest though 80 is the most as stored; a bill in local money is as stored whatever rate
+    // it holds (36, not 72). So among many bills in other money, and among few once the forty are void.
+    Bill(side, 107, 4, "2026-03-10", false, item, 6, kUSD, 7);
+    Bill(side, 108, 2, "2026-03-11", false, item, 36, kRMB, 2);
+    Bill(side, 109, 5, "2026-03-21", false, item, 80, kJPY, 20);
+    const std::vector<Case> foreign = {
+        {"the partner's own in local money", 1, 20},
+        {"the partner's own in local money at a rate of 2", 2, 36},
+        {"anyone's latest, in yen", 3, 4},
+        {"the partner's own in dollars", 4, 42},
+        {"the partner's own in yen", 5, 4},
+    };
+    check("with bills in other money: ", foreign, 42, 4);
+    connection->Execute(std::string("UPDATE ") + side.head + " SET blnIsVoid = 1 WHERE " + side.key + " >= 200");
+    check("with bills in other money, the forty void: ", foreign, 42, 4);
+  }
 }
 
 TEST_F(ItemRecords, RecordsAndTaxRatesFollowEveryChangeOfTheDatabase) {

@@ -1,6 +1,9 @@
 // The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
 // each.
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fixture.h"
 #include "save/fixture.h"
@@ -20,6 +23,24 @@ std::string HeaderSetUp(const std::string& name) {
   return {};
 }
 
+// The runs of other kept scripts that a script's header gives a person to make first, in order, each as
+// its show argument and file name: its `bash scripts/demo.sh DATABASE --show KIND:ID --script
+// tests/data/scripts/NAME` lines before the one that runs the script itself.
+std::vector<std::pair<std::string, std::string>> HeaderRunsBefore(const std::string& name) {
+  std::istringstream header(ReadText(ScriptFile(name)));
+  const std::string start = "#   bash scripts/demo.sh DATABASE --show ", file = " --script tests/data/scripts/";
+  std::vector<std::pair<std::string, std::string>> runs;
+  for (std::string line; std::getline(header, line) && line.starts_with("#");) {
+    const auto at = line.find(file);
+    if (!line.starts_with(start) || at == std::string::npos) continue;
+    std::string script = line.substr(at + file.size());
+    script = script.substr(0, script.find(' '));
+    if (script == name) break;
+    runs.emplace_back(line.substr(start.size(), at - start.size()), script);
+  }
+  return runs;
+}
+
 // How often the part stands in the text.
 std::size_t Times(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -30,8 +51,8 @@ std::size_t Times(const std::string& text, const std::string& part) {
 class ScriptFileTest : public ScriptTest {
  protected:
   // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by
-  // `prepare` (statements; when empty, the set-up the script's header gives), with what the database
-  // then holds and how often the demo said a text.
+  // `prepare` (statements; when empty, the set-up the script's header gives) and by the kept scripts its
+  // header runs before it, with what the database then holds and how often the demo said a text.
   struct MendedFault {
     const char* file;
     const char* show;
@@ -48,6 +69,10 @@ class ScriptFileTest : public ScriptTest {
     if (!prepare.empty()) {
       ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
       db::Connection::Open(database)->ExecuteScript(prepare);
+    }
+    for (const auto& [show, file] : HeaderRunsBefore(c.file)) {
+      const DemoRun before = RunFile(file, show);
+      ASSERT_EQ(before.status, 0) << file << "\n" << Said(before);
     }
     const DemoRun run = RunFile(c.file, c.show);
     EXPECT_EQ(run.status, 0) << Said(run);
@@ -341,6 +366,27 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
       // A sale line another purchase order took for good is not offered by the source-order column.
       {"taken_sale_line_not_offered.script", "purchase:new", "",
        "SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngOrderDetailID = 1", "1", "Saved to the file", 0},
+  };
+  for (const MendedFault& c : cases) RunMended(c);
+}
+
+// A bill in other money takes the figures it is priced from in its own money: each fault kept as the
+// script that showed it, after the scripts that made the bills it is priced from.
+TEST_F(ScriptFileTest, ABillInOtherMoneyIsPricedInItsOwnMoney) {
+  const MendedFault cases[] = {
+      // The latest dollar sale, local money in the item's record, prices the next dollar sale at its rate.
+      {"last_sale_price_in_dollars.script", "sale:new", "",
+       "SELECT GROUP_CONCAT(lngSaleOrderID || ':' || dblPriceTax, ' ') FROM SaleOrderDetail WHERE lngSaleOrderID > 2",
+       "3:125.5556 4:125.5556", "最低不含税销售价", 0},
+      // The same on the purchase window, whose default price is the latest purchase price.
+      {"last_purchase_price_in_dollars.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngPurchaseOrderID || ':' || dblPrice || ':' || dblPriceTax, ' ') FROM PurchaseOrderDetail "
+       "WHERE lngPurchaseOrderID > 22",
+       "23:100.0:113.0 24:100.0:113.0", "1 line, amount 339.00", 1},
+      // Without the right to change purchase prices the item's own purchase price, at the bill's rate.
+      {"purchase_price_without_price_right.script", "purchase:new", "",
+       "SELECT dblPriceTax || ':' || dblAmount FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22",
+       "102.0139:1950.0", "1 line, amount 306.04", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
