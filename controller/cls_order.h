@@ -697,6 +697,11 @@ class clsOrder {
   void MoveBillNumberToDate(const std::string& dateText);
   void RequeryRowPrices();
   void MarkChangedIf(host::Long id, const std::string& text);
+  // The open input holds what it held when it opened over its place: the entry the place holds
+  // (lngInputOldID_), the text it showed then (strInputOpenedText_), or the same date or figure written
+  // another way. NoteInputOpened records that text once an open has filled the input.
+  bool InputLeftAsOpened();
+  void NoteInputOpened();
   bool blnEmployeeMayHandle(host::Long lngEmployeeID);
   bool blnDepartmentValid(host::Long lngDepartmentID);
   bool RefuseCell(const std::string& text, const std::string& value);
@@ -848,6 +853,9 @@ class clsOrder {
   host::HostControl* ctlCurInput_ = nullptr;
   std::string strInputOldText_;
   host::Long lngInputOldID_ = 0;
+  // What the input showed, trimmed, once it opened over a place of the head (its list on the entry held,
+  // a date in its own writing): a way out that finds it so commits nothing.
+  std::string strInputOpenedText_;
   host::Long lngItemListPartnerID_ = -1;
   host::Long lngItemListDepartmentID_ = -1;
   host::Long lngItemListEmployeeID_ = -1;

@@ -12,6 +12,7 @@
 #include "controller/shared.h"
 #include "host/controls.h"
 #include "host/record_class.h"
+#include "platform/text/convert.h"
 #include "platform/text/date.h"
 #include "platform/ui/message_box.h"
 
@@ -29,6 +30,30 @@ void clsOrder::MarkChangedIf(Long id, const std::string& text) {
   if (id != lngInputOldID_ || hostsvc::Trim(text) != strInputOldText_) blnIsChanged = true;
 }
 
+void clsOrder::NoteInputOpened() { strInputOpenedText_ = ctlCurInput_ ? hostsvc::Trim(ctlCurInput_->Text()) : ""; }
+
+bool clsOrder::InputLeftAsOpened() {
+  if (!ctlCurInput_) return true;
+  BillForm& w = Window();
+  host::HostControl& input = *ctlCurInput_;
+  // A list holds its entry by ID, the flexible field its values by their ID text.
+  if (auto* list = dynamic_cast<host::ListText*>(&input); list && list->Id() != lngInputOldID_) return false;
+  if (auto* flexible = dynamic_cast<host::FlexibleIn*>(&input);
+      flexible && bytRegion == InputRegion::HeadField && flexible->strID() != w.lblField(bytIndex).Tag())
+    return false;
+  const std::string shown = hostsvc::Trim(input.Text());
+  if (shown == strInputOpenedText_) return true;
+  // The same date or figure typed another way is what the place held.
+  if (&input == static_cast<host::HostControl*>(&w.dtmInput())) {
+    const auto now = txt::TryParseDate(shown), then = txt::TryParseDate(strInputOpenedText_);
+    return now && then && *now == *then;
+  }
+  if (&input == static_cast<host::HostControl*>(&w.curInput()))
+    return txt::IsNumeric(shown) && txt::IsNumeric(strInputOpenedText_) &&
+           txt::CDbl(shown) == txt::CDbl(strInputOpenedText_);
+  return false;
+}
+
 bool clsOrder::SaveInput2Form(bool) {
   BillForm& w = Window();
   if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
@@ -39,9 +64,18 @@ bool clsOrder::SaveInput2Form(bool) {
   if (!DataValid_LostFocus()) return false;
 
   host::HostControl& input = *ctlCurInput_;
-  if (auto* list = dynamic_cast<host::ListText*>(&input)) {
+  auto* list = dynamic_cast<host::ListText*>(&input);
+  if (list) {
     if (list->ReferVisible()) list->PopRefer(false);
     list->MoveFocus();
+  }
+  // A place of the head the clerk only passed over, by whatever key or click, keeps what it holds:
+  // committing it would run what a new value brings along (the rate read again and the lines rescaled
+  // for a currency, the due date worked out again for a term) over what the bill holds.
+  const bool head = bytRegion == InputRegion::HeadLabel || bytRegion == InputRegion::HeadField ||
+                    bytRegion == InputRegion::Title;
+  if (head && InputLeftAsOpened()) return true;
+  if (list) {
     Long id = list->Id();
     if (bytRegion == InputRegion::GridCell && lngOldCol == G::colPosition) {
       const std::string carried = list->TextMatrix(list->ReferRow(), 5);

@@ -60,7 +60,6 @@ bool clsOrder::CommitHeadLabel() {
   if (!list) return false;
   const int value = bytIndex;
   const int caption = value - 1;
-  if (list->Id() == MP::StrToLng(w.lblHead(caption).Tag()) && list->Text() == w.lblHead(value).Caption()) return false;
   const bool partner = value == 1;
   if (!partner) {
     MP::SaveTemplateColumnWidths(&w, 4, true);

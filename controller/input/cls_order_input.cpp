@@ -111,6 +111,7 @@ void clsOrder::Head_Click(Integer Index, bool& blnDropDown) {
   bytIndex = static_cast<host::Byte>(Index);
   blnChangeEvent = true;
   SeekHeld(input, lngInputOldID_, strInputOldText_);
+  NoteInputOpened();
   if (blnDropDown) input.PopRefer(true);
   // A bill without a template shows the list on its first template.
   if (!partner && hostsvc::Trim(input.Text()).empty()) quietly([&] { input.ReferRow(kAddedEntries); });
@@ -220,6 +221,7 @@ void clsOrder::Field_Click(Integer Index, bool blnDropDown) {
       }
     }
     ctlCurInput_ = input;
+    NoteInputOpened();
     if (input->TabIndex() != 0) input->TabIndex(0);
     const double px = lngTwipsPerPixelX_, py = lngTwipsPerPixelY_;
     input->Move(static_cast<Long>(label.Left() + px), static_cast<Long>(label.Top() + py),

@@ -58,6 +58,7 @@ void clsOrder::lblTitle_Click(Integer Index, bool blnDropDown) {
   ctlCurInput_ = &input;
   if (input.TabIndex() != 0) input.TabIndex(0);
   SeekHeld(input, lngInputOldID_, strInputOldText_);
+  NoteInputOpened();
   if (input.Appearance() == 1) {
     input.Appearance(0);
     input.BorderStyle(0);

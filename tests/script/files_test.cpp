@@ -300,6 +300,23 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
       // The rate left as it stood is not stored.
       {"rate_left_unchanged.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "号销售订单的内容已经被修改", 1},
+      // A head field passed over keeps what it holds. The currency walked over with Enter, or clicked and
+      // left, reads no rate again: the bill keeps its rate and every price and amount in dollars.
+      {"currency_walked_over.script", "sale:2", "",
+       "SELECT h.dblRate || '|' || d.dblPriceTax || '|' || d.dblCurrAmount || '|' || d.dblAmount || '|' || h.strNote "
+       "FROM SaleOrder h JOIN SaleOrderDetail d ON d.lngSaleOrderID = h.lngSaleOrderID WHERE h.lngSaleOrderID = 2",
+       "7.2|0.791|1400.0|10010.0|已核对", "Changed in the file", 1},
+      {"currency_clicked_over.script", "sale:2", "",
+       "SELECT h.dblRate || '|' || d.dblPriceTax || '|' || d.dblCurrAmount || '|' || d.dblAmount || '|' || h.strNote "
+       "FROM SaleOrder h JOIN SaleOrderDetail d ON d.lngSaleOrderID = h.lngSaleOrderID WHERE h.lngSaleOrderID = 2",
+       "7.093265|0.791|1400.0|10010.0|已核对", "Changed in the file", 1},
+      // A due date left backwards is not lost (the term before it, left as it opened, works it out
+      // nowhere); a due date typed and left so is stored as typed.
+      {"due_date_left_backwards_stored.script", "sale:2", "",
+       "SELECT strDueDate || '|' || strNote FROM SaleOrder WHERE lngSaleOrderID = 2", "2026-04-20|，已核对",
+       "Changed in the file", 1},
+      {"due_date_left_backwards_new.script", "sale:new", "",
+       "SELECT strDueDate FROM SaleOrder WHERE lngSaleOrderID = 3", "2026-04-30", "Saved to the file", 1},
       // A new rate the rate table refuses, cancelled: rate and local money back as they were.
       {"rate_store_cancelled.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "汇率表不接受新汇率", 1},
