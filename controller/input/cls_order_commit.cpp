@@ -29,6 +29,16 @@ void clsOrder::MarkChangedIf(Long id, const std::string& text) {
   if (id != lngInputOldID_ || hostsvc::Trim(text) != strInputOldText_) blnIsChanged = true;
 }
 
+// The position list carries its entries' IDs in its column 5. An input that shows no entry of its list
+// stands on none, whichever row the list stood on before: emptied over a line that holds no position,
+// it carries none into that line.
+Long clsOrder::CellListID(host::ListText& list, Long col) {
+  const Long id = list.Id();
+  if (id <= 0 || col != G::colPosition) return id;
+  const std::string carried = hostsvc::Trim(list.TextMatrix(list.ReferRow(), 5));
+  return carried.empty() ? id : MP::StrToLng(carried);
+}
+
 bool clsOrder::SaveInput2Form(bool) {
   BillForm& w = Window();
   if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
@@ -38,15 +48,17 @@ bool clsOrder::SaveInput2Form(bool) {
   // price refused here never reaches its place, and nothing that would follow from it happens.
   if (!DataValid_LostFocus()) return false;
 
+  // A cell's input left as it opened there, nothing typed and nothing chosen, writes nothing into the
+  // line, whichever way it is left: writing it back would take over what the input still held of the
+  // place it served before, look a price up again, or derive the line's figures anew from the rounded
+  // ones the cell shows.
+  if (bytRegion == InputRegion::GridCell && lngOldRow < w.GrdCol.Rows() && CellInputLeftAsOpened()) return true;
+
   host::HostControl& input = *ctlCurInput_;
   if (auto* list = dynamic_cast<host::ListText*>(&input)) {
     if (list->ReferVisible()) list->PopRefer(false);
     list->MoveFocus();
-    Long id = list->Id();
-    if (bytRegion == InputRegion::GridCell && lngOldCol == G::colPosition) {
-      const std::string carried = list->TextMatrix(list->ReferRow(), 5);
-      if (!hostsvc::Trim(carried).empty()) id = MP::StrToLng(carried);
-    }
+    const Long id = bytRegion == InputRegion::GridCell ? CellListID(*list, lngOldCol) : list->Id();
     const std::string typed = hostsvc::Trim(list->Text());
     const bool bomKindCell = bytRegion == InputRegion::GridCell && lngOldCol == G::colBomType;
     if (id == 0 && !typed.empty() && !blnIsBomTypeCol && !bomKindCell) {
@@ -108,13 +120,6 @@ bool clsOrder::SaveInput2Form(bool) {
         lngOldCol = 1;
         return false;
       }
-      // An input left over a figure cell as it opened there (the amount editor, the list of prices by
-      // quantity, whichever the cell opened) changes nothing: committing it would look a price up again
-      // or derive the line's other figures from the rounded figure the cell shows, and move them off what
-      // the line showed.
-      if (lngOldCol < GridColumnCount() && GridColumn(static_cast<int>(lngOldCol)).lngKind == FieldKind::Number &&
-          input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
-        return true;
       const auto idColumn = [&] { return GridColumn(static_cast<int>(lngOldCol)).bytIDColumn; };
       lngInputOldID_ = idColumn() ? lngGrdCell(lngOldRow, idColumn()) : 0;
       strInputOldText_ = hostsvc::Trim(strGrdCell(lngOldRow, lngOldCol, true));

@@ -1,6 +1,9 @@
 // The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
 // each.
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fixture.h"
 #include "save/fixture.h"
@@ -20,6 +23,22 @@ std::string HeaderSetUp(const std::string& name) {
   return {};
 }
 
+// The scripts a script's header gives a person to run before it on the same company (its `bash
+// scripts/demo.sh DATABASE --show KIND:ID --script` lines naming another script of the folder), in their
+// order: what each gives is the bill the script works on. Each as {KIND:ID, script}.
+std::vector<std::pair<std::string, std::string>> HeaderRuns(const std::string& name) {
+  std::vector<std::pair<std::string, std::string>> runs;
+  std::istringstream header(ReadText(ScriptFile(name)));
+  const std::string start = "#   bash scripts/demo.sh DATABASE --show ", folder = " --script tests/data/scripts/";
+  for (std::string line; std::getline(header, line) && line.starts_with("#");) {
+    const auto at = line.find(folder);
+    if (!line.starts_with(start) || at == std::string::npos) continue;
+    const std::string file = line.substr(at + folder.size(), line.find(' ', at + folder.size()) - at - folder.size());
+    if (file != name) runs.emplace_back(line.substr(start.size(), at - start.size()), file);
+  }
+  return runs;
+}
+
 // How often the part stands in the text.
 std::size_t Times(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -29,9 +48,9 @@ std::size_t Times(const std::string& text, const std::string& part) {
 
 class ScriptFileTest : public ScriptTest {
  protected:
-  // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by
-  // `prepare` (statements; when empty, the set-up the script's header gives), with what the database
-  // then holds and how often the demo said a text.
+  // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by the
+  // scripts its header runs before it, then by `prepare` (statements; when empty, the set-up the
+  // script's header gives), with what the database then holds and how often the demo said a text.
   struct MendedFault {
     const char* file;
     const char* show;
@@ -44,6 +63,10 @@ class ScriptFileTest : public ScriptTest {
   void RunMended(const MendedFault& c) {
     SCOPED_TRACE(c.file);
     database = (folder / (std::string(c.file) + ".db")).string();
+    for (const auto& [show, file] : HeaderRuns(c.file)) {
+      const DemoRun before = RunFile(file, show);
+      ASSERT_EQ(before.status, 0) << file << "\n" << Said(before);
+    }
     const std::string prepare = c.prepare.empty() ? HeaderSetUp(c.file) : c.prepare;
     if (!prepare.empty()) {
       ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
@@ -301,6 +324,11 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT GROUP_CONCAT(lngOrderDetailID || ':' || lngPositionID, ' ') FROM (SELECT * FROM PurchaseOrderDetail "
        "WHERE lngPurchaseOrderID = (SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder) ORDER BY lngRowID)",
        "2:2 2:4", "Saved to the file", 1},
+      // The pens' position left with Down onto the service line: the service takes none, the pens keep theirs.
+      {"service_position_walk.script", "purchase:23", "",
+       "SELECT GROUP_CONCAT(lngRowID || ':' || lngItemID || ':' || lngPositionID, ' ') FROM (SELECT * FROM "
+       "PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:101:2 2:106:0", "Changed in the file: purchase order CG0002", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
