@@ -301,10 +301,7 @@ TEST_F(LinesTest, TheBomKindOpensOnTheKindOfItsOwnLine) {
   FrmSaleOrder& w = Sale();
   TypeCell(w, 1, G::colItem, "M101");
   TypeCell(w, 1, G::colBomType, "配置BOM");
-  ClickCell(w, 1, G::colItem);
-  input::press(key::Down);
-  Type("M101");
-  Tab();
+  TypeItemBelow(w, 1, "M101");
   ASSERT_EQ(CellPlace(w), "2,8");
   EXPECT_EQ(Input(w)->Text(), "") << "the new line holds no kind";
   ClickCell(w, 1, G::colBomType);
@@ -330,10 +327,7 @@ TEST_F(LinesTest, APositionTypedThatNamesNoneIsAskedAboutNotTakenFromTheLineAbov
   NewPurchaseFor("V001");
   FrmPurchaseOrder& w = Purchase();
   TypeCell(w, 1, G::colItem, "P101");
-  ClickCell(w, 1, G::colItem);
-  input::press(key::Down);
-  Type("P102");
-  Tab();
+  TypeItemBelow(w, 1, "P102");
   TypeCell(w, 2, G::colPosition, "");
   ASSERT_EQ(RowText(w, 1, {G::colPositionID}) + "/" + RowText(w, 2, {G::colPosition, G::colPositionID}), "2/|0");
   ClickCell(w, 1, G::colPosition);
@@ -355,10 +349,7 @@ TEST_F(LinesTest, TheInformationLineFollowsTheCurrentLine) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
   TypeCell(w, 1, G::colItem, "P101");
-  ClickCell(w, 1, G::colItem);
-  input::press(key::Down);
-  Type("P103");
-  Tab();
+  TypeItemBelow(w, 1, "P103");
   const std::string copper = w.lblNote(1).Caption();
   EXPECT_EQ(copper.substr(0, copper.find(" 采购")), " 库存量：8500.000 可用量：8500.000");
   ClickCell(w, 1, G::colQuantity);
