@@ -767,6 +767,7 @@ class clsOrder {
   bool RefuseBadNumber(const std::string& text);
   bool InputOnSheet() const;
   host::Long lngOpenCellID_ = 0;  // the ID column's value of the cell when its input opened
+  bool blnMouseEntry_ = false;    // the cell is being entered with the mouse
   // What the input showed, and the entry it stood on, when it opened over the cell: left so, the cell
   // takes nothing from it.
   struct OpenedCell {
@@ -775,6 +776,7 @@ class clsOrder {
     std::string text;
     host::Long id = 0;
   } openedCell_;
+  // Notes what the input just opened over the cell (lngOldRow, lngOldCol) shows.
   void NoteCellInputOpened();
   // The entry the open input stands on (a list's row, the source line chosen), 0 for none or another input.
   host::Long InputEntryID();
@@ -782,7 +784,6 @@ class clsOrder {
   bool CellInputLeftAsOpened();
   // The entry a list input over a cell of column col stands on.
   host::Long CellListID(host::ListText& list, host::Long col);
-  bool blnMouseEntry_ = false;    // the cell is being entered with the mouse
 
   // ----- totals (cls_order_calc_totals.cpp)
   // Figures are kept exactly, in billionths, so that taking a line's old figures off a total and putting

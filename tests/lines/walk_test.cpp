@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"StoredLineWithoutBom", "B001", true, {1, 11, 14, 15, 16, 18, 19, 20, 21, 22}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every cell of a bill left with nothing typed: Up and Down to the same column of the other lines, Enter,
+// Tab and Shift+Tab, over lines of stocked items, services, an item of BOMs and one counted in boxes of a
+// colour, stored lines and new ones, on both windows. Each bill is made twice on a fresh company, walked
+// over once, its note changed and saved: the walk leaves every cell of every line as it found it, says
+// nothing, and the company file holds the same after either.
+
 // A line typed into the bill: the item by its code, its quantity and price typed after it.
 struct TypedLine {
   const char* item;
@@ -146,8 +152,9 @@ class PassedOverTest : public LinesTest, public ::testing::WithParamInterface<Pa
     }
     return out;
   }
-  // From each column the keys enter: Down to the next lines and Up back, Enter; Tab and Shift+Tab from the
-  // second line. Down never leaves the last line, which would add one.
+  // From every column shown (the close mark aside, which a click toggles), nothing typed: Down through the
+  // lines below and Up back, Enter; Tab and Shift+Tab from the second line. Down never leaves the last
+  // line, which would add one.
   static void Walk(BillWindow& w, long lines) {
     for (long col = 1; col <= G::colDateReserve; ++col) {
       if (col == G::colClosed || w.GrdCol.ColWidth(col) == 0) continue;
