@@ -697,11 +697,15 @@ class clsOrder {
   void MoveBillNumberToDate(const std::string& dateText);
   void RequeryRowPrices();
   void MarkChangedIf(host::Long id, const std::string& text);
-  // The open input holds what it held when it opened over its place: the entry the place holds
-  // (lngInputOldID_), the text it showed then (strInputOpenedText_), or the same date or figure written
-  // another way. NoteInputOpened records that text once an open has filled the input.
+  // The open input still holds what it held when it opened over its place (openedInput_): the same
+  // entry, the same text or the same date or figure written another way; over a figure cell, the cell's
+  // own figure. NoteInputOpened records it once an open has filled the input.
   bool InputLeftAsOpened();
   void NoteInputOpened();
+  // The entry the open input stands on (a list's row, the source line chosen), 0 for none or another input.
+  host::Long InputEntryID();
+  // The flexible field's values the open input holds, "" for another input.
+  std::string FlexibleIDs();
   bool blnEmployeeMayHandle(host::Long lngEmployeeID);
   bool blnDepartmentValid(host::Long lngDepartmentID);
   bool RefuseCell(const std::string& text, const std::string& value);
@@ -773,6 +777,8 @@ class clsOrder {
   bool InputOnSheet() const;
   host::Long lngOpenCellID_ = 0;  // the ID column's value of the cell when its input opened
   bool blnMouseEntry_ = false;    // the cell is being entered with the mouse
+  // The entry a list input over a cell of column col stands on.
+  host::Long CellListID(host::ListText& list, host::Long col);
 
   // ----- totals (cls_order_calc_totals.cpp)
   // Figures are kept exactly, in billionths, so that taking a line's old figures off a total and putting
@@ -853,9 +859,17 @@ class clsOrder {
   host::HostControl* ctlCurInput_ = nullptr;
   std::string strInputOldText_;
   host::Long lngInputOldID_ = 0;
-  // What the input showed, trimmed, once it opened over a place of the head (its list on the entry held,
-  // a date in its own writing): a way out that finds it so commits nothing.
-  std::string strInputOpenedText_;
+  // What the input showed, trimmed, and the entry it stood on, once it opened over its place (a head label
+  // or field, a title, a grid cell): a way out that finds it so commits nothing.
+  struct OpenedInput {
+    host::HostControl* input = nullptr;
+    host::Byte region = 0;  // InputRegion
+    host::Byte index = 0;
+    long row = 0, col = 0;
+    std::string text;
+    host::Long id = 0;
+    std::string flexibleIDs;
+  } openedInput_;
   host::Long lngItemListPartnerID_ = -1;
   host::Long lngItemListDepartmentID_ = -1;
   host::Long lngItemListEmployeeID_ = -1;

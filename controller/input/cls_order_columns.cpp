@@ -10,29 +10,11 @@
 #include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/controls.h"
-#include "platform/db/db.h"
 
 namespace brennick {
 
 using host::Long;
 namespace G = BillGrid;
-
-namespace {
-
-// Only an item whose nature keeps stock (category '1' or '5') has a stock position: an item without a
-// nature, or whose nature names no category, has none. A line without an item is not refused here.
-bool itemHasPosition(Long itemID) {
-  if (itemID == 0) return true;
-  auto rs = hostsvc::Connection().OpenResultset(
-      "SELECT 1 FROM Item INNER JOIN ItemNature ON Item.lngItemNatureID = ItemNature.lngItemNatureID "
-      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory IN ('1', '5')",
-      db::CursorType::Static, db::LockType::ReadOnly, {itemID});
-  const bool keepsStock = !rs->IsEOF();
-  rs->Close();
-  return keepsStock;
-}
-
-}  // namespace
 
 bool clsOrder::ColumnNeedsPriceRight(Long col) {
   return col == G::colPrice || col == G::colPriceTax || between(col, G::colCurrAmount, G::colAmountTax) ||
@@ -69,7 +51,7 @@ bool clsOrder::ColumnOpensForLine(long row, long col, const host::ItemInfoRecord
     return item.bytCustomRequired[k] != 0 && item.bytCustomFixed[k] == 0;
   }
   if (col == G::colBomType || col == G::colBom) return item.bytBomKind == 1 || item.bytBomKind == 2;
-  if (col == G::colPosition) return itemHasPosition(itemID);
+  if (col == G::colPosition) return !blnItemWithoutPosition(itemID);
   if (between(col, G::colGroupFactor, G::colAuxQuantity)) return blnHasAuxUnitGroup(itemID);
   const bool sale = !IsPurchase();
   if (col == G::colCurrTax || col == G::colTax) {

@@ -30,28 +30,55 @@ void clsOrder::MarkChangedIf(Long id, const std::string& text) {
   if (id != lngInputOldID_ || hostsvc::Trim(text) != strInputOldText_) blnIsChanged = true;
 }
 
-void clsOrder::NoteInputOpened() { strInputOpenedText_ = ctlCurInput_ ? hostsvc::Trim(ctlCurInput_->Text()) : ""; }
+void clsOrder::NoteInputOpened() {
+  openedInput_ = {ctlCurInput_, bytRegion, bytIndex, lngOldRow, lngOldCol,
+                  ctlCurInput_ ? hostsvc::Trim(TextOfCtrInput()) : std::string(), InputEntryID(), FlexibleIDs()};
+}
+
+Long clsOrder::InputEntryID() {
+  if (auto* list = dynamic_cast<host::ListText*>(ctlCurInput_)) return list->Id();
+  if (auto* receipts = dynamic_cast<host::ReceiptList*>(ctlCurInput_)) return receipts->SubId();
+  return 0;
+}
+
+std::string clsOrder::FlexibleIDs() {
+  auto* flexible = dynamic_cast<host::FlexibleIn*>(ctlCurInput_);
+  return flexible ? flexible->strID() : std::string();
+}
 
 bool clsOrder::InputLeftAsOpened() {
   if (!ctlCurInput_) return true;
   BillForm& w = Window();
-  host::HostControl& input = *ctlCurInput_;
-  // A list holds its entry by ID, the flexible field its values by their ID text.
-  if (auto* list = dynamic_cast<host::ListText*>(&input); list && list->Id() != lngInputOldID_) return false;
-  if (auto* flexible = dynamic_cast<host::FlexibleIn*>(&input);
-      flexible && bytRegion == InputRegion::HeadField && flexible->strID() != w.lblField(bytIndex).Tag())
+  const bool cell = bytRegion == InputRegion::GridCell;
+  // A figure cell's input that shows the cell's own figure, whichever input it is.
+  if (cell && lngOldCol < GridColumnCount() && GridColumn(static_cast<int>(lngOldCol)).lngKind == FieldKind::Number &&
+      ctlCurInput_->Text() == strGrdCell(lngOldRow, lngOldCol, true))
+    return true;
+  const OpenedInput& o = openedInput_;
+  if (o.input != ctlCurInput_ || o.region != bytRegion || o.index != bytIndex ||
+      (cell && (o.row != lngOldRow || o.col != lngOldCol)))
     return false;
-  const std::string shown = hostsvc::Trim(input.Text());
-  if (shown == strInputOpenedText_) return true;
+  if (InputEntryID() != o.id || FlexibleIDs() != o.flexibleIDs) return false;
+  const std::string shown = hostsvc::Trim(TextOfCtrInput());
+  if (shown == o.text) return true;
   // The same date or figure typed another way is what the place held.
-  if (&input == static_cast<host::HostControl*>(&w.dtmInput())) {
-    const auto now = txt::TryParseDate(shown), then = txt::TryParseDate(strInputOpenedText_);
+  if (ctlCurInput_ == static_cast<host::HostControl*>(&w.dtmInput())) {
+    const auto now = txt::TryParseDate(shown), then = txt::TryParseDate(o.text);
     return now && then && *now == *then;
   }
-  if (&input == static_cast<host::HostControl*>(&w.curInput()))
-    return txt::IsNumeric(shown) && txt::IsNumeric(strInputOpenedText_) &&
-           txt::CDbl(shown) == txt::CDbl(strInputOpenedText_);
+  if (ctlCurInput_ == static_cast<host::HostControl*>(&w.curInput()))
+    return txt::IsNumeric(shown) && txt::IsNumeric(o.text) && txt::CDbl(shown) == txt::CDbl(o.text);
   return false;
+}
+
+// The position list carries its entries' IDs in its column 5. An input that shows no entry of its list
+// stands on none, whichever row the list stood on before: emptied over a line that holds no position,
+// it carries none into that line.
+Long clsOrder::CellListID(host::ListText& list, Long col) {
+  const Long id = list.Id();
+  if (id <= 0 || col != G::colPosition) return id;
+  const std::string carried = hostsvc::Trim(list.TextMatrix(list.ReferRow(), 5));
+  return carried.empty() ? id : MP::StrToLng(carried);
 }
 
 bool clsOrder::SaveInput2Form(bool) {
@@ -69,18 +96,14 @@ bool clsOrder::SaveInput2Form(bool) {
     if (list->ReferVisible()) list->PopRefer(false);
     list->MoveFocus();
   }
-  // A place of the head the clerk only passed over, by whatever key or click, keeps what it holds:
-  // committing it would run what a new value brings along (the rate read again and the lines rescaled
-  // for a currency, the due date worked out again for a term) over what the bill holds.
-  const bool head = bytRegion == InputRegion::HeadLabel || bytRegion == InputRegion::HeadField ||
-                    bytRegion == InputRegion::Title;
-  if (head && InputLeftAsOpened()) return true;
+  // A place the clerk only passed over, by whatever key or click, keeps what it holds: committing it would
+  // run what a new value brings along (the rate read again and the lines rescaled for a currency, the due
+  // date worked out again for a term), take over what a list still held of the place it served before, or
+  // derive a line's figures anew from the rounded ones its cell shows.
+  const bool rowGone = bytRegion == InputRegion::GridCell && lngOldRow >= w.GrdCol.Rows();
+  if (!rowGone && InputLeftAsOpened()) return true;
   if (list) {
-    Long id = list->Id();
-    if (bytRegion == InputRegion::GridCell && lngOldCol == G::colPosition) {
-      const std::string carried = list->TextMatrix(list->ReferRow(), 5);
-      if (!hostsvc::Trim(carried).empty()) id = MP::StrToLng(carried);
-    }
+    const Long id = bytRegion == InputRegion::GridCell ? CellListID(*list, lngOldCol) : list->Id();
     const std::string typed = hostsvc::Trim(list->Text());
     const bool bomKindCell = bytRegion == InputRegion::GridCell && lngOldCol == G::colBomType;
     if (id == 0 && !typed.empty() && !blnIsBomTypeCol && !bomKindCell) {
@@ -142,13 +165,6 @@ bool clsOrder::SaveInput2Form(bool) {
         lngOldCol = 1;
         return false;
       }
-      // An input left over a figure cell as it opened there (the amount editor, the list of prices by
-      // quantity, whichever the cell opened) changes nothing: committing it would look a price up again
-      // or derive the line's other figures from the rounded figure the cell shows, and move them off what
-      // the line showed.
-      if (lngOldCol < GridColumnCount() && GridColumn(static_cast<int>(lngOldCol)).lngKind == FieldKind::Number &&
-          input.Text() == strGrdCell(lngOldRow, lngOldCol, true))
-        return true;
       const auto idColumn = [&] { return GridColumn(static_cast<int>(lngOldCol)).bytIDColumn; };
       lngInputOldID_ = idColumn() ? lngGrdCell(lngOldRow, idColumn()) : 0;
       strInputOldText_ = hostsvc::Trim(strGrdCell(lngOldRow, lngOldCol, true));

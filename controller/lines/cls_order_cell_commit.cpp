@@ -2,6 +2,7 @@
 // impossible values, warnings about stock and price limits, quantities between units, prices kept per
 // base unit when the unit changes, the auxiliary quantity, list entries linked by ID, the line's amounts
 // and the totals. The item column is the item pick (cls_order_item_pick.cpp).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -357,8 +358,7 @@ bool CellRules::groupFactorText(Cell& c) {
 // The position carries the ID its list row holds.
 void CellRules::position(Cell& c) {
   if (!c.list) return;
-  const std::string carried = c.list->TextMatrix(c.list->ReferRow(), 5);
-  if (!hostsvc::Trim(carried).empty()) c.o.WriteGrd(carried, c.row, G::colPositionID, true);
+  c.o.WriteGrd(std::to_string(std::max<Long>(c.o.CellListID(*c.list, c.col), 0)), c.row, G::colPositionID, true);
   c.o.WriteGrd(c.input.Text(), c.row, G::colPosition, true);
 }
 

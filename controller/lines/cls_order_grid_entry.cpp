@@ -85,6 +85,9 @@ void clsOrder::grdCol_EnterCell() {
   }
   // A line a stock document executed keeps its item: neither typed over nor taken from another source line.
   if (KeptByExecutedLine(row, col)) return standOnCell();
+  // A line whose item keeps no stock (a service) takes no position, however the keys come to its cell.
+  if (col == G::colPosition && blnItemWithoutPosition(MP::StrToLng(strGrdCell(row, G::colItemID, true))))
+    return standOnCell();
 
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   const bool toItem = sale ? col != G::colItem && rowItem == 0
@@ -120,7 +123,11 @@ void clsOrder::grdCol_EnterCell() {
 
   if (col > grid.Cols() - 1) return;
   host::HostControl* input = ChooseCellInput(row, col);
-  if (!input) return;
+  if (!input) {
+    // The list of source lines lays itself over the cell as it opens.
+    if (ctlCurInput_) NoteInputOpened();
+    return;
+  }
   ctlCurInput_ = input;
   quietly([&] {
     if (input->TabIndex() != 0) input->TabIndex(0);
@@ -150,6 +157,7 @@ void clsOrder::grdCol_EnterCell() {
       input->SelLength(static_cast<Long>(input->Text().size()));
     });
   }
+  NoteInputOpened();
 }
 
 host::HostControl* clsOrder::ChooseCellInput(Long R, Long C) {
@@ -261,6 +269,9 @@ void clsOrder::PrepareListColumn(Long R, Long C) {
     const std::string shown = hostsvc::Trim(w.GrdCol.TextMatrix(R, G::colBomType));
     if (shown == "制造BOM") quietly([&] { kinds.ReferRow(0); });
     if (shown == "配置BOM") quietly([&] { kinds.ReferRow(1); });
+    // The list shows the line's own kind, or none: never the kind of the line it served before, which
+    // the clerk would take for this line's and which, typed again, would read as left unchanged.
+    quietly([&] { kinds.Text(shown == "制造BOM" || shown == "配置BOM" ? shown : std::string()); });
     quietly([&] { kinds.Tag(""); });
     quietly([&] { kinds.Appearance(0); });
     quietly([&] { kinds.BorderStyle(0); });

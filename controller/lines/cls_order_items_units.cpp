@@ -285,13 +285,16 @@ bool clsOrder::blnPriceBaseIs5(Long& lngItemID) {
 
 // ---- Position, custom items and the partner's item code ----------------------------------------------------
 
+// Only an item whose nature keeps stock (category '1' or '5') has a stock position: an item without a
+// nature, or whose nature names no category, has none. A line without an item is not refused here. The
+// pick, the mouse and the keys all ask here, so no way into the cell gives a service a position.
 bool clsOrder::blnItemWithoutPosition(Long lngItemID) {
   if (lngItemID == 0) return false;
   auto rs = hostsvc::Connection().OpenResultset(
       "SELECT 1 FROM Item JOIN ItemNature ON ItemNature.lngItemNatureID = Item.lngItemNatureID "
-      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory <> '1' AND ItemNature.strItemCategory <> '5'",
+      "WHERE Item.lngItemID = ?1 AND ItemNature.strItemCategory IN ('1', '5')",
       db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngItemID});
-  return !rs->IsEOF();
+  return rs->IsEOF();
 }
 
 void clsOrder::SetRowPosition(Long lngRow, Long lngItemID, Long lngPositionID, bool trimCode) {

@@ -54,6 +54,14 @@ class LinesTest : public head_test::HeadTest {
     Type(text);
     Tab();
   }
+  // A line below the line given, its item typed: Down from that line's item (on the last line it adds
+  // one), the item, then Tab.
+  static void TypeItemBelow(BillWindow& w, long row, const std::string& item) {
+    ClickCell(w, row, G::colItem);
+    input::press(key::Down);
+    Type(item);
+    Tab();
+  }
   // The cell as the controller reads it (numbers plain, with their sign).
   static std::string Cell(BillWindow& w, long row, long col) { return Order(w).strGrdCell(row, col, true); }
   static std::string Shown(BillWindow& w, long row, long col) { return w.GrdCol.TextMatrix(row, col); }

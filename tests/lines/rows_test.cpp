@@ -33,7 +33,8 @@ TEST_F(LinesTest, TabAndEnterMoveAlongTheLineAndDownOnTheLastLineAddsOne) {
   EXPECT_EQ(Total(w, G::colCurrAmountTax), "5.42");
 }
 
-// The position column takes input only for an item whose nature keeps stock: category '1' or '5'.
+// The position column takes input only for an item whose nature keeps stock: category '1' or '5'. Tab
+// stops on it, and Down from the line above and a click open it, only there.
 TEST_F(LinesTest, TabStopsOnThePositionOnlyForAnItemWhoseNatureKeepsStock) {
   connection->Execute("INSERT INTO ItemNature (lngItemNatureID, strItemNatureCode, strItemNatureName, strItemCategory) "
                       "VALUES (11, '51', '委托代销商品', '5'), (12, '52', '无类别', '')");
@@ -50,15 +51,20 @@ TEST_F(LinesTest, TabStopsOnThePositionOnlyForAnItemWhoseNatureKeepsStock) {
     connection->Execute("UPDATE Item SET lngItemNatureID = ?1 WHERE lngItemID = 101", {c.natureID});
     NewSaleFor("C001");
     FrmSaleOrder& w = Sale();
+    TypeCell(w, 1, G::colItem, "P102");  // paper, kept in stock, in a position of its own
     ClickCell(w, 1, G::colItem);
+    input::press(key::Down);
     Type("P101");
     input::press(key::Return);
-    ASSERT_EQ(CellPlace(w), "1,11");
+    ASSERT_EQ(CellPlace(w), "2,11");
     Tab();
-    if (c.position)
-      EXPECT_EQ(CellPlace(w), "1,14");
-    else
-      EXPECT_NE(CellPlace(w), "1,14");
+    const auto opened = [&](const char* how) { EXPECT_EQ(CellPlace(w) == "2,14", c.position) << how; };
+    opened("Tab");
+    ClickCell(w, 1, G::colPosition);
+    input::press(key::Down);
+    opened("Down from the line above");
+    ClickCell(w, 2, G::colPosition);
+    opened("a click");
     responder->answer(ui::vbNo);  // the typed bill is left unsaved when the host closes the window
     ASSERT_EQ(object->Unload_FrmSaleOrder(), com::S_OK);
   }

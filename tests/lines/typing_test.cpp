@@ -294,14 +294,62 @@ TEST_F(LinesTest, ABomChosenFillsItsKindAndPositionAndAnotherKindDropsIt) {
   EXPECT_NE(CellPlace(w), "2,9");
 }
 
+// The BOM kind's list opens on the kind of its own line, whichever line it served before; the kind
+// typed there is that line's.
+TEST_F(LinesTest, TheBomKindOpensOnTheKindOfItsOwnLine) {
+  NewSaleFor("C001");
+  FrmSaleOrder& w = Sale();
+  TypeCell(w, 1, G::colItem, "M101");
+  TypeCell(w, 1, G::colBomType, "配置BOM");
+  TypeItemBelow(w, 1, "M101");
+  ASSERT_EQ(CellPlace(w), "2,8");
+  EXPECT_EQ(Input(w)->Text(), "") << "the new line holds no kind";
+  ClickCell(w, 1, G::colBomType);
+  EXPECT_EQ(Input(w)->Text(), "配置BOM");
+  input::press(key::Down);
+  ASSERT_EQ(CellPlace(w), "2,8");
+  EXPECT_EQ(Input(w)->Text(), "");
+  Type("配置BOM");
+  Tab();
+  EXPECT_EQ(RowText(w, 1, {G::colBomType}) + "/" + RowText(w, 2, {G::colBomType}), "配置BOM/配置BOM");
+  ClickCell(w, 2, G::colBomType);
+  Type("制造BOM");
+  input::press(key::Up);
+  ASSERT_EQ(CellPlace(w), "1,8");
+  EXPECT_EQ(Input(w)->Text(), "配置BOM");
+  EXPECT_EQ(RowText(w, 1, {G::colBomType}) + "/" + RowText(w, 2, {G::colBomType}), "配置BOM/制造BOM");
+}
+
+// A position typed over a line that holds none, reached by Down from a line that holds one, is that
+// line's own: a text that names no position is asked about and taken nowhere, whatever the list showed
+// on the line above.
+TEST_F(LinesTest, APositionTypedThatNamesNoneIsAskedAboutNotTakenFromTheLineAbove) {
+  NewPurchaseFor("V001");
+  FrmPurchaseOrder& w = Purchase();
+  TypeCell(w, 1, G::colItem, "P101");
+  TypeItemBelow(w, 1, "P102");
+  TypeCell(w, 2, G::colPosition, "");
+  ASSERT_EQ(RowText(w, 1, {G::colPositionID}) + "/" + RowText(w, 2, {G::colPosition, G::colPositionID}), "2/|0");
+  ClickCell(w, 1, G::colPosition);
+  input::press(key::Down);
+  ASSERT_EQ(CellPlace(w), "2,14");
+  responder->answer(ui::vbNo);
+  Type("zz");
+  Tab();
+  EXPECT_EQ(LastBox(), "“zz”不存在或不可用，是否新增？");
+  EXPECT_EQ(CellPlace(w), "2,14") << "refused, the input stays";
+  EXPECT_EQ(RowText(w, 2, {G::colPosition, G::colPositionID}), "|0");
+  Type("02");
+  Tab();
+  EXPECT_EQ(RowText(w, 2, {G::colPosition, G::colPositionID}), "02 天津中转库|4");
+  EXPECT_EQ(RowText(w, 1, {G::colPositionID}), "2");
+}
+
 TEST_F(LinesTest, TheInformationLineFollowsTheCurrentLine) {
   NewSaleFor("C001");
   FrmSaleOrder& w = Sale();
   TypeCell(w, 1, G::colItem, "P101");
-  ClickCell(w, 1, G::colItem);
-  input::press(key::Down);
-  Type("P103");
-  Tab();
+  TypeItemBelow(w, 1, "P103");
   const std::string copper = w.lblNote(1).Caption();
   EXPECT_EQ(copper.substr(0, copper.find(" 采购")), " 库存量：8500.000 可用量：8500.000");
   ClickCell(w, 1, G::colQuantity);

@@ -343,6 +343,11 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT GROUP_CONCAT(lngOrderDetailID || ':' || lngPositionID, ' ') FROM (SELECT * FROM PurchaseOrderDetail "
        "WHERE lngPurchaseOrderID = (SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder) ORDER BY lngRowID)",
        "2:2 2:4", "Saved to the file", 1},
+      // The pens' position left with Down onto the service line: the service takes none, the pens keep theirs.
+      {"service_position_walk.script", "purchase:23", "",
+       "SELECT GROUP_CONCAT(lngRowID || ':' || lngItemID || ':' || lngPositionID, ' ') FROM (SELECT * FROM "
+       "PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:101:2 2:106:0", "Changed in the file: purchase order CG0002", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
