@@ -210,6 +210,10 @@ class clsOrder {
   // Sizes the per-row records to the grid and fills each from its row's item.
   void setAllItemproperty();
   bool setItemproperty(host::Integer Index, host::Long lngItemID);
+  // What setAllItemproperty gives the one row a line operation wrote (a paste, a chosen source line, a
+  // line inserted): its record from the item it now names, the records sized to the grid and the
+  // partner's discount rate read again. The other rows keep theirs, so it costs the same in any bill.
+  void setRowItemproperty(host::Long row);
   // What setAllItemproperty gives, for a grid of which only some rows changed (lines filled one by one):
   // of the rows changed since the records last matched the grid (every row, when the grid cannot tell
   // which changed: rows went or moved), those whose item is not their record's get theirs again, each

@@ -270,7 +270,7 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
     ctlCurInput_->Move(-32000, ctlCurInput_->Top(), ctlCurInput_->Width(), ctlCurInput_->Height());
     ctlCurInput_ = nullptr;
   }
-  setAllItemproperty();
+  setRowItemproperty(r);
   SetRowTax(RowItemInfo(r).lngTaxID, r);
   BuildNoteMsg(false);
   WriteGrd(plain(MP::GetUnitFactorEx(MP::StrToLng(strGrdCell(r, G::colUnitID, true)),

@@ -415,8 +415,7 @@ void clsOrder::InsertARow(bool blnBeforeOrAppend, bool blnSetItem) {
     // (asking again for every line would ask the host for every item of the bill to insert one empty line).
     const auto at = static_cast<std::size_t>(added);
     if (mItemInfo_.size() > at) mItemInfo_.insert(at);
-    mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
-    loadItemRecords({added}, ModulePublic::StrToLng(w.lblHead(0).Tag()));
+    setRowItemproperty(added);
     NoteItemRecordsMatch();
   } else {
     mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));

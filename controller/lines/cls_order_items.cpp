@@ -150,6 +150,13 @@ void clsOrder::setAllItemproperty() {
   NoteItemRecordsMatch();
 }
 
+void clsOrder::setRowItemproperty(Long row) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (row < grid.FixedRows() || row >= grid.Rows()) return;
+  mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
+  loadItemRecords({row}, ModulePublic::StrToLng(Window().lblHead(0).Tag()));
+}
+
 void clsOrder::setChangedItemproperty() {
   ui::FlexGrid& grid = Window().GrdCol;
   const Long partner = ModulePublic::StrToLng(Window().lblHead(0).Tag());

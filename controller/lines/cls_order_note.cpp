@@ -28,11 +28,9 @@ void clsOrder::BuildNoteMsg(bool) {
   ui::Label& note = w.lblNote(1);
   const Long item = MP::StrToLng(strGrdCell(R, G::colItemID, true));
   if (!setItemproperty(static_cast<host::Integer>(R), item)) {
-    note.Caption("");
-    if (item == 0 || R < 1) return;
     // The host no longer knows the line's item. The line stays as the person typed it (nothing of it is
-    // lost); the records are brought in step with the grid again.
-    setAllItemproperty();
+    // lost) and its record says what the host gave: nothing. The other lines did not change, and keep theirs.
+    note.Caption("");
     return;
   }
   note.ToolTipText("");

@@ -54,6 +54,9 @@ void clsOrder::PasteARow() {
     for (long c = 1; c < cols; ++c)
       if (!keptOnPaste(c)) WriteGrd(copied(c), row, c, true);
     for (int c : G::sourceLinks) WriteGrd("", row, c, true);
+    // The row's record is the pasted item's before anything reads it: the line is worked out with the
+    // tax kind of its own item, not of the one it replaced. The other lines changed nothing.
+    setRowItemproperty(row);
     // The copied amounts are money of the bill the row came from: in another currency, or at another
     // rate, they would sit beside this bill's prices and local money unchanged. The line is worked out
     // here from its price, as typing that price works it out.
@@ -76,7 +79,6 @@ void clsOrder::PasteARow() {
     }
     if (!IsPurchase()) ModulePublic::AddDiscountRow(colDiscountRows_, row);
     blnIsChanged = true;
-    setAllItemproperty();
   } catch (...) {
     // A paste that fails part way leaves what it wrote; nothing is reported.
   }

@@ -251,51 +251,87 @@ TEST_F(LinesTest, AChosenSaleLineLeavesNoFigureOfTheLineBefore) {
   }
 }
 
-// A line copied from a bill in US dollars at 7.15 and pasted: into its own bill it stays as copied; into
-// a bill in RMB, or in yen at 25, it keeps its quantity and prices and is worked out in that bill's
-// currency and rate. Both kinds of bill.
+// A line copied and pasted: into its own bill it stays as copied; into a bill of another currency or rate
+// it keeps its quantity and prices and is worked out in that bill's currency and rate, with the tax kind
+// of its own item, whether it lands on an empty line or over a line of an item whose tax is another kind.
+// Both kinds of bill. B001 and P101 have their 13 % tax on top of the price; S101 and P202 have their 9 %
+// as a share of the price with tax.
 TEST_F(LinesTest, APastedLineIsWorkedOutInTheBillItLandsIn) {
-  struct Kind {
+  struct Bill {
+    const char* currency;
+    const char* rate;  // null: the local currency's, not to be typed
+  };
+  struct Case {
+    const char* name;
     bool sale;
     const char* partner;
     const char* segment;  // the required flexible field
-    // quantity|price|amount|tax|local amount|local tax: as copied, landed in RMB, landed in yen
+    Bill from;            // the bill the line is typed in and copied from
+    const char* item;
+    const char* unit;  // typed over the item's own, or null
+    const char* quantity;
+    int priceColumn;
+    const char* price;
+    Bill to;           // the new bill it is pasted into
+    const char* over;  // the item of the line it is pasted over; null: the bill's empty first line
+    // quantity|price|price with tax|amount|tax|local amount|local tax, as copied and as landed
     const char* copied;
-    const char* landed[2];
+    const char* landed;
   };
-  const Kind kinds[] = {
-      {true, "C002", "华北区", "4.800|0.6000|2.88|0.37|20.59|2.68",
-       {"4.800|0.6000|2.88|0.37|2.88|0.37", "4.800|0.6000|3||0.12|0.01"}},
-      {false, "V001", "常规采购", "4.800|0.6000|2.82|0.37|20.18|2.62",
-       {"4.800|0.6000|2.82|0.37|2.82|0.37", "4.800|0.6000|3||0.11|0.02"}},
+  const Case cases[] = {
+      {"sale, dollars into RMB", true, "C002", "华北区", {"USD", "7.15"}, "B001", "千克", "4.8", G::colPrice, "0.6",
+       {"RMB", nullptr}, nullptr, "4.800|0.6000|0.6780|2.88|0.37|20.59|2.68", "4.800|0.6000|0.6780|2.88|0.37|2.88|0.37"},
+      {"sale, dollars into yen at 25", true, "C002", "华北区", {"USD", "7.15"}, "B001", "千克", "4.8", G::colPrice, "0.6",
+       {"JPY", "25"}, nullptr, "4.800|0.6000|0.6780|2.88|0.37|20.59|2.68", "4.800|0.6000|0.6780|3||0.12|0.01"},
+      {"purchase, dollars into RMB", false, "V001", "常规采购", {"USD", "7.15"}, "B001", "千克", "4.8", G::colPrice,
+       "0.6", {"RMB", nullptr}, nullptr, "4.800|0.6000|0.6780|2.82|0.37|20.18|2.62",
+       "4.800|0.6000|0.6780|2.82|0.37|2.82|0.37"},
+      {"purchase, dollars into yen at 25", false, "V001", "常规采购", {"USD", "7.15"}, "B001", "千克", "4.8", G::colPrice,
+       "0.6", {"JPY", "25"}, nullptr, "4.800|0.6000|0.6780|2.82|0.37|20.18|2.62", "4.800|0.6000|0.6780|3||0.11|0.02"},
+      // The line's own item gives the tax kind, not the empty line's nor the replaced line's item.
+      {"sale, a share-tax line from RMB into dollars", true, "C001", "华北区", {"RMB", nullptr}, "S101", nullptr, "163",
+       G::colPriceTax, "139.4537", {"USD", "7.15"}, nullptr,
+       "163.0|126.9029|139.4537|20,685.17|2,045.78|20,685.17|2,045.78",
+       "163.0|126.9029|139.4537|20,685.17|2,045.78|147,898.95|14,627.36"},
+      {"sale, a tax-on-top line over a share-tax line", true, "C001", "华北区", {"USD", "7.15"}, "B001", "千克", "4.8",
+       G::colPrice, "0.6", {"RMB", nullptr}, "S101", "4.800|0.6000|0.6780|2.88|0.37|20.59|2.68",
+       "4.800|0.6000|0.6780|2.88|0.37|2.88|0.37"},
+      {"purchase, a share-tax line from RMB into dollars", false, "V002", "常规采购", {"RMB", nullptr}, "P202", nullptr, "2",
+       G::colPrice, "300", {"USD", "7.15"}, nullptr, "2|300.0000|329.6703|600.00|59.34|600.00|59.34",
+       "2|300.0000|329.6703|600.00|59.34|4,290.00|424.29"},
+      {"purchase, a tax-on-top line over a share-tax line", false, "V002", "常规采购", {"USD", "7.15"}, "P101", nullptr,
+       "2", G::colPrice, "300", {"RMB", nullptr}, "P202", "2|300.0000|339.0000|600.00|78.00|4,290.00|557.70",
+       "2|300.0000|339.0000|600.00|78.00|600.00|78.00"},
   };
-  const auto start = [&](const Kind& k, const char* currency, const char* rate) -> BillWindow& {
-    if (k.sale)
-      NewSaleFor(k.partner);
+  const auto start = [&](const Case& c, const Bill& bill) -> BillWindow& {
+    if (c.sale)
+      NewSaleFor(c.partner);
     else
-      NewPurchaseFor(k.partner);
-    BillWindow& w = k.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+      NewPurchaseFor(c.partner);
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
     ClickField(w, 17);
-    Type(k.segment);
+    Type(c.segment);
     ClickField(w, 9);
-    Type(currency);
+    Type(bill.currency);
     input::press(key::Return);
-    ClickField(w, 8);
-    Type(rate);
-    input::press(key::Return);
+    if (bill.rate) {
+      ClickField(w, 8);
+      Type(bill.rate);
+      input::press(key::Return);
+    }
     return w;
   };
-  const std::initializer_list<int> figures{G::colQuantity, G::colPrice,  G::colCurrAmount,
+  const std::initializer_list<int> figures{G::colQuantity, G::colPrice, G::colPriceTax, G::colCurrAmount,
                                            G::colCurrTax,  G::colAmount, G::colTax};
-  for (const Kind& k : kinds) {
-    SCOPED_TRACE(k.sale ? "sale" : "purchase");
-    BillWindow& first = start(k, "USD", "7.15");
-    TypeCell(first, 1, G::colItem, "B001");
-    TypeCell(first, 1, G::colUnit, "千克");
-    TypeCell(first, 1, G::colQuantity, "4.8");
-    TypeCell(first, 1, G::colPrice, "0.6");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BillWindow& first = start(c, c.from);
+    TypeCell(first, 1, G::colItem, c.item);
+    if (c.unit) TypeCell(first, 1, G::colUnit, c.unit);
+    TypeCell(first, 1, G::colQuantity, c.quantity);
+    TypeCell(first, 1, c.priceColumn, c.price);
     const std::string copied = RowText(first, 1, figures);
-    ASSERT_EQ(copied, k.copied);
+    EXPECT_EQ(copied, c.copied);
     ClickCell(first, 1, G::colItem);
     LineMenu(first, "复制分录(&C)");
     ClickCell(first, 1, G::colItem);
@@ -304,20 +340,14 @@ TEST_F(LinesTest, APastedLineIsWorkedOutInTheBillItLandsIn) {
     EXPECT_EQ(RowText(first, 2, figures), copied) << "pasted into its own bill";
     Order(first).blnIsChanged = false;
 
-    const struct {
-      const char* currency;
-      const char* rate;
-    } landings[] = {{"RMB", "1"}, {"JPY", "25"}};
-    for (int n = 0; n < 2; ++n) {
-      SCOPED_TRACE(landings[n].currency);
-      BillWindow& w = start(k, landings[n].currency, landings[n].rate);
-      ClickCell(w, 1, G::colItem);
-      LineMenu(w, "粘贴分录(&P)");
-      EXPECT_EQ(RowText(w, 1, figures), k.landed[n]);
-      EXPECT_EQ(Total(w, G::colAmount), RowText(w, 1, {G::colAmount}));
-      Order(w).blnIsChanged = false;
-    }
-    ui::Unload(k.sale ? static_cast<BillWindow&>(Sale()) : Purchase());
+    BillWindow& w = start(c, c.to);
+    if (c.over) TypeCell(w, 1, G::colItem, c.over);
+    ClickCell(w, 1, G::colItem);
+    LineMenu(w, "粘贴分录(&P)");
+    EXPECT_EQ(RowText(w, 1, figures), c.landed);
+    EXPECT_EQ(Total(w, G::colAmount), RowText(w, 1, {G::colAmount}));
+    Order(w).blnIsChanged = false;
+    ui::Unload(w);
   }
 }
 
