@@ -59,9 +59,22 @@ void clsOrder::PasteARow() {
     setRowItemproperty(row);
     // The copied amounts are money of the bill the row came from: in another currency, or at another
     // rate, they would sit beside this bill's prices and local money unchanged. The line is worked out
-    // here from its price, as typing that price works it out.
-    if (getFieldID(9) != rowCopyCurrencyID_ || EffectiveRate() != rowCopyRate_)
-      Calculate(row, w.Policy().load.priceColumn);
+    // here from its price, as typing that price works it out: from the price the copied amounts came
+    // from where one of the two gives them back (a line typed by its price without tax keeps the amount
+    // it showed), else from the price this window is typed by.
+    if (getFieldID(9) != rowCopyCurrencyID_ || EffectiveRate() != rowCopyRate_) {
+      const int own = w.Policy().load.priceColumn;
+      const int other = own == G::colPrice ? G::colPriceTax : G::colPrice;
+      const auto asCopied = [&] {
+        return strGrdCell(row, G::colCurrAmount, true) == copied(G::colCurrAmount) &&
+               strGrdCell(row, G::colCurrTax, true) == copied(G::colCurrTax);
+      };
+      Calculate(row, own);
+      if (!asCopied()) {
+        Calculate(row, other);
+        if (!asCopied()) Calculate(row, own);
+      }
+    }
     if (ctlCurInput_) {
       const long oldCol = lngOldCol;
       const std::string text = strGrdCell(lngOldRow, oldCol, true);

@@ -293,6 +293,11 @@ TEST_F(LinesTest, APastedLineIsWorkedOutInTheBillItLandsIn) {
        G::colPriceTax, "139.4537", {"USD", "7.15"}, nullptr,
        "163.0|126.9029|139.4537|20,685.17|2,045.78|20,685.17|2,045.78",
        "163.0|126.9029|139.4537|20,685.17|2,045.78|147,898.95|14,627.36"},
+      // Typed by its price without tax, the line keeps the amount and tax that price gave it.
+      {"sale, a share-tax line typed without tax, from RMB into dollars", true, "C001", "华北区", {"RMB", nullptr},
+       "S101", nullptr, "163", G::colPrice, "126.9029", {"USD", "7.15"}, nullptr,
+       "163.0|126.9029|139.4537|20,685.17|2,045.79|20,685.17|2,045.79",
+       "163.0|126.9029|139.4537|20,685.17|2,045.79|147,898.98|14,627.38"},
       {"sale, a tax-on-top line over a share-tax line", true, "C001", "华北区", {"USD", "7.15"}, "B001", "千克", "4.8",
        G::colPrice, "0.6", {"RMB", nullptr}, "S101", "4.800|0.6000|0.6780|2.88|0.37|20.59|2.68",
        "4.800|0.6000|0.6780|2.88|0.37|2.88|0.37"},
