@@ -656,7 +656,12 @@ bool Connection::BeginReadSnapshot() {
   return true;
 }
 
-void Connection::EndReadSnapshot() noexcept { impl_->state->endSnapshot(); }
+bool Connection::EndReadSnapshot() noexcept {
+  auto& st = *impl_->state;
+  const bool open = st.snapshotOpen && st.db && !sqlite3_get_autocommit(st.db);
+  st.endSnapshot();
+  return open;
+}
 
 void Connection::CommitTrans() {
   auto& st = *impl_->state;
