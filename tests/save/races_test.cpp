@@ -358,9 +358,9 @@ TEST_F(RacesTest, AChangeCommittedByAnotherSessionAtAnyPointIsKeptOrThisSessions
   }
 }
 
-// The bill date's period closed by the other session before each statement of a save of either kind:
-// from the first statement to the commit the save is refused with the date's refusal and stores nothing;
-// closed after the commit, it finds the bill saved.
+// The bill date's period closed by the other session before each statement of a save of either kind, in
+// turn: the save is refused with the date's refusal and stores nothing, until the statement where the
+// save holds the file for its write, which the close then waits for.
 TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfASaveRefusesItWithTheDateMessage) {
   std::vector<Theirs> theirs = TheirChanges();
   const Theirs& close = theirs.back();
@@ -372,8 +372,69 @@ TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfASaveRefusesItWithTheDateMess
       SCOPED_TRACE(sale ? "sale order" : "purchase order");
       const long statements = Round(bill, mine, close, 0);
       ASSERT_GT(statements, 0);
-      for (long k = 1; k <= statements + 1; ++k) Round(bill, mine, close, k);
+      long k = 1;
+      for (; k <= statements; ++k) {
+        Round(bill, mine, close, k);
+        if (mine.kept(bill)) break;
+      }
+      EXPECT_GT(k, 1) << "refused at the first statement";
+      EXPECT_LE(k, statements) << "stored at last";
     }
+  }
+}
+
+// The bill date's period closed by the other session before each statement of an import of a bill of
+// either kind, its records filled and saved through the interface as a host does: the bill is refused with
+// the date's refusal in the host's log and nothing of it is stored, unless the close came after its commit.
+TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfAnImportRefusesTheBill) {
+  for (const bool sale : {false, true}) {
+    SCOPED_TRACE(sale ? "sale order" : "purchase order");
+    const std::vector<Receipt> records =
+        sale ? std::vector<Receipt>{SaleLine(1, 2, 1, 3, 904, "XS0801"), SaleLine(2, 201, 1, 2, 30, "XS0801")}
+             : std::vector<Receipt>{PurchaseLine(1, 2, 1, 3, 700, "CG0801"), PurchaseLine(2, 5, 1, 2, 1800, "CG0801")};
+    const std::string count = sale ? "SELECT COUNT(*) FROM SaleOrder" : "SELECT COUNT(*) FROM PurchaseOrder";
+    long refused = 0;
+    bool stored = false;
+    for (long k = 1; k < 1000 && !stored; ++k) {
+      SCOPED_TRACE(k);
+      CloseMine();
+      Copy(*snapshot, *connection);
+      host->BaseClassObject().MessageLog("");
+      const double bills = Value(count);
+      bool closed = false, after = false;
+      com::SHORT saved = 0;
+      {
+        db::fault::Plan plan(*connection, k, [&] {
+          try {
+            after = !connection->InTransaction() && Value(count) > bills;
+            closed = other->Execute("UPDATE AccountPeriod SET blnIsClosed = 1 WHERE intYear = 2026 AND bytPeriod = 3") > 0;
+          } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+          }
+        });
+        for (const Receipt& r : records) {
+          com::SHORT answer = 0;
+          com::Bstr text(r.text());
+          ASSERT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
+                         : object->FrmPurchaseOrder_WriteForm(text.get(), &answer),
+                    com::S_OK);
+        }
+        ASSERT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
+        ASSERT_TRUE(plan.Fired()) << "every statement of the import was stepped before";
+      }
+      stored = saved == -1;
+      if (stored) {
+        EXPECT_TRUE(!closed || after) << "stored in a closed period";
+        break;
+      }
+      ++refused;
+      EXPECT_TRUE(closed);
+      EXPECT_NE(MessageLog().find("已结账"), std::string::npos) << MessageLog();
+      EXPECT_EQ(Value(count), bills);
+      EXPECT_EQ(OnOrderBeyondLines(*connection), beyond);
+    }
+    EXPECT_TRUE(stored);
+    EXPECT_GT(refused, 0);
   }
 }
 
