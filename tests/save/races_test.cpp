@@ -383,9 +383,10 @@ TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfASaveRefusesItWithTheDateMess
   }
 }
 
-// The bill date's period closed by the other session before each statement of an import of a bill of
-// either kind, its records filled and saved through the interface as a host does: the bill is refused with
-// the date's refusal in the host's log and nothing of it is stored, unless the close came after its commit.
+// The bill date's period closed by the other session before each statement of the headless save of an
+// imported bill of either kind, its records filled and saved through the interface as a host does: the
+// bill is refused with the date's refusal in the host's log and nothing of it is stored, until the save
+// holds the file for its write, which the close then waits for.
 TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfAnImportRefusesTheBill) {
   for (const bool sale : {false, true}) {
     SCOPED_TRACE(sale ? "sale order" : "purchase order");
@@ -403,6 +404,7 @@ TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfAnImportRefusesTheBill) {
       const double bills = Value(count);
       bool closed = false, after = false;
       com::SHORT saved = 0;
+      Fill(sale, records);
       {
         db::fault::Plan plan(*connection, k, [&] {
           try {
@@ -412,15 +414,8 @@ TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfAnImportRefusesTheBill) {
             EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
           }
         });
-        for (const Receipt& r : records) {
-          com::SHORT answer = 0;
-          com::Bstr text(r.text());
-          ASSERT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
-                         : object->FrmPurchaseOrder_WriteForm(text.get(), &answer),
-                    com::S_OK);
-        }
-        ASSERT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
-        ASSERT_TRUE(plan.Fired()) << "every statement of the import was stepped before";
+        saved = SaveFilled(sale);
+        ASSERT_TRUE(plan.Fired()) << "every statement of the save was stepped before";
       }
       stored = saved == -1;
       if (stored) {
