@@ -128,10 +128,10 @@ std::string BillWindow::DateRefusal(host::Integer check, std::string_view action
 void BillWindow::RecheckDatesAtWrite(std::string_view storedDate, bool isNew) {
   const std::string written = lblField(3).Caption();
   host::Integer check = BillDateCheck(written);
-  // A stored bill moved to another date leaves its period too.
+  // A stored bill moved to another date leaves its period too, which must not be closed.
   const auto stored = txt::TryParseDate(hostsvc::Trim(storedDate));
   const auto shown = txt::TryParseDate(hostsvc::Trim(written));
-  if (check == 0 && stored && (!shown || *stored != *shown)) check = BillDateCheck(stored->text());
+  if (check == 0 && stored && (!shown || *stored != *shown) && DatedInClosedPeriod(stored->text())) check = -1;
   if (check == 0) return;
   // In the words of the save's first check of the date: the whole bill's check comes first in the update
   // of a kind whose writer checks the number and date, that one everywhere else.

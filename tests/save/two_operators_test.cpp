@@ -603,6 +603,7 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     int value;             // ?2 of their statement
     const char* told;
     bool operator2 = false;  // the bill is operator 2's, who is logged in
+    const char* date = nullptr;  // the bill date typed before the save
   };
   const Case cases[] = {
       {"sale order in approval / period", true, "该单据正在进行审批", true, period, 1, "已结账"},
@@ -614,13 +615,22 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
        true},
       {"purchase order in approval / right", false, "该单据正在进行审批", true, right, 5101,
        "您没有“录入采购订单”的权限，不能保存！", true},
+      // The bill leaves the period that closes for an open one.
+      {"sale order in approval, moved to April / period", true, "该单据正在进行审批", true, period, 1, "已结账", false,
+       "2026-04-10"},
+      {"purchase order in approval, moved to April / period", false, "该单据正在进行审批", true, period, 1, "已结账",
+       false, "2026-04-10"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string number = (c.sale ? "XS070" : "CG070") + std::to_string(n++);
-    const host::Long id = c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number), SaleLine(2, 201, 1, 2, 30, number)})
-                                 : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    // A bill to be moved to April is delivered in April.
+    const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
+    const host::Long id =
+        c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number).set(36, agreed), SaleLine(2, 201, 1, 2, 30, number).set(36, agreed)})
+               : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number).set(36, agreed),
+                                PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
     ASSERT_GT(id, 0);
     const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
     const std::string key = c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
@@ -647,6 +657,12 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
     ASSERT_TRUE(w.blnEdit || c.inApproval);
     TypeCell(w, 1, G::colQuantity, "1");
+    if (c.date) {
+      ClickField(w, 3);
+      Type(c.date);
+      Tab();
+      ASSERT_EQ(w.lblField(3).Caption(), c.date);
+    }
     commands_test::EveryRow before;
     bool asked = false;
     responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
