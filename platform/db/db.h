@@ -278,6 +278,10 @@ class Connection {
   // open the connection is in no transaction as its callers see it. Ending one says whether one was open.
   bool BeginReadSnapshot();
   bool EndReadSnapshot() noexcept;
+  // Ends the read snapshot for a wait (see SnapshotSetAside): a set still reading in it first takes in its
+  // rows, as before a write, so that no statement keeps the snapshot's state for the connection. True when
+  // one was open.
+  bool SetReadSnapshotAside() noexcept;
 
   // Runs one action statement; returns the number of rows it changed. A statement that fails
   // changes nothing.
@@ -368,7 +372,7 @@ class ReadSnapshot {
 class SnapshotSetAside {
  public:
   explicit SnapshotSetAside(Connection& connection) noexcept
-      : connection_(connection), resume_(connection.EndReadSnapshot()) {}
+      : connection_(connection), resume_(connection.SetReadSnapshotAside()) {}
   ~SnapshotSetAside() {
     if (!resume_) return;
     try {

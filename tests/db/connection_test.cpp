@@ -369,16 +369,22 @@ TEST_F(Connections, AReadSnapshotReadsOneStateAndGivesWayToEveryWrite) {
       a->Execute("DELETE FROM T WHERE x = 400");
       EXPECT_FALSE(a->Changes() == second) << "a write of its own since";
     }
-    // Set aside while a person is asked, a snapshot lets what the other commits meanwhile be read; when the
-    // wait ends a fresh one reads one state again, until the snapshot that began the first ends it.
+    // Set aside while a person is asked, a snapshot lets what the other commits meanwhile be read, even
+    // while a set opened in it is still being read (it goes on with the rows of its own state); when the
+    // wait ends a fresh one reads one state again, until the snapshot that began the first one ends it.
     {
       db::ReadSnapshot snapshot(*a);
       const db::Value count = a->Scalar("SELECT COUNT(*) FROM T");
+      auto reading = a->OpenResultset("SELECT x FROM T ORDER BY x");
+      ASSERT_FALSE(reading->IsEOF());
       {
         db::SnapshotSetAside asked(*a);
         b->Execute("INSERT INTO T VALUES (500)");
         EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 500"), db::Value(1)) << "read as it stands now";
       }
+      long rows = 0;
+      for (; !reading->IsEOF(); reading->MoveNext()) ++rows;
+      EXPECT_EQ(rows, count.toLong()) << "the set read its own state";
       EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T").toLong(), count.toLong() + 1);
       b->Execute("INSERT INTO T VALUES (501)");
       EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 501"), db::Value(0)) << "the fresh snapshot holds";
