@@ -291,6 +291,7 @@ Long CheckSavedBillRows(Long billTypeID, Long billID, Integer flag, std::string_
 
 bool CheckCreditAlarm(ui::Form* form, Long& customerID, std::string_view dateText, double amount, Integer mayExceed,
                       Integer flag) {
+  PersonAsked asked;
   return Rules().CheckCreditAlarm(form, customerID, dateText, amount, mayExceed, flag);
 }
 

@@ -16,6 +16,7 @@
 #include "host/report_book.h"
 #include "host/rights.h"
 #include "host/system.h"
+#include "platform/db/db.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
 
@@ -51,6 +52,22 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std:
 
 }  // namespace
 
+PersonAsked::PersonAsked() {
+  // A library without its host's connection holds no snapshot of it.
+  if (!mgclsBase) return;
+  try {
+    aside_ = std::make_unique<db::SnapshotSetAside>(mgclsBase->Connection());
+  } catch (const std::exception&) {
+  }
+}
+
+PersonAsked::~PersonAsked() = default;
+
+Long PlatformMessageBox(Long hwnd, const std::string& text, const std::string& caption, Long style) {
+  PersonAsked asked;
+  return ui::MessageBoxA(static_cast<ui::HWND>(hwnd), text, caption, static_cast<int>(style));
+}
+
 Long ShowFormMessage(ui::Form& form, std::string_view text, Long type, std::string_view caption) {
   if (IsBlank(text)) return 0;
   if (!form.Visible()) {
@@ -62,6 +79,7 @@ Long ShowFormMessage(ui::Form& form, std::string_view text, Long type, std::stri
     return 0;
   }
   const std::string title = caption.empty() ? form.Caption() : std::string(caption);
+  PersonAsked asked;
   return ui::MessageBoxA(form.hWnd(), std::string(text), title, type);
 }
 

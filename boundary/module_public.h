@@ -16,6 +16,9 @@
 #include "host/types.h"
 #include "platform/com/unknown.h"
 
+namespace db {
+class SnapshotSetAside;
+}
 namespace host {
 struct AccountBaseService;
 struct AccountService;
@@ -65,6 +68,26 @@ extern com::ComPtr<host::AccountService> mgclsAccount;
 extern bool blnMarkSourceLine;
 
 // ---- Routines of the module's own ------------------------------------------------------------------
+
+// Held while a person answers a box: no read snapshot of the host's connection stays open meanwhile, so
+// that what is read after the answer is the database as it stands then (a save's checks may read for as
+// long as a question stays open). Every box the library shows passes here: its own (ShowFormMessage,
+// PlatformMessageBox, ShowMsg) and the host's that may ask and go on (the credit and stock alarms, the
+// number and account messages). The host's checks that speak only to refuse need none: nothing is read
+// after them.
+class PersonAsked {
+ public:
+  PersonAsked();
+  ~PersonAsked();
+  PersonAsked(const PersonAsked&) = delete;
+  PersonAsked& operator=(const PersonAsked&) = delete;
+
+ private:
+  std::unique_ptr<db::SnapshotSetAside> aside_;
+};
+
+// The platform's message box owned by the window hWnd, while a person answers it (PersonAsked).
+Long PlatformMessageBox(Long hwnd, const std::string& text, const std::string& caption, Long style);
 
 // The bill window's message box. A blank text shows nothing (0). A window that is not visible works
 // for the host without a user: the text, without "！" and "。" and followed by ".", goes once to the

@@ -65,16 +65,19 @@ void ShowStockLedger(Long kind, Long value, Long itemID) {
 }
 
 Long ShowAccountMessage(ui::Form* form, std::string_view text, std::string_view caption, Long style) {
+  PersonAsked asked;
   return detail::Service(mgclsAccount, "mgclsAccount").ShowMessage(form, text, caption, style);
 }
 
 Long CheckReceiptNoOnSave(ui::Form* form, std::string_view dateText, Long billTypeID, std::string_view prefix,
                           Long serial, Long billID, Integer flag, Long value) {
+  PersonAsked asked;
   return detail::Service(mgclsAccount, "mgclsAccount")
       .CheckReceiptNo(form, dateText, billTypeID, prefix, serial, billID, flag, value);
 }
 
 Integer CheckAutoAlarm(ui::Form* form, Long billID, Long billType, Integer flag) {
+  PersonAsked asked;
   return detail::Service(mgclsAccount, "mgclsAccount").CheckAlarm(form, billID, billType, flag);
 }
 
@@ -103,6 +106,7 @@ bool ContainsAnyChar(std::string_view text, std::string_view characters) {
 }
 
 Long ShowMsg(Long hwnd, std::string_view text, Long style, std::string_view caption) {
+  PersonAsked asked;
   return Functions()->ShowMsg(hwnd, text, style, caption);
 }
 

@@ -396,6 +396,11 @@ class clsOrder {
   // The whole bill checked before it is written; every refusal has told the user and put the input
   // where the user corrects it.
   bool DataValid();
+  // Whether the whole bill's check of the bill date applies: not to a bill that takes no change, nor to a
+  // purchase bill of the opening period.
+  bool PeriodChecked() const;
+  // Its refusal for the calendar's answer to the date (hostsvc::BillDateCheck, not 0).
+  std::string PeriodRefusal(host::Integer check);
 
   // ===== Write-back to linked documents (cls_order_writeback.cpp) =========================================
   // Shared by the save and the delete of both windows. Each routine runs in the caller's transaction

@@ -44,6 +44,12 @@ com::ComPtr<host::HostDllInterface> Utility() {
   return detail::SubObject(MainWindow().mclsDllInterface(), "utility object on its main window");
 }
 
+host::Integer BillDateCheck(std::string_view dateText, host::Long billTypeID) {
+  const host::Long mode = Business().GetPeriodCheckMode(billTypeID);
+  host::Integer result = 0;
+  return Calendar()->CheckBillDate(dateText, mode, result);
+}
+
 void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period) {
   auto calendar = Calendar();
   double begin = 0, end = 0;

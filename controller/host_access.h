@@ -45,6 +45,12 @@ com::ComPtr<host::HostObjects> Objects();
 // configuration and the host's resource pictures.
 com::ComPtr<host::HostDllInterface> Utility();
 
+// The calendar's check of a bill date for bills of the type (AccountCalendar.CheckBillDate with the type's
+// period check mode): 0 the date takes bills; -1 its period is closed, or it is no date or in no period;
+// 1 before the account set's start; 2 after the calendar's end. Whoever asks whether a bill may be written
+// with a date asks here.
+host::Integer BillDateCheck(std::string_view dateText, host::Long billTypeID);
+
 // The accounting year and period of a date text; 0 and 0 when the calendar has none.
 void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period);
 

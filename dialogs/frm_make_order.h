@@ -145,6 +145,10 @@ class frmMakeOrder : public ui::Form {
   void ShowPrompt(std::string_view text, std::string_view title);
   std::string BillDate() const;
   void TakeYearAndPeriod(const std::string& date);
+  // Why the calendar takes no purchase order on the bill date now ("" when it takes them).
+  std::string DateRefusal();
+  // The date refused with the text: the buyer is told, and the date becomes the login date. False.
+  bool RefuseDate(const std::string& text);
 
   void FillProposalRow(long row);
   void SetupColumns();

@@ -64,25 +64,42 @@ void frmMakeOrder::OkCommand() {
   if (close) ui::Unload(*this);
 }
 
+bool frmMakeOrder::RefuseDate(const std::string& text) {
+  ShowPrompt(text, kPrompt);
+  dtmInput->Text(NormalDate(hostsvc::Calendar()->LoginDate()));
+  TakeYearAndPeriod(BillDate());
+  try {
+    dtmInput->SetFocus();
+  } catch (...) {
+  }
+  return false;
+}
+
+std::string frmMakeOrder::DateRefusal() {
+  switch (hostsvc::BillDateCheck(BillDate(), kPurchaseOrder)) {
+    case 0:
+      return {};
+    case 1:
+      return "制单日不能小于账套启用日期！";
+    case -1:
+      // Orders carry the accounting year and period of their date: a date the calendar does not know has
+      // none, and a closed period takes no bill.
+      if (mintYear != 0 && mbytPeriod != 0) return "制单日期所在的会计期间已结账，不能生成采购订单！";
+      [[fallthrough]];
+    default:
+      return "制单日期不在会计期间内，不能生成采购订单！";
+  }
+}
+
 bool frmMakeOrder::ValidateChosenRows() {
   MapColumnPositions();
   const std::string date = hostsvc::Trim(BillDate());
-  auto refuseDate = [&](const std::string& text) {
-    ShowPrompt(text, kPrompt);
-    dtmInput->Text(NormalDate(hostsvc::Calendar()->LoginDate()));
-    TakeYearAndPeriod(BillDate());
-    try {
-      dtmInput->SetFocus();
-    } catch (...) {
-    }
-    return false;
-  };
-  if (date.empty()) return refuseDate("制单日期不能为空！");
-  if (!txt::IsDate(date)) return refuseDate("制单日期非法！");
+  if (date.empty()) return RefuseDate("制单日期不能为空！");
+  if (!txt::IsDate(date)) return RefuseDate("制单日期非法！");
   dtmInput->Text(NormalDate(date));
   TakeYearAndPeriod(BillDate());
-  // Orders carry the accounting year and period of their date: a date the calendar does not know has none.
-  if (mintYear == 0 || mbytPeriod == 0) return refuseDate("制单日期不在会计期间内，不能生成采购订单！");
+  if (mintYear == 0 || mbytPeriod == 0) return RefuseDate("制单日期不在会计期间内，不能生成采购订单！");
+  if (const std::string refusal = DateRefusal(); !refusal.empty()) return RefuseDate(refusal);
   const std::string billDate = BillDate();
   for (long r = GrdCol.FixedRows(); r < GrdCol.Rows(); ++r) {
     if (!IsRowChosen(r)) continue;
@@ -125,6 +142,12 @@ bool frmMakeOrder::GenerateOrders() {
     if (const host::Long other = ResolveOrderTemplate(mlngTemplateID); other != -1) mlngTemplateID = other;
 
     db::Transaction transaction(hostsvc::Connection());
+    // The period may have closed since the date was checked: inside the transaction nobody else writes
+    // until it ends.
+    if (const std::string refusal = DateRefusal(); !refusal.empty()) {
+      transaction.Rollback();
+      return RefuseDate(refusal);
+    }
     const host::Long organization = hostsvc::Organization()->OrganizationID();
     host::BusinessRulesService& business = hostsvc::Business();
     mstrFlexibleID = business.NormalizeFlexibleID(" ", organization, kPurchaseOrder);

@@ -451,6 +451,10 @@ class BillWindow : public BillForm {
   // the stored one rewritten once it is found as it was read), the grid's lines over the stored ones,
   // the stored lines no longer in the grid removed, then the kind's write-backs.
   void WriteIn(BillWriteContext& ctx);
+  // What the save's checks relied on that the host's checks of the written bill do not read again, read
+  // again inside the save's transaction: the periods of the bill's dates and the operator's right to
+  // enter bills of its type.
+  void RecheckAtWrite(const BillWriteContext& ctx);
   void WriteNewHead(BillWriteContext& ctx);
   void RewriteStoredHead(BillWriteContext& ctx);
   std::set<host::Long> WriteLines(BillWriteContext& ctx, bool voided);
@@ -575,8 +579,18 @@ class BillWindow : public BillForm {
   // What the operator may do with the shown bill, by the rights of its type, its maker (a bill not yet
   // stored is the operator's own) and the organizations: what the controller's answer is capped by.
   BillTakes OperatorTakes(bool stored);
-  // The shown bill's date lies in an accounting period closed to bills of its type.
+  // The shown bill's date (or the one given) lies in an accounting period closed to bills of its type.
   bool DatedInClosedPeriod();
+  bool DatedInClosedPeriod(std::string_view date);
+  // The calendar's answer to a date for bills of the shown bill's type (hostsvc::BillDateCheck).
+  host::Integer BillDateCheck(std::string_view date);
+  // The bill date check's refusal of an action ("存盘", "删除", ...) for the calendar's answer (not 0).
+  std::string DateRefusal(host::Integer check, std::string_view action);
+  // Inside a write's transaction, where nobody else writes until it ends: the stored bill's date (empty
+  // for a new bill) and the date it is written with must still lie in periods open to bills of its type,
+  // whatever the checks before found (a question may have stayed open meanwhile). Throws SaveRefused
+  // with the date check's refusal, which puts the input on the date.
+  void RecheckDatesAtWrite(std::string_view storedDate, bool isNew);
   // A box or command that would change more than the shown bill takes is disabled (never enabled here);
   // the approval button follows who may move the flow.
   void ControlsFollowWhatBillTakes();

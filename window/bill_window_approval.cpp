@@ -127,7 +127,7 @@ void BillWindow::ChangeApprovalState() {
     std::string text1, text2, answer;
     if (!WriteFlowOfStoredBill("取消审批", [&] { answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2); }))
       return;
-    if (!hostsvc::Trim(answer).empty()) ui::MessageBoxA(hWnd(), answer, "取消审批", ui::MB_OK);
+    if (!hostsvc::Trim(answer).empty()) MP::PlatformMessageBox(hWnd(), answer, "取消审批", ui::MB_OK);
     followUps = policy_.approval.withdrawalReopensFlow;
   } else {
     bool taken = false;

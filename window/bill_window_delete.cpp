@@ -94,7 +94,7 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   const Long status = MP::StrToLng(lblMemo(5).Tag());
   const std::string title = lblCaption.Caption();
   const auto refuseApproved = [&] {
-    ui::MessageBoxA(hWnd(), "该单据已经审批，不能删除！", "单据删除", ui::MB_OK);
+    MP::PlatformMessageBox(hWnd(), "该单据已经审批，不能删除！", "单据删除", ui::MB_OK);
     return true;
   };
   const auto refusePrinted = [&] {
@@ -122,7 +122,7 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   }
   // A bill in approval leaves the flow inside the delete's transaction; one kind asks first.
   if (status == kInApproval && policy_.removal.asksWhenInApproval &&
-      ui::MessageBoxA(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
+      MP::PlatformMessageBox(hWnd(), "该单据正在进行审批，删除单据之后将自动清除已通过的审核流程，是否继续？", "单据保存",
                       ui::MB_YESNO) != ui::vbYes)
     return false;
 
@@ -280,6 +280,9 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
     std::string stale = StaleRefusal(stored, "删除分录", true);
     // A line a stock document came to execute meanwhile stays (the window asked before its question).
     if (stale.empty() && order.LineExecuted(detailID)) stale = StaleText("已被他人修改", "删除分录");
+    // A bill of a closed period takes no change of its lines, whatever the period was when the window let
+    // the line be deleted.
+    if (stale.empty() && DatedInClosedPeriod(stored.date)) stale = DateRefusal(-1, "删除分录");
     if (!stale.empty()) {
       tx.Rollback();
       quietly([&] { order.ShowMsgOther(hWnd(), stale, kWarn, "删除分录"); });

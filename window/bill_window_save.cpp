@@ -27,6 +27,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/screen.h"
 #include "window/bill_window.h"
+#include "window/bill_writer.h"
 
 namespace brennick {
 
@@ -104,18 +105,39 @@ bool BillWindow::CheckBillNoAndDate() {
     if (blnIsLoading && controller_)
       controller_->ShowMsgOther(hWnd(), "单据号为空不能存盘!", kWarn, "输入错误");
     else
-      ui::MessageBoxA(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
+      ModulePublic::PlatformMessageBox(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
     return false;
   }
-  if (hostsvc::Calendar()->IsBillDateAllowed(lblField(3).Caption())) return true;
+  const host::Integer check = BillDateCheck(lblField(3).Caption());
+  if (check == 0) return true;
   // The calendar refuses the date: the user learns why, and corrects it where it stands.
-  host::Integer result = 0;
-  const host::Integer check = hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(), 0, result);
-  const std::string caption = hostsvc::Trim(lblFieldCaption(3).Caption());
-  const std::string text = CalendarRefusal(check, caption, "“" + caption + "”非法或已结账，不能存盘！");
-  if (controller_) controller_->ShowMsgOther(hWnd(), text, kWarn, kSaveTitle);
+  if (controller_) controller_->ShowMsgOther(hWnd(), DateRefusal(check, "存盘"), kWarn, kSaveTitle);
   PutInputOnField(3);
   return false;
+}
+
+host::Integer BillWindow::BillDateCheck(std::string_view date) {
+  return hostsvc::BillDateCheck(date, controller_ ? controller_->lngReceiptTypeID() : policy_.receiptType);
+}
+
+std::string BillWindow::DateRefusal(host::Integer check, std::string_view action) {
+  const std::string caption = hostsvc::Trim(lblFieldCaption(3).Caption());
+  return CalendarRefusal(check, caption, "“" + caption + "”非法或已结账，不能" + std::string(action) + "！");
+}
+
+void BillWindow::RecheckDatesAtWrite(std::string_view storedDate, bool isNew) {
+  const std::string written = lblField(3).Caption();
+  host::Integer check = BillDateCheck(written);
+  // A stored bill moved to another date leaves its period too, which must not be closed.
+  const auto stored = txt::TryParseDate(hostsvc::Trim(storedDate));
+  const auto shown = txt::TryParseDate(hostsvc::Trim(written));
+  if (check == 0 && stored && (!shown || *stored != *shown) && DatedInClosedPeriod(stored->text())) check = -1;
+  if (check == 0) return;
+  // In the words of the save's first check of the date: the whole bill's check comes first in the update
+  // of a kind whose writer checks the number and date, that one everywhere else.
+  clsOrder& order = *controller_;
+  const bool wholeBillFirst = policy_.save.numberCheckedByWriter && !isNew && order.PeriodChecked();
+  throw SaveRefused{wholeBillFirst ? order.PeriodRefusal(check) : DateRefusal(check, "存盘"), kSaveTitle, kWarn, 3};
 }
 
 bool BillWindow::SaveBill() {
@@ -204,7 +226,7 @@ bool BillWindow::RunSaveChecks(bool& written) {
   // 6. A bill in approval leaves its flow when it is changed (being voided says so already); the writer
   // takes it out, inside the save's transaction.
   if (status == 1 && !voidBox) {
-    const Long yes = ui::MessageBoxA(hwnd,
+    const Long yes = ModulePublic::PlatformMessageBox(hwnd,
                                     "该单据正在进行审批，修改单据之后将自动清除已通过的审核流程，需要重新申请审核，是否继续？",
                                     "单据保存", 4 + 32);
     if (yes != ui::vbYes) return false;

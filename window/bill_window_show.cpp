@@ -548,12 +548,9 @@ BillTakes BillWindow::OperatorTakes(bool stored) {
   return own || !policy_.show.otherMakerLocksBoxes ? BillTakes::PrintMark : BillTakes::Nothing;
 }
 
-bool BillWindow::DatedInClosedPeriod() {
-  host::Integer checked = 0;
-  hostsvc::Calendar()->CheckBillDate(lblField(3).Caption(),
-                                     MP::GetPeriodCheckMode(controller_->lngReceiptTypeID()), checked);
-  return checked == -1;
-}
+bool BillWindow::DatedInClosedPeriod() { return DatedInClosedPeriod(lblField(3).Caption()); }
+
+bool BillWindow::DatedInClosedPeriod(std::string_view date) { return BillDateCheck(date) == -1; }
 
 std::vector<ui::Window*> BillWindow::ControlsWhatBillTakesGoverns() {
   std::vector<ui::Window*> controls;

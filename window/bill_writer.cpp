@@ -115,6 +115,7 @@ bool BillWindow::WriteOuter(bool isNew) {
   std::string message;
   std::string title;
   Long style = kWarn;
+  int field = -1;
   Long billTypeID = ModulePublic::StrToLng(lblHead(2).Tag());
   for (int attempt = 0;; ++attempt) {
     BillWriteContext ctx;
@@ -138,6 +139,7 @@ bool BillWindow::WriteOuter(bool isNew) {
       message = refused.message;
       title = refused.title;
       style = refused.style;
+      field = refused.field;
     } catch (const db::Error& e) {
       if (e.kind() == db::ErrorKind::UniqueViolation) {
         // A number taken meanwhile: a shown new bill with automatic numbering takes the next one.
@@ -177,6 +179,7 @@ bool BillWindow::WriteOuter(bool isNew) {
     if (!retry) break;
   }
   if (!committed && !message.empty()) order.ShowMsgOther(hWnd(), message, style, title);
+  if (!committed && field >= 0) PutInputOnField(field);
 
   MousePointer(savedPointer);
   try {
@@ -188,6 +191,7 @@ bool BillWindow::WriteOuter(bool isNew) {
 
 void BillWindow::WriteIn(BillWriteContext& ctx) {
   const bool voided = ShowsVoid();
+  RecheckAtWrite(ctx);
   BeforeWritingKind(ctx);
   if (ctx.isNew)
     WriteNewHead(ctx);
@@ -196,6 +200,12 @@ void BillWindow::WriteIn(BillWriteContext& ctx) {
   const std::set<Long> kept = WriteLines(ctx, voided);
   if (!ctx.isNew) RemoveDroppedLines(ctx, kept);
   AfterLinesKind(ctx);
+}
+
+void BillWindow::RecheckAtWrite(const BillWriteContext& ctx) {
+  // A stored bill's dates are checked with its stored head (RewriteStoredHead).
+  if (ctx.isNew) RecheckDatesAtWrite({}, true);
+  if (!HasEditRight()) throw SaveRefused{NoEntryRightRefusal("保存"), "保存单据"};
 }
 
 void BillWindow::WriteNewHead(BillWriteContext& ctx) {
@@ -222,6 +232,7 @@ void BillWindow::RewriteStoredHead(BillWriteContext& ctx) {
   ctx.billID = order.lngNowID;
   const StoredHead stored = order.ReadStoredHead(ctx.billID);
   if (const std::string stale = StaleRefusal(stored, "保存", true); !stale.empty()) throw SaveRefused{stale, "修改单据"};
+  RecheckDatesAtWrite(stored.date, false);
   // Printed meanwhile, which the window did not know when it let the bill be changed.
   if (stored.printed && !order.blnIsPrinted() && !order.blnModifyPrintedBill())
     throw SaveRefused{"本张" + lblCaption.Caption() + "已经打印，不能修改！", "修改单据"};

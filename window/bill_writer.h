@@ -90,6 +90,7 @@ struct SaveRefused {
   std::string message;
   std::string title = "存盘失败";
   host::Long style = 8240;  // OK, exclamation
+  int field = -1;           // the head field the input goes to after the message (-1: it stays)
 };
 
 }  // namespace brennick

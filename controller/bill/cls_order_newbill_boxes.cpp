@@ -6,6 +6,7 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
 #include "host/main_window.h"
@@ -61,7 +62,12 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
     case BillForm::AtOnce::No:
       break;
     case BillForm::AtOnce::Written:
-      if (Index == 1) putBack();
+      if (Index == 1) {
+        putBack();
+        // The period closed since the bill was shown with the box open to a void: the clerk learns why
+        // the tick did not hold.
+        ShowMsgOther(w.hWnd(), PeriodRefusal(-1), kWarn, "作废单据");
+      }
       return false;
     case BillForm::AtOnce::Failed:
       // The box shows what is stored.

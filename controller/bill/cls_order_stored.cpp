@@ -39,7 +39,7 @@ std::set<Long> ExecutedLinesOf(const std::string& sql, const db::Params& params)
 }
 
 StoredHead StoredHeadOf(const BillKindPolicy& kind, Long billID) {
-  const std::string sql = std::string("SELECT bytStatus, blnIsVoid, blnIsPrinted FROM ") + kind.headTable + " WHERE " +
+  const std::string sql = std::string("SELECT bytStatus, blnIsVoid, blnIsPrinted, strDate FROM ") + kind.headTable + " WHERE " +
                           kind.headKey + " = ?1";
   auto rs = hostsvc::Connection().OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
   StoredHead head;
@@ -49,6 +49,7 @@ StoredHead StoredHeadOf(const BillKindPolicy& kind, Long billID) {
     head.status = static_cast<host::Byte>((*rs)[0].toLong());
     head.voided = flag((*rs)[1]);
     head.printed = flag((*rs)[2]);
+    head.date = (*rs)[3].isNull() ? std::string() : (*rs)[3].toText();
   }
   rs->Close();
   return head;

@@ -50,6 +50,13 @@ bool OptionOn(std::string_view name, std::string_view section) {
 
 }  // namespace
 
+bool clsOrder::PeriodChecked() const { return blnMayChange && !(IsPurchase() && IsStartPeriod); }
+
+std::string clsOrder::PeriodRefusal(host::Integer check) {
+  const std::string caption = hostsvc::Trim(Window().lblFieldCaption(3).Caption());
+  return CalendarRefusal(check, caption, "制单日期已结账或账套、模块未启用或已停用，不能录入、修改单据！");
+}
+
 void clsOrder::OpenField(int n) { Field_Click(static_cast<host::Integer>(n), false); }
 
 bool clsOrder::DataValid() {
@@ -63,15 +70,9 @@ bool clsOrder::DataValid() {
   SetBlnSelceted(false);
 
   // 2. The accounting period of the bill date.
-  if (sale || !IsStartPeriod) {
-    host::Integer result = 0;
-    const Long mode = hostsvc::Business().GetPeriodCheckMode(lngReceiptTypeID_);
-    const host::Integer check = hostsvc::Calendar()->CheckBillDate(w.lblField(3).Caption(), mode, result);
-    if (blnMayChange && check != 0) {
-      const std::string caption = hostsvc::Trim(w.lblFieldCaption(3).Caption());
-      const std::string text =
-          CalendarRefusal(check, caption, "制单日期已结账或账套、模块未启用或已停用，不能录入、修改单据！");
-      ShowMsgOther(hwnd, text, kWarn, kSave);
+  if (PeriodChecked()) {
+    if (const host::Integer check = hostsvc::BillDateCheck(w.lblField(3).Caption(), lngReceiptTypeID_); check != 0) {
+      ShowMsgOther(hwnd, PeriodRefusal(check), kWarn, kSave);
       OpenField(3);
       return false;
     }

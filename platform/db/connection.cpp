@@ -656,7 +656,23 @@ bool Connection::BeginReadSnapshot() {
   return true;
 }
 
-void Connection::EndReadSnapshot() noexcept { impl_->state->endSnapshot(); }
+bool Connection::EndReadSnapshot() noexcept {
+  auto& st = *impl_->state;
+  const bool open = st.snapshotOpen && st.db && !sqlite3_get_autocommit(st.db);
+  st.endSnapshot();
+  return open;
+}
+
+bool Connection::SetReadSnapshotAside() noexcept {
+  auto& st = *impl_->state;
+  if (!(st.snapshotOpen && st.db && !sqlite3_get_autocommit(st.db))) return EndReadSnapshot();
+  try {
+    st.drainSets();  // ends the snapshot once the sets are read
+  } catch (...) {  // a set that could not be read in reports it when it is read on
+  }
+  st.endSnapshot();
+  return true;
+}
 
 void Connection::CommitTrans() {
   auto& st = *impl_->state;

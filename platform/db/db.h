@@ -275,9 +275,13 @@ class Connection {
   // writing. It ends with CommitTrans (or RollbackTrans); BeginTrans inside it is refused as above.
   void BeginReadTrans();
   // A read snapshot (see ReadSnapshot): begun only when no transaction is open, and then true. While it is
-  // open the connection is in no transaction as its callers see it.
+  // open the connection is in no transaction as its callers see it. Ending one says whether one was open.
   bool BeginReadSnapshot();
-  void EndReadSnapshot() noexcept;
+  bool EndReadSnapshot() noexcept;
+  // Ends the read snapshot for a wait (see SnapshotSetAside): a set still reading in it first takes in its
+  // rows, as before a write, so that no statement keeps the snapshot's state for the connection. True when
+  // one was open.
+  bool SetReadSnapshotAside() noexcept;
 
   // Runs one action statement; returns the number of rows it changed. A statement that fails
   // changes nothing.
@@ -359,6 +363,29 @@ class ReadSnapshot {
  private:
   Connection& connection_;
   bool own_;
+};
+
+// Sets the connection's read snapshot aside while it lives, for a wait that may be long (a person reading a
+// question): meanwhile the connection holds none, and at its end a fresh one is begun, which reads the
+// database as it stands then. The ReadSnapshot that began the first one ends the fresh one. Nothing
+// happens when no read snapshot is open (none, or a transaction of the caller's).
+class SnapshotSetAside {
+ public:
+  explicit SnapshotSetAside(Connection& connection) noexcept
+      : connection_(connection), resume_(connection.SetReadSnapshotAside()) {}
+  ~SnapshotSetAside() {
+    if (!resume_) return;
+    try {
+      connection_.BeginReadSnapshot();
+    } catch (...) {  // the reads after it then go without a snapshot, as they do after a write
+    }
+  }
+  SnapshotSetAside(const SnapshotSetAside&) = delete;
+  SnapshotSetAside& operator=(const SnapshotSetAside&) = delete;
+
+ private:
+  Connection& connection_;
+  bool resume_;
 };
 
 // The ROW_DIGEST of a set of rows less some of them, from the set's digest and theirs (over the same

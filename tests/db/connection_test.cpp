@@ -369,11 +369,36 @@ TEST_F(Connections, AReadSnapshotReadsOneStateAndGivesWayToEveryWrite) {
       a->Execute("DELETE FROM T WHERE x = 400");
       EXPECT_FALSE(a->Changes() == second) << "a write of its own since";
     }
-    // Inside a transaction already open a snapshot does nothing: the reads and writes are that one's.
+    // Set aside while a person is asked, a snapshot lets what the other commits meanwhile be read, even
+    // while a set opened in it is still being read (it goes on with the rows of its own state); when the
+    // wait ends a fresh one reads one state again, until the snapshot that began the first one ends it.
+    {
+      db::ReadSnapshot snapshot(*a);
+      const db::Value count = a->Scalar("SELECT COUNT(*) FROM T");
+      auto reading = a->OpenResultset("SELECT x FROM T ORDER BY x");
+      ASSERT_FALSE(reading->IsEOF());
+      {
+        db::SnapshotSetAside asked(*a);
+        b->Execute("INSERT INTO T VALUES (500)");
+        EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 500"), db::Value(1)) << "read as it stands now";
+      }
+      long rows = 0;
+      for (; !reading->IsEOF(); reading->MoveNext()) ++rows;
+      EXPECT_EQ(rows, count.toLong()) << "the set read its own state";
+      EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T").toLong(), count.toLong() + 1);
+      b->Execute("INSERT INTO T VALUES (501)");
+      EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 501"), db::Value(0)) << "the fresh snapshot holds";
+    }
+    EXPECT_FALSE(a->InTransaction());
+    EXPECT_EQ(a->Scalar("SELECT COUNT(*) FROM T WHERE x = 501"), db::Value(1)) << "and ended with the first one's";
+    // Inside a transaction already open a snapshot does nothing: the reads and writes are that one's, and
+    // setting it aside leaves that transaction as it is.
     a->BeginTrans();
     {
       db::ReadSnapshot snapshot(*a);
       a->Execute("INSERT INTO T VALUES (300)");
+      EXPECT_TRUE(a->InTransaction());
+      db::SnapshotSetAside asked(*a);
       EXPECT_TRUE(a->InTransaction());
     }
     EXPECT_TRUE(a->InTransaction());

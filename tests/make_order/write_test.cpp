@@ -4,7 +4,11 @@
 
 #include "platform/db/fault.h"
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 namespace make_order_test {
 namespace {
@@ -180,6 +184,65 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
   EXPECT_EQ(host->SystemObject().Notifications().size(), 1u);
 }
 
+// The company file is shared with another program, which closes the bill date's period before each
+// statement of the confirmation in turn: the orders are refused with the date's refusal and nothing is
+// written; once the confirmation holds the file, the close waits, and the orders stand.
+TEST_F(WriteTest, APeriodClosedBeforeAnyStatementOfTheConfirmationRefusesTheOrders) {
+  const auto path = std::filesystem::temp_directory_path() / ("brennick-proposal-" + std::to_string(::getpid()) + ".db");
+  {
+    auto file = db::Connection::Open(path.string());
+    sqlite3_backup* b = sqlite3_backup_init(file->Handle(), "main", connection->Handle(), "main");
+    ASSERT_NE(b, nullptr);
+    sqlite3_backup_step(b, -1);
+    ASSERT_EQ(sqlite3_backup_finish(b), SQLITE_OK);
+  }
+  connection = db::Connection::Open(path.string());
+  host = std::make_unique<refhost::ReferenceHost>(connection);
+  controller_test::HandOver(host.get());
+  auto other = db::Connection::Open(path.string());
+  sqlite3_busy_timeout(other->Handle(), 0);  // a close that finds the file held is made afterwards
+  const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?1 WHERE intYear = 2026 AND bytPeriod = 3";
+  const std::string before = Snapshot();
+  long refused = 0;
+  bool written = false;
+  Run([&](frmMakeOrder& d) {
+    Choose(d, {"A001", "B001"});
+    for (long k = 1; k < 1000 && !written; ++k) {
+      SCOPED_TRACE(k);
+      other->Execute(period, {0});
+      responder->clearRecords();
+      bool closed = false;
+      {
+        db::fault::Plan plan(*connection, k, [&] {
+          try {
+            closed = other->Execute(period, {1}) > 0;
+          } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+          }
+        });
+        in::click(d.cmdOkCancel(0));
+        ASSERT_TRUE(plan.Fired());
+      }
+      written = !d.IsLoaded();
+      EXPECT_NE(closed, written);
+      if (written) break;
+      ++refused;
+      ASSERT_EQ(responder->boxes().size(), 1u);
+      EXPECT_EQ(responder->boxes()[0].text, "制单日期所在的会计期间已结账，不能生成采购订单！");
+      EXPECT_EQ(Snapshot(), before);
+      EXPECT_EQ(d.GrdCol.TextMatrix(RowOf(d, "B001"), 1), "√") << "rows and marks stay";
+    }
+  });
+  EXPECT_TRUE(written);
+  EXPECT_GE(refused, 3) << "the date checked before the write, and in it";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22"), 2);
+  host.reset();
+  controller_test::HandOver(nullptr);
+  other.reset();
+  connection.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
 TEST_F(WriteTest, ChosenRowsAreCheckedBeforeAnythingIsWritten) {
   const std::string nothing = "SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22";
   Run([&](frmMakeOrder& d) {
@@ -207,6 +270,9 @@ TEST_F(WriteTest, ChosenRowsAreCheckedBeforeAnythingIsWritten) {
     in::click(d.cmdOkCancel(0));
     d.dtmInput->Text("2027-03-01");
     in::click(d.cmdOkCancel(0));
+    // A date of a closed period.
+    d.dtmInput->Text("2026-02-10");
+    in::click(d.cmdOkCancel(0));
     in::click(d.cmdOkCancel(1));
   });
   std::vector<std::string> texts;
@@ -218,6 +284,7 @@ TEST_F(WriteTest, ChosenRowsAreCheckedBeforeAnythingIsWritten) {
                        "制单日期不能为空！|提示信息|8240",
                        "制单日期非法！|提示信息|8240",
                        "制单日期不在会计期间内，不能生成采购订单！|提示信息|8240",
+                       "制单日期所在的会计期间已结账，不能生成采购订单！|提示信息|8240",
                    }));
   EXPECT_EQ(Count(nothing), 0);
 }

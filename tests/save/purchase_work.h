@@ -74,6 +74,15 @@ class PurchaseWorkTest : public lines_test::LinesTest {
   host::Long StoreSale(std::initializer_list<Receipt> lines) { return Store(true, lines); }
   // A bill of either kind so stored.
   host::Long Store(bool sale, const std::vector<Receipt>& lines) {
+    Fill(sale, lines);
+    const com::SHORT saved = SaveFilled(sale);
+    EXPECT_EQ(saved, -1) << MessageLog();
+    if (saved != -1) return 0;
+    return static_cast<host::Long>(
+        Value(sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
+  }
+  // A bill of either kind filled from its receipt records through the interface, as a host imports one.
+  void Fill(bool sale, const std::vector<Receipt>& lines) {
     for (const Receipt& r : lines) {
       com::SHORT answer = 0;
       com::Bstr text(r.text());
@@ -82,12 +91,13 @@ class PurchaseWorkTest : public lines_test::LinesTest {
                 com::S_OK);
       EXPECT_EQ(answer, 1) << MessageLog();
     }
+  }
+  // The bill filled so saved: what SaveAddBill answers (-1 saved; 0 not, and the host's message log says
+  // why).
+  com::SHORT SaveFilled(bool sale) {
     com::SHORT saved = 0;
     EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
-    EXPECT_EQ(saved, -1) << MessageLog();
-    if (saved != -1) return 0;
-    return static_cast<host::Long>(
-        Value(sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder"));
+    return saved;
   }
   // Line `row` of the order takes its quantity from material plan `plan`, as the proposal dialog links
   // the lines it writes; the plan counts it.

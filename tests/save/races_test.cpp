@@ -84,6 +84,23 @@ class RacesTest : public TwoSessionsTest {
     b.theirs = static_cast<host::Long>(connection->Scalar(line, {purchase, 1}).toLong());
     return b;
   }
+  // Every column of the bill's head and lines, its approval state in the flow, and the on-order quantities
+  // of every item, as the connection reads them.
+  std::string Stored(const Bill& b, db::Connection& c) {
+    std::string out;
+    for (const std::string& sql :
+         {"SELECT * FROM " + std::string(b.head) + " WHERE " + b.key + " = ?1",
+          "SELECT * FROM " + std::string(b.detail) + " WHERE " + b.key + " = ?1 ORDER BY " + b.detailKey,
+          std::string("SELECT lngItemID, dblSOQuantity, dblPOQuantity FROM Item WHERE ?1 > 0 ORDER BY lngItemID")}) {
+      auto rs = c.OpenResultset(sql, db::CursorType::ForwardOnly, db::LockType::ReadOnly, {b.id});
+      for (; !rs->IsEOF(); rs->MoveNext()) {
+        for (int i = 0; i < rs->ColumnCount(); ++i) out += rs->ColumnName(i) + "=" + (*rs)[i].toText() + "|";
+        out += "\n";
+      }
+    }
+    refhost::ReferenceHost& on = &c == other.get() ? *otherHost : *host;
+    return out + "flow " + std::to_string(on.FlowObject().StatusOf(b.sale ? 12 : 1, b.id));
+  }
   // The grid row that shows a stored line.
   long RowOf(const Bill& b, host::Long line) {
     BillWindow& w = Window(b);
@@ -164,7 +181,23 @@ class RacesTest : public TwoSessionsTest {
            return gone;
          },
          [this](const Bill& b) { return LineValue(b, b.theirs, "lngItemID").isNull(); }},
+        {kPeriodClosed,
+         [this](const Bill& b) {
+           return other->Execute(std::string("UPDATE AccountPeriod SET blnIsClosed = 1 WHERE blnIsClosed = 0 AND ") +
+                                     PeriodOf(b),
+                                 {b.id}) > 0;
+         },
+         [this](const Bill& b) {
+           return connection->Scalar(std::string("SELECT blnIsClosed FROM AccountPeriod WHERE ") + PeriodOf(b), {b.id})
+                      .toLong() == 1;
+         }},
     };
+  }
+  static constexpr const char* kPeriodClosed = "the period closed";
+  // The accounting period of the bill's date.
+  static std::string PeriodOf(const Bill& b) {
+    const std::string date = std::string("(SELECT strDate FROM ") + b.head + " WHERE " + b.key + " = ?1)";
+    return "strBeginDate <= " + date + " AND strEndDate >= " + date;
   }
 
   // This session's work: what it does before the other one may step in, what it does then, and whether
@@ -228,12 +261,15 @@ class RacesTest : public TwoSessionsTest {
     Told();
     bool landed = false, mineFirst = false;
     long counted = 0;
+    const bool periodClosed = std::string(theirs.what) == kPeriodClosed;
+    std::string afterTheirs;
     {
       db::fault::Plan plan(*connection, k, [&] {
         try {
           // This session's work may be stored already: their change then simply comes after it.
           mineFirst = !connection->InTransaction() && mine.kept(b);
           landed = theirs.commit(b);
+          if (landed && periodClosed) afterTheirs = Stored(b, *other);
         } catch (const db::Error& e) {
           EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
         }
@@ -245,9 +281,11 @@ class RacesTest : public TwoSessionsTest {
     if (k == 0) return counted;
     // Shown while they committed: a line is typed and saved now.
     std::string shown;
+    bool typed = true;  // this session changed the bill: a bill shown may take nothing typed
     if (std::string(mine.what) == "show") {
       BillWindow& w = Window(b);
       shown = w.lblMemo(5).Tag();
+      typed = w.IsLoaded() && w.blnEdit && w.Controller()->WhatBillTakes() == brennick::BillTakes::Everything;
       if (w.IsLoaded() && w.blnEdit) {
         TypeCell(w, RowOf(b, b.mine), G::colQuantity, "7");
         SaveByKey();
@@ -267,12 +305,23 @@ class RacesTest : public TwoSessionsTest {
         if (std::string(theirs.what) == "the approval" && !mineFirst) {
           EXPECT_FALSE(mine.kept(b)) << "the approved bill was changed: " << trace;
         }
+        // A bill of a closed period takes no change: the work is refused with the date's refusal, and
+        // nothing is stored; a bill shown after the close offers nothing to type. It may still leave the
+        // company file whole, and move in its approval flow, which changes no figure of it.
+        if (periodClosed && !mineFirst && std::string(mine.what) != "approval submit" &&
+            std::string(mine.what) != "bill delete") {
+          EXPECT_FALSE(mine.kept(b)) << "the bill was changed in a closed period: " << trace;
+          if (typed) {
+            EXPECT_NE(told.find("已结账"), std::string::npos) << trace;
+          }
+          EXPECT_EQ(Stored(b, *connection), afterTheirs) << trace;
+        }
       } else {
         EXPECT_TRUE(std::string(theirs.what) == "a print mark" && told.find("已经打印") != std::string::npos)
             << "the bill went with their change unseen: " << trace;
       }
       if (!mine.kept(b) && !mineFirst) {
-        EXPECT_TRUE(told.find("不能") != std::string::npos || shown == "2")
+        EXPECT_TRUE(told.find("不能") != std::string::npos || shown == "2" || (periodClosed && !typed))
             << "this session's work was not stored and nobody was told: " << trace;
       }
     }
@@ -306,6 +355,81 @@ TEST_F(RacesTest, AChangeCommittedByAnotherSessionAtAnyPointIsKeptOrThisSessions
         for (long k = 1 + turn++ * 3 % step; k <= statements + 1; k += step) Round(bill, mine, theirs, k);
       }
     }
+  }
+}
+
+// The bill date's period closed by the other session before each statement of a save of either kind, in
+// turn: the save is refused with the date's refusal and stores nothing, until the statement where the
+// save holds the file for its write, which the close then waits for.
+TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfASaveRefusesItWithTheDateMessage) {
+  std::vector<Theirs> theirs = TheirChanges();
+  const Theirs& close = theirs.back();
+  ASSERT_STREQ(close.what, kPeriodClosed);
+  for (const bool sale : {false, true}) {
+    const Bill bill = sale ? SaleBill() : PurchaseBill();
+    for (const Mine& mine : MyWork(false)) {
+      if (std::string(mine.what) != "save") continue;
+      SCOPED_TRACE(sale ? "sale order" : "purchase order");
+      const long statements = Round(bill, mine, close, 0);
+      ASSERT_GT(statements, 0);
+      long k = 1;
+      for (; k <= statements; ++k) {
+        Round(bill, mine, close, k);
+        if (mine.kept(bill)) break;
+      }
+      EXPECT_GT(k, 1) << "refused at the first statement";
+      EXPECT_LE(k, statements) << "stored at last";
+    }
+  }
+}
+
+// The bill date's period closed by the other session before each statement of the headless save of an
+// imported bill of either kind, its records filled and saved through the interface as a host does: the
+// bill is refused with the date's refusal in the host's log and nothing of it is stored, until the save
+// holds the file for its write, which the close then waits for.
+TEST_F(RacesTest, APeriodClosedBeforeAnyStatementOfAnImportRefusesTheBill) {
+  for (const bool sale : {false, true}) {
+    SCOPED_TRACE(sale ? "sale order" : "purchase order");
+    const std::vector<Receipt> records =
+        sale ? std::vector<Receipt>{SaleLine(1, 2, 1, 3, 904, "XS0801"), SaleLine(2, 201, 1, 2, 30, "XS0801")}
+             : std::vector<Receipt>{PurchaseLine(1, 2, 1, 3, 700, "CG0801"), PurchaseLine(2, 5, 1, 2, 1800, "CG0801")};
+    const std::string count = sale ? "SELECT COUNT(*) FROM SaleOrder" : "SELECT COUNT(*) FROM PurchaseOrder";
+    long refused = 0;
+    bool stored = false;
+    for (long k = 1; k < 1000 && !stored; ++k) {
+      SCOPED_TRACE(k);
+      CloseMine();
+      Copy(*snapshot, *connection);
+      host->BaseClassObject().MessageLog("");
+      const double bills = Value(count);
+      bool closed = false, after = false;
+      com::SHORT saved = 0;
+      Fill(sale, records);
+      {
+        db::fault::Plan plan(*connection, k, [&] {
+          try {
+            after = !connection->InTransaction() && Value(count) > bills;
+            closed = other->Execute("UPDATE AccountPeriod SET blnIsClosed = 1 WHERE intYear = 2026 AND bytPeriod = 3") > 0;
+          } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+          }
+        });
+        saved = SaveFilled(sale);
+        ASSERT_TRUE(plan.Fired()) << "every statement of the save was stepped before";
+      }
+      stored = saved == -1;
+      if (stored) {
+        EXPECT_TRUE(!closed || after) << "stored in a closed period";
+        break;
+      }
+      ++refused;
+      EXPECT_TRUE(closed);
+      EXPECT_NE(MessageLog().find("已结账"), std::string::npos) << MessageLog();
+      EXPECT_EQ(Value(count), bills);
+      EXPECT_EQ(OnOrderBeyondLines(*connection), beyond);
+    }
+    EXPECT_TRUE(stored);
+    EXPECT_GT(refused, 0);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/every_row.h"
 #include "controller/cls_order.h"
 #include "platform/ui/message_box.h"
 #include "save/purchase_work.h"
@@ -581,6 +582,116 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
       input::closeBox(w);
       Pump();
     }
+  }
+}
+
+// While a question this session's save asks is open, the other session changes what the save's checks rely
+// on: it closes the bill date's period, makes the bill's department inactive, or takes the operator's
+// right to enter bills of the kind. The answer Yes goes on with the save, which reads the database as it
+// is after the answer: it is refused as it would have been had the change come before the save began, and
+// nothing of the bill, its lines, its items or its flow is stored.
+TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefore) {
+  const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
+  const std::string department = "UPDATE Department SET blnIsInActive = ?2 WHERE lngDepartmentID = 1";
+  const std::string right = "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?2";
+  struct Case {
+    const char* what;
+    bool sale;
+    const char* question;  // what the box open while they change it asks
+    bool inApproval;       // the bill is in approval (else a line stays below what was delivered)
+    const std::string& theirs;
+    int value;             // ?2 of their statement
+    const char* told;
+    bool operator2 = false;  // the bill is operator 2's, who is logged in
+    const char* date = nullptr;  // the bill date typed before the save
+  };
+  const Case cases[] = {
+      {"sale order in approval / period", true, "该单据正在进行审批", true, period, 1, "已结账"},
+      {"purchase order in approval / period", false, "该单据正在进行审批", true, period, 1, "已结账"},
+      {"sale order below its delivered quantity / period", true, "行的数量小于已发数量", false, period, 1, "已结账"},
+      {"purchase order below its arrived quantity / period", false, "行的数量小于已到数量", false, period, 1, "已结账"},
+      {"sale order in approval / department", true, "该单据正在进行审批", true, department, 1, "已停用"},
+      {"sale order in approval / right", true, "该单据正在进行审批", true, right, 5001, "您没有“录入销售订单”的权限，不能保存！",
+       true},
+      {"purchase order in approval / right", false, "该单据正在进行审批", true, right, 5101,
+       "您没有“录入采购订单”的权限，不能保存！", true},
+      // The bill leaves the period that closes for an open one.
+      {"sale order in approval, moved to April / period", true, "该单据正在进行审批", true, period, 1, "已结账", false,
+       "2026-04-10"},
+      {"purchase order in approval, moved to April / period", false, "该单据正在进行审批", true, period, 1, "已结账",
+       false, "2026-04-10"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = (c.sale ? "XS070" : "CG070") + std::to_string(n++);
+    // A bill to be moved to April is delivered in April.
+    const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
+    const host::Long id =
+        c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number).set(36, agreed), SaleLine(2, 201, 1, 2, 30, number).set(36, agreed)})
+               : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number).set(36, agreed),
+                                PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
+    ASSERT_GT(id, 0);
+    const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
+    const std::string key = c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    const host::Long type = c.sale ? 12 : 1;
+    if (c.operator2) {
+      // Made by operator 2, of the department and for no employee operator 2 may name, who may enter them.
+      connection->Execute("UPDATE " + head + " SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE " + key +
+                              " = ?1",
+                          {id});
+      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
+      LoginAs(2);
+    }
+    if (c.inApproval) {
+      ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, type, 0));
+    } else {
+      connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
+                              " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
+                          {id});
+    }
+    if (c.sale)
+      ShowSale(id);
+    else
+      ShowPurchase(id);
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    ASSERT_TRUE(w.blnEdit || c.inApproval);
+    TypeCell(w, 1, G::colQuantity, "1");
+    if (c.date) {
+      ClickField(w, 3);
+      Type(c.date);
+      Tab();
+      ASSERT_EQ(w.lblField(3).Caption(), c.date);
+    }
+    commands_test::EveryRow before;
+    bool asked = false;
+    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+      if (box.text.find(c.question) == std::string::npos) return std::nullopt;
+      asked = true;
+      other->Execute(c.theirs, {id, c.value});
+      before = commands_test::Everything(*other);
+      return ui::vbYes;
+    });
+    Told();
+    SaveByKey();
+    responder->onBox(nullptr);
+    const std::string told = Told();
+    ASSERT_TRUE(asked) << told;
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    const std::string changes = commands_test::Differences(before, commands_test::Everything(*connection));
+    EXPECT_TRUE(changes.empty()) << changes;
+    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.inApproval ? 1 : 0);
+    if (w.IsLoaded()) {
+      responder->answer(ui::vbNo);
+      input::closeBox(w);
+      Pump();
+    }
+    // Their change undone for the next case.
+    if (&c.theirs == &right)
+      other->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
+    else
+      other->Execute(c.theirs, {id, 0});
+    if (c.operator2) LoginAs(1);
   }
 }
 
