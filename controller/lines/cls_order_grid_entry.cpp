@@ -85,11 +85,10 @@ void clsOrder::grdCol_EnterCell() {
   }
   // A line a stock document executed keeps its item: neither typed over nor taken from another source line.
   if (KeptByExecutedLine(row, col)) return standOnCell();
-  // A line whose item keeps no stock (a service) takes no position, however the keys come to its cell.
-  if (col == G::colPosition && blnItemWithoutPosition(MP::StrToLng(strGrdCell(row, G::colItemID, true))))
-    return standOnCell();
-
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
+  // A line whose item keeps no stock (a service) takes no position, however the keys come to its cell.
+  if (col == G::colPosition && blnItemWithoutPosition(rowItem)) return standOnCell();
+
   const bool toItem = sale ? col != G::colItem && rowItem == 0
                            : col != G::colItem && col != G::colSourceBillNo && rowItem == 0 &&
                                  MP::StrToLng(strGrdCell(row, G::colSourceDetailID, true)) == 0;
