@@ -278,6 +278,11 @@ class clsOrder {
   // cell may not be edited.
   void SetRowCustomDefaults(host::Long lngRow, host::Long lngItemID, std::array<bool, 6>& locks, bool blnReplace);
   void GetItemCustomerCode(host::Long lngRow, host::Long lngPartnerID);
+  // The line's partner item code and name as this bill's partner calls the line's item in its unit. Every
+  // path that puts an item or a unit on a line asks this once the line holds them (the item typed or
+  // picked, a kit's lines, another unit, a sale-order line chosen, a contract line, a line or a bill
+  // pasted): a line never shows, nor is saved with, what another partner calls the item.
+  void SetRowPartnerItemCode(host::Long lngRow);
   // The row's price-with-tax factor for a tax: 1 + t, or 1 / (1 - t) when bytCalcTax is 1; the rate is
   // the purchase one on the purchase side.
   double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);

@@ -102,6 +102,7 @@ struct CellRules {
   static bool reserve(Cell& c);
   static bool groupFactorText(Cell& c);
   static void position(Cell& c);
+  static void partnerItemCode(Cell& c);
 };
 
 const CellRules::Rule* CellRules::RuleFor(long col) {
@@ -109,7 +110,7 @@ const CellRules::Rule* CellRules::RuleFor(long col) {
       {G::colBomType, bomType, nullptr, nullptr},
       {G::colBom, bom, nullptr, nullptr},
       {G::colPromiseDate, promiseDate, nullptr, nullptr},
-      {G::colUnit, unit, nullptr, nullptr},
+      {G::colUnit, unit, nullptr, partnerItemCode},
       {G::colAuxUnit, auxUnit, nullptr, nullptr},
       {G::colGroupFactor, groupFactor, groupFactorText, nullptr},
       {G::colPrice, price, nullptr, nullptr},
@@ -219,6 +220,7 @@ CellRules::Outcome CellRules::unit(Cell& c) {
   o.CalcGroupFactor(row);
   o.CalcAuxQuantity(row);
   if (fn != 0 && fo != 0) o.RecalcInUnit(row, fo, fn);
+  o.SetRowPartnerItemCode(row);
   return Outcome::Done;
 }
 
@@ -361,6 +363,9 @@ void CellRules::position(Cell& c) {
   c.o.WriteGrd(std::to_string(std::max<Long>(c.o.CellListID(*c.list, c.col), 0)), c.row, G::colPositionID, true);
   c.o.WriteGrd(c.input.Text(), c.row, G::colPosition, true);
 }
+
+// A unit written by the tail (one cleared, or on a line without an item): the partner's code follows it.
+void CellRules::partnerItemCode(Cell& c) { c.o.SetRowPartnerItemCode(c.row); }
 
 // 20 to 26: a list's ID into its ID column, the column's checks, the cell, the line's amounts, the totals.
 bool CellRules::Tail(Cell& c, const Rule* rule) {

@@ -205,6 +205,7 @@ void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
   WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
   WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
   WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
+  SetRowPartnerItemCode(row);
 }
 
 void clsOrder::TakeKitLines(Long firstRow, Long count) {

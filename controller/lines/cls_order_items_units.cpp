@@ -373,6 +373,10 @@ void clsOrder::GetItemCustomerCode(Long lngRow, Long lngPartnerID) {
   WriteGrd(name, lngRow, BillGrid::colPartnerItemName, true);
 }
 
+void clsOrder::SetRowPartnerItemCode(Long lngRow) {
+  GetItemCustomerCode(lngRow, ModulePublic::StrToLng(Window().lblHead(0).Tag()));
+}
+
 void clsOrder::getAllItemCustomerCode(Long lngPartnerID) {
   if (lngPartnerID == 0) return;
   const long rows = Window().GrdCol.Rows();
