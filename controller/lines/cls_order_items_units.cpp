@@ -122,6 +122,10 @@ double clsOrder::EffectiveRate() {
   return blnIndirectRate_ ? 1.0 / rate : rate;
 }
 
+double clsOrder::ItemPriceInBill(double localPerBase, double unitFactor) {
+  return localPerBase * unitFactor / EffectiveRate();
+}
+
 bool clsOrder::RateShowsAsHeld() {
   BillForm& w = Window();
   return heldRate_ && w.lblField.UBound() >= 8 && w.lblField(8).Caption() == heldRate_->shown;
