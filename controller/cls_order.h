@@ -278,11 +278,21 @@ class clsOrder {
   // cell may not be edited.
   void SetRowCustomDefaults(host::Long lngRow, host::Long lngItemID, std::array<bool, 6>& locks, bool blnReplace);
   void GetItemCustomerCode(host::Long lngRow, host::Long lngPartnerID);
+  // The line's partner item code and name as this bill's partner calls the line's item in its unit. Every
+  // path that puts an item or a unit on a line asks this once the line holds them (the item typed or
+  // picked, a kit's lines, another unit, a sale-order line chosen, a contract line, a line or a bill
+  // pasted): a line never shows, nor is saved with, what another partner calls the item.
+  void SetRowPartnerItemCode(host::Long lngRow);
   // The row's price-with-tax factor for a tax: 1 + t, or 1 / (1 - t) when bytCalcTax is 1; the rate is
   // the purchase one on the purchase side.
   double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);
   // The rate the bill holds, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
   double EffectiveRate();
+  // An item record's price (local money per base unit) in this bill's money, at the rate the bill holds,
+  // for the base units given: a line unit's factor (the price per that unit) or a quantity in base units
+  // (its amount). Every price a line takes from its item's record, and every limit of the record a line's
+  // price is held to, is worked out here.
+  double ItemPriceInBill(double localPerBase, double unitFactor);
   // The exchange rate the bill holds, as head field 8 states it: the stored one while the field shows the
   // text it showed when the bill was loaded or last saved (it shows the currency's rate digits, and a
   // stored rate may have more), the shown one once the clerk changes it. Every figure worked out at the
@@ -772,7 +782,7 @@ class clsOrder {
   host::HostControl* ChooseCellInput(host::Long R, host::Long C);
   void PrepareListColumn(host::Long R, host::Long C);
   // The column-1 branch of the cell commit: the picked item fills the row.
-  bool PickItem(host::Long row, double rate);
+  bool PickItem(host::Long row);
   // What an item brings to its line besides its price and discount: the tax given, its units of the
   // window's side (keepUnit: the unit the line holds, with the group factor for it), the auxiliary unit,
   // stock position and custom items, and none of the links of the item it replaces.

@@ -176,6 +176,9 @@ void clsOrder::LoadBillFromCollection() {
   const bool partner = MP::StrToLng(w.lblHead(0).Tag()) != 0;
   if (cmdButtonEnabled(button) != partner) cmdButtonEnabled(button, partner);
   setAllItemproperty();
+  // The copied codes are what the lines held when copied (a stored line keeps what its writer stored): each
+  // line shows what the pasted partner calls its item now.
+  for (long r = 1; r < grid.Rows(); ++r) SetRowPartnerItemCode(r);
   ModiRateReadOnly();
   blnIsChanged = true;
 }

@@ -97,6 +97,7 @@ bool clsOrder::SaveContractItem(Long lngContractItemID, Long& lngRowno) {
   WriteGrd(plain(contractFactor), r, G::colUnitFactor, true);
   WriteGrd(textOf(line[4]), r, G::colUnit, true);
   WriteGrd(std::to_string(idOf(line[2])), r, G::colUnitID, true);
+  SetRowPartnerItemCode(r);
   if (auxFactor != 0) group = group * contractFactor / auxFactor;
   WriteGrd(MP::FormatFactorText(group), r, G::colGroupFactor, true);
   WriteGrd(std::to_string(auxUnitID), r, G::colAuxUnitID, true);
@@ -271,6 +272,7 @@ Integer clsOrder::SaveSelectReceipts(Long LngOrderID, Long lngRowno, bool blnIsB
     ctlCurInput_ = nullptr;
   }
   setRowItemproperty(r);
+  SetRowPartnerItemCode(r);
   SetRowTax(RowItemInfo(r).lngTaxID, r);
   BuildNoteMsg(false);
   WriteGrd(plain(MP::GetUnitFactorEx(MP::StrToLng(strGrdCell(r, G::colUnitID, true)),

@@ -158,14 +158,12 @@ bool clsOrder::DataValid() {
   // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it;
   // the lowest price it was sold at so far is only a figure to show.
   if (sale && !blnBelowMinPrice_) {
-    // The floor is local money: the bill's currency at the rate it holds.
-    const double factor = 1 / EffectiveRate();
     const std::string priceFormat = ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals());
     for (long r = 1; r < w.GrdCol.Rows() && r < static_cast<long>(mItemInfo_.size()); ++r) {
       const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblMinAllowedSalePrice;
       if (lowest == 0) continue;
       const double minimum = ModulePublic::StrToDbl(
-          txt::Format(lowest * factor * dblGrdCell(r, G::colUnitFactor), priceFormat));
+          txt::Format(ItemPriceInBill(lowest, dblGrdCell(r, G::colUnitFactor)), priceFormat));
       if (minimum <= dblGrdCell(r, G::colPrice)) continue;
       ShowMsgOther(hwnd, "第" + std::to_string(r) + "行的不含税单价不能小于" + txt::NumberText(minimum) + "！", kWarn,
                    kSave);

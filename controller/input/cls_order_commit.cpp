@@ -191,11 +191,7 @@ bool clsOrder::SaveInput2Form(bool) {
           default:
             break;
         }
-        if (write) {
-          if (!Button2Grid(lngOldRow, lngOldCol)) return false;
-          if (lngOldCol == G::colItem || lngOldCol == G::colUnit)
-            GetItemCustomerCode(lngOldRow, MP::StrToLng(w.lblHead(0).Tag()));
-        }
+        if (write && !Button2Grid(lngOldRow, lngOldCol)) return false;
       }
       const long idCol = idColumn();
       MarkChangedIf(idCol ? lngGrdCell(lngOldRow, idCol) : 0,

@@ -131,8 +131,6 @@ bool clsOrder::DataValid_LostFocus() {
   }
   if ((lngOldCol != G::colPrice && lngOldCol != G::colPriceTax) || IsPurchase()) return true;
 
-  // The item's floors are local money per base unit; the line's prices are per its unit in the bill's currency.
-  const double r = 1 / EffectiveRate();
   const double f = cell(G::colUnitFactor);
   const std::string priceFormat = MP::DecimalFormat(hostsvc::Base().PriceDecimals());
   const auto rounded = [&](double v) { return MP::StrToDbl(txt::Format(v, priceFormat)); };
@@ -146,7 +144,7 @@ bool clsOrder::DataValid_LostFocus() {
   };
   if (item.bytDiscountKind != 0 && item.dblUndiscountedPriceTax != 0) {
     const double minimum =
-        rounded((withoutTax ? item.dblUndiscountedPrice : item.dblUndiscountedPriceTax) * r * f);
+        rounded(ItemPriceInBill(withoutTax ? item.dblUndiscountedPrice : item.dblUndiscountedPriceTax, f));
     if (minimum > entered) {
       const std::string shown = txt::NumberText(minimum);
       ShowMsgOther(hwnd,
@@ -161,7 +159,7 @@ bool clsOrder::DataValid_LostFocus() {
   if (lowest == 0) return true;
   const double t = MP::GetTaxRate(lngGrdCell(row, G::colTaxID), 0) / 100;
   const double taxFactor = item.bytCalcTax == 1 ? 1 / (1 - t) : 1 + t;
-  const double minimum = rounded(withoutTax ? lowest * r * f : lowest * r * taxFactor * f);
+  const double minimum = rounded(ItemPriceInBill(lowest, f) * (withoutTax ? 1 : taxFactor));
   if (minimum <= entered) return true;
   const std::string shown = txt::NumberText(minimum);
   if (blnBelowMinPrice_) {

@@ -183,7 +183,7 @@ void clsOrder::Calculate(Long lngRow, Long lngCol, bool blnFromWorksheet) {
 
     Long self = 0;
     if (calculatedDiscountItem && blnCustomerIsPay(self)) {
-      const double listPrice = roundTo(record.dblStandardSalePrice * f / r, priceDigits);
+      const double listPrice = roundTo(ItemPriceInBill(record.dblStandardSalePrice, f), priceDigits);
       const double nowPrice = roundTo(PT * f, priceDigits);
       if (col != BillGrid::colPriceTax && listPrice != nowPrice) {
         MP::AddDiscountRow(colDiscountRows_, lngRow);

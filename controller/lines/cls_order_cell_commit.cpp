@@ -57,7 +57,7 @@ struct CellRules {
     GridColumnDescriptor column;
     host::ListText* list;
     Long taxID = 0;
-    double T = 0, rate = 0;  // the line's tax factor, the bill's exchange rate
+    double T = 0;            // the line's tax factor
     std::string text;        // what goes into the cell
     double entered = 0;
     double f = 0;  // the unit's factor
@@ -102,6 +102,7 @@ struct CellRules {
   static bool reserve(Cell& c);
   static bool groupFactorText(Cell& c);
   static void position(Cell& c);
+  static void partnerItemCode(Cell& c);
 };
 
 const CellRules::Rule* CellRules::RuleFor(long col) {
@@ -109,7 +110,7 @@ const CellRules::Rule* CellRules::RuleFor(long col) {
       {G::colBomType, bomType, nullptr, nullptr},
       {G::colBom, bom, nullptr, nullptr},
       {G::colPromiseDate, promiseDate, nullptr, nullptr},
-      {G::colUnit, unit, nullptr, nullptr},
+      {G::colUnit, unit, nullptr, partnerItemCode},
       {G::colAuxUnit, auxUnit, nullptr, nullptr},
       {G::colGroupFactor, groupFactor, groupFactorText, nullptr},
       {G::colPrice, price, nullptr, nullptr},
@@ -146,7 +147,7 @@ CellRules::Outcome CellRules::sourceLine(Cell& c) {
 CellRules::Outcome CellRules::item(Cell& c) {
   auto& items = c.o.mItemInfo_;
   if (items.size() <= static_cast<std::size_t>(c.row)) items.resize(static_cast<std::size_t>(c.row) + 1);
-  if (c.list && c.list->Id() > 0) return c.o.PickItem(c.row, c.rate) ? Outcome::Done : Outcome::Refused;
+  if (c.list && c.list->Id() > 0) return c.o.PickItem(c.row) ? Outcome::Done : Outcome::Refused;
   for (long col = 1; col < c.grid.Cols(); ++col) c.grid.TextMatrix(c.row, col, "");
   items[static_cast<std::size_t>(c.row)] = host::ItemInfoRecord{};
   return Outcome::Next;
@@ -219,6 +220,7 @@ CellRules::Outcome CellRules::unit(Cell& c) {
   o.CalcGroupFactor(row);
   o.CalcAuxQuantity(row);
   if (fn != 0 && fo != 0) o.RecalcInUnit(row, fo, fn);
+  o.SetRowPartnerItemCode(row);
   return Outcome::Done;
 }
 
@@ -260,8 +262,8 @@ CellRules::Outcome CellRules::price(Cell& c) {
   const bool minHolds = !sale || net || rec.dblMinAllowedSalePrice == 0;
   const std::string side = sale ? "销售" : "采购";
   const double k = net ? 1.0 : c.T;
-  const double highest = limit(maxPrice * c.f / c.rate * k);
-  const double lowest = limit(minPrice * c.f / c.rate * k);
+  const double highest = limit(c.o.ItemPriceInBill(maxPrice, c.f) * k);
+  const double lowest = limit(c.o.ItemPriceInBill(minPrice, c.f) * k);
   const char* tax = net ? "" : "含税";
   if (maxPrice != 0 && c.entered > highest)
     c.warn("本次" + side + "价大于其最高" + tax + side + "单价（" + shownLimit(highest) + "）！");
@@ -362,6 +364,9 @@ void CellRules::position(Cell& c) {
   c.o.WriteGrd(c.input.Text(), c.row, G::colPosition, true);
 }
 
+// A unit written by the tail (one cleared, or on a line without an item): the partner's code follows it.
+void CellRules::partnerItemCode(Cell& c) { c.o.SetRowPartnerItemCode(c.row); }
+
 // 20 to 26: a list's ID into its ID column, the column's checks, the cell, the line's amounts, the totals.
 bool CellRules::Tail(Cell& c, const Rule* rule) {
   clsOrder& o = c.o;
@@ -396,7 +401,6 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
   if (c.input.Left() < 0) return true;
   c.taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
   c.T = TaxFactor(c.taxID, c.rec.bytCalcTax);
-  c.rate = EffectiveRate();
 
   // 4 to 6: an unchanged tax, the purchase line's source, the item.
   if (col == G::colTaxName && c.list && c.list->Id() == c.taxID) return true;

@@ -26,7 +26,7 @@ using host::Long;
 namespace MP = ModulePublic;
 namespace G = BillGrid;
 
-bool clsOrder::PickItem(Long row, double rate) {
+bool clsOrder::PickItem(Long row) {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   auto* list = dynamic_cast<host::ListText*>(ctlCurInput_);
@@ -122,8 +122,7 @@ bool clsOrder::PickItem(Long row, double rate) {
         Calculate(row, G::colPriceTax);
       }
     } else {
-      // The item's prices are local money: a bill in another currency takes them at its rate.
-      priceInto(G::colPriceTax, rec.dblPurchasePriceTax * f / rate);
+      priceInto(G::colPriceTax, ItemPriceInBill(rec.dblPurchasePriceTax, f));
     }
   } else {
     if (priceRight) {
@@ -137,12 +136,11 @@ bool clsOrder::PickItem(Long row, double rate) {
           reference = rec.dblLastSalePriceTax;
         else if (MP::StrToDbl(strGrdCell(row, G::colPriceTax, true)) == 0)
           reference = rec.dblStandardSalePrice;
-        if (reference >= 0) WriteGrd(plain(reference * f / rate), row, G::colPriceTax, true);
+        if (reference >= 0) WriteGrd(plain(ItemPriceInBill(reference, f)), row, G::colPriceTax, true);
         Calculate(row, G::colPriceTax);
       }
     } else {
-      // The item's prices are local money: a bill in another currency takes them at its rate.
-      priceInto(G::colPriceTax, rec.dblStandardSalePrice * f / rate);
+      priceInto(G::colPriceTax, ItemPriceInBill(rec.dblStandardSalePrice, f));
     }
     Long itemID = item;
     if (P == 0 && !blnPriceBaseIs5(itemID)) {
@@ -150,14 +148,14 @@ bool clsOrder::PickItem(Long row, double rate) {
       host::Integer kind = 1;
       std::string priceText;
       hostsvc::Business().GetSaleQuantityPrice(12, partner, item, MP::StrToLng(strGrdCell(row, G::colUnitID, true)),
-                                               baseQuantity, 0, kind, priceText, false, rate);
+                                               baseQuantity, 0, kind, priceText, false, EffectiveRate());
       if (!hostsvc::Trim(priceText).empty()) WriteGrd(priceText, row, G::colPriceTax, true);
       Calculate(row, G::colPriceTax);
     }
   }
   const host::ItemInfoRecord& current = mItemInfo_[static_cast<std::size_t>(row)];
   if (MP::StrToDbl(strGrdCell(row, G::colPrice, true)) == 0 && current.blnUseReferencePrice)
-    priceInto(G::colPrice, (sale ? current.dblLastSalePrice : current.dblLastPurchasePrice) * f / rate);
+    priceInto(G::colPrice, ItemPriceInBill(sale ? current.dblLastSalePrice : current.dblLastPurchasePrice, f));
   return true;
 }
 
@@ -205,6 +203,7 @@ void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
   WriteGrd(std::to_string(auxUnitID), row, G::colAuxUnitID, true);
   WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
   WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
+  SetRowPartnerItemCode(row);
 }
 
 void clsOrder::TakeKitLines(Long firstRow, Long count) {

@@ -122,6 +122,10 @@ double clsOrder::EffectiveRate() {
   return blnIndirectRate_ ? 1.0 / rate : rate;
 }
 
+double clsOrder::ItemPriceInBill(double localPerBase, double unitFactor) {
+  return localPerBase * unitFactor / EffectiveRate();
+}
+
 bool clsOrder::RateShowsAsHeld() {
   BillForm& w = Window();
   return heldRate_ && w.lblField.UBound() >= 8 && w.lblField(8).Caption() == heldRate_->shown;
@@ -371,6 +375,10 @@ void clsOrder::GetItemCustomerCode(Long lngRow, Long lngPartnerID) {
   }
   WriteGrd(code, lngRow, BillGrid::colPartnerItemCode, true);
   WriteGrd(name, lngRow, BillGrid::colPartnerItemName, true);
+}
+
+void clsOrder::SetRowPartnerItemCode(Long lngRow) {
+  GetItemCustomerCode(lngRow, ModulePublic::StrToLng(Window().lblHead(0).Tag()));
 }
 
 void clsOrder::getAllItemCustomerCode(Long lngPartnerID) {

@@ -100,9 +100,8 @@ void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
     } else {
       price = record.dblPurchasePriceTax;
     }
-    // The item's prices are local money per base unit; the partner's quantity price already is per line
-    // unit in the bill's money.
-    price *= f / EffectiveRate();
+    // The partner's quantity price already is per line unit in the bill's money; the item's are not.
+    price = ItemPriceInBill(price, f);
   }
   if (info.dblDiscountRate != 0)
     grid.TextMatrix(lngRow, BillGrid::colDiscountRate, txt::Format(info.dblDiscountRate, MP::DiscountFormat()));
@@ -117,7 +116,6 @@ void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngCount, Long lngChanged
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   setAllItemproperty();
-  const double r = EffectiveRate();
   const Long amountDigits = hostsvc::Base().AmountDecimals();
   bool defaultPriced = false;
   // Exactly the lines the kit brought: they carry their tax already, as any filled line does, so a tax
@@ -151,15 +149,17 @@ void clsOrder::PriceSetItemRows(Long lngFirstRow, Long lngCount, Long lngChanged
       s = record.dblBaseSalePrice;
     else
       s = record.dblLastSalePrice != 0 ? record.dblLastSalePrice : record.dblBaseSalePrice;
-    WriteGrd(txt::Format(s * f / r, PriceFormat()), row, BillGrid::colPrice, true);
-    WriteGrd(txt::Format(s * f * T / r, PriceFormat()), row, BillGrid::colPriceTax, true);
+    WriteGrd(txt::Format(ItemPriceInBill(s, f), PriceFormat()), row, BillGrid::colPrice, true);
+    WriteGrd(txt::Format(ItemPriceInBill(s, f) * T, PriceFormat()), row, BillGrid::colPriceTax, true);
     double discount = MP::StrToDbl(grid.TextMatrix(row, BillGrid::colDiscountRate));
     if (discount == 0) discount = 100;
     s = s * discount / 100;
     const double bq = MP::StrToDbl(txt::Format(MP::StrToDbl(base), MP::DecimalFormat(amountDigits)));
-    WriteGrd(txt::Format(s * bq / r, "0.############"), row, BillGrid::colCurrAmount, true);
+    // The amounts of bq base units, in the bill's money and in local money.
+    const double billAmount = ItemPriceInBill(s, bq);
+    WriteGrd(txt::Format(billAmount, "0.############"), row, BillGrid::colCurrAmount, true);
     WriteGrd(txt::Format(s * bq, "0.############"), row, BillGrid::colAmount, true);
-    WriteGrd(txt::Format(s * bq * T / r, "0.############"), row, BillGrid::colCurrAmountTax, true);
+    WriteGrd(txt::Format(billAmount * T, "0.############"), row, BillGrid::colCurrAmountTax, true);
     WriteGrd(txt::Format(s * bq * T, "0.############"), row, BillGrid::colAmountTax, true);
     const auto back = [&](int col) { return MP::StrToDbl(strGrdCell(row, col, true)); };
     WriteGrd(txt::Format(back(BillGrid::colCurrAmountTax) - back(BillGrid::colCurrAmount), "0.############"), row,

@@ -57,6 +57,8 @@ void clsOrder::PasteARow() {
     // The row's record is the pasted item's before anything reads it: the line is worked out with the
     // tax kind of its own item, not of the one it replaced. The other lines changed nothing.
     setRowItemproperty(row);
+    // The copied line may come from another partner's bill: its code is what this bill's partner calls the item.
+    SetRowPartnerItemCode(row);
     // The copied amounts are money of the bill the row came from: in another currency, or at another
     // rate, they would sit beside this bill's prices and local money unchanged. The line is worked out
     // here from its price, as typing that price works it out: from the price the copied amounts came

@@ -101,17 +101,6 @@ class CommandsTest : public show_test::ShowTest {
     return menu && menu->Enabled();
   }
 
-  // The bill's pop-up menu, opened with a right click on the sheet (which first commits and parks an
-  // open input); the item with that caption is chosen when one is named. The record of the menu as it
-  // showed.
-  ui::PopupRecord BillMenu(BillWindow& w, const std::string& choose = "") {
-    if (!choose.empty()) responder->choose(choose);
-    const std::size_t before = responder->popups().size();
-    in::clickAt(w.LblBack, 300, 300, ui::RightButton);
-    Pump();
-    EXPECT_EQ(responder->popups().size(), before + 1);
-    return responder->popups().empty() ? ui::PopupRecord{} : responder->popups().back();
-  }
   // Whether the menu showed the item enabled (-1 when it did not show it).
   static int Enabled(const ui::PopupRecord& menu, const std::string& caption) {
     for (std::size_t i = 0; i < menu.items.size(); ++i)

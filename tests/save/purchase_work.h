@@ -131,12 +131,6 @@ class PurchaseWorkTest : public lines_test::LinesTest {
     input::click(w.cmdButton(FrmPurchaseOrder::kSourceOrdersButton));
     Pump();
   }
-  // The bill's pop-up menu, opened with a right click on the sheet, and its item with that caption.
-  void BillMenu(BillWindow& w, const std::string& choose) {
-    responder->choose(choose);
-    input::clickAt(w.LblBack, 300, 300, ui::RightButton);
-    Pump();
-  }
   // A host menu item chosen as a person chooses it.
   void HostMenu(const std::string& name) {
     ui::Menu* menu = host->MainWindowObject().FindMenu(name);

@@ -348,6 +348,21 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT GROUP_CONCAT(lngRowID || ':' || lngItemID || ':' || lngPositionID, ' ') FROM (SELECT * FROM "
        "PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
        "1:101:2 2:106:0", "Changed in the file: purchase order CG0002", 1},
+      // A line's partner code is what this bill's partner calls the item: a sale-order line chosen by the
+      // button or typed into the source cell, and walked past its unit, carries the supplier's code for
+      // the item by the box; a line pasted into another partner's bill carries that partner's (none).
+      {"supplier_code_sale_line_chosen.script", "purchase:new", "",
+       "SELECT strCustomerItemCode || '|' || strCutomerItemName FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23",
+       "NB-A4-10|宁波A4复印纸(10包)", "Saved to the file: purchase order CG0002", 1},
+      {"supplier_code_sale_line_typed.script", "purchase:new", "",
+       "SELECT strCustomerItemCode || '|' || strCutomerItemName FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23",
+       "NB-A4-10|宁波A4复印纸(10包)", "Saved to the file: purchase order CG0002", 1},
+      {"paste_other_supplier_code.script", "purchase:1", "",
+       "SELECT strCustomerItemCode || '|' || strCutomerItemName FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23",
+       " | ", "Saved to the file: purchase order CG0002", 1},
+      {"paste_other_customer_code.script", "sale:1", "",
+       "SELECT strCutomerItemCode || '|' || strCutomerItemName FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
+       " | ", "Saved to the file: sale order XS0003", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }

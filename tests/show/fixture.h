@@ -120,6 +120,17 @@ class ShowTest : public boundary_test::BoundaryTest {
     EXPECT_EQ(responder->popups().size(), before + 1);
     return responder->popups().empty() ? ui::PopupRecord{} : responder->popups().back();
   }
+  // The bill's pop-up menu, opened with a right click on the sheet (which first commits and parks an
+  // open input); the item with that caption is chosen when one is named. The record of the menu as it
+  // showed.
+  ui::PopupRecord BillMenu(brennick::BillWindow& w, const std::string& choose = "") {
+    if (!choose.empty()) responder->choose(choose);
+    const std::size_t before = responder->popups().size();
+    ui::input::clickAt(w.LblBack, 300, 300, ui::RightButton);
+    Pump();
+    EXPECT_EQ(responder->popups().size(), before + 1);
+    return responder->popups().empty() ? ui::PopupRecord{} : responder->popups().back();
+  }
 
   // The reserved and booked numbers of the host's numbering, one text per row.
   std::string Numbering() {
