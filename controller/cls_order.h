@@ -704,6 +704,13 @@ class clsOrder {
   bool CommitRate(double rateBefore);
   void StoreRate(double rate);
   void MoveBillNumberToDate(const std::string& dateText);
+  // The date a payment term counts its days from: the invoice date, or the bill date where the invoice
+  // date holds none (the login date where neither does). A term's due date is that date plus its days
+  // (DueDateAfter); DueDateFromTerm gives the bill the due date of the term it holds, and a bill without
+  // a term that date itself, so that no change of the term leaves the bill without a due date.
+  std::string TermStartDate();
+  std::string DueDateAfter(long days);
+  void DueDateFromTerm();
   void RequeryRowPrices();
   void MarkChangedIf(host::Long id, const std::string& text);
   // The open input still holds what it held when it opened over its place (openedInput_): the same

@@ -3,6 +3,9 @@
 // locked partner or currency of a bill whose lines are in use.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "fixture.h"
@@ -197,14 +200,63 @@ TEST_F(CascadeTest, AStoredBillMovedToAnotherPeriodKeepsItsOwnNumberBookedUntilI
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 2"), 1);
 }
 
-TEST_F(CascadeTest, ATermCountsTheDueDateFromTheInvoiceDate) {
-  NewSale();
-  FrmSaleOrder& w = Sale();
-  ClickField(w, 12);
-  Type("02");
+struct DueDateCase {
+  const char* name;
+  bool sale;
+  host::Long stored;    // the stored bill shown, 0 for a new bill
+  int place;            // where the value is typed: 12 the term, -1 the partner
+  const char* typed;
+  const char* due;      // what field 10 then shows
+};
+
+void PrintTo(const DueDateCase& c, std::ostream* os) { *os << c.name; }
+
+class DueDateTest : public HeadTest, public ::testing::WithParamInterface<DueDateCase> {};
+
+// A term chosen counts its days from the invoice date; where the invoice date holds none (the stored
+// bills, typed or imported, keep it blank), from the bill date. Whatever chooses the term, a partner too,
+// the bill keeps a due date: with no term it is due on that date itself.
+TEST_P(DueDateTest, ATermChosenCountsItsDaysFromTheInvoiceDateOrTheBillDate) {
+  const DueDateCase& c = GetParam();
+  // XS0002 (2026-03-18) made the login's own; the stock documents of CG0001's lines (2026-03-12) voided,
+  // so that its supplier may change.
+  connection->ExecuteScript(
+      "UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2;"
+      "UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID IN (2, 104, 105);");
+  if (c.stored == 0 && c.sale) NewSale();
+  if (c.stored == 0 && !c.sale) NewPurchase();
+  if (c.stored != 0 && c.sale) ShowSale(c.stored);
+  if (c.stored != 0 && !c.sale) ShowPurchase(c.stored);
+  BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : static_cast<BillWindow&>(Purchase());
+  if (c.stored != 0) {
+    ASSERT_EQ(w.lblField(11).Caption().find_first_not_of(' '), std::string::npos) << "no invoice date";
+  }
+  if (c.place < 0)
+    input::click(w.lblHead(1));
+  else
+    ClickField(w, c.place);
+  Type(c.typed);
   Tab();
-  EXPECT_EQ(w.lblField(10).Caption(), "2026-04-19");
+  EXPECT_EQ(w.lblField(10).Caption(), c.due);
+  EXPECT_EQ(LastBox(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, DueDateTest,
+    ::testing::Values(
+        // A new bill's invoice date is the login date, 2026-03-20.
+        DueDateCase{"NewSaleThirtyDays", true, 0, 12, "02", "2026-04-19"},
+        DueDateCase{"NewPurchaseNoTerm", false, 0, 12, "", "2026-03-20"},
+        // XS0002's own term typed back is no term chosen: its due date stays as stored, blank.
+        DueDateCase{"StoredSaleTermTypedBack", true, 2, 12, "01", " "},
+        DueDateCase{"StoredSaleThirtyDays", true, 2, 12, "02", "2026-04-17"},
+        DueDateCase{"StoredSaleNoTerm", true, 2, 12, "", "2026-03-18"},
+        // C001 pays in 30 days: from the bill date, not the day the clerk types it.
+        DueDateCase{"StoredSalePartner", true, 2, -1, "C001", "2026-04-17"},
+        DueDateCase{"StoredPurchaseThirtyDays", false, 1, 12, "02", "2026-04-11"},
+        DueDateCase{"StoredPurchaseNoTerm", false, 1, 12, "", "2026-03-12"},
+        DueDateCase{"StoredPurchasePartner", false, 1, -1, "V001", "2026-04-11"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace head_test
