@@ -725,6 +725,11 @@ class clsOrder {
   bool blnEmployeeMayHandle(host::Long lngEmployeeID);
   bool blnDepartmentValid(host::Long lngDepartmentID);
   bool RefuseCell(const std::string& text, const std::string& value);
+  // Stock documents that executed a line of the shown bill hold its partner and its currency as loaded.
+  // Whether they refuse the entry id for the place: the clerk is told why (the box's caption given), and
+  // the input opens over the place with the loaded entry chosen in it. The field check and the save ask it.
+  enum class HeadLock { Partner, Currency };
+  bool RefusedByExecutedLines(HeadLock lock, host::Long id, const char* caption);
   void DrawGridLines();
   void DrawDropButtons();
   void DrawGridBorder(host::Long hdc, const host::Rect& rcUpdate, host::Long colour);

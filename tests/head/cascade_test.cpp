@@ -110,6 +110,69 @@ TEST_F(CascadeTest, APartnerOfLinesInUseCannotChange) {
   EXPECT_FALSE(Order(w).blnIsChanged);
 }
 
+struct ExecutedMeanwhileCase {
+  const char* name;
+  int place;  // -1 the supplier, 9 the currency
+  const char* typed;
+  const char* refusal;
+  const char* loaded;  // what the input shows after the refusal
+};
+
+void PrintTo(const ExecutedMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+
+class ExecutedMeanwhileTest : public HeadTest, public ::testing::WithParamInterface<ExecutedMeanwhileCase> {};
+
+// A line of the order is received by a stock document while the clerk changes its supplier or its
+// currency: the save refuses the change and costs nothing else. The bill is left as the clerk has it
+// (the note typed stays), the input stands on the place with the loaded entry chosen, and the next save
+// takes that entry whole, with what it brings along, and the note.
+TEST_P(ExecutedMeanwhileTest, TheSaveRefusesTheChangeAndTheNextSaveTakesTheLoadedEntryWhole) {
+  const ExecutedMeanwhileCase& c = GetParam();
+  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID IN (2, 104, 105)");
+  ShowPurchase(1);
+  FrmPurchaseOrder& w = Purchase();
+  const std::string place = c.place < 0 ? "1/1" : "2/" + std::to_string(c.place);
+  if (c.place < 0)
+    input::click(w.lblHead(1));
+  else
+    ClickField(w, c.place);
+  Type(c.typed);
+  Tab();
+  ASSERT_EQ(LastBox(), "");
+  input::click(w.lblMemo(1));
+  input::press(key::End);
+  input::typeText("乙");
+  Tab();
+  // Another clerk's receipt of the line comes back into force.
+  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 0 WHERE lngActivityID IN (2, 104, 105)");
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(LastBox(), c.refusal);
+  EXPECT_EQ(responder->boxes().back().caption, "保存单据");
+  EXPECT_EQ(Place(w), place);
+  ASSERT_NE(Input(w), nullptr);
+  EXPECT_EQ(Input(w)->Text(), c.loaded);
+  EXPECT_EQ(w.lblMemo(1).Caption(), "为销售订单XS0001备货乙");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE strNote LIKE '%乙'"), 0);
+
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(responder->boxes().size(), 1u) << LastBox();
+  EXPECT_EQ(connection->Scalar("SELECT lngCustomerID || '|' || lngCustomerAddressID || '|' || lngCurrencyID || '|' || dblRate || '|' "
+                 "|| strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1")
+                .toText(),
+            "4|4|1|1.0|为销售订单XS0001备货乙");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ExecutedMeanwhileTest,
+    ::testing::Values(
+        // V001 has no address: V002's comes back with V002.
+        ExecutedMeanwhileCase{"Supplier", -1, "V001", "此单据已被其他单据选择，不能修改单位！", "V002 广州家具制造厂"},
+        // Dollars read 7.15 for the rate: RMB brings 1 back.
+        ExecutedMeanwhileCase{"Currency", 9, "USD", "此单据已被其他单据选择，不能修改币种！", "RMB 人民币"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CurrencyCase {
   const char* typed;
   const char* rate;  // what field 8 shows

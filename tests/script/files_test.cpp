@@ -338,6 +338,11 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "Changed in the file", 1},
       {"due_date_left_backwards_new.script", "sale:new", "",
        "SELECT strDueDate FROM SaleOrder WHERE lngSaleOrderID = 3", "2026-04-30", "Saved to the file", 1},
+      // A click on the organization, read-only, leaves the supplier: what is typed after it changes no
+      // place, and the note is saved.
+      {"organization_typed_back.script", "purchase:1", "",
+       "SELECT lngCustomerID || '|' || strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1",
+       "4|为销售订单XS0001备货，已核对", "不能修改单位", 0},
       // A term chosen on an imported bill, whose invoice date is blank, counts from its bill date.
       {"term_changed_imported_bill.script", "sale:3", "",
        "SELECT lngTermID || '|' || strDueDate FROM SaleOrder WHERE lngSaleOrderID = 3", "1|2026-03-20",
