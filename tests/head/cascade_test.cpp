@@ -132,12 +132,7 @@ TEST_P(ExecutedMeanwhileTest, TheSaveRefusesTheChangeAndTheNextSaveTakesTheLoade
   ShowPurchase(1);
   FrmPurchaseOrder& w = Purchase();
   const std::string place = c.place < 0 ? "1/1" : "2/" + std::to_string(c.place);
-  if (c.place < 0)
-    input::click(w.lblHead(1));
-  else
-    ClickField(w, c.place);
-  Type(c.typed);
-  Tab();
+  TypeInto(w, c.place, c.typed);
   ASSERT_EQ(LastBox(), "");
   input::click(w.lblMemo(1));
   input::press(key::End);
@@ -294,12 +289,7 @@ TEST_P(DueDateTest, ATermChosenCountsItsDaysFromTheInvoiceDateOrTheBillDate) {
   if (c.stored != 0) {
     ASSERT_EQ(w.lblField(11).Caption().find_first_not_of(' '), std::string::npos) << "no invoice date";
   }
-  if (c.place < 0)
-    input::click(w.lblHead(1));
-  else
-    ClickField(w, c.place);
-  Type(c.typed);
-  Tab();
+  TypeInto(w, c.place, c.typed);
   EXPECT_EQ(w.lblField(10).Caption(), c.due);
   EXPECT_EQ(LastBox(), "");
 }
