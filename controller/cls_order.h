@@ -714,6 +714,13 @@ class clsOrder {
   bool CommitRate(double rateBefore);
   void StoreRate(double rate);
   void MoveBillNumberToDate(const std::string& dateText);
+  // The date a payment term counts its days from: the invoice date, or the bill date where the invoice
+  // date holds none (the login date where neither does). A term's due date is that date plus its days
+  // (DueDateAfter); DueDateFromTerm gives the bill the due date of the term it holds, and a bill without
+  // a term that date itself, so that no change of the term leaves the bill without a due date.
+  std::string TermStartDate();
+  std::string DueDateAfter(long days);
+  void DueDateFromTerm();
   void RequeryRowPrices();
   void MarkChangedIf(host::Long id, const std::string& text);
   // The open input still holds what it held when it opened over its place (openedInput_): the same
@@ -728,6 +735,11 @@ class clsOrder {
   bool blnEmployeeMayHandle(host::Long lngEmployeeID);
   bool blnDepartmentValid(host::Long lngDepartmentID);
   bool RefuseCell(const std::string& text, const std::string& value);
+  // Stock documents that executed a line of the shown bill hold its partner and its currency as loaded.
+  // Whether they refuse the entry id for the place: the clerk is told why (the box's caption given), and
+  // the input opens over the place with the loaded entry chosen in it. The field check and the save ask it.
+  enum class HeadLock { Partner, Currency };
+  bool RefusedByExecutedLines(HeadLock lock, host::Long id, const char* caption);
   void DrawGridLines();
   void DrawDropButtons();
   void DrawGridBorder(host::Long hdc, const host::Rect& rcUpdate, host::Long colour);

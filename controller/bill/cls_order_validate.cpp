@@ -107,21 +107,11 @@ bool clsOrder::DataValid() {
     }
   }
 
-  // 6. Lines used by stock documents lock the partner and the currency.
-  if (blnLinesInUse_) {
-    if (ModulePublic::StrToLng(w.lblHead(0).Tag()) != lngLoadedPartnerID_) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kWarn, kSave);
-      w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
-      OpenHeadLabel(1);
-      return false;
-    }
-    if (getFieldID(9) != lngLoadedCurrencyID_) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kWarn, kSave);
-      setFieldID(9, lngLoadedCurrencyID_);
-      OpenField(9);
-      return false;
-    }
-  }
+  // 6. Lines used by stock documents lock the partner and the currency (lines executed while the bill
+  // was being changed included).
+  if (RefusedByExecutedLines(HeadLock::Partner, ModulePublic::StrToLng(w.lblHead(0).Tag()), kSave) ||
+      RefusedByExecutedLines(HeadLock::Currency, getFieldID(9), kSave))
+    return false;
 
   // 7. References, only while someone sees the bill.
   if (!w.blnIsLoading && !ValidateReferences(billDate)) return false;

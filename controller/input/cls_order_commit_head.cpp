@@ -37,20 +37,34 @@ std::string codeName(Long listType, Long id) {
   return code + " " + name;
 }
 
-// The due date: the term's days (a Term row's intDueDay) after the given date.
-std::string dueDate(const db::Value& days, const std::string& from) {
-  return txt::Format(txt::DateAdd("d", static_cast<long>(days.toLong()), txt::ParseDate(from)));
-}
-
-// The due date of term termID after the given date, or nothing when there is no such term.
-std::optional<std::string> dueAfter(Long termID, const std::string& from) {
-  auto rs = hostsvc::Connection().OpenResultset("SELECT intDueDay FROM Term WHERE lngTermID = ?1",
-                                                db::CursorType::ForwardOnly, db::LockType::ReadOnly, {termID});
-  if (rs->IsEOF()) return std::nullopt;
-  return dueDate((*rs)[0], from);
-}
-
 }  // namespace
+
+// ---- The due date ------------------------------------------------------------------------------------------------
+
+std::string clsOrder::TermStartDate() {
+  BillForm& w = Window();
+  // The invoice date is hidden on most templates and blank on imported and proposed bills; a bill typed
+  // in the window holds its bill date there.
+  for (int field : {11, 3})
+    if (const auto date = txt::TryParseDate(hostsvc::Trim(w.lblField(field).Caption()))) return txt::Format(*date);
+  return hostsvc::Calendar()->LoginDate();
+}
+
+std::string clsOrder::DueDateAfter(long days) {
+  return txt::Format(txt::DateAdd("d", days, txt::ParseDate(TermStartDate())));
+}
+
+void clsOrder::DueDateFromTerm() {
+  BillForm& w = Window();
+  const Long termID = getFieldID(12);
+  if (termID == 0) {
+    w.lblField(10).Caption(TermStartDate());
+    return;
+  }
+  const db::Value days = hostsvc::Connection().Scalar("SELECT intDueDay FROM Term WHERE lngTermID = ?1", {termID});
+  // A term the company no longer holds leaves the due date as it stands.
+  if (!days.isNull()) w.lblField(10).Caption(DueDateAfter(static_cast<long>(days.toLong())));
+}
 
 // ---- Head labels ----------------------------------------------------------------------------------------------
 
@@ -141,11 +155,9 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
                                  db::CursorType::ForwardOnly, db::LockType::ReadOnly, {getFieldID(12)});
     if (!term->IsEOF()) {
       w.lblField(12).Caption(hostsvc::Trim((*term)[0].toText()) + " " + hostsvc::Trim((*term)[1].toText()));
-      const db::Value days = (*term)[2];
+      const long days = static_cast<long>((*term)[2].toLong());
       term->Close();
-      const std::string invoice = hostsvc::Trim(w.lblField(11).Caption());
-      const std::string from = txt::IsDate(invoice) ? invoice : hostsvc::Calendar()->LoginDate();
-      w.lblField(10).Caption(dueDate(days, from));
+      w.lblField(10).Caption(DueDateAfter(days));
     }
   }
 
@@ -214,15 +226,7 @@ bool clsOrder::CommitHeadField() {
   if (field.lngKind == FieldKind::SmartAccounting) {
     if (auto* flexible = dynamic_cast<host::FlexibleIn*>(&input)) label.Tag(flexible->strID());
   }
-  if (index == 11 || index == 12) {
-    const Long termID = getFieldID(12);
-    const std::string invoice = hostsvc::Trim(w.lblField(11).Caption());
-    if (termID != 0 && txt::IsDate(invoice)) {
-      if (const auto due = dueAfter(termID, invoice)) w.lblField(10).Caption(*due);
-    } else {
-      w.lblField(10).Caption(w.lblField(11).Caption());
-    }
-  }
+  if (index == 11 || index == 12) DueDateFromTerm();
   if (index == 12) RequeryRowPrices();
   if (index == 9) CommitCurrency(rateBefore);
   if (index == 8 && !CommitRate(rateBefore)) return false;

@@ -248,6 +248,15 @@ void clsOrder::Field_MouseUp(Integer Index, int Button, double X, double Y) {
     return;
   }
   if (Button != ui::LeftButton || !w.lblField.Exists(Index)) return;
+  // A field the bill keeps read-only opens no input, yet a click on it is a click away from the place the
+  // input stands on: what was typed there is checked and committed, and the input leaves the sheet, so
+  // that what is typed next never lands in the place left (the partner, above all, which the input of a
+  // bill just shown stands on).
+  if (Index < HeadFieldCount() && (HeadField(Index).blnReadOnly || !HeadField(Index).blnVisible) && mblnEdit() &&
+      TakesEverything() && !w.SeenOnlyInPart() && !boxTicked(w, 2) && !InputIsParked()) {
+    if (SaveInput2Form(true)) ParkCurrentInput(-5000, -1000, 500);
+    return;
+  }
   const ui::Label& field = w.lblField(Index);
   const bool onDropButton =
       X >= field.Width() - DropButtonWidth() && X <= field.Width() && Y >= 0 && Y <= field.Height();

@@ -41,6 +41,25 @@ bool clsOrder::RefuseCell(const std::string& text, const std::string& value) {
   return false;
 }
 
+bool clsOrder::RefusedByExecutedLines(HeadLock lock, Long id, const char* caption) {
+  const bool partner = lock == HeadLock::Partner;
+  const Long loaded = partner ? lngLoadedPartnerID_ : lngLoadedCurrencyID_;
+  if (!blnLinesInUse_ || id == loaded) return false;
+  BillForm& w = Window();
+  ShowMsgOther(static_cast<Long>(w.hWnd()),
+               partner ? "此单据已被其他单据选择，不能修改单位！" : "此单据已被其他单据选择，不能修改币种！", kWarn, caption);
+  // Nothing of the bill is put back by hand: an entry put back alone would stand beside what the other
+  // one brought along (its name and address, its rate and the lines' prices). The input opens again over
+  // the place with the loaded entry chosen in it; leaving it commits that entry with all it brings.
+  ParkCurrentInput(-15000, -1000, 500);
+  if (partner)
+    OpenHeadLabel(1);
+  else
+    Field_Click(9, false);
+  if (auto* list = dynamic_cast<host::ListText*>(ctlCurInput_); list && list->Id() != loaded) list->SeekId(loaded);
+  return true;
+}
+
 bool clsOrder::DataValid_LostFocus() {
   if (!ctlCurInput_ || ctlCurInput_->Left() < 0) return true;
   BillForm& w = Window();
@@ -48,27 +67,15 @@ bool clsOrder::DataValid_LostFocus() {
   auto* list = dynamic_cast<host::ListText*>(&input);
   const Long hwnd = static_cast<Long>(w.hWnd());
 
-  if (blnLinesInUse_) {
-    if (bytRegion == InputRegion::HeadLabel && bytIndex <= 1 && list && list->Id() != lngLoadedPartnerID_ &&
-        MP::StrToLng(w.lblHead(2).Tag()) != 3) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改单位！", kWarn, "修改单据");
-      w.lblHead(0).Tag(std::to_string(lngLoadedPartnerID_));
-      if (list->Id() != lngLoadedPartnerID_) list->SeekId(lngLoadedPartnerID_);
-      // The refused value was never written: the input opens again from what the partner label holds.
-      ParkCurrentInput(-5000, -1000, 500);
-      OpenHeadLabel(1);
-      return false;
-    }
-    if (bytRegion == InputRegion::HeadField && bytIndex == 9 && list && list->Id() != lngLoadedCurrencyID_) {
-      ShowMsgOther(hwnd, "此单据已被其他单据选择，不能修改币种！", kWarn, "修改单据");
-      setFieldID(9, lngLoadedCurrencyID_);
-      if (list->Id() != lngLoadedCurrencyID_) list->SeekId(lngLoadedCurrencyID_);
-      // Committing the loaded currency again would read its rate anew over the bill's own.
-      ParkCurrentInput(-15000, -1000, 500);
-      Field_Click(9, false);
-      return false;
-    }
-  }
+  // The partner's and the currency's input are judged by the entry they show: the one the place holds,
+  // typed back or passed over, is no change.
+  if (list && bytRegion == InputRegion::HeadLabel && bytIndex <= 1 && MP::StrToLng(w.lblHead(2).Tag()) != 3 &&
+      list->Id() != MP::StrToLng(w.lblHead(0).Tag()) &&
+      RefusedByExecutedLines(HeadLock::Partner, list->Id(), "修改单据"))
+    return false;
+  if (list && bytRegion == InputRegion::HeadField && bytIndex == 9 && list->Id() != getFieldID(9) &&
+      RefusedByExecutedLines(HeadLock::Currency, list->Id(), "修改单据"))
+    return false;
 
   if (bytRegion == InputRegion::HeadField) {
     if (bytIndex == 2 && !hostsvc::Options()->AutoReceiptNo()) {
@@ -93,14 +100,12 @@ bool clsOrder::DataValid_LostFocus() {
     // currency is refused.
     if (bytIndex == 9 && list && list->Id() <= 0 && hostsvc::Trim(list->Text()).empty()) {
       ShowMsgOther(hwnd, "币种不能为空！", kWarn, "修改单据");
-      // A field that holds its currency keeps it as it stands (rate included); one that holds none gets
-      // the local currency, written when the input opening again commits it.
-      if (getFieldID(9) == 0)
-        setFieldID(9, hostsvc::Base().LocalCurrencyID());
-      else
-        ParkCurrentInput(-15000, -1000, 500);
-      if (list->Id() != getFieldID(9)) list->SeekId(getFieldID(9));
+      // A field that holds its currency keeps it as it stands (rate included). One that holds none is
+      // offered the local currency in the input opening again, which leaving it commits with its rate.
+      ParkCurrentInput(-15000, -1000, 500);
       Field_Click(9, false);
+      const Long offered = getFieldID(9) != 0 ? getFieldID(9) : hostsvc::Base().LocalCurrencyID();
+      if (ctlCurInput_ == list && list->Id() != offered) list->SeekId(offered);
       return false;
     }
     return true;

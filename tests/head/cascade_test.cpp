@@ -3,6 +3,9 @@
 // locked partner or currency of a bill whose lines are in use.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "boundary/module_public.h"
 #include "controller/bill_grid.h"
 #include "fixture.h"
@@ -107,6 +110,64 @@ TEST_F(CascadeTest, APartnerOfLinesInUseCannotChange) {
   EXPECT_FALSE(Order(w).blnIsChanged);
 }
 
+struct ExecutedMeanwhileCase {
+  const char* name;
+  int place;  // -1 the supplier, 9 the currency
+  const char* typed;
+  const char* refusal;
+  const char* loaded;  // what the input shows after the refusal
+};
+
+void PrintTo(const ExecutedMeanwhileCase& c, std::ostream* os) { *os << c.name; }
+
+class ExecutedMeanwhileTest : public HeadTest, public ::testing::WithParamInterface<ExecutedMeanwhileCase> {};
+
+// A line of the order is received by a stock document while the clerk changes its supplier or its
+// currency: the save refuses the change and costs nothing else. The bill is left as the clerk has it
+// (the note typed stays), the input stands on the place with the loaded entry chosen, and the next save
+// takes that entry whole, with what it brings along, and the note.
+TEST_P(ExecutedMeanwhileTest, TheSaveRefusesTheChangeAndTheNextSaveTakesTheLoadedEntryWhole) {
+  const ExecutedMeanwhileCase& c = GetParam();
+  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID IN (2, 104, 105)");
+  ShowPurchase(1);
+  FrmPurchaseOrder& w = Purchase();
+  const std::string place = c.place < 0 ? "1/1" : "2/" + std::to_string(c.place);
+  TypeInto(w, c.place, c.typed);
+  ASSERT_EQ(LastBox(), "");
+  input::click(w.lblMemo(1));
+  input::press(key::End);
+  input::typeText("乙");
+  Tab();
+  // Another clerk's receipt of the line comes back into force.
+  connection->Execute("UPDATE ItemActivity SET blnIsVoid = 0 WHERE lngActivityID IN (2, 104, 105)");
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(LastBox(), c.refusal);
+  EXPECT_EQ(responder->boxes().back().caption, "保存单据");
+  EXPECT_EQ(Place(w), place);
+  ASSERT_NE(Input(w), nullptr);
+  EXPECT_EQ(Input(w)->Text(), c.loaded);
+  EXPECT_EQ(w.lblMemo(1).Caption(), "为销售订单XS0001备货乙");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE strNote LIKE '%乙'"), 0);
+
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(responder->boxes().size(), 1u) << LastBox();
+  EXPECT_EQ(connection->Scalar("SELECT lngCustomerID || '|' || lngCustomerAddressID || '|' || lngCurrencyID || '|' || dblRate || '|' "
+                 "|| strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1")
+                .toText(),
+            "4|4|1|1.0|为销售订单XS0001备货乙");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ExecutedMeanwhileTest,
+    ::testing::Values(
+        // V001 has no address: V002's comes back with V002.
+        ExecutedMeanwhileCase{"Supplier", -1, "V001", "此单据已被其他单据选择，不能修改单位！", "V002 广州家具制造厂"},
+        // Dollars read 7.15 for the rate: RMB brings 1 back.
+        ExecutedMeanwhileCase{"Currency", 9, "USD", "此单据已被其他单据选择，不能修改币种！", "RMB 人民币"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CurrencyCase {
   const char* typed;
   const char* rate;  // what field 8 shows
@@ -197,14 +258,58 @@ TEST_F(CascadeTest, AStoredBillMovedToAnotherPeriodKeepsItsOwnNumberBookedUntilI
   EXPECT_EQ(Count("SELECT COUNT(*) FROM ReceiptNumber WHERE strPrefix = 'XS' AND bytPeriod = 3 AND lngSerial = 2"), 1);
 }
 
-TEST_F(CascadeTest, ATermCountsTheDueDateFromTheInvoiceDate) {
-  NewSale();
-  FrmSaleOrder& w = Sale();
-  ClickField(w, 12);
-  Type("02");
-  Tab();
-  EXPECT_EQ(w.lblField(10).Caption(), "2026-04-19");
+struct DueDateCase {
+  const char* name;
+  bool sale;
+  host::Long stored;    // the stored bill shown, 0 for a new bill
+  int place;            // where the value is typed: 12 the term, -1 the partner
+  const char* typed;
+  const char* due;      // what field 10 then shows
+};
+
+void PrintTo(const DueDateCase& c, std::ostream* os) { *os << c.name; }
+
+class DueDateTest : public HeadTest, public ::testing::WithParamInterface<DueDateCase> {};
+
+// A term chosen counts its days from the invoice date; where the invoice date holds none (the stored
+// bills, typed or imported, keep it blank), from the bill date. Whatever chooses the term, a partner too,
+// the bill keeps a due date: with no term it is due on that date itself.
+TEST_P(DueDateTest, ATermChosenCountsItsDaysFromTheInvoiceDateOrTheBillDate) {
+  const DueDateCase& c = GetParam();
+  // XS0002 (2026-03-18) made the login's own; the stock documents of CG0001's lines (2026-03-12) voided,
+  // so that its supplier may change.
+  connection->ExecuteScript(
+      "UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2;"
+      "UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID IN (2, 104, 105);");
+  if (c.stored == 0 && c.sale) NewSale();
+  if (c.stored == 0 && !c.sale) NewPurchase();
+  if (c.stored != 0 && c.sale) ShowSale(c.stored);
+  if (c.stored != 0 && !c.sale) ShowPurchase(c.stored);
+  BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : static_cast<BillWindow&>(Purchase());
+  if (c.stored != 0) {
+    ASSERT_EQ(w.lblField(11).Caption().find_first_not_of(' '), std::string::npos) << "no invoice date";
+  }
+  TypeInto(w, c.place, c.typed);
+  EXPECT_EQ(w.lblField(10).Caption(), c.due);
+  EXPECT_EQ(LastBox(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, DueDateTest,
+    ::testing::Values(
+        // A new bill's invoice date is the login date, 2026-03-20.
+        DueDateCase{"NewSaleThirtyDays", true, 0, 12, "02", "2026-04-19"},
+        DueDateCase{"NewPurchaseNoTerm", false, 0, 12, "", "2026-03-20"},
+        // XS0002's own term typed back is no term chosen: its due date stays as stored, blank.
+        DueDateCase{"StoredSaleTermTypedBack", true, 2, 12, "01", " "},
+        DueDateCase{"StoredSaleThirtyDays", true, 2, 12, "02", "2026-04-17"},
+        DueDateCase{"StoredSaleNoTerm", true, 2, 12, "", "2026-03-18"},
+        // C001 pays in 30 days: from the bill date, not the day the clerk types it.
+        DueDateCase{"StoredSalePartner", true, 2, -1, "C001", "2026-04-17"},
+        DueDateCase{"StoredPurchaseThirtyDays", false, 1, 12, "02", "2026-04-11"},
+        DueDateCase{"StoredPurchaseNoTerm", false, 1, 12, "", "2026-03-12"},
+        DueDateCase{"StoredPurchasePartner", false, 1, -1, "V001", "2026-04-11"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace head_test

@@ -124,11 +124,19 @@ INSTANTIATE_TEST_SUITE_P(PurchaseHead, PurchaseFieldTableTest, ::testing::Values
 
 class ReadOnlyFieldTest : public HeadTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ReadOnlyFieldTest, AClickOpensNothing) {
+// The click opens nothing, but it leaves the place the input stood on as any click elsewhere does: what
+// was typed there is taken, and what is typed after the click lands nowhere.
+TEST_P(ReadOnlyFieldTest, AClickOpensNothingAndLeavesThePlaceTheInputStoodOn) {
   NewSale();
   FrmSaleOrder& w = Sale();
+  ASSERT_EQ(Place(w), "1/1");
+  Type("C002");
   ClickField(w, GetParam());
-  EXPECT_EQ(Place(w), "1/1") << "the input stays on the partner";
+  EXPECT_EQ(Place(w), "parked") << "no input opens over the field";
+  EXPECT_EQ(w.lblHead(1).Caption(), "C002 上海明达商贸有限公司");
+  Type("C001");
+  input::click(w.lblMemo(1));
+  EXPECT_EQ(w.lblHead(0).Tag(), "2") << "typed after the click";
   EXPECT_TRUE(responder->boxes().empty());
 }
 

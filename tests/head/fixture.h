@@ -49,6 +49,16 @@ class HeadTest : public show_test::ShowTest {
     input::typeText(text);
   }
   static void Tab() { input::press(key::Tab); }
+  // A place of the head opened by a click (the partner for place -1, else head field `place`), the text
+  // typed into it and the place left with Tab.
+  static void TypeInto(BillWindow& w, int place, const std::string& text) {
+    if (place < 0)
+      input::click(w.lblHead(1));
+    else
+      ClickField(w, place);
+    Type(text);
+    Tab();
+  }
   // Shift held down as a person holds it while pressing Tab.
   static void ShiftTab() {
     input::keyDown(key::Shift, ui::ShiftMask);

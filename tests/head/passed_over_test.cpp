@@ -4,6 +4,7 @@
 // date out again, a date left backwards is not lost. A date typed and left by any key stays as typed.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,123 @@ std::vector<StoredCase> StoredCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StoredHeadPassedOverTest, ::testing::ValuesIn(StoredCases()), StoredName);
+
+// A bill whose head holds what other documents rely on, and what the clerk may do on it.
+struct HeldBill {
+  const char* name;
+  bool sale;
+  host::Long id;
+  const char* setUp;
+  host::Long login;  // the operator logged in
+  bool opens;        // the head opens its inputs
+  bool takesNote;    // the note typed at the end is saved, and only it
+};
+
+const HeldBill kHeldBills[] = {
+    // Stock documents executed lines of XS0001 (made unapproved) and of CG0001 (in dollars here, at a rate
+    // of more digits than the field shows): their partner and currency are held.
+    {"SaleChosen", true, 1, "UPDATE SaleOrder SET bytStatus = 0 WHERE lngSaleOrderID = 1;", 1, true, true},
+    {"PurchaseChosen", false, 1,
+     "UPDATE PurchaseOrder SET lngCurrencyID = 2, dblRate = 7.151234 WHERE lngPurchaseOrderID = 1;", 1, true, true},
+    // In approval, still open to its maker's changes (whose save would ask to start the approval again:
+    // nothing is typed to save); the purchase order's lines executed besides.
+    {"SaleInApproval", true, 2, "UPDATE SaleOrder SET lngOperatorID = 1, bytStatus = 1 WHERE lngSaleOrderID = 2;", 1,
+     true, false},
+    {"PurchaseInApproval", false, 1, "UPDATE PurchaseOrder SET bytStatus = 1 WHERE lngPurchaseOrderID = 1;", 1, true,
+     false},
+    // Seen only in part: operator 2 views other makers' bills, not those of a department outside its rights.
+    {"SaleSeenInPart", true, 1,
+     "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5002);"
+     "UPDATE SaleOrder SET lngDepartmentID = 3 WHERE lngSaleOrderID = 1;",
+     2, false, false},
+    {"PurchaseSeenInPart", false, 1,
+     "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101), (2, 5102);"
+     "UPDATE PurchaseOrder SET lngDepartmentID = 3 WHERE lngPurchaseOrderID = 1;",
+     2, false, false},
+};
+
+struct TypedBackCase {
+  HeldBill bill;
+  Leave how;
+};
+
+void PrintTo(const TypedBackCase& c, std::ostream* os) { *os << c.bill.name << c.how.name; }
+
+class TypedBackTest : public PassedOverHeadTest, public ::testing::WithParamInterface<TypedBackCase> {};
+
+// Every place of the head with a lock or a check (the partner, the template, the organization, the
+// currency, the rate) opened, typed back with what it shows, and left the case's way: nothing is
+// refused, nothing changes, and the note typed after is saved where the bill takes it.
+TEST_P(TypedBackTest, APlaceTypedBackWithWhatItShowsIsNeverRefusedAndChangesNothing) {
+  const TypedBackCase& c = GetParam();
+  connection->ExecuteScript(c.bill.setUp);
+  if (c.bill.login != 1) LoginAs(c.bill.login);
+  if (c.bill.sale)
+    ShowSale(c.bill.id);
+  else
+    ShowPurchase(c.bill.id);
+  BillWindow& w = c.bill.sale ? static_cast<BillWindow&>(Sale()) : static_cast<BillWindow&>(Purchase());
+  ASSERT_TRUE(w.IsLoaded());
+  const std::string head = c.bill.sale ? "SaleOrder" : "PurchaseOrder";
+  auto expected = db::Connection::Open(":memory:");
+  commands_test::CopyDatabase(*connection, *expected);
+  if (c.bill.takesNote)
+    expected->Execute("UPDATE " + head + " SET strNote = TRIM(strNote) || '乙' WHERE lng" + head + "ID = ?1",
+                      {c.bill.id});
+
+  // What a place shows, as the clerk types it back: a list's code (the template has its name alone).
+  const auto shown = [](const std::string& caption, bool code) {
+    const std::string text = caption.substr(caption.find_first_not_of(' ') == std::string::npos ? 0 : caption.find_first_not_of(' '));
+    return code ? text.substr(0, text.find(' ')) : text;
+  };
+  const auto typeBack = [&](const std::string& text) {
+    SCOPED_TRACE(text);
+    // A place that opens no input (the organization, any place of a bill that takes nothing) is left by
+    // nothing but the click on the next place.
+    const bool opened = Place(w) != "parked";
+    Type(text);
+    if (opened) LeaveBy(c.how);
+    // A key that leads onto a check box marks the bill changed there, as a click on the box does.
+    if (Order(w).bytRegion == brennick::InputRegion::CheckBox) Order(w).blnIsChanged = false;
+  };
+  // The organization is clicked right after the partner, whose input the bill shown opens.
+  for (int f : {-1, 16, -5, 9, 8}) {
+    if (f < 0) {
+      input::click(w.lblHead(-f));
+      typeBack(shown(w.lblHead(-f).Caption(), f == -1));
+      continue;
+    }
+    if (!w.lblField(f).Visible()) continue;
+    SCOPED_TRACE("field " + std::to_string(f));
+    ClickField(w, f);
+    typeBack(shown(w.lblField(f).Caption(), f != 8));
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  EXPECT_FALSE(Order(w).blnIsChanged) << "nothing was changed";
+  if (c.bill.takesNote) {
+    input::click(w.lblMemo(1));
+    input::press(key::End);
+    input::typeText("乙");
+  }
+  input::press(key::Return, ui::CtrlMask);
+  Pump();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  const std::string changes = commands_test::Differences(commands_test::Everything(*expected, true),
+                                                         commands_test::Everything(*connection, true));
+  EXPECT_TRUE(changes.empty()) << changes;
+}
+
+std::vector<TypedBackCase> TypedBackCases() {
+  std::vector<TypedBackCase> cases;
+  // A bill that takes nothing opens no input to leave: a click on each place is all there is.
+  for (const HeldBill& bill : kHeldBills)
+    for (const Leave& how : kEveryWay)
+      if (bill.opens || how.key == 0) cases.push_back({bill, how});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TypedBackTest, ::testing::ValuesIn(TypedBackCases()),
+                         [](const auto& info) { return std::string(info.param.bill.name) + info.param.how.name; });
 
 struct TypedDateCase {
   const char* name;

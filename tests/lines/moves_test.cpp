@@ -156,7 +156,8 @@ TEST_F(MovesTest, NewSaleWithoutAPartner) {
           "Down=7/0- Home,Left=5/13- End,Right=7/0-",
       "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=2/3 Right=2/5 Up=2/3 Down=2/5 "
           "Home,Left=2/3 End,Right=2/5",
-      "field 2/5: Tab=2/4 S-Tab=2/5 Enter=2/4 Left=2/5 Right=2/4 Up=2/5 Down=2/4 Home,Left=2/5 "
+      // The own organization's field, read-only: the click leaves the department, the keys go on from it.
+      "field 2/5-: Tab=2/4 S-Tab=2/5 Enter=2/4 Left=2/5 Right=2/4 Up=2/5 Down=2/4 Home,Left=2/5 "
           "End,Right=2/4",
       "field 2/3: Tab=2/5 S-Tab=1/5 Enter=2/5 Left=1/5 Right=2/5 Up=1/5 Down=2/5 Home,Left=1/5 "
           "End,Right=2/5",
@@ -212,7 +213,7 @@ TEST_F(MovesTest, SaleWithAPartnerAndALine) {
           "Down=7/0- Home,Left=5/13- End,Right=7/0-",
       "field 7/0-: Tab=1/1 S-Tab=7/0- Enter=1/1 Left=3/0 Right=2/3 Up=1/5 Down=2/3 "
           "Home,Left=3/0 End,Right=2/3",
-      "field 2/3: Tab=2/5 S-Tab=2/3 Enter=2/5 Left=2/3 Right=2/5 Up=2/3 Down=2/5 Home,Left=2/3 "
+      "field 2/3-: Tab=2/5 S-Tab=2/3 Enter=2/5 Left=2/3 Right=2/5 Up=2/3 Down=2/5 Home,Left=2/3 "
           "End,Right=2/5",
       "field 2/3: Tab=2/5 S-Tab=3/0 Enter=2/5 Left=3/0 Right=2/5 Up=1/5 Down=2/5 Home,Left=3/0 "
           "End,Right=2/5",

@@ -1,5 +1,6 @@
 // The scripts kept under tests/data/scripts, run as a person runs them, and the database read after
 // each.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,6 +42,18 @@ std::vector<std::pair<std::string, std::string>> HeaderRunsBefore(const std::str
   return runs;
 }
 
+// The receipt files a script's header gives a person to import first, each as its path in the
+// repository: its `bash scripts/demo.sh DATABASE --receipts FILE` lines.
+std::vector<fs::path> HeaderImports(const std::string& name) {
+  std::istringstream header(ReadText(ScriptFile(name)));
+  const std::string start = "#   bash scripts/demo.sh DATABASE --receipts ";
+  const fs::path repository = fs::path(BRENNICK_TEST_DATA).parent_path().parent_path();
+  std::vector<fs::path> files;
+  for (std::string line; std::getline(header, line) && line.starts_with("#");)
+    if (line.starts_with(start)) files.push_back(repository / line.substr(start.size(), line.find(' ', start.size()) - start.size()));
+  return files;
+}
+
 // How often the part stands in the text.
 std::size_t Times(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -64,11 +77,19 @@ class ScriptFileTest : public ScriptTest {
   };
   void RunMended(const MendedFault& c) {
     SCOPED_TRACE(c.file);
-    database = (folder / (std::string(c.file) + ".db")).string();
+    // A fresh company for each run, one for each bill a script is run on.
+    std::string company = std::string(c.file) + "-" + c.show;
+    std::replace(company.begin(), company.end(), ':', '-');
+    database = (folder / (company + ".db")).string();
     const std::string prepare = c.prepare.empty() ? HeaderSetUp(c.file) : c.prepare;
     if (!prepare.empty()) {
       ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
       db::Connection::Open(database)->ExecuteScript(prepare);
+    }
+    for (const fs::path& receipts : HeaderImports(c.file)) {
+      // A sample may hold a bill refused on purpose: what counts is that the import ran.
+      const DemoRun imported = RunDemo({database, "--receipts", receipts.string()});
+      ASSERT_TRUE(Has(imported.out, "bill 1: saved")) << receipts << "\n" << Said(imported);
     }
     for (const auto& [show, file] : HeaderRunsBefore(c.file)) {
       const DemoRun before = RunFile(file, show);
@@ -317,6 +338,18 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "Changed in the file", 1},
       {"due_date_left_backwards_new.script", "sale:new", "",
        "SELECT strDueDate FROM SaleOrder WHERE lngSaleOrderID = 3", "2026-04-30", "Saved to the file", 1},
+      // A click on the organization, read-only, leaves the supplier: what is typed after it changes no
+      // place, and the note is saved.
+      {"organization_typed_back.script", "purchase:1", "",
+       "SELECT lngCustomerID || '|' || strNote FROM PurchaseOrder WHERE lngPurchaseOrderID = 1",
+       "4|为销售订单XS0001备货，已核对", "不能修改单位", 0},
+      // A term chosen on an imported bill, whose invoice date is blank, counts from its bill date.
+      {"term_changed_imported_bill.script", "sale:3", "",
+       "SELECT lngTermID || '|' || strDueDate FROM SaleOrder WHERE lngSaleOrderID = 3", "1|2026-03-20",
+       "Changed in the file", 1},
+      {"term_changed_imported_bill.script", "purchase:23", "",
+       "SELECT lngTermID || '|' || strDueDate FROM PurchaseOrder WHERE lngPurchaseOrderID = 23", "1|2026-03-20",
+       "Changed in the file", 1},
       // A new rate the rate table refuses, cancelled: rate and local money back as they were.
       {"rate_store_cancelled.script", "sale:new", "",
        "SELECT COUNT(*) FROM Rate WHERE strDate = '2026-03-20'", "0", "汇率表不接受新汇率", 1},
