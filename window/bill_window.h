@@ -391,8 +391,9 @@ class BillWindow : public BillForm {
 
   // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
   // a refusal throws SaveRefused and rolls all of it back.
-  // The credit checks of a sale (mayExceed: the operator's right 522); False refuses the save.
-  virtual bool SaveCreditChecks(bool mayExceed) { return (void)mayExceed, true; }
+  // The credit checks of a sale (mayExceed: the operator's right 522; amount: the amount with tax of the
+  // line that was current when the save began); False refuses the save.
+  virtual bool SaveCreditChecks(bool mayExceed, double amount) { return (void)mayExceed, (void)amount, true; }
   // The BOM of the line is still valid for its item.
   virtual bool IsRowBomValid(host::Long lngRow) { return (void)lngRow, true; }
   // Before anything is written (a voided purchase order gives its plans back).
@@ -438,8 +439,13 @@ class BillWindow : public BillForm {
   // The save of a bill that takes nothing but its marks: its to-print mark, and with closeMarks the close
   // marks of its stored lines as the grid shows them.
   bool SaveMarksOnly(bool closeMarks);
+  // The head checks of what the bill shows (its template, number, date and lines), and those that read
+  // the database; each gives the refusal's text and the place the input goes to.
+  bool ShownHeadChecks(std::string& text, int& place);
   bool HeadChecks(std::string& text, int& place);
   bool LineChecks();
+  // The questions about the bill's own lines: those below what was delivered on them, the empty ones.
+  bool ShortQuantityQuestion();
   bool DropEmptyLines();
   // Asks the save's question; unseen, nobody answers: the save is refused and the log says why in a
   // statement, not in the question.

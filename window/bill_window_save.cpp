@@ -222,6 +222,22 @@ bool BillWindow::RunSaveChecks(bool& written) {
     return false;
   }
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
+  // What the bill shows is checked first. A question's answer may take a person as long as it takes, and
+  // the database moves meanwhile: the questions come next, and every check that reads the database
+  // after them, so that none is left behind an answer (the host's own checks that may ask come first of
+  // those). What the write relies on of the bill as stored (its state, its dates, the right to enter it)
+  // is compared again inside the write.
+  // The credit check weighs the line current as the save began, before any empty line leaves the grid.
+  const double currentAmount =
+      policy_.save.checksCredit ? ModulePublic::StrToDbl(order.strGrdCell(GrdCol.Row(), G::colAmountTax, true)) : 0;
+  // 8. Head checks 1 to 3, 6 and 7: what the bill shows.
+  std::string text;
+  int place = 0;
+  if (!ShownHeadChecks(text, place)) {
+    if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);
+    PutInputOnField(place);
+    return false;
+  }
   const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
   // 6. A bill in approval leaves its flow when it is changed (being voided says so already); the writer
   // takes it out, inside the save's transaction.
@@ -231,27 +247,32 @@ bool BillWindow::RunSaveChecks(bool& written) {
                                     "单据保存", 4 + 32);
     if (yes != ui::vbYes) return false;
   }
+  // A stored bill being voided is written as it is, lines and all.
+  const bool voidedNow = stored && voidBox;
+  // 10. and 11.
+  if (!voidedNow && (!ShortQuantityQuestion() || !DropEmptyLines())) return false;
+  // 8. Head check 8: the host's alarm, which may ask.
+  if (policy_.save.checksCredit && AutoAlarmOn() &&
+      ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
+    PutInputOnField(0);
+    return false;
+  }
   // 7.
-  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed)) return false;
-
-  // 8. Head checks.
-  std::string text;
-  int place = 0;
+  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed, currentAmount)) return false;
+  // 8. The other head checks.
   if (!HeadChecks(text, place)) {
     if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);
     PutInputOnField(place);
     return false;
   }
-  if (place == 1) {
-    // A stored bill being voided is written at once.
+  if (voidedNow) {
+    // 9. A stored bill being voided is written at once.
     if (ModulePublic::mMsgForm && Visible()) ModulePublic::mMsgForm->PleaseWait("正在保存单据，请稍候…… ");
     written = SaveOldBill(order.lngNowID);
     return written;
   }
-  // 9. and 10.
+  // 9.
   if (!LineChecks()) return false;
-  // 11.
-  if (!DropEmptyLines()) return false;
   // 12.
   if (ModulePublic::mMsgForm && Visible()) ModulePublic::mMsgForm->PleaseWait("正在保存单据，请稍候…… ");
   // 13.
@@ -321,10 +342,9 @@ bool BillWindow::StoreMarks(const StoredMarks& marks, bool staleRefused) {
   return false;
 }
 
-bool BillWindow::HeadChecks(std::string& text, int& place) {
+bool BillWindow::ShownHeadChecks(std::string& text, int& place) {
   clsOrder& order = *controller_;
   const std::string number = lblField(2).Caption();
-  const std::string dateText = hostsvc::Trim(lblField(3).Caption());
   // 1.
   if (ModulePublic::StrToLng(lblHead(4).Tag()) == 0) {
     text = "模板为空";
@@ -337,30 +357,13 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     place = 2;
     return false;
   }
-  const Long serial = ReceiptNoSerial(number);
-  if (serial == 0) {
+  if (ReceiptNoSerial(number) == 0) {
     text = "单据号为0";
     place = 2;
     return false;
   }
-  // 4. and 5. A typed number must be free.
-  if (!hostsvc::Options()->AutoReceiptNo()) {
-    std::string no = number;
-    Long own = order.lngNowID;
-    if (ModulePublic::ReceiptNoExists(dateText, policy_.receiptType, no, own, 0)) {
-      text = "单据号重复";
-      place = 2;
-      return false;
-    }
-    const std::string prefix = ReceiptNoPrefix(number);
-    if (ModulePublic::CheckReceiptNoOnSave(this, dateText, policy_.receiptType, prefix, serial, order.lngNowID, -1, 0) !=
-        0) {
-      place = 2;
-      return false;
-    }
-  }
   // 6.
-  if (!txt::IsDate(dateText)) {
+  if (!txt::IsDate(hostsvc::Trim(lblField(3).Caption()))) {
     text = "制单日非法";
     place = 3;
     return false;
@@ -373,17 +376,31 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     place = 0;
     return false;
   }
-  // 8.
-  if (policy_.save.checksCredit && AutoAlarmOn() &&
-      ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
-    place = 0;
-    return false;
+  return true;
+}
+
+bool BillWindow::HeadChecks(std::string& text, int& place) {
+  clsOrder& order = *controller_;
+  const std::string number = lblField(2).Caption();
+  const std::string dateText = hostsvc::Trim(lblField(3).Caption());
+  // 4. and 5. A typed number must be free.
+  if (!hostsvc::Options()->AutoReceiptNo()) {
+    std::string no = number;
+    Long own = order.lngNowID;
+    if (ModulePublic::ReceiptNoExists(dateText, policy_.receiptType, no, own, 0)) {
+      text = "单据号重复";
+      place = 2;
+      return false;
+    }
+    const std::string prefix = ReceiptNoPrefix(number);
+    if (ModulePublic::CheckReceiptNoOnSave(this, dateText, policy_.receiptType, prefix, ReceiptNoSerial(number),
+                                           order.lngNowID, -1, 0) != 0) {
+      place = 2;
+      return false;
+    }
   }
   // 9. A stored bill being voided skips the rest.
-  if (order.lngNowID != 0 && ShowsVoid()) {
-    place = 1;
-    return true;
-  }
+  if (order.lngNowID != 0 && ShowsVoid()) return true;
   // 10.
   if (ModulePublic::StrToLng(lblHead(0).Tag()) == 0) {
     text = "单位为空";
@@ -428,7 +445,6 @@ bool BillWindow::LineChecks() {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
   const bool purchase = policy_.IsPurchase();
-  std::vector<long> short_;
   auto refuse = [&](const std::string& text, long row, int col) {
     order.ShowMsgOther(hwnd, text, kWarn, kSaveTitle);
     if (col >= 0) PutInputOnCell(row, col);
@@ -503,9 +519,17 @@ bool BillWindow::LineChecks() {
       if (needAuxUnit.count(item) && id(G::colAuxUnitID) == 0)
         return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的辅助计量单位不能为空！", r, G::colAuxUnit);
     }
-    // 13.
-    const double done = num(G::colDoneQuantity);
-    if (done > 0 && num(G::colQuantity) < done) short_.push_back(r);
+  }
+  return true;
+}
+
+bool BillWindow::ShortQuantityQuestion() {
+  clsOrder& order = *controller_;
+  // 13. of the line checks: the lines whose quantity is below what was delivered on them.
+  std::vector<long> short_;
+  for (long r = 1; r < GrdCol.Rows(); ++r) {
+    const double done = order.dblGrdCell(r, G::colDoneQuantity);
+    if (done > 0 && order.dblGrdCell(r, G::colQuantity) < done) short_.push_back(r);
   }
   if (short_.empty()) return true;
   std::string rows;

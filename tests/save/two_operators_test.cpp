@@ -586,40 +586,64 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
 }
 
 // While a question this session's save asks is open, the other session changes what the save's checks rely
-// on: it closes the bill date's period, makes the bill's department inactive, or takes the operator's
-// right to enter bills of the kind. The answer Yes goes on with the save, which reads the database as it
-// is after the answer: it is refused as it would have been had the change come before the save began, and
-// nothing of the bill, its lines, its items or its flow is stored.
+// on: it closes the bill date's period, makes the bill's department inactive, takes the operator's right to
+// enter bills of the kind, lowers the customer's credit limit, makes the line's position one that is not
+// last-level, or makes the line's BOM inactive. The answer Yes goes on with the save, which reads the
+// database as it is after the answer: it is refused as it would have been had the change come before the
+// save began, and nothing of the bill, its lines, its items or its flow is stored.
 TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefore) {
   const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
   const std::string department = "UPDATE Department SET blnIsInActive = ?2 WHERE lngDepartmentID = 1";
   const std::string right = "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?2";
+  const std::string credit =
+      "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 50000 ELSE ?2 END WHERE lngCustomerID = 1";
+  const std::string position = "UPDATE Position SET blnIsDetail = 1 - ?2 WHERE lngPositionID = 2";
+  const std::string bom = "UPDATE MMBOM SET BlnIsInActive = ?2 WHERE lngBOMID = 1";
+  enum Question { InApproval, BelowDelivered, EmptyLine };
   struct Case {
     const char* what;
     bool sale;
     const char* question;  // what the box open while they change it asks
-    bool inApproval;       // the bill is in approval (else a line stays below what was delivered)
+    Question asked;        // why it asks: the bill in approval, its first line below what was delivered,
+                           // or an empty line above its first
     const std::string& theirs;
     int value;             // ?2 of their statement
     const char* told;
     bool operator2 = false;  // the bill is operator 2's, who is logged in
     const char* date = nullptr;  // the bill date typed before the save
+    int grant = 0;         // the right operator 2 is given to enter the bill (`value` when 0)
+    int item = 2;          // the first line's item, its position and its BOM
+    int linePosition = 0;
+    int lineBom = 0;
   };
   const Case cases[] = {
-      {"sale order in approval / period", true, "该单据正在进行审批", true, period, 1, "已结账"},
-      {"purchase order in approval / period", false, "该单据正在进行审批", true, period, 1, "已结账"},
-      {"sale order below its delivered quantity / period", true, "行的数量小于已发数量", false, period, 1, "已结账"},
-      {"purchase order below its arrived quantity / period", false, "行的数量小于已到数量", false, period, 1, "已结账"},
-      {"sale order in approval / department", true, "该单据正在进行审批", true, department, 1, "已停用"},
-      {"sale order in approval / right", true, "该单据正在进行审批", true, right, 5001, "您没有“录入销售订单”的权限，不能保存！",
-       true},
-      {"purchase order in approval / right", false, "该单据正在进行审批", true, right, 5101,
+      {"sale order in approval / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账"},
+      {"purchase order in approval / period", false, "该单据正在进行审批", InApproval, period, 1, "已结账"},
+      {"sale order below its delivered quantity / period", true, "行的数量小于已发数量", BelowDelivered, period, 1, "已结账"},
+      {"purchase order below its arrived quantity / period", false, "行的数量小于已到数量", BelowDelivered, period, 1,
+       "已结账"},
+      {"sale order in approval / department", true, "该单据正在进行审批", InApproval, department, 1, "已停用"},
+      {"sale order in approval / right", true, "该单据正在进行审批", InApproval, right, 5001,
+       "您没有“录入销售订单”的权限，不能保存！", true},
+      {"purchase order in approval / right", false, "该单据正在进行审批", InApproval, right, 5101,
        "您没有“录入采购订单”的权限，不能保存！", true},
       // The bill leaves the period that closes for an open one.
-      {"sale order in approval, moved to April / period", true, "该单据正在进行审批", true, period, 1, "已结账", false,
-       "2026-04-10"},
-      {"purchase order in approval, moved to April / period", false, "该单据正在进行审批", true, period, 1, "已结账",
+      {"sale order in approval, moved to April / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账",
        false, "2026-04-10"},
+      {"purchase order in approval, moved to April / period", false, "该单据正在进行审批", InApproval, period, 1,
+       "已结账", false, "2026-04-10"},
+      // What only the save's own checks read: the credit the host weighs for an operator who may not exceed
+      // it, a position's level, a BOM's state.
+      {"sale order below its delivered quantity / credit limit", true, "行的数量小于已发数量", BelowDelivered, credit, 1,
+       "超过信用额度1，不能保存！", true, nullptr, 5001},
+      {"sale order with an empty line / credit limit", true, "行数据不足，是否自动删除", EmptyLine, credit, 1,
+       "超过信用额度1，不能保存！", true, nullptr, 5001},
+      {"purchase order below its arrived quantity / position", false, "行的数量小于已到数量", BelowDelivered, position, 1,
+       "不是末级，不能存盘！", false, nullptr, 0, 2, 2},
+      {"purchase order with an empty line / position", false, "行数据不足，是否自动删除", EmptyLine, position, 1,
+       "不是末级，不能存盘！", false, nullptr, 0, 2, 2},
+      {"sale order below its delivered quantity / BOM", true, "行的数量小于已发数量", BelowDelivered, bom, 1,
+       "不是不是有效数据，不能存盘！", false, nullptr, 0, 5, 0, 1},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -628,8 +652,9 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     // A bill to be moved to April is delivered in April.
     const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
     const host::Long id =
-        c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number).set(36, agreed), SaleLine(2, 201, 1, 2, 30, number).set(36, agreed)})
-               : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number).set(36, agreed),
+        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)),
+                            SaleLine(2, 201, 1, 2, 30, number).set(36, agreed)})
+               : StorePurchase({PurchaseLine(1, c.item, 1, 3, 700, number).set(36, agreed).set(80, std::to_string(c.linePosition)),
                                 PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
     ASSERT_GT(id, 0);
     const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
@@ -640,12 +665,13 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       connection->Execute("UPDATE " + head + " SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE " + key +
                               " = ?1",
                           {id});
-      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
+      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)",
+                          {c.grant ? c.grant : c.value});
       LoginAs(2);
     }
-    if (c.inApproval) {
+    if (c.asked == InApproval) {
       ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, type, 0));
-    } else {
+    } else if (c.asked == BelowDelivered) {
       connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
                               " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
                           {id});
@@ -655,8 +681,13 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     else
       ShowPurchase(id);
     BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
-    ASSERT_TRUE(w.blnEdit || c.inApproval);
+    ASSERT_TRUE(w.blnEdit || c.asked == InApproval);
     TypeCell(w, 1, G::colQuantity, "1");
+    if (c.asked == EmptyLine) {
+      // The host's member puts a blank line before the first.
+      ClickCell(w, 1, G::colItem);
+      w.InsertARow(true);
+    }
     if (c.date) {
       ClickField(w, 3);
       Type(c.date);
@@ -680,7 +711,7 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
     const std::string changes = commands_test::Differences(before, commands_test::Everything(*connection));
     EXPECT_TRUE(changes.empty()) << changes;
-    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.inApproval ? 1 : 0);
+    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval ? 1 : 0);
     if (w.IsLoaded()) {
       responder->answer(ui::vbNo);
       input::closeBox(w);
