@@ -631,9 +631,12 @@ class BillWindow : public BillForm {
   void DrawVoidStamp();
   void EraseVoidStamp();
   // Runs a write of the approval flow on the shown stored bill inside one transaction, once the bill is
-  // found stored as the window shows it. A stale window, a failure and a busy database are told in the
-  // action's words and write nothing. True when committed.
-  bool WriteFlowOfStoredBill(const char* action, const std::function<void()>& write);
+  // found stored as the window shows it, the operator still may move its flow and nothing keeps it there
+  // (keptBy: why something does, "" when nothing; none asked when empty). A stale window, a refusal, a
+  // failure and a busy database are told in the action's words once the transaction is undone, and write
+  // nothing. True when committed.
+  bool WriteFlowOfStoredBill(const char* action, const std::function<std::string()>& keptBy,
+                             const std::function<void()>& write);
   std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
   int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's
   // The editing the host took from the bill shown in that showing: the controller's flag as it stood,

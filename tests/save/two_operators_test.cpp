@@ -2,6 +2,7 @@
 // saves or deletes meanwhile is never undone or counted twice by the other's save or line delete, and
 // a window's own immediate writes never block its next save.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "commands/every_row.h"
 #include "controller/cls_order.h"
+#include "platform/db/fault.h"
 #include "platform/ui/message_box.h"
 #include "save/purchase_work.h"
 
@@ -723,6 +725,84 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     else
       other->Execute(c.theirs, {id, 0});
     if (c.operator2) LoginAs(1);
+  }
+}
+
+// The flow moves only for whom, and only while nothing keeps it, as when the button was pressed: the
+// maker's right to enter purchase orders taken, or an arrival notice drawn from the order, before any one
+// statement of the press. Whatever the statement, the flow moves (their change came after it) or stays
+// where it stood and the clerk is told why; the clerk is told only once the write is undone.
+TEST_F(TwoOperatorsTest, WhatKeepsTheFlowWhereItStandsIsReadAgainAsTheFlowIsWritten) {
+  sqlite3_busy_timeout(other->Handle(), 0);  // a change that finds the file held is made afterwards
+  struct Case {
+    const char* what;
+    bool inApproval;     // the press withdraws the order from its flow (else submits it)
+    std::string theirs;  // ?1: the order's first line
+    std::string undo;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the right taken / approval submit", false,
+       "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = 5101 AND ?1 > 0",
+       "INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101)",
+       "您没有“录入采购订单”的权限，不能申请审批！"},
+      {"an arrival notice drawn / withdrawal", true,
+       "INSERT INTO PhysicAcceptDetail SELECT 1, 1, ?1, 2, 5 FROM PhysicAccept WHERE lngPhysicAcceptID = 1",
+       "DELETE FROM PhysicAcceptDetail", "本张采购订单单据已生成了到货通知单，不能取消审批！"},
+  };
+  connection->Execute("INSERT INTO PhysicAccept VALUES (1, '2026-03-20', 0)");
+  connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101)");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG080" + std::to_string(++n);
+    const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    const host::Long line =
+        static_cast<host::Long>(Value("SELECT MIN(lngPurchaseOrderDetailID) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}));
+    // Made by operator 2, of the department and for no employee operator 2 may name.
+    connection->Execute("UPDATE PurchaseOrder SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE "
+                        "lngPurchaseOrderID = ?1",
+                        {id});
+    LoginAs(2);
+    const host::Byte before = c.inApproval ? 1 : 0;
+    bool moved = false;
+    long refused = 0;
+    for (long k = 1; k < 200 && !moved; ++k) {
+      SCOPED_TRACE(k);
+      other->Execute(c.undo);
+      if (c.inApproval && host->FlowObject().StatusOf(1, id) != before) {
+        ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, 1, 0));
+      }
+      ShowPurchase(id);
+      BillWindow& w = Purchase();
+      ASSERT_EQ(host->FlowObject().StatusOf(1, id), before);
+      w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+      Told();
+      bool changed = false;
+      {
+        db::fault::Plan plan(*connection, k, [&] {
+          try {
+            changed = other->Execute(c.theirs, {line}) > 0;
+          } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+          }
+        });
+        input::click(w.cmdButton(w.Policy().approvalButton));
+        Pump();
+        if (!plan.Fired()) break;
+      }
+      const std::string told = Told();
+      moved = host->FlowObject().StatusOf(1, id) != before;
+      EXPECT_NE(moved, changed) << told;
+      if (moved) break;
+      ++refused;
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_GE(refused, 2) << "read as the button is pressed, and again as the flow is written";
+    other->Execute(c.undo);
+    LoginAs(1);
   }
 }
 
