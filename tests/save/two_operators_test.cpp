@@ -806,5 +806,138 @@ TEST_F(TwoOperatorsTest, WhatKeepsTheFlowWhereItStandsIsReadAgainAsTheFlowIsWrit
   }
 }
 
+// Every box a write shows, its questions and the refusals its transaction makes once undone, is shown
+// while nothing holds the database: the other session saves while each one is open. Where a case names
+// a box, the other session also changes the bill while that box is open, so that the write refuses.
+TEST_F(TwoOperatorsTest, AnotherSessionSavesWhileAnyBoxOfAWriteIsOpen) {
+  sqlite3_busy_timeout(other->Handle(), 0);  // a write that finds the file held fails at once
+  const auto approvalButton = [&](BillWindow& w) {
+    w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+    input::click(w.cmdButton(w.Policy().approvalButton));
+    Pump();
+  };
+  const auto deleteLine = [&](BillWindow& w) {
+    ClickCell(w, 2, G::colItem);
+    LineMenu(w, "删除分录(&D)");
+  };
+  const auto typeAndSave = [&](BillWindow& w) {
+    TypeCell(w, 1, G::colQuantity, "1");
+    SaveByKey();
+  };
+  const std::string march = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
+  enum Start { Plain, InApproval, BelowDelivered, EmptyLine, ChangedBefore, InClosedPeriod };
+  struct Case {
+    const char* what;
+    bool sale;
+    Start start;
+    std::function<void(BillWindow&)> act;
+    std::vector<const char*> shown;  // the boxes the write shows, in order
+    const char* during = nullptr;    // the box while which the other session changes the bill
+    std::string theirs = {};         // that change (?1 the bill, ?2 1), undone with ?2 0
+  };
+  const std::string price =
+      "UPDATE PurchaseOrderDetail SET dblPrice = dblPrice + ?2 WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2";
+  const std::string printed = "UPDATE PurchaseOrder SET blnIsPrinted = ?2 WHERE lngPurchaseOrderID = ?1";
+  const Case cases[] = {
+      {"save / in approval", false, InApproval, typeAndSave, {"该单据正在进行审批"}},
+      {"sale order save / in approval", true, InApproval, typeAndSave, {"该单据正在进行审批"}},
+      {"save / below what arrived", false, BelowDelivered, typeAndSave, {"行的数量小于已到数量"}},
+      {"save / an empty line", false, EmptyLine, [](BillWindow&) { SaveByKey(); }, {"行数据不足，是否自动删除"}},
+      {"save / refused in its write", false, BelowDelivered, typeAndSave,
+       {"行的数量小于已到数量", "本单据已被他人修改，不能保存！"}, "行的数量小于已到数量", price},
+      {"bill delete", false, Plain, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       {"您确实要删除本张采购订单的全部分录吗？"}},
+      {"sale order delete", true, Plain, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       {"您确实要删除本张销售订单的全部分录吗？"}},
+      {"bill delete / refused in its write", false, Plain, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       {"您确实要删除本张采购订单的全部分录吗？", "本单据已被他人打印，不能删除！"}, "您确实要删除本张采购订单的全部分录吗？",
+       printed},
+      {"line delete", false, Plain, deleteLine, {"您确实要删除该条采购订单的分录吗？"}},
+      {"line delete / refused in its write", false, Plain, deleteLine,
+       {"您确实要删除该条采购订单的分录吗？", "非法或已结账，不能删除分录！"}, "您确实要删除该条采购订单的分录吗？", march},
+      {"void", false, Plain,
+       [&](BillWindow& w) {
+         input::click(w.chkPrint(1));
+         Pump();
+         SaveByKey();
+       },
+       {"保存后将不能取消作废"}},
+      {"approval submit / refused in its write", false, ChangedBefore, approvalButton,
+       {"本单据已被他人修改，不能申请审批！"}},
+      {"to-print mark in a closed period / refused in its write", false, InClosedPeriod,
+       [&](BillWindow& w) {
+         input::click(w.chkPrint(0));
+         Pump();
+       },
+       {"本单据已被他人删除，不能保存！"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = (c.sale ? "XS090" : "CG090") + std::to_string(++n);
+    const host::Long id = c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number), SaleLine(2, 201, 1, 2, 30, number)})
+                                 : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
+    const std::string key = c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    if (c.start == InApproval) {
+      ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, c.sale ? 12 : 1, 0));
+    }
+    if (c.start == BelowDelivered)
+      connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
+                              " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
+                          {id});
+    // Dated in February, a closed period: the bill takes its marks alone, written at once (the other
+    // session deletes it once it is shown).
+    if (c.start == InClosedPeriod) connection->Execute("UPDATE " + head + " SET strDate = '2026-02-20' WHERE " + key + " = ?1", {id});
+    if (c.sale)
+      ShowSale(id);
+    else
+      ShowPurchase(id);
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    if (c.start == EmptyLine) {
+      TypeCell(w, 1, G::colQuantity, "1");
+      ClickCell(w, 1, G::colItem);
+      w.InsertARow(true);  // the host's member puts a blank line before the first
+    }
+    if (c.start == ChangedBefore) other->Execute("UPDATE " + head + " SET strNote = 'theirs' WHERE " + key + " = ?1", {id});
+    if (c.start == InClosedPeriod) {
+      db::Transaction tx(*other);
+      other->Execute("DELETE FROM " + std::string(c.sale ? "SaleOrderDetail" : "PurchaseOrderDetail") + " WHERE " + key + " = ?1", {id});
+      other->Execute("DELETE FROM " + head + " WHERE " + key + " = ?1", {id});
+      tx.Commit();
+    }
+    std::vector<std::string> boxes;
+    int theirWrites = 0;
+    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+      boxes.push_back(box.text);
+      // Their own save, of what this session's write does not touch.
+      try {
+        other->Execute("UPDATE Customer SET strCustomerName = strCustomerName || '' WHERE lngCustomerID = 5");
+        ++theirWrites;
+      } catch (const db::Error& e) {
+        ADD_FAILURE() << "their save failed while “" << box.text << "” was open: " << e.what();
+      }
+      if (c.during && box.text.find(c.during) != std::string::npos) other->Execute(c.theirs, {id, 1});
+      return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+    });
+    Told();
+    c.act(w);
+    responder->onBox(nullptr);
+    EXPECT_EQ(theirWrites, static_cast<int>(boxes.size()));
+    std::string all;
+    for (const std::string& b : boxes) all += b + "|";
+    ASSERT_EQ(boxes.size(), c.shown.size()) << all;
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find(c.shown[i]), std::string::npos) << all;
+    if (c.during) other->Execute(c.theirs, {id, 0});
+    for (BillWindow* open : {static_cast<BillWindow*>(FrmSaleOrder::DefaultIfCreated()),
+                             static_cast<BillWindow*>(FrmPurchaseOrder::DefaultIfCreated())}) {
+      if (!open || !open->IsLoaded()) continue;
+      if (open->Controller()) open->Controller()->blnIsChanged = false;
+      ui::Unload(*open);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace save_test
