@@ -76,7 +76,7 @@ bool frmMakeOrder::RefuseDate(const std::string& text) {
 }
 
 std::string frmMakeOrder::DateRefusal() {
-  switch (hostsvc::BillDateCheck(BillDate(), kPurchaseOrder)) {
+  switch (hostsvc::CheckBillDate(BillDate(), kPurchaseOrder).returned) {
     case 0:
       return {};
     case 1:

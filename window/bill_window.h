@@ -275,7 +275,7 @@ class BillWindow : public BillForm {
   // boxes' to-print and close marks, a line's close mark) are written at once instead, whether the
   // window is behind or not. No when the bill is not stored or its period is open: the caller marks the
   // bill changed and its save writes them.
-  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks) override;
+  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks, PeriodAnswer read) override;
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
@@ -585,17 +585,21 @@ class BillWindow : public BillForm {
   // What the operator may do with the shown bill, by the rights of its type, its maker (a bill not yet
   // stored is the operator's own) and the organizations: what the controller's answer is capped by.
   BillTakes OperatorTakes(bool stored);
-  // The shown bill's date (or the one given) lies in an accounting period closed to bills of its type.
-  bool DatedInClosedPeriod();
-  bool DatedInClosedPeriod(std::string_view date);
-  // The calendar's answer to a date for bills of the shown bill's type (hostsvc::BillDateCheck).
-  host::Integer BillDateCheck(std::string_view date);
+  // The shown bill's date (or the one given) lies in an accounting period closed to bills of its type, by
+  // the answer of the calendar's check that the caller's step reads.
+  bool DatedInClosedPeriod(PeriodAnswer read = PeriodAnswer::Returned);
+  bool DatedInClosedPeriod(std::string_view date, PeriodAnswer read = PeriodAnswer::Returned);
   // The bill date check's refusal of an action ("存盘", "删除", ...) for the calendar's answer (not 0).
   std::string DateRefusal(host::Integer check, std::string_view action);
-  // Inside a write's transaction, where nobody else writes until it ends: the stored bill's date (empty
-  // for a new bill) and the date it is written with must still lie in periods open to bills of its type,
-  // whatever the checks before found (a question may have stayed open meanwhile). Throws SaveRefused
-  // with the date check's refusal, which puts the input on the date.
+  // The calendar's allowance of the shown bill date to the save (the date check of CheckBillNoAndDate):
+  // its refusal, "" when the date is allowed.
+  std::string DateAllowanceRefusal();
+  // Inside a write's transaction, where nobody else writes until it ends: the date the bill is written
+  // with is asked again what the save asked of it before (the calendar's allowance, and the whole bill's
+  // period check where that applies, in the order the save asked them), and a stored bill's date (empty
+  // for a new bill) it leaves must still lie in a period open to bills of its type, whatever the checks
+  // before found (a question may have stayed open meanwhile). Throws SaveRefused with the refusal of the
+  // check that refuses first, which puts the input on the date.
   void RecheckDatesAtWrite(std::string_view storedDate, bool isNew);
   // A box or command that would change more than the shown bill takes is disabled (never enabled here);
   // the approval button follows who may move the flow.

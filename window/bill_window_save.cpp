@@ -108,16 +108,17 @@ bool BillWindow::CheckBillNoAndDate() {
       ModulePublic::PlatformMessageBox(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
     return false;
   }
-  const host::Integer check = BillDateCheck(lblField(3).Caption());
-  if (check == 0) return true;
-  // The calendar refuses the date: the user learns why, and corrects it where it stands.
-  if (controller_) controller_->ShowMsgOther(hWnd(), DateRefusal(check, "存盘"), kWarn, kSaveTitle);
+  const std::string refusal = DateAllowanceRefusal();
+  if (refusal.empty()) return true;
+  // The calendar refuses the date: the user learns so, and corrects it where it stands.
+  if (controller_) controller_->ShowMsgOther(hWnd(), refusal, kWarn, kSaveTitle);
   PutInputOnField(3);
   return false;
 }
 
-host::Integer BillWindow::BillDateCheck(std::string_view date) {
-  return hostsvc::BillDateCheck(date, controller_ ? controller_->lngReceiptTypeID() : policy_.receiptType);
+std::string BillWindow::DateAllowanceRefusal() {
+  // The calendar says only whether it allows the date, not why not.
+  return hostsvc::IsBillDateAllowed(lblField(3).Caption()) ? std::string() : DateRefusal(-1, "存盘");
 }
 
 std::string BillWindow::DateRefusal(host::Integer check, std::string_view action) {
@@ -126,18 +127,20 @@ std::string BillWindow::DateRefusal(host::Integer check, std::string_view action
 }
 
 void BillWindow::RecheckDatesAtWrite(std::string_view storedDate, bool isNew) {
-  const std::string written = lblField(3).Caption();
-  host::Integer check = BillDateCheck(written);
-  // A stored bill moved to another date leaves its period too, which must not be closed.
-  const auto stored = txt::TryParseDate(hostsvc::Trim(storedDate));
-  const auto shown = txt::TryParseDate(hostsvc::Trim(written));
-  if (check == 0 && stored && (!shown || *stored != *shown) && DatedInClosedPeriod(stored->text())) check = -1;
-  if (check == 0) return;
-  // In the words of the save's first check of the date: the whole bill's check comes first in the update
-  // of a kind whose writer checks the number and date, that one everywhere else.
   clsOrder& order = *controller_;
+  const auto refuse = [](std::string refusal) { throw SaveRefused{std::move(refusal), kSaveTitle, kWarn, 3}; };
+  // The whole bill's check comes first in the update of a kind whose writer checks the number and date,
+  // the calendar's allowance everywhere else.
   const bool wholeBillFirst = policy_.save.numberCheckedByWriter && !isNew && order.PeriodChecked();
-  throw SaveRefused{wholeBillFirst ? order.PeriodRefusal(check) : DateRefusal(check, "存盘"), kSaveTitle, kWarn, 3};
+  std::string refusal = wholeBillFirst ? order.PeriodCheckRefusal() : DateAllowanceRefusal();
+  if (refusal.empty()) refusal = wholeBillFirst ? DateAllowanceRefusal() : order.PeriodCheckRefusal();
+  if (!refusal.empty()) refuse(std::move(refusal));
+  // A stored bill moved to another date leaves its period too, which must not be closed: in the words of
+  // the save's first check of the date.
+  const auto stored = txt::TryParseDate(hostsvc::Trim(storedDate));
+  const auto shown = txt::TryParseDate(hostsvc::Trim(lblField(3).Caption()));
+  if (stored && (!shown || *stored != *shown) && DatedInClosedPeriod(stored->text()))
+    refuse(wholeBillFirst ? order.PeriodRefusal(-1) : DateRefusal(-1, "存盘"));
 }
 
 bool BillWindow::SaveBill() {
@@ -299,8 +302,8 @@ bool BillWindow::SaveMarksOnly(bool closeMarks) {
   return true;
 }
 
-BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks) {
-  if (!controller_ || controller_->lngNowID < 1 || !DatedInClosedPeriod()) return AtOnce::No;
+BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks, PeriodAnswer read) {
+  if (!controller_ || controller_->lngNowID < 1 || !DatedInClosedPeriod(read)) return AtOnce::No;
   return StoreMarks(marks, false) ? AtOnce::Written : AtOnce::Failed;
 }
 
