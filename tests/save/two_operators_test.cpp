@@ -806,6 +806,38 @@ TEST_F(TwoOperatorsTest, WhatKeepsTheFlowWhereItStandsIsReadAgainAsTheFlowIsWrit
   }
 }
 
+// The maker of a printed purchase order may delete printed orders, and is asked whether to; while the
+// question is open, that right is taken. Yes goes on, and the delete, reading the right again inside its
+// write, refuses as it would have before the question: the order stays.
+TEST_F(TwoOperatorsTest, ARightTakenWhileTheDeleteAsksKeepsThePrintedBill) {
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0851"), PurchaseLine(2, 5, 1, 2, 1800, "CG0851")});
+  ASSERT_GT(id, 0);
+  connection->Execute("UPDATE PurchaseOrder SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0, "
+                      "blnIsPrinted = 1 WHERE lngPurchaseOrderID = ?1",
+                      {id});
+  connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101), (2, 684)");
+  // The window the import filled goes with the session it worked for.
+  if (auto* w = FrmPurchaseOrder::DefaultIfCreated()) ui::Unload(*w);
+  LoginAs(2);
+  ShowPurchase(id);
+  bool asked = false;
+  responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+    if (box.text.find("已经打印，您确实要删除吗") != std::string::npos) {
+      asked = true;
+      other->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = 684");
+    }
+    return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+  });
+  Told();
+  BillMenu(Purchase(), "删除单据(&D)");
+  responder->onBox(nullptr);
+  const std::string told = Told();
+  EXPECT_TRUE(asked) << told;
+  EXPECT_NE(told.find("本张采购订单已经打印，不能删除！"), std::string::npos) << told;
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+  LoginAs(1);
+}
+
 // Every box a write shows, its questions and the refusals its transaction makes once undone, is shown
 // while nothing holds the database: the other session saves while each one is open. Where a case names
 // a box, the other session also changes the bill while that box is open, so that the write refuses.
