@@ -100,13 +100,6 @@ class CalendarAnswersTest : public PurchaseWorkTest {
                           {id});
     return id;
   }
-  BillWindow& ShowStored(bool sale, host::Long id) {
-    if (sale)
-      ShowSale(id);
-    else
-      ShowPurchase(id);
-    return sale ? static_cast<BillWindow&>(Sale()) : Purchase();
-  }
   double FirstQuantity(bool sale, host::Long id) {
     return Value(std::string("SELECT dblQuantity FROM ") + (sale ? "SaleOrderDetail WHERE lngSaleOrderID" : "PurchaseOrderDetail WHERE lngPurchaseOrderID") +
                      " = ?1 AND lngRowID = 1",
@@ -182,16 +175,8 @@ TEST_F(CalendarAnswersTest, TheWriteAsksTheAllowanceAgain) {
     ASSERT_GT(id, 0);
     BillWindow& w = ShowStored(sale, id);
     TypeCell(w, 1, G::colQuantity, "1");
-    bool asked = false;
-    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
-      if (box.text.find("行的数量小于已") == std::string::npos) return std::nullopt;
-      asked = true;
-      other.refusesEveryDate = true;
-      return ui::vbYes;
-    });
     Told();
-    SaveByKey();
-    responder->onBox(nullptr);
+    const bool asked = SaveAnsweringYes("行的数量小于已", [&] { other.refusesEveryDate = true; });
     const std::string told = Told();
     EXPECT_TRUE(asked) << told;
     EXPECT_NE(told.find("“制单日期”非法或已结账，不能存盘！"), std::string::npos) << told;

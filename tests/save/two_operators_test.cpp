@@ -697,17 +697,11 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       ASSERT_EQ(w.lblField(3).Caption(), c.date);
     }
     commands_test::EveryRow before;
-    bool asked = false;
-    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
-      if (box.text.find(c.question) == std::string::npos) return std::nullopt;
-      asked = true;
+    Told();
+    const bool asked = SaveAnsweringYes(c.question, [&] {
       other->Execute(c.theirs, {id, c.value});
       before = commands_test::Everything(*other);
-      return ui::vbYes;
     });
-    Told();
-    SaveByKey();
-    responder->onBox(nullptr);
     const std::string told = Told();
     ASSERT_TRUE(asked) << told;
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
