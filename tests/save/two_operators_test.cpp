@@ -599,6 +599,8 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
   const std::string right = "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?2";
   const std::string credit =
       "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 50000 ELSE ?2 END WHERE lngCustomerID = 1";
+  const std::string credit2 =
+      "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 200000 ELSE ?2 END WHERE lngCustomerID = 2";
   const std::string position = "UPDATE Position SET blnIsDetail = 1 - ?2 WHERE lngPositionID = 2";
   const std::string bom = "UPDATE MMBOM SET BlnIsInActive = ?2 WHERE lngBOMID = 1";
   enum Question { InApproval, BelowDelivered, EmptyLine };
@@ -617,6 +619,8 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     int item = 2;          // the first line's item, its position and its BOM
     int linePosition = 0;
     int lineBom = 0;
+    int customer = 1;          // the sale order's customer
+    bool creditAlarm = false;  // the sale window's credit alarm is on
   };
   const Case cases[] = {
       {"sale order in approval / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账"},
@@ -646,6 +650,11 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
        "不是末级，不能存盘！", false, nullptr, 0, 2, 2},
       {"sale order below its delivered quantity / BOM", true, "行的数量小于已发数量", BelowDelivered, bom, 1,
        "不是不是有效数据，不能存盘！", false, nullptr, 0, 5, 0, 1},
+      // The operator may exceed the credit, and is asked whether to where the credit alarm is on: the
+      // question weighs the customer's credit as it stands after the answer (not as it stood when the bill
+      // was shown), and unanswered keeps the bill from the save.
+      {"sale order below its delivered quantity / credit limit, for an operator who may exceed it", true,
+       "行的数量小于已发数量", BelowDelivered, credit2, 1, "客户超信用额度11999", false, nullptr, 0, 2, 0, 0, 2, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -654,8 +663,8 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     // A bill to be moved to April is delivered in April.
     const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
     const host::Long id =
-        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)),
-                            SaleLine(2, 201, 1, 2, 30, number).set(36, agreed)})
+        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
+                            SaleLine(2, c.customer == 1 ? 201 : 2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
                : StorePurchase({PurchaseLine(1, c.item, 1, 3, 700, number).set(36, agreed).set(80, std::to_string(c.linePosition)),
                                 PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
     ASSERT_GT(id, 0);
@@ -677,6 +686,12 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
                               " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
                           {id});
+    }
+    if (c.creditAlarm) {
+      // Read as the window loads.
+      connection->Execute("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES (0, "
+                          "'单据开关设置', '12-1-CA', 'True', 'Boolean')");
+      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
     }
     if (c.sale)
       ShowSale(id);
@@ -719,6 +734,10 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     else
       other->Execute(c.theirs, {id, 0});
     if (c.operator2) LoginAs(1);
+    if (c.creditAlarm) {
+      connection->Execute("DELETE FROM Setting WHERE strKey = '12-1-CA'");
+      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
+    }
   }
 }
 
