@@ -61,8 +61,16 @@ std::string Why(CommandTarget& t, bool flow) {
   if (!flow && !status.empty() && status != "未审批") facts.push_back("the bill is " + status);
   if (auto* box = dynamic_cast<ui::CheckBox*>(t.form.FindControl("chkPrint", 1)); box && box->Value() == 1)
     facts.push_back("the bill is void");
+  // The rights and the period of the shown bill's type.
+  const ui::Control* typeLabel = t.form.FindControl("lblHead", 2);
+  const host::Long billType = typeLabel ? std::atol(typeLabel->Tag().c_str()) : 0;
+  // Asked as the window asks it before it lets a stored bill change: the calendar's check of the date with
+  // the type's mode.
   const std::string date = Caption(t.form, "lblField", 3);
-  if (!flow && t.billID > 0 && !date.empty() && !t.host.AccountBase()->Period()->IsBillDateAllowed(date))
+  host::Integer checked = 0;
+  if (!flow && t.billID > 0 && !date.empty() &&
+      t.host.AccountBase()->Period()->CheckBillDate(date, t.host.BusinessRules()->GetPeriodCheckMode(billType),
+                                                    checked) == -1)
     facts.push_back("its date " + date + " lies in a closed period");
   const ui::Control* makerLabel = t.form.FindControl("lblMemo", 3);
   const long maker = makerLabel ? std::atol(makerLabel->Tag().c_str()) : 0;
@@ -70,9 +78,6 @@ std::string Why(CommandTarget& t, bool flow) {
   const std::string demo = LoggedInOperator(t.host) + " (operator " + std::to_string(me) + ")";
   if (maker != 0 && maker != me)
     facts.push_back("the bill was made by " + Caption(t.form, "lblMemo", 3) + ", and the demo works as " + demo);
-  // The rights of the shown bill's type.
-  const ui::Control* typeLabel = t.form.FindControl("lblHead", 2);
-  const host::Long billType = typeLabel ? std::atol(typeLabel->Tag().c_str()) : 0;
   const auto holds = [&](host::Long right) {
     host::Integer held = 0;
     return t.host.Rights()->HasRight(right, 0, held);

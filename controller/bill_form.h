@@ -101,9 +101,12 @@ class BillForm : public ui::Form {
   };
   // A stored bill dated in a closed accounting period takes no saved edit: the marks it still takes are
   // written at once instead. No when the bill is not stored or its period is open: the caller marks the
-  // bill changed and its save writes them.
+  // bill changed and its save writes them. Whether the period is closed is the calendar's check of the
+  // date (CheckBillDate): `read` is the answer the caller's step reads, what the check returns (the
+  // boxes) or what it leaves in its result argument (a line's close mark).
   enum class AtOnce { No, Written, Failed };
-  virtual AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks) = 0;
+  enum class PeriodAnswer { Returned, ResultArgument };
+  virtual AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks, PeriodAnswer read) = 0;
 
  protected:
   explicit BillForm(const BillKindPolicy& policy);

@@ -409,8 +409,10 @@ class clsOrder {
   // Whether the whole bill's check of the bill date applies: not to a bill that takes no change, nor to a
   // purchase bill of the opening period.
   bool PeriodChecked() const;
-  // Its refusal for the calendar's answer to the date (hostsvc::BillDateCheck, not 0).
+  // Its refusal for the calendar's answer to the date (what hostsvc::CheckBillDate returns, not 0).
   std::string PeriodRefusal(host::Integer check);
+  // That check of the date as the bill shows it now: its refusal, "" when it passes or does not apply.
+  std::string PeriodCheckRefusal();
 
   // ===== Write-back to linked documents (cls_order_writeback.cpp) =========================================
   // Shared by the save and the delete of both windows. Each routine runs in the caller's transaction

@@ -44,11 +44,14 @@ com::ComPtr<host::HostDllInterface> Utility() {
   return detail::SubObject(MainWindow().mclsDllInterface(), "utility object on its main window");
 }
 
-host::Integer BillDateCheck(std::string_view dateText, host::Long billTypeID) {
+BillDateAnswer CheckBillDate(std::string_view dateText, host::Long billTypeID) {
   const host::Long mode = Business().GetPeriodCheckMode(billTypeID);
-  host::Integer result = 0;
-  return Calendar()->CheckBillDate(dateText, mode, result);
+  BillDateAnswer answer;
+  answer.returned = Calendar()->CheckBillDate(dateText, mode, answer.result);
+  return answer;
 }
+
+bool IsBillDateAllowed(std::string_view dateText) { return Calendar()->IsBillDateAllowed(dateText); }
 
 void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period) {
   auto calendar = Calendar();

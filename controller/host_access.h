@@ -45,11 +45,18 @@ com::ComPtr<host::HostObjects> Objects();
 // configuration and the host's resource pictures.
 com::ComPtr<host::HostDllInterface> Utility();
 
-// The calendar's check of a bill date for bills of the type (AccountCalendar.CheckBillDate with the type's
-// period check mode): 0 the date takes bills; -1 its period is closed, or it is no date or in no period;
-// 1 before the account set's start; 2 after the calendar's end. Whoever asks whether a bill may be written
-// with a date asks here.
-host::Integer BillDateCheck(std::string_view dateText, host::Long billTypeID);
+// The calendar's two answers when it checks a bill date for bills of the type (AccountCalendar.CheckBillDate
+// with the type's period check mode): what it returns, and what it leaves in its result argument. Each
+// reads: 0 the date takes bills; -1 its period is closed, or it is no date or in no period; 1 before the
+// account set's start; 2 after the calendar's end. A host need not give the same answer in both: each
+// caller reads the one its step reads.
+struct BillDateAnswer {
+  host::Integer returned = 0;
+  host::Integer result = 0;
+};
+BillDateAnswer CheckBillDate(std::string_view dateText, host::Long billTypeID);
+// The calendar's allowance of a date to a bill being saved (AccountCalendar.IsBillDateAllowed).
+bool IsBillDateAllowed(std::string_view dateText);
 
 // The accounting year and period of a date text; 0 and 0 when the calendar has none.
 void YearAndPeriodOf(std::string_view dateText, host::Integer& year, host::Byte& period);

@@ -149,6 +149,9 @@ class frmMakeOrder : public ui::Form {
   std::string DateRefusal();
   // The date refused with the text: the buyer is told, and the date becomes the login date. False.
   bool RefuseDate(const std::string& text);
+  // Takes the organization's default value of the purchase orders' flexible field into mstrFlexibleID;
+  // why no order can carry it ("" when they can).
+  std::string FlexibleDefaultRefusal();
 
   void FillProposalRow(long row);
   void SetupColumns();

@@ -76,7 +76,7 @@ bool frmMakeOrder::RefuseDate(const std::string& text) {
 }
 
 std::string frmMakeOrder::DateRefusal() {
-  switch (hostsvc::BillDateCheck(BillDate(), kPurchaseOrder)) {
+  switch (hostsvc::CheckBillDate(BillDate(), kPurchaseOrder).returned) {
     case 0:
       return {};
     case 1:
@@ -89,6 +89,15 @@ std::string frmMakeOrder::DateRefusal() {
     default:
       return "制单日期不在会计期间内，不能生成采购订单！";
   }
+}
+
+std::string frmMakeOrder::FlexibleDefaultRefusal() {
+  const host::Long organization = hostsvc::Organization()->OrganizationID();
+  host::BusinessRulesService& business = hostsvc::Business();
+  mstrFlexibleID = business.NormalizeFlexibleID(" ", organization, kPurchaseOrder);
+  std::string message;
+  if (business.CheckFlexibleID(mstrFlexibleID, organization, kPurchaseOrder, message)) return {};
+  return "请设置好此智能段段的默认值！" + message;
 }
 
 bool frmMakeOrder::ValidateChosenRows() {
@@ -141,19 +150,22 @@ bool frmMakeOrder::GenerateOrders() {
     mp::GetDefaultTemplateAndPrefix(kPurchaseOrder, mlngTemplateID, prefix, 1);
     if (const host::Long other = ResolveOrderTemplate(mlngTemplateID); other != -1) mlngTemplateID = other;
 
+    // The buyer reads a refusal while nobody waits on the database: what is checked before the orders are
+    // written is told then, and checked again inside the write, where a refusal is told once it is undone.
+    if (const std::string refusal = FlexibleDefaultRefusal(); !refusal.empty()) {
+      ShowPrompt(refusal, kPrompt);
+      return false;
+    }
     db::Transaction transaction(hostsvc::Connection());
-    // The period may have closed since the date was checked: inside the transaction nobody else writes
-    // until it ends.
+    // The period may have closed, or the default value gone, since they were checked: inside the
+    // transaction nobody else writes until it ends.
     if (const std::string refusal = DateRefusal(); !refusal.empty()) {
       transaction.Rollback();
       return RefuseDate(refusal);
     }
-    const host::Long organization = hostsvc::Organization()->OrganizationID();
-    host::BusinessRulesService& business = hostsvc::Business();
-    mstrFlexibleID = business.NormalizeFlexibleID(" ", organization, kPurchaseOrder);
-    std::string message;
-    if (!business.CheckFlexibleID(mstrFlexibleID, organization, kPurchaseOrder, message)) {
-      ShowPrompt("请设置好此智能段段的默认值！" + message, kPrompt);
+    if (const std::string refusal = FlexibleDefaultRefusal(); !refusal.empty()) {
+      transaction.Rollback();
+      ShowPrompt(refusal, kPrompt);
       return false;
     }
     std::string suppliers = ",";

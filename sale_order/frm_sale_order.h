@@ -83,7 +83,7 @@ class FrmSaleOrder : public BillWindow {
   void ActivateLateSteps() override;
   void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
   void RunCommandButton(int index) override;
-  bool SaveCreditChecks(bool mayExceed) override;
+  bool SaveCreditChecks(bool mayExceed, double amount) override;
   void AfterLinesKind(BillWriteContext& ctx) override;
   bool AutoAlarmOn() const override { return mblnAutoAlarm; }
   // The sale window's steps of the shared load.

@@ -24,17 +24,17 @@ constexpr Long kReceiptType = 12;
 constexpr const char* kSaveTitle = "保存单据";
 }  // namespace
 
-bool FrmSaleOrder::SaveCreditChecks(bool mayExceed) {
-  clsOrder& order = *Controller();
+bool FrmSaleOrder::SaveCreditChecks(bool mayExceed, double amount) {
   // 1. The host's own credit check.
   if (!mayExceed || mblnAutoAlarm) {
     const auto billDate = txt::TryParseDate(hostsvc::Trim(lblField(3).Caption()));
     const auto login = txt::TryParseDate(hostsvc::Calendar()->LoginDate());
     const std::string dateText = billDate ? txt::Format(*billDate) : login ? txt::Format(*login) : std::string();
     Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
-    const double amount = ModulePublic::StrToDbl(order.strGrdCell(GrdCol.Row(), G::colAmountTax, true));
     if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return false;
   }
+  // The customer's figures as they stand now, not as they stood when the customer was chosen.
+  InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   const bool over = mdblOverCredit > 0 || mdblOverdueAmount > 0;
   // 2. Without the right to exceed the credit, a customer over it is refused.
   if (!mayExceed && over) {

@@ -275,7 +275,7 @@ class BillWindow : public BillForm {
   // boxes' to-print and close marks, a line's close mark) are written at once instead, whether the
   // window is behind or not. No when the bill is not stored or its period is open: the caller marks the
   // bill changed and its save writes them.
-  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks) override;
+  AtOnce StoreMarksInClosedPeriod(const StoredMarks& marks, PeriodAnswer read) override;
   // Remembers the stored bill as it now stands, so that a save can tell whether someone else saved it
   // meanwhile (the loaders call it once a bill is read).
   void RememberStoredBill();
@@ -391,8 +391,9 @@ class BillWindow : public BillForm {
 
   // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
   // a refusal throws SaveRefused and rolls all of it back.
-  // The credit checks of a sale (mayExceed: the operator's right 522); False refuses the save.
-  virtual bool SaveCreditChecks(bool mayExceed) { return (void)mayExceed, true; }
+  // The credit checks of a sale (mayExceed: the operator's right 522; amount: the amount with tax of the
+  // line that was current when the save began); False refuses the save.
+  virtual bool SaveCreditChecks(bool mayExceed, double amount) { return (void)mayExceed, (void)amount, true; }
   // The BOM of the line is still valid for its item.
   virtual bool IsRowBomValid(host::Long lngRow) { return (void)lngRow, true; }
   // Before anything is written (a voided purchase order gives its plans back).
@@ -438,8 +439,13 @@ class BillWindow : public BillForm {
   // The save of a bill that takes nothing but its marks: its to-print mark, and with closeMarks the close
   // marks of its stored lines as the grid shows them.
   bool SaveMarksOnly(bool closeMarks);
+  // The head checks of what the bill shows (its template, number, date and lines), and those that read
+  // the database; each gives the refusal's text and the place the input goes to.
+  bool ShownHeadChecks(std::string& text, int& place);
   bool HeadChecks(std::string& text, int& place);
   bool LineChecks();
+  // The questions about the bill's own lines: those below what was delivered on them, the empty ones.
+  bool ShortQuantityQuestion();
   bool DropEmptyLines();
   // Asks the save's question; unseen, nobody answers: the save is refused and the log says why in a
   // statement, not in the question.
@@ -579,17 +585,21 @@ class BillWindow : public BillForm {
   // What the operator may do with the shown bill, by the rights of its type, its maker (a bill not yet
   // stored is the operator's own) and the organizations: what the controller's answer is capped by.
   BillTakes OperatorTakes(bool stored);
-  // The shown bill's date (or the one given) lies in an accounting period closed to bills of its type.
-  bool DatedInClosedPeriod();
-  bool DatedInClosedPeriod(std::string_view date);
-  // The calendar's answer to a date for bills of the shown bill's type (hostsvc::BillDateCheck).
-  host::Integer BillDateCheck(std::string_view date);
+  // The shown bill's date (or the one given) lies in an accounting period closed to bills of its type, by
+  // the answer of the calendar's check that the caller's step reads.
+  bool DatedInClosedPeriod(PeriodAnswer read = PeriodAnswer::Returned);
+  bool DatedInClosedPeriod(std::string_view date, PeriodAnswer read = PeriodAnswer::Returned);
   // The bill date check's refusal of an action ("存盘", "删除", ...) for the calendar's answer (not 0).
   std::string DateRefusal(host::Integer check, std::string_view action);
-  // Inside a write's transaction, where nobody else writes until it ends: the stored bill's date (empty
-  // for a new bill) and the date it is written with must still lie in periods open to bills of its type,
-  // whatever the checks before found (a question may have stayed open meanwhile). Throws SaveRefused
-  // with the date check's refusal, which puts the input on the date.
+  // The calendar's allowance of the shown bill date to the save (the date check of CheckBillNoAndDate):
+  // its refusal, "" when the date is allowed.
+  std::string DateAllowanceRefusal();
+  // Inside a write's transaction, where nobody else writes until it ends: the date the bill is written
+  // with is asked again what the save asked of it before (the calendar's allowance, and the whole bill's
+  // period check where that applies, in the order the save asked them), and a stored bill's date (empty
+  // for a new bill) it leaves must still lie in a period open to bills of its type, whatever the checks
+  // before found (a question may have stayed open meanwhile). Throws SaveRefused with the refusal of the
+  // check that refuses first, which puts the input on the date.
   void RecheckDatesAtWrite(std::string_view storedDate, bool isNew);
   // A box or command that would change more than the shown bill takes is disabled (never enabled here);
   // the approval button follows who may move the flow.
@@ -625,9 +635,12 @@ class BillWindow : public BillForm {
   void DrawVoidStamp();
   void EraseVoidStamp();
   // Runs a write of the approval flow on the shown stored bill inside one transaction, once the bill is
-  // found stored as the window shows it. A stale window, a failure and a busy database are told in the
-  // action's words and write nothing. True when committed.
-  bool WriteFlowOfStoredBill(const char* action, const std::function<void()>& write);
+  // found stored as the window shows it, the operator still may move its flow and nothing keeps it there
+  // (keptBy: why something does, "" when nothing; none asked when empty). A stale window, a refusal, a
+  // failure and a busy database are told in the action's words once the transaction is undone, and write
+  // nothing. True when committed.
+  bool WriteFlowOfStoredBill(const char* action, const std::function<std::string()>& keptBy,
+                             const std::function<void()>& write);
   std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
   int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's
   // The editing the host took from the bill shown in that showing: the controller's flag as it stood,

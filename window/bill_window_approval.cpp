@@ -115,23 +115,29 @@ void BillWindow::ChangeApprovalState() {
   }
   bool followUps = true;
   if (status == 1 || status == 2) {
+    // The documents drawn from the bill keep it in the flow: asked as the button is pressed, and again as
+    // the flow is written.
     const std::string bill = policy_.billCaption;
-    if (order.blnHaveDoneToPhysicalAccept(order.lngNowID, type)) {
-      order.ShowMsgOther(hWnd(), "本张" + bill + "单据已生成了到货通知单，不能取消审批！", kWarn, "取消审批");
-      return;
-    }
-    if (policy_.approval.withdrawRefusedByPurchasePlan && order.blnHaveSelectByPurchasePlan(order.lngNowID, type)) {
-      order.ShowMsgOther(hWnd(), "本张" + bill + "部分明细已被采购计划单选择，不能取消审批！", kWarn, "取消审批");
+    const auto drawnFrom = [&]() -> std::string {
+      if (order.blnHaveDoneToPhysicalAccept(order.lngNowID, type))
+        return "本张" + bill + "单据已生成了到货通知单，不能取消审批！";
+      if (policy_.approval.withdrawRefusedByPurchasePlan && order.blnHaveSelectByPurchasePlan(order.lngNowID, type))
+        return "本张" + bill + "部分明细已被采购计划单选择，不能取消审批！";
+      return {};
+    };
+    if (const std::string drawn = drawnFrom(); !drawn.empty()) {
+      order.ShowMsgOther(hWnd(), drawn, kWarn, "取消审批");
       return;
     }
     std::string text1, text2, answer;
-    if (!WriteFlowOfStoredBill("取消审批", [&] { answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2); }))
+    if (!WriteFlowOfStoredBill("取消审批", drawnFrom,
+                               [&] { answer = MP::CancelApproval(order.lngNowID, type, 0, -1, text1, text2); }))
       return;
     if (!hostsvc::Trim(answer).empty()) MP::PlatformMessageBox(hWnd(), answer, "取消审批", ui::MB_OK);
     followUps = policy_.approval.withdrawalReopensFlow;
   } else {
     bool taken = false;
-    if (!WriteFlowOfStoredBill("申请审批", [&] { taken = MP::SubmitForApproval(this, order.lngNowID, type, 0); }))
+    if (!WriteFlowOfStoredBill("申请审批", {}, [&] { taken = MP::SubmitForApproval(this, order.lngNowID, type, 0); }))
       return;
     if (policy_.approval.followUpsNeedFlowAnswer) {
       followUps = taken;
@@ -176,14 +182,18 @@ void BillWindow::ChangeApprovalState() {
   });
 }
 
-bool BillWindow::WriteFlowOfStoredBill(const char* action, const std::function<void()>& write) {
+bool BillWindow::WriteFlowOfStoredBill(const char* action, const std::function<std::string()>& keptBy,
+                                       const std::function<void()>& write) {
   clsOrder& order = *controller_;
   std::string refusal;
   try {
     db::Transaction tx(hostsvc::Connection());
     // The flow acts on the bill the window shows, as it is stored: not on one voided, deleted, changed
-    // or moved on in the flow by someone else meanwhile.
+    // or moved on in the flow by someone else meanwhile; and only for whom it would act as the button was
+    // pressed (the rights and the documents drawn from the bill are read again here).
     refusal = StaleRefusal(order.ReadStoredHead(order.lngNowID), action, false);
+    if (refusal.empty()) refusal = ApprovalFlowRefusal();
+    if (refusal.empty() && keptBy) refusal = keptBy();
     if (refusal.empty()) {
       write();
       tx.Commit();

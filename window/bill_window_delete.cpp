@@ -231,6 +231,9 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   if (const std::string stale = StaleRefusal(stored, "删除", false); !stale.empty()) throw Refused{stale};
   if (stored.status == kApproved) throw Refused{"该单据已经审批，不能删除！"};
   if (stored.printed && !askedPrinted) throw Refused{"本单据已被他人打印，不能删除！"};
+  // The right to delete a printed bill, which let the question be asked, may have gone while it was open.
+  if (stored.printed && !MP::HasRight(policy_.removal.printedBillRight, 0))
+    throw Refused{"本张" + lblCaption.Caption() + "已经打印，不能删除！"};
   // A bill of another kind that came to take a line meanwhile keeps the bill too.
   if (std::string taken = LinesTakenRefusal(id, {}); !taken.empty()) throw Refused{std::move(taken)};
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding

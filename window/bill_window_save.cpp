@@ -108,16 +108,17 @@ bool BillWindow::CheckBillNoAndDate() {
       ModulePublic::PlatformMessageBox(hWnd(), "单据号为空不能存盘!", "输入错误", kWarn);
     return false;
   }
-  const host::Integer check = BillDateCheck(lblField(3).Caption());
-  if (check == 0) return true;
-  // The calendar refuses the date: the user learns why, and corrects it where it stands.
-  if (controller_) controller_->ShowMsgOther(hWnd(), DateRefusal(check, "存盘"), kWarn, kSaveTitle);
+  const std::string refusal = DateAllowanceRefusal();
+  if (refusal.empty()) return true;
+  // The calendar refuses the date: the user learns so, and corrects it where it stands.
+  if (controller_) controller_->ShowMsgOther(hWnd(), refusal, kWarn, kSaveTitle);
   PutInputOnField(3);
   return false;
 }
 
-host::Integer BillWindow::BillDateCheck(std::string_view date) {
-  return hostsvc::BillDateCheck(date, controller_ ? controller_->lngReceiptTypeID() : policy_.receiptType);
+std::string BillWindow::DateAllowanceRefusal() {
+  // The calendar says only whether it allows the date, not why not.
+  return hostsvc::IsBillDateAllowed(lblField(3).Caption()) ? std::string() : DateRefusal(-1, "存盘");
 }
 
 std::string BillWindow::DateRefusal(host::Integer check, std::string_view action) {
@@ -126,18 +127,20 @@ std::string BillWindow::DateRefusal(host::Integer check, std::string_view action
 }
 
 void BillWindow::RecheckDatesAtWrite(std::string_view storedDate, bool isNew) {
-  const std::string written = lblField(3).Caption();
-  host::Integer check = BillDateCheck(written);
-  // A stored bill moved to another date leaves its period too, which must not be closed.
-  const auto stored = txt::TryParseDate(hostsvc::Trim(storedDate));
-  const auto shown = txt::TryParseDate(hostsvc::Trim(written));
-  if (check == 0 && stored && (!shown || *stored != *shown) && DatedInClosedPeriod(stored->text())) check = -1;
-  if (check == 0) return;
-  // In the words of the save's first check of the date: the whole bill's check comes first in the update
-  // of a kind whose writer checks the number and date, that one everywhere else.
   clsOrder& order = *controller_;
+  const auto refuse = [](std::string refusal) { throw SaveRefused{std::move(refusal), kSaveTitle, kWarn, 3}; };
+  // The whole bill's check comes first in the update of a kind whose writer checks the number and date,
+  // the calendar's allowance everywhere else.
   const bool wholeBillFirst = policy_.save.numberCheckedByWriter && !isNew && order.PeriodChecked();
-  throw SaveRefused{wholeBillFirst ? order.PeriodRefusal(check) : DateRefusal(check, "存盘"), kSaveTitle, kWarn, 3};
+  std::string refusal = wholeBillFirst ? order.PeriodCheckRefusal() : DateAllowanceRefusal();
+  if (refusal.empty()) refusal = wholeBillFirst ? DateAllowanceRefusal() : order.PeriodCheckRefusal();
+  if (!refusal.empty()) refuse(std::move(refusal));
+  // A stored bill moved to another date leaves its period too, which must not be closed: in the words of
+  // the save's first check of the date.
+  const auto stored = txt::TryParseDate(hostsvc::Trim(storedDate));
+  const auto shown = txt::TryParseDate(hostsvc::Trim(lblField(3).Caption()));
+  if (stored && (!shown || *stored != *shown) && DatedInClosedPeriod(stored->text()))
+    refuse(wholeBillFirst ? order.PeriodRefusal(-1) : DateRefusal(-1, "存盘"));
 }
 
 bool BillWindow::SaveBill() {
@@ -222,6 +225,22 @@ bool BillWindow::RunSaveChecks(bool& written) {
     return false;
   }
   if (order.ModifyByOther(mbytLoadedStatus)) return false;
+  // What the bill shows is checked first. A question's answer may take a person as long as it takes, and
+  // the database moves meanwhile: the questions come next, and every check that reads the database
+  // after them, so that none is left behind an answer (the host's own checks that may ask come first of
+  // those). What the write relies on of the bill as stored (its state, its dates, the right to enter it)
+  // is compared again inside the write.
+  // The credit check weighs the line current as the save began, before any empty line leaves the grid.
+  const double currentAmount =
+      policy_.save.checksCredit ? ModulePublic::StrToDbl(order.strGrdCell(GrdCol.Row(), G::colAmountTax, true)) : 0;
+  // 8. Head checks 1 to 3, 6 and 7: what the bill shows.
+  std::string text;
+  int place = 0;
+  if (!ShownHeadChecks(text, place)) {
+    if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);
+    PutInputOnField(place);
+    return false;
+  }
   const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
   // 6. A bill in approval leaves its flow when it is changed (being voided says so already); the writer
   // takes it out, inside the save's transaction.
@@ -231,27 +250,32 @@ bool BillWindow::RunSaveChecks(bool& written) {
                                     "单据保存", 4 + 32);
     if (yes != ui::vbYes) return false;
   }
+  // A stored bill being voided is written as it is, lines and all.
+  const bool voidedNow = stored && voidBox;
+  // 10. and 11.
+  if (!voidedNow && (!ShortQuantityQuestion() || !DropEmptyLines())) return false;
+  // 8. Head check 8: the host's alarm, which may ask.
+  if (policy_.save.checksCredit && AutoAlarmOn() &&
+      ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
+    PutInputOnField(0);
+    return false;
+  }
   // 7.
-  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed)) return false;
-
-  // 8. Head checks.
-  std::string text;
-  int place = 0;
+  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed, currentAmount)) return false;
+  // 8. The other head checks.
   if (!HeadChecks(text, place)) {
     if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);
     PutInputOnField(place);
     return false;
   }
-  if (place == 1) {
-    // A stored bill being voided is written at once.
+  if (voidedNow) {
+    // 9. A stored bill being voided is written at once.
     if (ModulePublic::mMsgForm && Visible()) ModulePublic::mMsgForm->PleaseWait("正在保存单据，请稍候…… ");
     written = SaveOldBill(order.lngNowID);
     return written;
   }
-  // 9. and 10.
+  // 9.
   if (!LineChecks()) return false;
-  // 11.
-  if (!DropEmptyLines()) return false;
   // 12.
   if (ModulePublic::mMsgForm && Visible()) ModulePublic::mMsgForm->PleaseWait("正在保存单据，请稍候…… ");
   // 13.
@@ -278,8 +302,8 @@ bool BillWindow::SaveMarksOnly(bool closeMarks) {
   return true;
 }
 
-BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks) {
-  if (!controller_ || controller_->lngNowID < 1 || !DatedInClosedPeriod()) return AtOnce::No;
+BillWindow::AtOnce BillWindow::StoreMarksInClosedPeriod(const StoredMarks& marks, PeriodAnswer read) {
+  if (!controller_ || controller_->lngNowID < 1 || !DatedInClosedPeriod(read)) return AtOnce::No;
   return StoreMarks(marks, false) ? AtOnce::Written : AtOnce::Failed;
 }
 
@@ -321,10 +345,9 @@ bool BillWindow::StoreMarks(const StoredMarks& marks, bool staleRefused) {
   return false;
 }
 
-bool BillWindow::HeadChecks(std::string& text, int& place) {
+bool BillWindow::ShownHeadChecks(std::string& text, int& place) {
   clsOrder& order = *controller_;
   const std::string number = lblField(2).Caption();
-  const std::string dateText = hostsvc::Trim(lblField(3).Caption());
   // 1.
   if (ModulePublic::StrToLng(lblHead(4).Tag()) == 0) {
     text = "模板为空";
@@ -337,30 +360,13 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     place = 2;
     return false;
   }
-  const Long serial = ReceiptNoSerial(number);
-  if (serial == 0) {
+  if (ReceiptNoSerial(number) == 0) {
     text = "单据号为0";
     place = 2;
     return false;
   }
-  // 4. and 5. A typed number must be free.
-  if (!hostsvc::Options()->AutoReceiptNo()) {
-    std::string no = number;
-    Long own = order.lngNowID;
-    if (ModulePublic::ReceiptNoExists(dateText, policy_.receiptType, no, own, 0)) {
-      text = "单据号重复";
-      place = 2;
-      return false;
-    }
-    const std::string prefix = ReceiptNoPrefix(number);
-    if (ModulePublic::CheckReceiptNoOnSave(this, dateText, policy_.receiptType, prefix, serial, order.lngNowID, -1, 0) !=
-        0) {
-      place = 2;
-      return false;
-    }
-  }
   // 6.
-  if (!txt::IsDate(dateText)) {
+  if (!txt::IsDate(hostsvc::Trim(lblField(3).Caption()))) {
     text = "制单日非法";
     place = 3;
     return false;
@@ -373,17 +379,31 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
     place = 0;
     return false;
   }
-  // 8.
-  if (policy_.save.checksCredit && AutoAlarmOn() &&
-      ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
-    place = 0;
-    return false;
+  return true;
+}
+
+bool BillWindow::HeadChecks(std::string& text, int& place) {
+  clsOrder& order = *controller_;
+  const std::string number = lblField(2).Caption();
+  const std::string dateText = hostsvc::Trim(lblField(3).Caption());
+  // 4. and 5. A typed number must be free.
+  if (!hostsvc::Options()->AutoReceiptNo()) {
+    std::string no = number;
+    Long own = order.lngNowID;
+    if (ModulePublic::ReceiptNoExists(dateText, policy_.receiptType, no, own, 0)) {
+      text = "单据号重复";
+      place = 2;
+      return false;
+    }
+    const std::string prefix = ReceiptNoPrefix(number);
+    if (ModulePublic::CheckReceiptNoOnSave(this, dateText, policy_.receiptType, prefix, ReceiptNoSerial(number),
+                                           order.lngNowID, -1, 0) != 0) {
+      place = 2;
+      return false;
+    }
   }
   // 9. A stored bill being voided skips the rest.
-  if (order.lngNowID != 0 && ShowsVoid()) {
-    place = 1;
-    return true;
-  }
+  if (order.lngNowID != 0 && ShowsVoid()) return true;
   // 10.
   if (ModulePublic::StrToLng(lblHead(0).Tag()) == 0) {
     text = "单位为空";
@@ -428,7 +448,6 @@ bool BillWindow::LineChecks() {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
   const bool purchase = policy_.IsPurchase();
-  std::vector<long> short_;
   auto refuse = [&](const std::string& text, long row, int col) {
     order.ShowMsgOther(hwnd, text, kWarn, kSaveTitle);
     if (col >= 0) PutInputOnCell(row, col);
@@ -503,9 +522,17 @@ bool BillWindow::LineChecks() {
       if (needAuxUnit.count(item) && id(G::colAuxUnitID) == 0)
         return refuse("第" + std::to_string(r) + "行物资“" + itemText + "”的辅助计量单位不能为空！", r, G::colAuxUnit);
     }
-    // 13.
-    const double done = num(G::colDoneQuantity);
-    if (done > 0 && num(G::colQuantity) < done) short_.push_back(r);
+  }
+  return true;
+}
+
+bool BillWindow::ShortQuantityQuestion() {
+  clsOrder& order = *controller_;
+  // 13. of the line checks: the lines whose quantity is below what was delivered on them.
+  std::vector<long> short_;
+  for (long r = 1; r < GrdCol.Rows(); ++r) {
+    const double done = order.dblGrdCell(r, G::colDoneQuantity);
+    if (done > 0 && order.dblGrdCell(r, G::colQuantity) < done) short_.push_back(r);
   }
   if (short_.empty()) return true;
   std::string rows;

@@ -548,9 +548,13 @@ BillTakes BillWindow::OperatorTakes(bool stored) {
   return own || !policy_.show.otherMakerLocksBoxes ? BillTakes::PrintMark : BillTakes::Nothing;
 }
 
-bool BillWindow::DatedInClosedPeriod() { return DatedInClosedPeriod(lblField(3).Caption()); }
+bool BillWindow::DatedInClosedPeriod(PeriodAnswer read) { return DatedInClosedPeriod(lblField(3).Caption(), read); }
 
-bool BillWindow::DatedInClosedPeriod(std::string_view date) { return BillDateCheck(date) == -1; }
+bool BillWindow::DatedInClosedPeriod(std::string_view date, PeriodAnswer read) {
+  const hostsvc::BillDateAnswer answer =
+      hostsvc::CheckBillDate(date, controller_ ? controller_->lngReceiptTypeID() : policy_.receiptType);
+  return (read == PeriodAnswer::Returned ? answer.returned : answer.result) == -1;
+}
 
 std::vector<ui::Window*> BillWindow::ControlsWhatBillTakesGoverns() {
   std::vector<ui::Window*> controls;

@@ -58,7 +58,7 @@ bool clsOrder::CHK_CLICK(host::Integer Index) {
   BillForm::StoredMarks marks;
   if (Index == 0) marks.print = clicked;
   if (Index == 2) marks.everyLine = clicked;
-  switch (w.StoreMarksInClosedPeriod(marks)) {
+  switch (w.StoreMarksInClosedPeriod(marks, BillForm::PeriodAnswer::Returned)) {
     case BillForm::AtOnce::No:
       break;
     case BillForm::AtOnce::Written:

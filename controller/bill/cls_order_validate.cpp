@@ -57,6 +57,12 @@ std::string clsOrder::PeriodRefusal(host::Integer check) {
   return CalendarRefusal(check, caption, "制单日期已结账或账套、模块未启用或已停用，不能录入、修改单据！");
 }
 
+std::string clsOrder::PeriodCheckRefusal() {
+  if (!PeriodChecked()) return {};
+  const host::Integer check = hostsvc::CheckBillDate(Window().lblField(3).Caption(), lngReceiptTypeID_).returned;
+  return check == 0 ? std::string() : PeriodRefusal(check);
+}
+
 void clsOrder::OpenField(int n) { Field_Click(static_cast<host::Integer>(n), false); }
 
 bool clsOrder::DataValid() {
@@ -70,12 +76,10 @@ bool clsOrder::DataValid() {
   SetBlnSelceted(false);
 
   // 2. The accounting period of the bill date.
-  if (PeriodChecked()) {
-    if (const host::Integer check = hostsvc::BillDateCheck(w.lblField(3).Caption(), lngReceiptTypeID_); check != 0) {
-      ShowMsgOther(hwnd, PeriodRefusal(check), kWarn, kSave);
-      OpenField(3);
-      return false;
-    }
+  if (const std::string refusal = PeriodCheckRefusal(); !refusal.empty()) {
+    ShowMsgOther(hwnd, refusal, kWarn, kSave);
+    OpenField(3);
+    return false;
   }
 
   // 3. The stored bill as it stands now.

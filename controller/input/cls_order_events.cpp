@@ -73,10 +73,11 @@ void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
     const long row = grid.Row();
     const bool mark = hostsvc::Trim(grid.TextMatrix(row, G::colClosed)).empty();
     WriteGrd(mark ? "√" : "", row, G::colClosed, true);
-    // A closed period takes no saved bill: the line's mark is stored at once, alone.
+    // A closed period takes no saved bill: the line's mark is stored at once, alone. The calendar's check
+    // tells a closed period here in its result argument.
     BillForm::StoredMarks marks;
     marks.lines.emplace_back(lngGrdCell(row, G::colDetailID), mark ? 1 : 0);
-    switch (w.StoreMarksInClosedPeriod(marks)) {
+    switch (w.StoreMarksInClosedPeriod(marks, BillForm::PeriodAnswer::ResultArgument)) {
       case BillForm::AtOnce::No:
         blnIsChanged = true;
         break;

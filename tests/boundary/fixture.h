@@ -30,6 +30,7 @@
 #include "refhost/hand_over.h"
 #include "refhost/reference_host.h"
 #include "refhost/schema_loader.h"
+#include "boundary/write_witness.h"
 #include "sale_order/frm_sale_order.h"
 
 namespace boundary_test {
@@ -85,7 +86,7 @@ class BoundaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::Reset();
-    responder = &ui::TestResponder::install();
+    responder = witness = &test_support::WriteWitness::install();
     connection = db::Connection::Open(":memory:");
     refhost::LoadSchema(*connection, true);
     host = std::make_unique<refhost::ReferenceHost>(connection);
@@ -95,6 +96,7 @@ class BoundaryTest : public ::testing::Test {
     ResetModuleState();
     host.reset();
     EXPECT_TRUE(responder->errors().empty()) << responder->errors().front();
+    EXPECT_EQ(witness->shownInWrites(), "") << "shown while a write held the database";
   }
   // What a host does first: every service into the module, as the boundary's properties store them.
   void HandOverServices() { refhost::HandOver(host.get()); }
@@ -102,6 +104,7 @@ class BoundaryTest : public ::testing::Test {
   std::string MessageLog() const { return host->BaseClassObject().MessageLog(); }
 
   ui::TestResponder* responder = nullptr;
+  test_support::WriteWitness* witness = nullptr;
   std::shared_ptr<db::Connection> connection;
   std::unique_ptr<refhost::ReferenceHost> host;
 };

@@ -69,15 +69,6 @@ class CommandsTest : public show_test::ShowTest {
     Login(maker);
   }
 
-  // A stored bill of the kind, shown by the host; its window.
-  BillWindow& ShowStored(bool sale, host::Long id) {
-    if (sale)
-      ShowSale(id);
-    else
-      ShowPurchase(id);
-    return sale ? static_cast<BillWindow&>(Sale()) : Purchase();
-  }
-
   refhost::MainWindow& Main() { return host->MainWindowObject(); }
 
   // A host menu item chosen as a person chooses it; false when it is disabled (nothing happens then).

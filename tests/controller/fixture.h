@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boundary/module_public.h"
+#include "boundary/write_witness.h"
 #include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "platform/db/db.h"
@@ -48,7 +49,7 @@ class BillTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::Reset();
-    responder = &ui::TestResponder::install();
+    responder = witness = &test_support::WriteWitness::install();
     std::random_device rd;
     settingsFile = (std::filesystem::temp_directory_path() / ("brennick-h7-" + std::to_string(rd()) + ".ini")).string();
     prefs::SetStoreFile(settingsFile);
@@ -59,6 +60,7 @@ class BillTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    EXPECT_EQ(witness->shownInWrites(), "") << "shown while a write held the database";
     windows.clear();
     HandOver(nullptr);
     host.reset();
@@ -79,6 +81,7 @@ class BillTest : public ::testing::Test {
   }
 
   ui::TestResponder* responder = nullptr;
+  test_support::WriteWitness* witness = nullptr;
   std::string settingsFile;
   std::shared_ptr<db::Connection> connection;
   std::unique_ptr<refhost::ReferenceHost> host;

@@ -39,6 +39,34 @@ class WriteTest : public MakeOrderTest {
   double OnOrder(long item) {
     return connection->Scalar("SELECT dblPOQuantity FROM Item WHERE lngItemID = ?1", {item}).toDouble();
   }
+
+  // The company moved to a file of the test's own, handed to the library anew; a second connection to it,
+  // another clerk's, is `other`: a write of theirs that finds the file held fails at once.
+  void OnAFile() {
+    {
+      auto file = db::Connection::Open(path.string());
+      sqlite3_backup* b = sqlite3_backup_init(file->Handle(), "main", connection->Handle(), "main");
+      ASSERT_NE(b, nullptr);
+      sqlite3_backup_step(b, -1);
+      ASSERT_EQ(sqlite3_backup_finish(b), SQLITE_OK);
+    }
+    connection = db::Connection::Open(path.string());
+    host = std::make_unique<refhost::ReferenceHost>(connection);
+    controller_test::HandOver(host.get());
+    other = db::Connection::Open(path.string());
+    sqlite3_busy_timeout(other->Handle(), 0);
+  }
+  void TearDown() override {
+    MakeOrderTest::TearDown();
+    other.reset();
+    connection.reset();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix, ec);
+  }
+
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("brennick-proposal-" + std::to_string(::getpid()) + ".db");
+  std::shared_ptr<db::Connection> other;
 };
 
 TEST_F(WriteTest, TwoSuppliersGetOneOrderEachInOneTransaction) {
@@ -187,60 +215,66 @@ TEST_F(WriteTest, EveryFailingStatementLeavesTheDatabaseAsItWasAndTheDialogOpen)
 // The company file is shared with another program, which closes the bill date's period before each
 // statement of the confirmation in turn: the orders are refused with the date's refusal and nothing is
 // written; once the confirmation holds the file, the close waits, and the orders stand.
-TEST_F(WriteTest, APeriodClosedBeforeAnyStatementOfTheConfirmationRefusesTheOrders) {
-  const auto path = std::filesystem::temp_directory_path() / ("brennick-proposal-" + std::to_string(::getpid()) + ".db");
-  {
-    auto file = db::Connection::Open(path.string());
-    sqlite3_backup* b = sqlite3_backup_init(file->Handle(), "main", connection->Handle(), "main");
-    ASSERT_NE(b, nullptr);
-    sqlite3_backup_step(b, -1);
-    ASSERT_EQ(sqlite3_backup_finish(b), SQLITE_OK);
-  }
-  connection = db::Connection::Open(path.string());
-  host = std::make_unique<refhost::ReferenceHost>(connection);
-  controller_test::HandOver(host.get());
-  auto other = db::Connection::Open(path.string());
-  sqlite3_busy_timeout(other->Handle(), 0);  // a close that finds the file held is made afterwards
-  const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?1 WHERE intYear = 2026 AND bytPeriod = 3";
-  const std::string before = Snapshot();
-  long refused = 0;
-  bool written = false;
-  Run([&](frmMakeOrder& d) {
-    Choose(d, {"A001", "B001"});
-    for (long k = 1; k < 1000 && !written; ++k) {
-      SCOPED_TRACE(k);
-      other->Execute(period, {0});
-      responder->clearRecords();
-      bool closed = false;
-      {
-        db::fault::Plan plan(*connection, k, [&] {
-          try {
-            closed = other->Execute(period, {1}) > 0;
-          } catch (const db::Error& e) {
-            EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
-          }
-        });
-        in::click(d.cmdOkCancel(0));
-        ASSERT_TRUE(plan.Fired());
+// Another clerk closes the bill date's period, or takes the purchase class's default value away, before
+// any one statement of the confirmation: whatever the statement, the orders are written (the change came
+// after them) or refused with the check's own words and nothing stored.
+TEST_F(WriteTest, APeriodClosedOrADefaultTakenBeforeAnyStatementOfTheConfirmationRefusesTheOrders) {
+  OnAFile();
+  const std::string defaultValue =
+      connection->Scalar("SELECT lngDefaultValueID FROM FlexSegment WHERE lngFlexSegmentID = 2").toText();
+  struct Case {
+    const char* what;
+    std::string theirs;  // ?1: 1 makes the change, 0 undoes it
+    const char* told;
+  };
+  const Case cases[] = {
+      {"period closed", "UPDATE AccountPeriod SET blnIsClosed = ?1 WHERE intYear = 2026 AND bytPeriod = 3",
+       "制单日期所在的会计期间已结账，不能生成采购订单！"},
+      {"default value taken away",
+       "UPDATE FlexSegment SET lngDefaultValueID = CASE ?1 WHEN 1 THEN 0 ELSE " + defaultValue +
+           " END WHERE lngFlexSegmentID = 2",
+       "请设置好此智能段段的默认值！智能段“采购类别”不能为空！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connection->Execute("DELETE FROM PurchaseOrderDetail WHERE lngPurchaseOrderID > 22");
+    connection->Execute("DELETE FROM PurchaseOrder WHERE lngPurchaseOrderID > 22");
+    const std::string before = Snapshot();
+    long refused = 0;
+    bool written = false;
+    Run([&](frmMakeOrder& d) {
+      Choose(d, {"A001", "B001"});
+      for (long k = 1; k < 1000 && !written; ++k) {
+        SCOPED_TRACE(k);
+        other->Execute(c.theirs, {0});
+        responder->clearRecords();
+        bool changed = false;
+        {
+          db::fault::Plan plan(*connection, k, [&] {
+            try {
+              changed = other->Execute(c.theirs, {1}) > 0;
+            } catch (const db::Error& e) {
+              EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+            }
+          });
+          in::click(d.cmdOkCancel(0));
+          ASSERT_TRUE(plan.Fired());
+        }
+        written = !d.IsLoaded();
+        EXPECT_NE(changed, written);
+        if (written) break;
+        ++refused;
+        ASSERT_EQ(responder->boxes().size(), 1u);
+        EXPECT_EQ(responder->boxes()[0].text, c.told);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(d.GrdCol.TextMatrix(RowOf(d, "B001"), 1), "√") << "rows and marks stay";
       }
-      written = !d.IsLoaded();
-      EXPECT_NE(closed, written);
-      if (written) break;
-      ++refused;
-      ASSERT_EQ(responder->boxes().size(), 1u);
-      EXPECT_EQ(responder->boxes()[0].text, "制单日期所在的会计期间已结账，不能生成采购订单！");
-      EXPECT_EQ(Snapshot(), before);
-      EXPECT_EQ(d.GrdCol.TextMatrix(RowOf(d, "B001"), 1), "√") << "rows and marks stay";
-    }
-  });
-  EXPECT_TRUE(written);
-  EXPECT_GE(refused, 3) << "the date checked before the write, and in it";
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22"), 2);
-  host.reset();
-  controller_test::HandOver(nullptr);
-  other.reset();
-  connection.reset();
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    });
+    other->Execute(c.theirs, {0});
+    EXPECT_TRUE(written);
+    EXPECT_GE(refused, 3) << "checked before the write, and in it";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrder WHERE lngPurchaseOrderID > 22"), 2);
+  }
 }
 
 TEST_F(WriteTest, ChosenRowsAreCheckedBeforeAnythingIsWritten) {
@@ -306,9 +340,15 @@ TEST_F(WriteTest, NothingChosenClosesWithoutWriting) {
   EXPECT_TRUE(host->SystemObject().Notifications().empty());
 }
 
+// The buyer is told while nobody waits on the database: another clerk saves while the box is open.
 TEST_F(WriteTest, WithoutADefaultFlexibleValueNothingIsWritten) {
+  OnAFile();
   connection->Execute("UPDATE FlexSegment SET lngDefaultValueID = 0 WHERE lngFlexSegmentID = 2");
   const auto before = Snapshot();
+  responder->onBox([&](const ui::BoxRecord&) -> std::optional<int> {
+    EXPECT_NO_THROW(other->Execute("UPDATE Customer SET strCustomerName = strCustomerName || '' WHERE lngCustomerID = 4"));
+    return std::nullopt;
+  });
   EXPECT_EQ(Run([&](frmMakeOrder& d) {
               Choose(d, {"A001"});
               in::click(d.cmdOkCancel(0));

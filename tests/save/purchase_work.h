@@ -5,7 +5,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,20 @@ class PurchaseWorkTest : public lines_test::LinesTest {
   static void SaveByKey() {
     input::press(key::Return, ui::CtrlMask);
     Pump();
+  }
+  // The save key pressed; the question that holds `question` is answered Yes, `meanwhile` run while it
+  // is open. Whether it was asked.
+  bool SaveAnsweringYes(const std::string& question, const std::function<void()>& meanwhile) {
+    bool asked = false;
+    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+      if (box.text.find(question) == std::string::npos) return std::nullopt;
+      asked = true;
+      meanwhile();
+      return ui::vbYes;
+    });
+    SaveByKey();
+    responder->onBox(nullptr);
+    return asked;
   }
   // The line menu's delete on a line of the window, answered with Yes.
   void DeleteLine(BillWindow& w, long row) {

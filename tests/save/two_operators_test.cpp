@@ -2,6 +2,7 @@
 // saves or deletes meanwhile is never undone or counted twice by the other's save or line delete, and
 // a window's own immediate writes never block its next save.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "commands/every_row.h"
 #include "controller/cls_order.h"
+#include "platform/db/fault.h"
 #include "platform/ui/message_box.h"
 #include "save/purchase_work.h"
 
@@ -586,40 +588,73 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
 }
 
 // While a question this session's save asks is open, the other session changes what the save's checks rely
-// on: it closes the bill date's period, makes the bill's department inactive, or takes the operator's
-// right to enter bills of the kind. The answer Yes goes on with the save, which reads the database as it
-// is after the answer: it is refused as it would have been had the change come before the save began, and
-// nothing of the bill, its lines, its items or its flow is stored.
+// on: it closes the bill date's period, makes the bill's department inactive, takes the operator's right to
+// enter bills of the kind, lowers the customer's credit limit, makes the line's position one that is not
+// last-level, or makes the line's BOM inactive. The answer Yes goes on with the save, which reads the
+// database as it is after the answer: it is refused as it would have been had the change come before the
+// save began, and nothing of the bill, its lines, its items or its flow is stored.
 TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefore) {
   const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
   const std::string department = "UPDATE Department SET blnIsInActive = ?2 WHERE lngDepartmentID = 1";
   const std::string right = "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?2";
+  const std::string credit =
+      "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 50000 ELSE ?2 END WHERE lngCustomerID = 1";
+  const std::string credit2 =
+      "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 200000 ELSE ?2 END WHERE lngCustomerID = 2";
+  const std::string position = "UPDATE Position SET blnIsDetail = 1 - ?2 WHERE lngPositionID = 2";
+  const std::string bom = "UPDATE MMBOM SET BlnIsInActive = ?2 WHERE lngBOMID = 1";
+  enum Question { InApproval, BelowDelivered, EmptyLine };
   struct Case {
     const char* what;
     bool sale;
     const char* question;  // what the box open while they change it asks
-    bool inApproval;       // the bill is in approval (else a line stays below what was delivered)
+    Question asked;        // why it asks: the bill in approval, its first line below what was delivered,
+                           // or an empty line above its first
     const std::string& theirs;
     int value;             // ?2 of their statement
     const char* told;
     bool operator2 = false;  // the bill is operator 2's, who is logged in
     const char* date = nullptr;  // the bill date typed before the save
+    int grant = 0;         // the right operator 2 is given to enter the bill (`value` when 0)
+    int item = 2;          // the first line's item, its position and its BOM
+    int linePosition = 0;
+    int lineBom = 0;
+    int customer = 1;          // the sale order's customer
+    bool creditAlarm = false;  // the sale window's credit alarm is on
   };
   const Case cases[] = {
-      {"sale order in approval / period", true, "该单据正在进行审批", true, period, 1, "已结账"},
-      {"purchase order in approval / period", false, "该单据正在进行审批", true, period, 1, "已结账"},
-      {"sale order below its delivered quantity / period", true, "行的数量小于已发数量", false, period, 1, "已结账"},
-      {"purchase order below its arrived quantity / period", false, "行的数量小于已到数量", false, period, 1, "已结账"},
-      {"sale order in approval / department", true, "该单据正在进行审批", true, department, 1, "已停用"},
-      {"sale order in approval / right", true, "该单据正在进行审批", true, right, 5001, "您没有“录入销售订单”的权限，不能保存！",
-       true},
-      {"purchase order in approval / right", false, "该单据正在进行审批", true, right, 5101,
+      {"sale order in approval / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账"},
+      {"purchase order in approval / period", false, "该单据正在进行审批", InApproval, period, 1, "已结账"},
+      {"sale order below its delivered quantity / period", true, "行的数量小于已发数量", BelowDelivered, period, 1, "已结账"},
+      {"purchase order below its arrived quantity / period", false, "行的数量小于已到数量", BelowDelivered, period, 1,
+       "已结账"},
+      {"sale order in approval / department", true, "该单据正在进行审批", InApproval, department, 1, "已停用"},
+      {"sale order in approval / right", true, "该单据正在进行审批", InApproval, right, 5001,
+       "您没有“录入销售订单”的权限，不能保存！", true},
+      {"purchase order in approval / right", false, "该单据正在进行审批", InApproval, right, 5101,
        "您没有“录入采购订单”的权限，不能保存！", true},
       // The bill leaves the period that closes for an open one.
-      {"sale order in approval, moved to April / period", true, "该单据正在进行审批", true, period, 1, "已结账", false,
-       "2026-04-10"},
-      {"purchase order in approval, moved to April / period", false, "该单据正在进行审批", true, period, 1, "已结账",
+      {"sale order in approval, moved to April / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账",
        false, "2026-04-10"},
+      {"purchase order in approval, moved to April / period", false, "该单据正在进行审批", InApproval, period, 1,
+       "已结账", false, "2026-04-10"},
+      // What only the save's own checks read: the credit the host weighs for an operator who may not exceed
+      // it, a position's level, a BOM's state.
+      {"sale order below its delivered quantity / credit limit", true, "行的数量小于已发数量", BelowDelivered, credit, 1,
+       "超过信用额度1，不能保存！", true, nullptr, 5001},
+      {"sale order with an empty line / credit limit", true, "行数据不足，是否自动删除", EmptyLine, credit, 1,
+       "超过信用额度1，不能保存！", true, nullptr, 5001},
+      {"purchase order below its arrived quantity / position", false, "行的数量小于已到数量", BelowDelivered, position, 1,
+       "不是末级，不能存盘！", false, nullptr, 0, 2, 2},
+      {"purchase order with an empty line / position", false, "行数据不足，是否自动删除", EmptyLine, position, 1,
+       "不是末级，不能存盘！", false, nullptr, 0, 2, 2},
+      {"sale order below its delivered quantity / BOM", true, "行的数量小于已发数量", BelowDelivered, bom, 1,
+       "不是不是有效数据，不能存盘！", false, nullptr, 0, 5, 0, 1},
+      // The operator may exceed the credit, and is asked whether to where the credit alarm is on: the
+      // question weighs the customer's credit as it stands after the answer (not as it stood when the bill
+      // was shown), and unanswered keeps the bill from the save.
+      {"sale order below its delivered quantity / credit limit, for an operator who may exceed it", true,
+       "行的数量小于已发数量", BelowDelivered, credit2, 1, "客户超信用额度11999", false, nullptr, 0, 2, 0, 0, 2, true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -628,8 +663,9 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     // A bill to be moved to April is delivered in April.
     const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
     const host::Long id =
-        c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number).set(36, agreed), SaleLine(2, 201, 1, 2, 30, number).set(36, agreed)})
-               : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number).set(36, agreed),
+        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
+                            SaleLine(2, c.customer == 1 ? 201 : 2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
+               : StorePurchase({PurchaseLine(1, c.item, 1, 3, 700, number).set(36, agreed).set(80, std::to_string(c.linePosition)),
                                 PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
     ASSERT_GT(id, 0);
     const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
@@ -640,23 +676,35 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       connection->Execute("UPDATE " + head + " SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE " + key +
                               " = ?1",
                           {id});
-      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
+      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)",
+                          {c.grant ? c.grant : c.value});
       LoginAs(2);
     }
-    if (c.inApproval) {
+    if (c.asked == InApproval) {
       ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, type, 0));
-    } else {
+    } else if (c.asked == BelowDelivered) {
       connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
                               " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
                           {id});
+    }
+    if (c.creditAlarm) {
+      // Read as the window loads.
+      connection->Execute("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES (0, "
+                          "'单据开关设置', '12-1-CA', 'True', 'Boolean')");
+      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
     }
     if (c.sale)
       ShowSale(id);
     else
       ShowPurchase(id);
     BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
-    ASSERT_TRUE(w.blnEdit || c.inApproval);
+    ASSERT_TRUE(w.blnEdit || c.asked == InApproval);
     TypeCell(w, 1, G::colQuantity, "1");
+    if (c.asked == EmptyLine) {
+      // The host's member puts a blank line before the first.
+      ClickCell(w, 1, G::colItem);
+      w.InsertARow(true);
+    }
     if (c.date) {
       ClickField(w, 3);
       Type(c.date);
@@ -664,23 +712,17 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       ASSERT_EQ(w.lblField(3).Caption(), c.date);
     }
     commands_test::EveryRow before;
-    bool asked = false;
-    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
-      if (box.text.find(c.question) == std::string::npos) return std::nullopt;
-      asked = true;
+    Told();
+    const bool asked = SaveAnsweringYes(c.question, [&] {
       other->Execute(c.theirs, {id, c.value});
       before = commands_test::Everything(*other);
-      return ui::vbYes;
     });
-    Told();
-    SaveByKey();
-    responder->onBox(nullptr);
     const std::string told = Told();
     ASSERT_TRUE(asked) << told;
     EXPECT_NE(told.find(c.told), std::string::npos) << told;
     const std::string changes = commands_test::Differences(before, commands_test::Everything(*connection));
     EXPECT_TRUE(changes.empty()) << changes;
-    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.inApproval ? 1 : 0);
+    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval ? 1 : 0);
     if (w.IsLoaded()) {
       responder->answer(ui::vbNo);
       input::closeBox(w);
@@ -692,6 +734,253 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     else
       other->Execute(c.theirs, {id, 0});
     if (c.operator2) LoginAs(1);
+    if (c.creditAlarm) {
+      connection->Execute("DELETE FROM Setting WHERE strKey = '12-1-CA'");
+      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
+    }
+  }
+}
+
+// The flow moves only for whom, and only while nothing keeps it, as when the button was pressed: the
+// maker's right to enter purchase orders taken, or an arrival notice drawn from the order, before any one
+// statement of the press. Whatever the statement, the flow moves (their change came after it) or stays
+// where it stood and the clerk is told why; the clerk is told only once the write is undone.
+TEST_F(TwoOperatorsTest, WhatKeepsTheFlowWhereItStandsIsReadAgainAsTheFlowIsWritten) {
+  sqlite3_busy_timeout(other->Handle(), 0);  // a change that finds the file held is made afterwards
+  struct Case {
+    const char* what;
+    bool inApproval;     // the press withdraws the order from its flow (else submits it)
+    std::string theirs;  // ?1: the order's first line
+    std::string undo;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the right taken / approval submit", false,
+       "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = 5101 AND ?1 > 0",
+       "INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101)",
+       "您没有“录入采购订单”的权限，不能申请审批！"},
+      {"an arrival notice drawn / withdrawal", true,
+       "INSERT INTO PhysicAcceptDetail SELECT 1, 1, ?1, 2, 5 FROM PhysicAccept WHERE lngPhysicAcceptID = 1",
+       "DELETE FROM PhysicAcceptDetail", "本张采购订单单据已生成了到货通知单，不能取消审批！"},
+  };
+  connection->Execute("INSERT INTO PhysicAccept VALUES (1, '2026-03-20', 0)");
+  connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101)");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = "CG080" + std::to_string(++n);
+    const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    const host::Long line =
+        static_cast<host::Long>(Value("SELECT MIN(lngPurchaseOrderDetailID) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}));
+    // Made by operator 2, of the department and for no employee operator 2 may name.
+    connection->Execute("UPDATE PurchaseOrder SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE "
+                        "lngPurchaseOrderID = ?1",
+                        {id});
+    LoginAs(2);
+    const host::Byte before = c.inApproval ? 1 : 0;
+    bool moved = false;
+    long refused = 0;
+    for (long k = 1; k < 200 && !moved; ++k) {
+      SCOPED_TRACE(k);
+      other->Execute(c.undo);
+      if (c.inApproval && host->FlowObject().StatusOf(1, id) != before) {
+        ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, 1, 0));
+      }
+      ShowPurchase(id);
+      BillWindow& w = Purchase();
+      ASSERT_EQ(host->FlowObject().StatusOf(1, id), before);
+      w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+      Told();
+      bool changed = false;
+      {
+        db::fault::Plan plan(*connection, k, [&] {
+          try {
+            changed = other->Execute(c.theirs, {line}) > 0;
+          } catch (const db::Error& e) {
+            EXPECT_EQ(e.kind(), db::ErrorKind::Busy) << e.what();
+          }
+        });
+        input::click(w.cmdButton(w.Policy().approvalButton));
+        Pump();
+        if (!plan.Fired()) break;
+      }
+      const std::string told = Told();
+      moved = host->FlowObject().StatusOf(1, id) != before;
+      EXPECT_NE(moved, changed) << told;
+      if (moved) break;
+      ++refused;
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_GE(refused, 2) << "read as the button is pressed, and again as the flow is written";
+    other->Execute(c.undo);
+    LoginAs(1);
+  }
+}
+
+// The maker of a printed purchase order may delete printed orders, and is asked whether to; while the
+// question is open, that right is taken. Yes goes on, and the delete, reading the right again inside its
+// write, refuses as it would have before the question: the order stays.
+TEST_F(TwoOperatorsTest, ARightTakenWhileTheDeleteAsksKeepsThePrintedBill) {
+  const host::Long id = StorePurchase({PurchaseLine(1, 2, 1, 3, 700, "CG0851"), PurchaseLine(2, 5, 1, 2, 1800, "CG0851")});
+  ASSERT_GT(id, 0);
+  connection->Execute("UPDATE PurchaseOrder SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0, "
+                      "blnIsPrinted = 1 WHERE lngPurchaseOrderID = ?1",
+                      {id});
+  connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5101), (2, 684)");
+  // The window the import filled goes with the session it worked for.
+  if (auto* w = FrmPurchaseOrder::DefaultIfCreated()) ui::Unload(*w);
+  LoginAs(2);
+  ShowPurchase(id);
+  bool asked = false;
+  responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+    if (box.text.find("已经打印，您确实要删除吗") != std::string::npos) {
+      asked = true;
+      other->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = 684");
+    }
+    return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+  });
+  Told();
+  BillMenu(Purchase(), "删除单据(&D)");
+  responder->onBox(nullptr);
+  const std::string told = Told();
+  EXPECT_TRUE(asked) << told;
+  EXPECT_NE(told.find("本张采购订单已经打印，不能删除！"), std::string::npos) << told;
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = ?1", {id}), 2);
+  LoginAs(1);
+}
+
+// Every box a write shows, its questions and the refusals its transaction makes once undone, is shown
+// while nothing holds the database: the other session saves while each one is open. Where a case names
+// a box, the other session also changes the bill while that box is open, so that the write refuses.
+TEST_F(TwoOperatorsTest, AnotherSessionSavesWhileAnyBoxOfAWriteIsOpen) {
+  sqlite3_busy_timeout(other->Handle(), 0);  // a write that finds the file held fails at once
+  const auto approvalButton = [&](BillWindow& w) {
+    w.cmdButton(w.Policy().approvalButton).Visible(true);  // the purchase window keeps it hidden as designed
+    input::click(w.cmdButton(w.Policy().approvalButton));
+    Pump();
+  };
+  const auto deleteLine = [&](BillWindow& w) {
+    ClickCell(w, 2, G::colItem);
+    LineMenu(w, "删除分录(&D)");
+  };
+  const auto typeAndSave = [&](BillWindow& w) {
+    TypeCell(w, 1, G::colQuantity, "1");
+    SaveByKey();
+  };
+  const std::string march = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
+  enum Start { Plain, InApproval, BelowDelivered, EmptyLine, ChangedBefore, InClosedPeriod };
+  struct Case {
+    const char* what;
+    bool sale;
+    Start start;
+    std::function<void(BillWindow&)> act;
+    std::vector<const char*> shown;  // the boxes the write shows, in order
+    const char* during = nullptr;    // the box while which the other session changes the bill
+    std::string theirs = {};         // that change (?1 the bill, ?2 1), undone with ?2 0
+  };
+  const std::string price =
+      "UPDATE PurchaseOrderDetail SET dblPrice = dblPrice + ?2 WHERE lngPurchaseOrderID = ?1 AND lngRowID = 2";
+  const std::string printed = "UPDATE PurchaseOrder SET blnIsPrinted = ?2 WHERE lngPurchaseOrderID = ?1";
+  const Case cases[] = {
+      {"save / in approval", false, InApproval, typeAndSave, {"该单据正在进行审批"}},
+      {"sale order save / in approval", true, InApproval, typeAndSave, {"该单据正在进行审批"}},
+      {"save / below what arrived", false, BelowDelivered, typeAndSave, {"行的数量小于已到数量"}},
+      {"save / an empty line", false, EmptyLine, [](BillWindow&) { SaveByKey(); }, {"行数据不足，是否自动删除"}},
+      {"save / refused in its write", false, BelowDelivered, typeAndSave,
+       {"行的数量小于已到数量", "本单据已被他人修改，不能保存！"}, "行的数量小于已到数量", price},
+      {"bill delete", false, Plain, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       {"您确实要删除本张采购订单的全部分录吗？"}},
+      {"sale order delete", true, Plain, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       {"您确实要删除本张销售订单的全部分录吗？"}},
+      {"bill delete / refused in its write", false, Plain, [&](BillWindow& w) { BillMenu(w, "删除单据(&D)"); },
+       {"您确实要删除本张采购订单的全部分录吗？", "本单据已被他人打印，不能删除！"}, "您确实要删除本张采购订单的全部分录吗？",
+       printed},
+      {"line delete", false, Plain, deleteLine, {"您确实要删除该条采购订单的分录吗？"}},
+      {"line delete / refused in its write", false, Plain, deleteLine,
+       {"您确实要删除该条采购订单的分录吗？", "非法或已结账，不能删除分录！"}, "您确实要删除该条采购订单的分录吗？", march},
+      {"void", false, Plain,
+       [&](BillWindow& w) {
+         input::click(w.chkPrint(1));
+         Pump();
+         SaveByKey();
+       },
+       {"保存后将不能取消作废"}},
+      {"approval submit / refused in its write", false, ChangedBefore, approvalButton,
+       {"本单据已被他人修改，不能申请审批！"}},
+      {"to-print mark in a closed period / refused in its write", false, InClosedPeriod,
+       [&](BillWindow& w) {
+         input::click(w.chkPrint(0));
+         Pump();
+       },
+       {"本单据已被他人删除，不能保存！"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string number = (c.sale ? "XS090" : "CG090") + std::to_string(++n);
+    const host::Long id = c.sale ? StoreSale({SaleLine(1, 2, 1, 3, 904, number), SaleLine(2, 201, 1, 2, 30, number)})
+                                 : StorePurchase({PurchaseLine(1, 2, 1, 3, 700, number), PurchaseLine(2, 5, 1, 2, 1800, number)});
+    ASSERT_GT(id, 0);
+    const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
+    const std::string key = c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
+    if (c.start == InApproval) {
+      ASSERT_TRUE(otherHost->Flow()->GetApprovalFlow()->SubmitForApproval(nullptr, id, c.sale ? 12 : 1, 0));
+    }
+    if (c.start == BelowDelivered)
+      connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
+                              " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
+                          {id});
+    // Dated in February, a closed period: the bill takes its marks alone, written at once (the other
+    // session deletes it once it is shown).
+    if (c.start == InClosedPeriod) connection->Execute("UPDATE " + head + " SET strDate = '2026-02-20' WHERE " + key + " = ?1", {id});
+    if (c.sale)
+      ShowSale(id);
+    else
+      ShowPurchase(id);
+    BillWindow& w = c.sale ? static_cast<BillWindow&>(Sale()) : Purchase();
+    if (c.start == EmptyLine) {
+      TypeCell(w, 1, G::colQuantity, "1");
+      ClickCell(w, 1, G::colItem);
+      w.InsertARow(true);  // the host's member puts a blank line before the first
+    }
+    if (c.start == ChangedBefore) other->Execute("UPDATE " + head + " SET strNote = 'theirs' WHERE " + key + " = ?1", {id});
+    if (c.start == InClosedPeriod) {
+      db::Transaction tx(*other);
+      other->Execute("DELETE FROM " + std::string(c.sale ? "SaleOrderDetail" : "PurchaseOrderDetail") + " WHERE " + key + " = ?1", {id});
+      other->Execute("DELETE FROM " + head + " WHERE " + key + " = ?1", {id});
+      tx.Commit();
+    }
+    std::vector<std::string> boxes;
+    int theirWrites = 0;
+    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+      boxes.push_back(box.text);
+      // Their own save, of what this session's write does not touch.
+      try {
+        other->Execute("UPDATE Customer SET strCustomerName = strCustomerName || '' WHERE lngCustomerID = 5");
+        ++theirWrites;
+      } catch (const db::Error& e) {
+        ADD_FAILURE() << "their save failed while “" << box.text << "” was open: " << e.what();
+      }
+      if (c.during && box.text.find(c.during) != std::string::npos) other->Execute(c.theirs, {id, 1});
+      return (box.style & 0xF) == ui::MB_YESNO ? std::optional<int>(ui::vbYes) : std::nullopt;
+    });
+    Told();
+    c.act(w);
+    responder->onBox(nullptr);
+    EXPECT_EQ(theirWrites, static_cast<int>(boxes.size()));
+    std::string all;
+    for (const std::string& b : boxes) all += b + "|";
+    ASSERT_EQ(boxes.size(), c.shown.size()) << all;
+    for (std::size_t i = 0; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find(c.shown[i]), std::string::npos) << all;
+    if (c.during) other->Execute(c.theirs, {id, 0});
+    for (BillWindow* open : {static_cast<BillWindow*>(FrmSaleOrder::DefaultIfCreated()),
+                             static_cast<BillWindow*>(FrmPurchaseOrder::DefaultIfCreated())}) {
+      if (!open || !open->IsLoaded()) continue;
+      if (open->Controller()) open->Controller()->blnIsChanged = false;
+      ui::Unload(*open);
+    }
   }
 }
 

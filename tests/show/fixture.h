@@ -97,7 +97,15 @@ class ShowTest : public boundary_test::BoundaryTest {
   void ShowPurchase(host::Long id, ModuleType type = ModuleType::Normal) {
     ASSERT_EQ(object->FrmPurchaseOrder_ShowAOldBill(id, type), com::S_OK);
     Pump();
+  }  // A stored bill of the kind, shown by the host; its window.
+  brennick::BillWindow& ShowStored(bool sale, host::Long id) {
+    if (sale)
+      ShowSale(id);
+    else
+      ShowPurchase(id);
+    return sale ? static_cast<brennick::BillWindow&>(Sale()) : Purchase();
   }
+
   void NewSale(ModuleType type = ModuleType::Normal) {
     ASSERT_EQ(object->ShowANewBill(0, com::VARIANT_TRUE, type), com::S_OK);
     Pump();
