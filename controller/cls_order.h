@@ -13,6 +13,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -555,6 +556,8 @@ class clsOrder {
   // the input and the focus where they are. A parked input, a hidden window and a bill the window does
   // not edit have nothing to commit (True).
   bool SaveInput2Form(bool blnMoveCtr);
+  // The clerk told that what was typed did not go in, and why (the reason of the failure).
+  void TellNotCommitted(const std::exception& e);
 
   // ===== Field validation (cls_order_validate_field.cpp) ================================================
   // The open input's value may leave its place. False: the user was told and the input stands on the
@@ -696,6 +699,21 @@ class clsOrder {
   // The list input's rows: list listType of the record object with its keys key1 and key6.
   void LoadListRows(host::ListText& input, host::RecordClass& record, host::Long listType, host::Long key1,
                     host::Long key6 = 0);
+  // SaveInput2Form's work once there is an input to commit. A failure (a read it needed that did not
+  // come back) raises the error; SaveInput2Form puts back what it wrote (cls_order_commit_failed.cpp).
+  bool CommitInput();
+  // What a commit may write before it fails half way: the bill's head, the line the input stands on with
+  // its item record (and the lines a kit brings below it), every line where a head field's commit rewrites
+  // the lines, the input and the grid's current cell, the change mark.
+  struct BeforeCommit;
+  BeforeCommit TakeBeforeCommit();
+  void PutBack(const BeforeCommit& before);
+  // The head commit in hand rewrites the lines (the partner, the rate, the currency, the payment term).
+  bool HeadCommitRewritesLines() const;
+  // The item information line of BuildNoteMsg; a read that fails raises its error.
+  void WriteItemNote();
+  // GrdCol_Mouseup's work; a failure to open the cell clicked raises its error.
+  void GridClicked(int Button, int Shift, double X, double Y);
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);

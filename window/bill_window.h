@@ -654,9 +654,6 @@ class BillWindow : public BillForm {
   void OnCheckBoxClick(int index);
   // A box's click once it is the clerk's: the box's action, if the bill takes it.
   void CheckBoxClicked(int index);
-  // What the clerk is told when a click or a commit could not be done because the database failed it:
-  // a busy database in its own words ("数据库正忙，<notDone>，请稍后再试！"), anything else with its reason.
-  static std::string NotDoneBecause(const std::exception& e, const std::string& notDone);
   void OnCommandButtonClick(int index);
   void OnBillTypeChosen();
   void OnShortTextChange();

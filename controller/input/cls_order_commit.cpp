@@ -81,10 +81,8 @@ Long clsOrder::CellListID(host::ListText& list, Long col) {
   return carried.empty() ? id : MP::StrToLng(carried);
 }
 
-bool clsOrder::SaveInput2Form(bool) {
+bool clsOrder::CommitInput() {
   BillForm& w = Window();
-  if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
-
   // The value being left is checked before anything of it is written, whichever way the person leaves
   // the place (a key, a click elsewhere, a command): a locked partner or currency, a rate, a tax or a
   // price refused here never reaches its place, and nothing that would follow from it happens.
