@@ -506,6 +506,18 @@ class clsOrder {
   void InputCtrInvisible(bool blnDoevents);
   // Puts the user on the cell (a hidden column is not made current) and enters it.
   void GotoGrdCell(host::Long lngRowno, host::Long lngColNo);
+  // Where the last refusal of the bill's checks points the clerk to correct it: a head label (the partner
+  // 1, the template 5), a head field, or a line and its column (-1: the line as a whole). A hidden window
+  // notes it as well: it is what a refusal of a bill filled from receipt records names.
+  struct RefusalPlace {
+    enum class Kind { HeadLabel, HeadField, Line } kind = Kind::Line;
+    int index = -1;  // of the head label or field
+    long row = 0;
+    long col = -1;
+  };
+  void NoteRefusalAt(const RefusalPlace& place) { refusalPlace_ = place; }
+  void ForgetRefusalPlace() { refusalPlace_.reset(); }
+  const std::optional<RefusalPlace>& RefusalAt() const { return refusalPlace_; }
   // The next column right of the current one the user may enter, scrolled into view; -1 when none;
   // the current column when the input refuses to be committed.
   host::Long NextUsableCol();
@@ -884,6 +896,7 @@ class clsOrder {
   host::DiscountRows colDiscountRows_;
   com::ComPtr<host::RecordClass> clsRecord2_;
   host::HostControl* ctlCurInput_ = nullptr;
+  std::optional<RefusalPlace> refusalPlace_;
   std::string strInputOldText_;
   host::Long lngInputOldID_ = 0;
   // What the input showed, trimmed, and the entry it stood on, once it opened over its place (a head label

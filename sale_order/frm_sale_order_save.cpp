@@ -26,6 +26,11 @@ constexpr const char* kSaveTitle = "保存单据";
 
 bool FrmSaleOrder::SaveCreditChecks(bool mayExceed) {
   clsOrder& order = *Controller();
+  // A refusal here is about the customer's credit.
+  const auto refused = [&] {
+    order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadLabel, 1});
+    return false;
+  };
   // 1. The host's own credit check.
   if (!mayExceed || mblnAutoAlarm) {
     const auto billDate = txt::TryParseDate(hostsvc::Trim(lblField(3).Caption()));
@@ -33,17 +38,18 @@ bool FrmSaleOrder::SaveCreditChecks(bool mayExceed) {
     const std::string dateText = billDate ? txt::Format(*billDate) : login ? txt::Format(*login) : std::string();
     Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
     const double amount = ModulePublic::StrToDbl(order.strGrdCell(GrdCol.Row(), G::colAmountTax, true));
-    if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return false;
+    if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return refused();
   }
   const bool over = mdblOverCredit > 0 || mdblOverdueAmount > 0;
   // 2. Without the right to exceed the credit, a customer over it is refused.
   if (!mayExceed && over) {
     ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "不能保存！", 32, kSaveTitle);
-    return false;
+    return refused();
   }
   // 3. With it, the operator confirms when the credit alarm is on.
-  if (mayExceed && mblnCreditAlarm && over)
-    return ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) == ui::vbYes;
+  if (mayExceed && mblnCreditAlarm && over &&
+      ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) != ui::vbYes)
+    return refused();
   return true;
 }
 
