@@ -60,24 +60,6 @@ class FailedCommitTest : public LinesTest {
     Type(t.text);
     return w;
   }
-  static std::string Lines(BillWindow& w) {
-    std::string out;
-    for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-      for (long c = 0; c < w.GrdCol.Cols(); ++c) out += w.GrdCol.TextMatrix(r, c) + "|";
-      out += "\n";
-    }
-    return out;
-  }
-  // The lines that hold an item, every cell.
-  static std::string FilledLines(BillWindow& w) {
-    std::string out;
-    for (long r = 1; r < w.GrdCol.Rows(); ++r) {
-      if (Order(w).lngGrdCell(r, G::colItemID) == 0) continue;
-      for (long c = 0; c < w.GrdCol.Cols(); ++c) out += w.GrdCol.TextMatrix(r, c) + "|";
-      out += "\n";
-    }
-    return out;
-  }
   // The lines of the bill of the kind stored last: item, quantity, prices and amount each.
   std::string StoredLines(bool purchase) {
     const std::string table = purchase ? "PurchaseOrder" : "SaleOrder";
@@ -134,7 +116,7 @@ TEST_F(FailedCommitTest, AFailedCommitIsToldAndLeavesTheLinesAsTheyWereWhichever
     const long long bills = Bills(t.purchase);
     BillWindow& first = Typing(t);
     way.leave(first, t);
-    const std::string wholeLines = way.saves ? std::string() : FilledLines(first);
+    const std::string wholeLines = way.saves ? std::string() : GridText(first, 1, true);
     if (Bills(t.purchase) == bills) CtrlEnter();
     ASSERT_EQ(Bills(t.purchase), bills + 1) << LastBox();
     const std::string whole = StoredLines(t.purchase);
@@ -151,7 +133,7 @@ TEST_F(FailedCommitTest, AFailedCommitIsToldAndLeavesTheLinesAsTheyWereWhichever
       if (typeAgain) Typing(t);
       typeAgain = false;
       BillWindow& w = t.purchase ? static_cast<BillWindow&>(Purchase()) : static_cast<BillWindow&>(Sale());
-      const std::string before = Lines(w);
+      const std::string before = GridText(w, 1);
       ASSERT_EQ(Bills(t.purchase), bills);
       const std::size_t boxes = responder->boxes().size();
       bool fired = false;
@@ -165,7 +147,7 @@ TEST_F(FailedCommitTest, AFailedCommitIsToldAndLeavesTheLinesAsTheyWereWhichever
       if (!told.empty() && told.front().starts_with("录入的内容没有提交：")) {
         ++refusals;
         EXPECT_EQ(told.size(), 1u) << Joined(told);
-        EXPECT_EQ(Lines(w), before) << "the lines the failed commit wrote are taken back";
+        EXPECT_EQ(GridText(w, 1), before) << "the lines the failed commit wrote are taken back";
         EXPECT_EQ(CellPlace(w), t.row == 0 ? "2/" + std::to_string(t.col) : std::to_string(t.row) + "," + std::to_string(t.col));
         ASSERT_NE(Input(w), nullptr);
         EXPECT_TRUE(Input(w)->Text().starts_with(t.text)) << Input(w)->Text() << ": what was typed stays";
@@ -176,7 +158,7 @@ TEST_F(FailedCommitTest, AFailedCommitIsToldAndLeavesTheLinesAsTheyWereWhichever
       // what it stores then.
       if (!way.saves) {
         EXPECT_TRUE(told.empty()) << Joined(told);
-        EXPECT_EQ(FilledLines(w), wholeLines);
+        EXPECT_EQ(GridText(w, 1, true), wholeLines);
       }
       if (Bills(t.purchase) == bills) CtrlEnter();
       ASSERT_EQ(Bills(t.purchase), bills + 1) << LastBox();
