@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -711,9 +712,11 @@ class clsOrder {
   // The list input's rows: list listType of the record object with its keys key1 and key6.
   void LoadListRows(host::ListText& input, host::RecordClass& record, host::Long listType, host::Long key1,
                     host::Long key6 = 0);
-  // SaveInput2Form's work once there is an input to commit. A failure (a read it needed that did not
-  // come back) raises the error; SaveInput2Form puts back what it wrote (cls_order_commit_failed.cpp).
-  bool CommitInput();
+  // SaveInput2Form's work once there is an input to commit; `aboutToWrite` runs once its checks passed and
+  // it is about to write the place (an input left as it opened writes nothing). A failure (a read it needed
+  // that did not come back) raises the error; SaveInput2Form puts back what it wrote
+  // (cls_order_commit_failed.cpp).
+  bool CommitInput(const std::function<void()>& aboutToWrite);
   // What a commit may write before it fails half way: the bill's head, the line the input stands on with
   // its item record (and the lines a kit brings below it), every line where a head field's commit rewrites
   // the lines, the input and the grid's current cell, the change mark.

@@ -3,6 +3,7 @@
 // before, the input stays on its place with what was typed, and the clerk is told why. A line a kit or a
 // price left half written would otherwise stay in the bill at a price of 0 and be saved so.
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,14 +167,19 @@ void clsOrder::TellNotCommitted(const std::exception& e) {
 bool clsOrder::SaveInput2Form(bool) {
   BillForm& w = Window();
   if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
-  const BeforeCommit before = TakeBeforeCommit();
+  // Taken once the value passed its checks and is about to be written: a place only passed over costs
+  // nothing of it (for the partner or the currency, the whole of a long bill's lines).
+  std::optional<BeforeCommit> before;
+  const auto putBack = [&] {
+    if (before) quietly([&] { PutBack(*before); });
+  };
   try {
-    return CommitInput();
+    return CommitInput([&] { before.emplace(TakeBeforeCommit()); });
   } catch (const std::exception& e) {
-    quietly([&] { PutBack(before); });
+    putBack();
     quietly([&] { TellNotCommitted(e); });
   } catch (...) {
-    quietly([&] { PutBack(before); });
+    putBack();
     quietly([&] { ShowMsgOther(static_cast<Long>(w.hWnd()), "录入的内容没有提交！", kWarn, "修改单据"); });
   }
   return false;
