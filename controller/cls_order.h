@@ -13,6 +13,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -517,6 +519,18 @@ class clsOrder {
   void InputCtrInvisible(bool blnDoevents);
   // Puts the user on the cell (a hidden column is not made current) and enters it.
   void GotoGrdCell(host::Long lngRowno, host::Long lngColNo);
+  // Where the last refusal of the bill's checks points the clerk to correct it: a head label (the partner
+  // 1, the template 5), a head field, or a line and its column (-1: the line as a whole). A hidden window
+  // notes it as well: it is what a refusal of a bill filled from receipt records names.
+  struct RefusalPlace {
+    enum class Kind { HeadLabel, HeadField, Line } kind = Kind::Line;
+    int index = -1;  // of the head label or field
+    long row = 0;
+    long col = -1;
+  };
+  void NoteRefusalAt(const RefusalPlace& place) { refusalPlace_ = place; }
+  void ForgetRefusalPlace() { refusalPlace_.reset(); }
+  const std::optional<RefusalPlace>& RefusalAt() const { return refusalPlace_; }
   // The next column right of the current one the user may enter, scrolled into view; -1 when none;
   // the current column when the input refuses to be committed.
   host::Long NextUsableCol();
@@ -567,6 +581,8 @@ class clsOrder {
   // the input and the focus where they are. A parked input, a hidden window and a bill the window does
   // not edit have nothing to commit (True).
   bool SaveInput2Form(bool blnMoveCtr);
+  // The clerk told that what was typed did not go in, and why (the reason of the failure).
+  void TellNotCommitted(const std::exception& e);
 
   // ===== Field validation (cls_order_validate_field.cpp) ================================================
   // The open input's value may leave its place. False: the user was told and the input stands on the
@@ -708,6 +724,23 @@ class clsOrder {
   // The list input's rows: list listType of the record object with its keys key1 and key6.
   void LoadListRows(host::ListText& input, host::RecordClass& record, host::Long listType, host::Long key1,
                     host::Long key6 = 0);
+  // SaveInput2Form's work once there is an input to commit; `aboutToWrite` runs once its checks passed and
+  // it is about to write the place (an input left as it opened writes nothing). A failure (a read it needed
+  // that did not come back) raises the error; SaveInput2Form puts back what it wrote
+  // (cls_order_commit_failed.cpp).
+  bool CommitInput(const std::function<void()>& aboutToWrite);
+  // What a commit may write before it fails half way: the bill's head, the line the input stands on with
+  // its item record (and the lines a kit brings below it), every line where a head field's commit rewrites
+  // the lines, the input and the grid's current cell, the change mark.
+  struct BeforeCommit;
+  BeforeCommit TakeBeforeCommit();
+  void PutBack(const BeforeCommit& before);
+  // The head commit in hand rewrites the lines (the partner, the rate, the currency, the payment term).
+  bool HeadCommitRewritesLines() const;
+  // The item information line of BuildNoteMsg; a read that fails raises its error.
+  void WriteItemNote();
+  // GrdCol_Mouseup's work; a failure to open the cell clicked raises its error.
+  void GridClicked(int Button, int Shift, double X, double Y);
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);
@@ -890,6 +923,7 @@ class clsOrder {
   host::DiscountRows colDiscountRows_;
   com::ComPtr<host::RecordClass> clsRecord2_;
   host::HostControl* ctlCurInput_ = nullptr;
+  std::optional<RefusalPlace> refusalPlace_;
   std::string strInputOldText_;
   host::Long lngInputOldID_ = 0;
   // What the input showed, trimmed, and the entry it stood on, once it opened over its place (a head label

@@ -38,6 +38,12 @@ std::string textOf(const db::Value& v) { return v.isNull() ? std::string() : v.t
 host::Long idOf(const db::Value& v) { return v.isNull() ? 0 : static_cast<host::Long>(v.toLong()); }
 double numberOf(const db::Value& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
+std::string NotDoneBecause(const std::exception& e, const std::string& notDone) {
+  const auto* dbError = dynamic_cast<const db::Error*>(&e);
+  if (dbError && dbError->kind() == db::ErrorKind::Busy) return "数据库正忙，" + notDone + "，请稍后再试！";
+  return notDone + "：" + (dbError ? dbError->message() : std::string(e.what()));
+}
+
 std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise) {
   if (check == 1) return "“" + caption + "”不能小于账套启用日期！";
   if (check == 2) return "“" + caption + "”不能大于账套结束日期！";

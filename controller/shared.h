@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ std::string withoutCommas(std::string text);
 std::string textOf(const db::Value& v);
 host::Long idOf(const db::Value& v);
 double numberOf(const db::Value& v);
+// What the clerk is told when a click or a commit could not be done because the database failed it:
+// a busy database in its own words ("数据库正忙，<notDone>，请稍后再试！"), anything else with its reason.
+std::string NotDoneBecause(const std::exception& e, const std::string& notDone);
 // Why the calendar refused a bill date (its check's answer 1 or 2), else `otherwise`.
 std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise);
 // The list's entries that open the host's add, edit and delete dialogs.

@@ -25,13 +25,19 @@ constexpr const char* kSaveTitle = "保存单据";
 }  // namespace
 
 bool FrmSaleOrder::SaveCreditChecks(bool mayExceed, double amount) {
+  clsOrder& order = *Controller();
+  // A refusal here is about the customer's credit.
+  const auto refused = [&] {
+    order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadLabel, 1});
+    return false;
+  };
   // 1. The host's own credit check.
   if (!mayExceed || mblnAutoAlarm) {
     const auto billDate = txt::TryParseDate(hostsvc::Trim(lblField(3).Caption()));
     const auto login = txt::TryParseDate(hostsvc::Calendar()->LoginDate());
     const std::string dateText = billDate ? txt::Format(*billDate) : login ? txt::Format(*login) : std::string();
     Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
-    if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return false;
+    if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return refused();
   }
   // The customer's figures as they stand now, not as they stood when the customer was chosen.
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
@@ -39,11 +45,12 @@ bool FrmSaleOrder::SaveCreditChecks(bool mayExceed, double amount) {
   // 2. Without the right to exceed the credit, a customer over it is refused.
   if (!mayExceed && over) {
     ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "不能保存！", 32, kSaveTitle);
-    return false;
+    return refused();
   }
   // 3. With it, the operator confirms when the credit alarm is on.
-  if (mayExceed && mblnCreditAlarm && over)
-    return ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) == ui::vbYes;
+  if (mayExceed && mblnCreditAlarm && over &&
+      ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) != ui::vbYes)
+    return refused();
   return true;
 }
 

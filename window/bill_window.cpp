@@ -531,19 +531,13 @@ bool BillWindow::CommitOpenInput() {
   try {
     return controller_->CommitOpenInput();
   } catch (const std::exception& e) {
-    // The value could not be committed (a read it needed failed): what asked stops, and the clerk learns
-    // why instead of the command doing nothing in silence.
-    quietly([&] { controller_->ShowMsgOther(hWnd(), NotDoneBecause(e, "录入的内容没有提交"), kWarn, "修改单据"); });
+    // The input could not be put away (the commit itself puts back what it wrote and says so): what
+    // asked stops, and the clerk learns why instead of the command doing nothing in silence.
+    quietly([&] { controller_->TellNotCommitted(e); });
     return false;
   } catch (...) {
     return false;
   }
-}
-
-std::string BillWindow::NotDoneBecause(const std::exception& e, const std::string& notDone) {
-  const auto* dbError = dynamic_cast<const db::Error*>(&e);
-  if (dbError && dbError->kind() == db::ErrorKind::Busy) return "数据库正忙，" + notDone + "，请稍后再试！";
-  return notDone + "：" + (dbError ? dbError->message() : std::string(e.what()));
 }
 
 void BillWindow::GiveBackReservedNumber() {

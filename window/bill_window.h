@@ -517,6 +517,11 @@ class BillWindow : public BillForm {
   // The bill being filled from records is ended: a refusal of one of its records is forgotten, and the
   // next record begins another bill.
   void EndFilledBill();
+  // The record and field of the bill being filled that a refusal of its save points to (the place the
+  // save's checks noted), as the fill's own refusals name them: "第2行的记录字段33（计量单位）". A line
+  // the records left empty is named by the record of the next line, at its line number; a place no field
+  // of a record fills, by the record alone; "" when the save noted no place.
+  std::string RecordOfRefusal() const;
   // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
   // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
   void StartFilledBill();
@@ -667,9 +672,6 @@ class BillWindow : public BillForm {
   void OnCheckBoxClick(int index);
   // A box's click once it is the clerk's: the box's action, if the bill takes it.
   void CheckBoxClicked(int index);
-  // What the clerk is told when a click or a commit could not be done because the database failed it:
-  // a busy database in its own words ("数据库正忙，<notDone>，请稍后再试！"), anything else with its reason.
-  static std::string NotDoneBecause(const std::exception& e, const std::string& notDone);
   void OnCommandButtonClick(int index);
   void OnBillTypeChosen();
   void OnShortTextChange();

@@ -281,18 +281,14 @@ std::string ShownEntryOf(Record& record, int field, Long list, Long id) {
 }
 
 // The partner is of the bill's side: a partner that is only a supplier ('1') takes no sale order, one
-// that is only a customer ('2') no purchase order. A partner kept in a currency of its own is billed in
-// it or in local money.
+// that is only a customer ('2') no purchase order. The currency is the bill's own, as in the window: a
+// partner's usual currency is only what a bill typed for it starts with.
 void CheckPartner(BillWindow& w, Record& record, Long partner) {
   const bool sale = !w.Policy().IsPurchase();
   host::CustomerInfoRecord info;
   if (!ModulePublic::GetCustomerInfo(partner, info)) return;
   const std::string category = hostsvc::Trim(info.strText3);
   if (category == (sale ? "1" : "2")) record.Refuse(6, Named(w.lblHead(1).Caption()) + "不是" + FieldName(6, sale));
-  const Long currency = w.Controller()->getFieldID(9);
-  if (info.lngValue5 != 0 && currency != info.lngValue5 && currency != hostsvc::Base().LocalCurrencyID())
-    record.Refuse(14, Named(w.lblField(9).Caption()) + "不是" + FieldName(6, sale) + Named(w.lblHead(1).Caption()) +
-                          "使用的币种");
 }
 
 // What the head names that belongs to an organization belongs to the bill's: the department, the
@@ -381,22 +377,24 @@ std::string CheckOrganization(Record& record, Long organization) {
   return hostsvc::Trim((*rs)[0].toText()) + " " + hostsvc::Trim((*rs)[1].toText());
 }
 
+// The entries a line of a record names, each by the column of the text the line shows of it.
+struct LineEntry {
+  int field;
+  int textColumn;
+};
+constexpr LineEntry kLineEntries[] = {{30, G::colItem},    {33, G::colUnit},    {71, G::colAuxUnit},
+                                      {40, G::colTaxName}, {47, G::colJob},     {48, G::colCustom0},
+                                      {49, G::colCustom1}, {50, G::colCustom2}, {51, G::colCustom3},
+                                      {52, G::colCustom4}, {53, G::colCustom5}, {80, G::colPosition},
+                                      {79, G::colBom}};
+
 // An entry a line of the record names must exist, a unit must be one of its item's; the line shows
 // their names as a loaded line does.
 void NameLineEntries(BillWindow& w, Record& record, long line) {
   clsOrder& order = *w.Controller();
   ui::FlexGrid& grid = w.GrdCol;
   const bool sale = !w.Policy().IsPurchase();
-  struct LineEntry {
-    int field;
-    int textColumn;
-  };
-  static constexpr LineEntry kLine[] = {{30, G::colItem},     {33, G::colUnit},     {71, G::colAuxUnit},
-                                        {40, G::colTaxName},  {47, G::colJob},      {48, G::colCustom0},
-                                        {49, G::colCustom1},  {50, G::colCustom2},  {51, G::colCustom3},
-                                        {52, G::colCustom4},  {53, G::colCustom5},  {80, G::colPosition},
-                                        {79, G::colBom}};
-  for (const LineEntry& e : kLine) {
+  for (const LineEntry& e : kLineEntries) {
     if (e.textColumn == G::colBom && !sale) continue;
     const GridColumnDescriptor& column = order.GridColumn(e.textColumn);
     const Long id = ModulePublic::StrToLng(grid.TextMatrix(line, column.bytIDColumn));
@@ -987,7 +985,57 @@ void KeepOneHead(BillWindow& w, FilledHead& head, Record& record) {
     if (w.Policy().IsPurchase() || !e.purchaseOnly) agree(e.field, e.read);
 }
 
+// The field of a record that fills head field `index` (0 when none does).
+int RecordFieldOfHeadField(int index) {
+  for (const FieldFill& e : kHeadFields)
+    if ((e.place == Place::FieldID || e.place == Place::FieldCaption) && e.index == index) return e.field;
+  // The fields the fill's steps write.
+  static constexpr std::pair<int, int> kStepped[] = {{2, 5}, {3, 8}, {8, 13}, {9, 14}, {13, 65}, {17, 90}};
+  for (const auto& [shown, field] : kStepped)
+    if (shown == index) return field;
+  return 0;
+}
+
+// The field of a record that fills column `col` of its line (0 when none does).
+int RecordFieldOfColumn(int col, bool sale) {
+  if (col == G::colBom || col == G::colBomID || col == G::colBomType) return sale ? (col == G::colBomType ? 81 : 79) : 0;
+  for (const LineEntry& e : kLineEntries)
+    if (e.textColumn == col) return e.field;
+  for (std::span<const FieldFill> fields : {std::span<const FieldFill>(kLineFields), std::span<const FieldFill>(kPurchaseLinkFields)})
+    for (const FieldFill& e : fields)
+      if ((e.place == Place::Cell || e.place == Place::CellWritten) && e.index == col) return e.field;
+  // The columns the fill's steps write.
+  static constexpr std::pair<int, int> kStepped[] = {
+      {G::colItemID, 30},     {G::colUnitID, 33},        {G::colQuantity, 34}, {G::colBaseQuantity, 34},
+      {G::colPrice, 35},      {G::colPriceTax, 35},      {G::colDiscountRate, 37}, {G::colAuxUnitID, 71},
+      {G::colAuxQuantity, 72}, {G::colGroupFactor, 73}};
+  for (const auto& [column, field] : kStepped)
+    if (column == col) return field;
+  if (!sale && (col == G::colSourceDetailID || col == G::colSourceBillNo)) return 79;
+  return 0;
+}
+
 }  // namespace
+
+std::string BillWindow::RecordOfRefusal() const {
+  if (!controller_ || !controller_->RefusalAt()) return {};
+  const clsOrder::RefusalPlace& at = *controller_->RefusalAt();
+  const bool sale = !policy_.IsPurchase();
+  const auto named = [&](const std::string& record, int field) {
+    return field == 0 ? record : record + "字段" + std::to_string(field) + "（" + FieldName(field, sale) + "）";
+  };
+  const std::string firstRecord = filledHead_.firstRecord.empty() ? std::string("记录") : filledHead_.firstRecord;
+  using Kind = clsOrder::RefusalPlace::Kind;
+  if (at.kind == Kind::HeadLabel) return named(firstRecord, at.index == 1 ? 6 : at.index == 5 ? 7 : 0);
+  if (at.kind == Kind::HeadField) return named(firstRecord, RecordFieldOfHeadField(at.index));
+  if (filledLines_.count(at.row) == 0) {
+    // A line no record filled: the record of the line after it says where the bill's lines begin again.
+    const auto next = filledLines_.upper_bound(at.row);
+    if (next == filledLines_.end()) return named(firstRecord, 0);
+    return named("第" + std::to_string(*next) + "行的记录", 29);
+  }
+  return named("第" + std::to_string(at.row) + "行的记录", RecordFieldOfColumn(static_cast<int>(at.col), sale));
+}
 
 host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
   EnsureLoaded();

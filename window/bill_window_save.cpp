@@ -18,6 +18,7 @@
 #include "controller/host_access.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
+#include "host/base_class.h"
 #include "host/main_window.h"
 #include "host/system.h"
 #include "platform/db/db.h"
@@ -42,6 +43,8 @@ constexpr const char* kSaveTitle = "保存单据";
 constexpr int kPartner = -1;
 constexpr int kTemplate = -2;
 constexpr int kStays = -3;
+// The lines as a whole (none holds an item): the input goes where it goes for the bill as a whole.
+constexpr int kLines = -4;
 
 // A number cell whose text is not a finite number (after separators are dropped).
 bool NotANumber(const std::string& plain) {
@@ -76,6 +79,14 @@ constexpr int kStoredNumberColumns[] = {G::colQuantity,   G::colGroupFactor,  G:
 
 void BillWindow::PutInputOnField(int place) {
   if (!controller_ || place == kStays) return;
+  using Place = clsOrder::RefusalPlace;
+  if (place == kLines)
+    controller_->NoteRefusalAt({Place::Kind::Line, -1, 1, G::colItem});
+  else if (place < 0)
+    controller_->NoteRefusalAt({Place::Kind::HeadLabel, place == kPartner ? 1 : 5});
+  else
+    controller_->NoteRefusalAt({Place::Kind::HeadField, place});
+  if (place == kLines) place = 0;
   try {
     bool dropDown = false;
     if (place == kPartner)
@@ -90,6 +101,7 @@ void BillWindow::PutInputOnField(int place) {
 
 void BillWindow::PutInputOnCell(long row, int col) {
   if (!controller_) return;
+  controller_->NoteRefusalAt({clsOrder::RefusalPlace::Kind::Line, -1, row, col});
   try {
     GrdCol.Row(row);
     GrdCol.Col(col);
@@ -101,6 +113,7 @@ void BillWindow::PutInputOnCell(long row, int col) {
 bool BillWindow::CheckBillNoAndDate() {
   EnsureLoaded();
   if (lblField(2).Caption().empty()) {
+    if (controller_) controller_->NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadField, 2});
     // Nobody reads a box while the window saves unseen: the host's log then says it.
     if (blnIsLoading && controller_)
       controller_->ShowMsgOther(hWnd(), "单据号为空不能存盘!", kWarn, "输入错误");
@@ -376,7 +389,7 @@ bool BillWindow::ShownHeadChecks(std::string& text, int& place) {
   for (long r = 1; r < GrdCol.Rows() && !anyItem; ++r) anyItem = order.blnNotNullRow(r);
   if (!anyItem) {
     text = "表体数据不足";
-    place = 0;
+    place = kLines;
     return false;
   }
   return true;
@@ -448,9 +461,14 @@ bool BillWindow::LineChecks() {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
   const bool purchase = policy_.IsPurchase();
-  auto refuse = [&](const std::string& text, long row, int col) {
+  // The line's cell the refusal is about (`named`) is where the input goes, unless the line is refused
+  // as a whole there (`moves` false).
+  auto refuse = [&](const std::string& text, long row, int named, bool moves = true) {
     order.ShowMsgOther(hwnd, text, kWarn, kSaveTitle);
-    if (col >= 0) PutInputOnCell(row, col);
+    if (moves)
+      PutInputOnCell(row, named);
+    else
+      order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::Line, -1, row, named});
     return false;
   };
   // Which of the bill's items need an auxiliary unit, asked once for all of them; and each entry's
@@ -481,7 +499,7 @@ bool BillWindow::LineChecks() {
     // 1.
     if (!hostsvc::IsBlank(itemText) && hostsvc::IsBlank(GrdCol.TextMatrix(r, G::colQuantity)) &&
         hostsvc::IsBlank(GrdCol.TextMatrix(r, policy_.save.amountCheckColumn)))
-      return refuse("数量和金额不能同时为空！", r, -1);
+      return refuse("数量和金额不能同时为空！", r, G::colQuantity, false);
     // 2. to 7. and 9.: positions and custom items must be last-level entries.
     struct Leaf {
       int idColumn;
@@ -497,13 +515,13 @@ bool BillWindow::LineChecks() {
         // 8. comes before the last custom item.
         return refuse("第" + std::to_string(r) + "行" + GrdCol.TextMatrix(0, G::colBom) + "（" +
                           GrdCol.TextMatrix(r, G::colBom) + "）不是不是有效数据，不能存盘！",
-                      r, -1);
+                      r, G::colBom, false);
       }
       const Long entry = id(leaf.idColumn);
       if (entry == 0 || isLeaf(leaf.list, entry)) continue;
       return refuse(GrdCol.TextMatrix(0, leaf.textColumn) + "（" + GrdCol.TextMatrix(r, leaf.textColumn) +
                         "）不是末级，不能存盘！",
-                    r, -1);
+                    r, leaf.textColumn, false);
     }
     const Long item = id(G::colItemID);
     if (item != 0) {
@@ -635,7 +653,14 @@ host::Integer BillWindow::SaveAddBill() {
     order.mblnEdit(true);
     mblnViewOthers = true;
     order.setAllItemproperty();
+    order.ForgetRefusalPlace();
+    host::BaseClassService& log = hostsvc::BaseClass();
+    const std::size_t logged = log.MessageLog().size();
     answer = SaveBill();
+    // The refusal the save logged names the record and the field it is about, as a refused record does.
+    const std::string record = answer ? std::string() : RecordOfRefusal();
+    if (const std::string now = log.MessageLog(); !record.empty() && now.size() > logged)
+      log.MessageLog(now.substr(0, logged) + record + "：" + now.substr(logged));
   } catch (const std::exception&) {
     answer = false;
     try {

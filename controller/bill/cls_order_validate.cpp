@@ -63,7 +63,10 @@ std::string clsOrder::PeriodCheckRefusal() {
   return check == 0 ? std::string() : PeriodRefusal(check);
 }
 
-void clsOrder::OpenField(int n) { Field_Click(static_cast<host::Integer>(n), false); }
+void clsOrder::OpenField(int n) {
+  NoteRefusalAt({RefusalPlace::Kind::HeadField, n});
+  Field_Click(static_cast<host::Integer>(n), false);
+}
 
 bool clsOrder::DataValid() {
   BillForm& w = Window();
@@ -105,6 +108,7 @@ bool clsOrder::DataValid() {
     std::string message;
     if (!hostsvc::Business().CheckFlexibleID(w.lblField(17).Tag(), hostsvc::Organization()->OrganizationID(),
                                              lngReceiptTypeID_, message)) {
+      NoteRefusalAt({RefusalPlace::Kind::HeadField, 17});
       ModulePublic::ShowFormMessage(w, message, kWarn, "输入错误");
       if (w.Visible()) OpenField(17);
       return false;
@@ -387,6 +391,7 @@ bool clsOrder::ValidateLines() {
       } else {
         std::string message;
         if (ModulePublic::CheckRowInput(item, partner, department, employee, customs, message, k, 0, 0, 0) != -1) {
+          NoteRefusalAt({RefusalPlace::Kind::Line, -1, k});
           ShowMsgOther(hwnd, message, kWarn, "输入错误");
           return false;
         }
@@ -400,17 +405,18 @@ bool clsOrder::ValidateLines() {
       Long entry;
       int custom;  // -1: none
       const char* text;
+      long column;  // the line's cell that names the entry
     };
     const RightCheck rights[] = {
-        {10, lngGrdCell(k, G::colPositionID), -1, "货位权限错误!"},
-        {8, item, -1, "物资权限错误!"},
-        {9, lngGrdCell(k, G::colJobID), -1, "工程权限错误!"},
-        {20, lineCustoms[0], 0, nullptr},
-        {12, lineCustoms[1], 1, nullptr},
-        {13, lineCustoms[2], 2, nullptr},
-        {14, lineCustoms[3], 3, nullptr},
-        {15, lineCustoms[4], 4, nullptr},
-        {16, lineCustoms[5], 5, nullptr}};
+        {10, lngGrdCell(k, G::colPositionID), -1, "货位权限错误!", G::colPosition},
+        {8, item, -1, "物资权限错误!", G::colItem},
+        {9, lngGrdCell(k, G::colJobID), -1, "工程权限错误!", G::colJob},
+        {20, lineCustoms[0], 0, nullptr, G::colCustom0},
+        {12, lineCustoms[1], 1, nullptr, G::colCustom1},
+        {13, lineCustoms[2], 2, nullptr, G::colCustom2},
+        {14, lineCustoms[3], 3, nullptr, G::colCustom3},
+        {15, lineCustoms[4], 4, nullptr, G::colCustom4},
+        {16, lineCustoms[5], 5, nullptr, G::colCustom5}};
     for (std::size_t n = 0; n < std::size(rights); ++n) {
       const RightCheck& r = rights[n];
       // Mostly the entry the line before named under this right.
@@ -424,6 +430,7 @@ bool clsOrder::ValidateLines() {
       const std::string text = r.text ? std::string(r.text)
                                       : "自定义项目" + std::to_string(r.custom) +
                                             grid.TextMatrix(k, G::colCustom0 + r.custom) + "权限错误!";
+      NoteRefusalAt({RefusalPlace::Kind::Line, -1, k, r.column});
       ModulePublic::ShowAccountMessage(&w, text, "权限错误", kWarn);
       return false;
     }

@@ -111,6 +111,7 @@ Long clsOrder::ShowGridCol(Long col) {
 }
 
 void clsOrder::GotoGrdCell(Long lngRowno, Long lngColNo) {
+  NoteRefusalAt({RefusalPlace::Kind::Line, -1, lngRowno, lngColNo});
   ui::FlexGrid& grid = Window().GrdCol;
   grid.Row(lngRowno);
   if (ColumnShown(lngColNo)) {

@@ -2,6 +2,7 @@
 // a date that is no date, the employee a new department drops), then the write into the place it edits,
 // the change mark and the totals. Head labels and head fields write through their own rules
 // (cls_order_commit_head.cpp); a grid cell through the cell commit.
+#include <functional>
 #include <string>
 
 #include "boundary/module_public.h"
@@ -81,10 +82,8 @@ Long clsOrder::CellListID(host::ListText& list, Long col) {
   return carried.empty() ? id : MP::StrToLng(carried);
 }
 
-bool clsOrder::SaveInput2Form(bool) {
+bool clsOrder::CommitInput(const std::function<void()>& aboutToWrite) {
   BillForm& w = Window();
-  if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
-
   // The value being left is checked before anything of it is written, whichever way the person leaves
   // the place (a key, a click elsewhere, a command): a locked partner or currency, a rate, a tax or a
   // price refused here never reaches its place, and nothing that would follow from it happens.
@@ -102,6 +101,7 @@ bool clsOrder::SaveInput2Form(bool) {
   // derive a line's figures anew from the rounded ones its cell shows.
   const bool rowGone = bytRegion == InputRegion::GridCell && lngOldRow >= w.GrdCol.Rows();
   if (!rowGone && InputLeftAsOpened()) return true;
+  aboutToWrite();
   if (list) {
     const Long id = bytRegion == InputRegion::GridCell ? CellListID(*list, lngOldCol) : list->Id();
     const std::string typed = hostsvc::Trim(list->Text());

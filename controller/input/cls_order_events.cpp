@@ -19,7 +19,17 @@ namespace {
 constexpr Long kPark = -32000;
 }  // namespace
 
-void clsOrder::GrdCol_Mouseup(int Button, int, double X, double Y) {
+void clsOrder::GrdCol_Mouseup(int Button, int Shift, double X, double Y) {
+  try {
+    GridClicked(Button, Shift, X, Y);
+  } catch (...) {
+    // The input's commit says for itself when it fails; a click whose cell then cannot be opened ends
+    // where a key's move that fails ends, on the first editable place of the head.
+    Field_Click(1, false);
+  }
+}
+
+void clsOrder::GridClicked(int Button, int, double X, double Y) {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   if (w.SeenOnlyInPart()) return;

@@ -8,6 +8,7 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -21,6 +22,16 @@ namespace MP = ModulePublic;
 namespace G = BillGrid;
 
 void clsOrder::BuildNoteMsg(bool) {
+  try {
+    WriteItemNote();
+  } catch (...) {
+    // The line is told about the line the clerk stands on; one that cannot be read now shows nothing,
+    // and what the clerk does (a click, a commit, a cell opened) goes on without it.
+    quietly([&] { Window().lblNote(1).Caption(""); });
+  }
+}
+
+void clsOrder::WriteItemNote() {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
   const long R = grid.Row();

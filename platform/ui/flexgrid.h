@@ -140,6 +140,8 @@ class FlexGrid : public Control {
   COLORREF CellForeColorAt(long r, long c) const { return at(r, c).fore; }
   COLORREF CellBackColor() const;
   void CellBackColor(COLORREF c);
+  // The back colour of cell (r, c) as it was set (0: none), without making it current.
+  COLORREF CellBackColorAt(long r, long c) const { return at(r, c).back; }
   // -1 (or 9) follows the column's alignment.
   int CellAlignment() const;
   void CellAlignment(int a);

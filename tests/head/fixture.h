@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "host/controls.h"
 #include "platform/ui/controls.h"
@@ -66,6 +67,17 @@ class HeadTest : public show_test::ShowTest {
     input::keyUp(key::Shift);
   }
   std::string LastBox() const { return responder->boxes().empty() ? "" : responder->boxes().back().text; }
+  // The grid's rows from `first` on (only those that hold an item when `filledOnly`), every cell, a row a
+  // line: what tells that nothing changed.
+  static std::string GridText(BillWindow& w, long first = 0, bool filledOnly = false) {
+    std::string out;
+    for (long r = first; r < w.GrdCol.Rows(); ++r) {
+      if (filledOnly && Order(w).lngGrdCell(r, brennick::BillGrid::colItemID) == 0) continue;
+      for (long c = 0; c < w.GrdCol.Cols(); ++c) out += w.GrdCol.TextMatrix(r, c) + "\t";
+      out += "\n";
+    }
+    return out;
+  }
 };
 
 }  // namespace head_test

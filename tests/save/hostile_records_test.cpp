@@ -340,22 +340,35 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "AskPurchaseDetail (lngAskPurchaseDetailID, lngAskPurchaseID, lngItemID, dblQuantity) VALUES (901, 901, 2, 5)"},
       {"a request and a plan line of the item", false,
        [](Receipt& r) { r.set(88, "1").set(89, "1").set(5, "CG0704"); }, true, true, ""},
-      {"a currency the customer does not use", true, [](Receipt& r) { r.set(14, "2").set(13, "7.15"); }, false,
-       false, "字段14（币种）“USD 美元”不是客户“C001 北京远航科技有限公司”使用的币种"},
+      // A bill is in the currency it says, as one typed in the window is, whatever the partner's usual one.
+      {"a sale in dollars to a customer kept in local money", true,
+       [](Receipt& r) { r.set(14, "2").set(13, "7.15").set(5, "XS0705"); }, true, true, ""},
+      {"a purchase in dollars from a supplier kept in local money", false,
+       [](Receipt& r) { r.set(14, "2").set(13, "7.15").set(5, "CG0705"); }, true, true, ""},
       {"a department of another organization", true, [](Receipt& r) { r.set(11, "21"); }, false, false,
        "字段11（部门）“21 天津销售部”不属于组织“01 华光贸易有限公司”"},
       {"an employee of another organization", true, [](Receipt& r) { r.set(10, "21"); }, false, false,
        "字段10（职员）“021 刘洋”不属于组织“01 华光贸易有限公司”"},
       {"an own address of another organization", false, [](Receipt& r) { r.set(25, "21"); }, false, false,
        "字段25（本单位地址）“21 天津分公司仓库”不属于组织“01 华光贸易有限公司”"},
-      // Filled, but refused by the save: the reason names the entry, never a question.
+      // Filled, but refused by the save: the reason names the record, the field and the entry, never a
+      // question.
       {"a position that is not a last-level one", true, [](Receipt& r) { r.set(80, "1"); }, true, false,
-       "货位（01 总部仓库）不是末级，不能存盘！"},
+       "第1行的记录字段80（货位）：货位（01 总部仓库）不是末级，不能存盘！"},
       {"a BOM the item is not made to", true, [](Receipt& r) { r.set(79, "1"); }, true, false,
-       "第1行BOM编号（"},
-      {"an empty bill number", true, [](Receipt& r) { r.set(5, ""); }, true, false, "单据号为空不能存盘!"},
+       "第1行的记录字段79（BOM）：第1行BOM编号（"},
+      {"an empty bill number", true, [](Receipt& r) { r.set(5, ""); }, true, false,
+       "第1行的记录字段5（单据号）：单据号为空不能存盘!"},
       {"a line with empty lines above it", true, [](Receipt& r) { r.set(29, "3"); }, true, false,
-       "表体第2行数据不足，不能存盘！"},
+       "第3行的记录字段29（行号）：表体第2行数据不足，不能存盘！"},
+      {"a second record that leaves a line out", false, [](Receipt& r) { r.set(29, "3"); }, true, false,
+       "第3行的记录字段29（行号）：表体第2行数据不足，不能存盘！", 90, nullptr, nullptr, [](Receipt&) {}},
+      {"no sale region", true, [](Receipt& r) { r.set(90, ""); }, true, false,
+       "第1行的记录字段90（智能核算）：智能段“销售区域”不能为空"},
+      {"no purchase class", false, [](Receipt& r) { r.set(90, ""); }, true, false,
+       "第1行的记录字段90（智能核算）：智能段“采购类别”不能为空"},
+      {"a quantity in a unit the line leaves empty", true, [](Receipt& r) { r.set(33, "0"); }, true, false,
+       "第1行的记录字段33（计量单位）："},
   };
   // A second organization with a department, an employee of it and an address of its own.
   connection->Execute("INSERT INTO Organization (lngOrganizationID, strOrganizationCode, strOrganizationName) "

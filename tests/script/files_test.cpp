@@ -42,15 +42,25 @@ std::vector<std::pair<std::string, std::string>> HeaderRunsBefore(const std::str
   return runs;
 }
 
+// The commands a script's header gives a person to paste, in their order: its lines "#   bash …" and
+// "#   sqlite3 …".
+std::vector<std::string> HeaderCommands(const std::string& name) {
+  std::istringstream header(ReadText(ScriptFile(name)));
+  std::vector<std::string> commands;
+  for (std::string line; std::getline(header, line) && line.starts_with("#");)
+    if (line.starts_with("#   ")) commands.push_back(line.substr(4));
+  return commands;
+}
+
 // The receipt files a script's header gives a person to import first, each as its path in the
 // repository: its `bash scripts/demo.sh DATABASE --receipts FILE` lines.
 std::vector<fs::path> HeaderImports(const std::string& name) {
-  std::istringstream header(ReadText(ScriptFile(name)));
-  const std::string start = "#   bash scripts/demo.sh DATABASE --receipts ";
+  const std::string start = "bash scripts/demo.sh DATABASE --receipts ";
   const fs::path repository = fs::path(BRENNICK_TEST_DATA).parent_path().parent_path();
   std::vector<fs::path> files;
-  for (std::string line; std::getline(header, line) && line.starts_with("#");)
-    if (line.starts_with(start)) files.push_back(repository / line.substr(start.size(), line.find(' ', start.size()) - start.size()));
+  for (const std::string& command : HeaderCommands(name))
+    if (command.starts_with(start))
+      files.push_back(repository / command.substr(start.size(), command.find(' ', start.size()) - start.size()));
   return files;
 }
 
@@ -118,6 +128,42 @@ TEST_F(ScriptFileTest, EveryScriptKeptCanBeRead) {
                                  (folder / "pictures").string()});
     EXPECT_EQ(run.status, 1) << Said(run);
     EXPECT_TRUE(run.err.empty()) << Said(run);
+  }
+}
+
+// Every header runs as pasted from the repository's folder on a new company file. In a new folder laid out
+// as the repository is (its scripts and receipts, the demo standing in for scripts/demo.sh, which would
+// build it first), the commands that set the file up, up to the header's last sqlite3 line, run through
+// bash one by one and end well; the runs of scripts after them are commands bash takes, the last of them
+// the script's own.
+TEST_F(ScriptFileTest, EveryHeaderRunsAsPastedOnANewCompanyFile) {
+  const fs::path repository = fs::path(BRENNICK_TEST_DATA).parent_path().parent_path();
+  for (const auto& entry : fs::directory_iterator(ScriptFile("").parent_path())) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const std::vector<std::string> commands = HeaderCommands(name);
+    ASSERT_FALSE(commands.empty()) << "the header gives no command";
+    const std::string own = "--script tests/data/scripts/" + name;
+    EXPECT_TRUE(commands.back().starts_with("bash scripts/demo.sh ") && commands.back().find(own) != std::string::npos)
+        << commands.back();
+    const fs::path here = folder / ("header-" + name);
+    fs::create_directories(here / "scripts");
+    fs::create_directories(here / "tests" / "data");
+    fs::create_directory_symlink(repository / "tests" / "data" / "scripts", here / "tests" / "data" / "scripts");
+    fs::create_directory_symlink(repository / "app", here / "app");
+    std::ofstream(here / "scripts" / "demo.sh") << "exec '" << Demo().string() << "' \"$@\"\n";
+    std::size_t setUp = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+      if (commands[i].starts_with("sqlite3 ")) setUp = i + 1;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      SCOPED_TRACE(commands[i]);
+      EXPECT_TRUE(commands[i].starts_with("bash scripts/demo.sh ") || commands[i].starts_with("sqlite3 DATABASE "));
+      const std::vector<std::string> args = i < setUp ? std::vector<std::string>{"-c", commands[i]}
+                                                      : std::vector<std::string>{"-n", "-c", commands[i]};
+      const DemoRun run = Finish(StartProgram("/bin/bash", args, "-header", here));
+      EXPECT_EQ(run.status, 0) << Said(run);
+      EXPECT_TRUE(run.err.empty()) << Said(run);
+    }
   }
 }
 

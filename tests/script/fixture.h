@@ -73,7 +73,12 @@ class ScriptTest : public ::testing::Test {
   // folder; `tag` keeps the output files of demos running at once apart, `where` is the folder it runs
   // in (the test's folder when empty: what the demo writes beside itself goes when the test ends).
   Started StartDemo(const std::vector<std::string>& args, const std::string& tag = "", const fs::path& where = {}) {
-    std::vector<std::string> words{Demo().string()};
+    return StartProgram(Demo(), args, tag, where);
+  }
+  // Any program so, as the demo is started (its settings in the test's folder).
+  Started StartProgram(const fs::path& program, const std::vector<std::string>& args, const std::string& tag = "",
+                       const fs::path& where = {}) {
+    std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

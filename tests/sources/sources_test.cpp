@@ -45,15 +45,6 @@ class SourcesTest : public head_test::HeadTest {
     }
     return out;
   }
-  // Whole grid as text, to tell that nothing changed.
-  static std::string GridText(BillWindow& w) {
-    std::string out;
-    for (long r = 0; r < w.GrdCol.Rows(); ++r) {
-      for (long c = 0; c < w.GrdCol.Cols(); ++c) out += w.GrdCol.TextMatrix(r, c) + "\t";
-      out += "\n";
-    }
-    return out;
-  }
   // A new bill of the kind with its partner typed in, as a person starts one.
   void StartWithPartner(bool sale, const std::string& partnerCode) {
     sale ? NewSale() : NewPurchase();
