@@ -120,7 +120,8 @@ std::string LatestLineSql(const BillTables& t) {
     return std::string("(SELECT lngLineID FROM ") + t.prices + " WHERE lngItemID=?1" + partner +
            " ORDER BY strDate DESC,lngBillID DESC,lngLineID DESC LIMIT 1)";
   };
-  return "COALESCE(" + latest(" AND lngCustomerID=?2") + "," + latest("") + ")";
+  return std::string("CASE WHEN EXISTS(SELECT 1 FROM ") + t.prices + " WHERE lngItemID=?1) THEN COALESCE(" +
+         latest(" AND lngCustomerID=?2") + "," + latest("") + ") END";
 }
 
 // The highest or the lowest price of the item's lines on stored, not voided bills of the kind, in local
@@ -146,6 +147,8 @@ const std::string& ItemRecordSql() {
                  std::to_string(k) + " WHERE lngCustomID=" + id + ")END";
     }
     // Of the latest line (its key, column a of x), the prices in local money; and the highest and the lowest.
+    // x is found once (its limit keeps it from being merged where each column names it), first, as it
+    // goes: nothing is kept aside for it.
     const auto history = [](const BillTables& t, const char* a) {
       const std::string line = std::string("x.") + a, found = line + " NOT NULL";
       const auto ifFound = [&](const std::string& v) { return ",CASE WHEN " + found + " THEN " + v + " END"; };
@@ -171,10 +174,9 @@ const std::string& ItemRecordSql() {
     return "SELECT " + columns + ",COALESCE(t.dblSaleTaxRate,0),COALESCE(t.dblPurchaseTaxRate,0)" + customs +
            history(p, "pl") + history(s, "sl") +
            ",(SELECT COALESCE(SUM(dblStockQuantity),0) FROM PositionBalanceEx WHERE lngItemID=?1 AND "
-           "lngOrganizationID=?3),COALESCE(i.blnIsInActive,0) FROM Item i LEFT JOIN ItemNature n ON "
-           "n.lngItemNatureID=i.lngItemNatureID LEFT JOIN Tax t ON t.lngTaxID=NULLIF(" + tax +
-           ",0) CROSS JOIN (SELECT " + LatestLineSql(p) + " pl," + LatestLineSql(s) +
-           " sl LIMIT 1) x WHERE i.rowid=?1";  // x, with its limit, is found once, not where each column names it
+           "lngOrganizationID=?3),COALESCE(i.blnIsInActive,0) FROM (SELECT " + LatestLineSql(p) + " pl," +
+           LatestLineSql(s) + " sl LIMIT 1) x CROSS JOIN Item i LEFT JOIN ItemNature n ON "
+           "n.lngItemNatureID=i.lngItemNatureID LEFT JOIN Tax t ON t.lngTaxID=NULLIF(" + tax + ",0) WHERE i.rowid=?1";
   }();
   return sql;
 }

@@ -25,19 +25,30 @@ std::string LocalRate() {
          "h.dblRate=0 THEN 1 WHEN c.blnIsIndirect<>0 THEN 1.0/h.dblRate ELSE h.dblRate END";
 }
 
-// The history's rows of the lines that meet the condition (on the line d and its bill h): one a line of
-// a bill that stands and is not void.
-std::string Rows(const BillTables& t, const std::string& condition) {
+// The history's row of the line d on its bill h, one a line of a bill that stands and is not void.
+std::string Row(const BillTables& t, const std::string& d) {
   const std::string key = t.key, rate = LocalRate();
-  return std::string("SELECT d.") + t.detailKey + ",d.lngItemID,h.lngCustomerID,h.strDate,h." + key + ",d.dblPrice*(" +
-         rate + "),d.dblPriceTax*(" + rate + ") FROM " + t.head + " h JOIN " + t.detail + " d ON d." + key + "=h." +
-         key + " LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID WHERE h.blnIsVoid=0 AND " + condition;
+  return "SELECT " + d + "." + t.detailKey + "," + d + ".lngItemID,h.lngCustomerID,h.strDate,h." + key + "," + d +
+         ".dblPrice*(" + rate + ")," + d + ".dblPriceTax*(" + rate + ") FROM " + t.head +
+         " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID";
+}
+
+// The rows of the lines that meet the condition (on the line d and its bill h).
+std::string Rows(const BillTables& t, const std::string& condition) {
+  return Row(t, "d") + " JOIN " + t.detail + " d ON d." + t.key + "=h." + t.key + " WHERE h.blnIsVoid=0 AND " +
+         condition;
 }
 
 // The rows of the lines that meet the condition put in the table (named in the schema it is in, where a
 // statement outside a trigger writes it: a session may have a view of that name of its own).
 std::string Put(const BillTables& t, const std::string& condition, const std::string& schema = {}) {
   return "REPLACE INTO " + schema + t.prices + "(" + kColumns + ")" + Rows(t, condition) + ";";
+}
+
+// The row of the line a trigger on the lines sees as it is now.
+std::string PutNewLine(const BillTables& t) {
+  return std::string("REPLACE INTO ") + t.prices + "(" + kColumns + ")" + Row(t, "new") + " WHERE h." + t.key +
+         "=new." + t.key + " AND h.blnIsVoid=0;";
 }
 
 // The rows of the bill's lines taken out (by the lines, whose index the bill's key leads).
@@ -88,10 +99,10 @@ std::vector<Object> Objects(const BillTables& t) {
       index("ItemPrice", "lngItemID,dblPrice"),
       index("ItemDated", "lngItemID,strDate,lngBillID"),
       index("ItemPartnerDated", "lngItemID,lngCustomerID,strDate,lngBillID"),
-      trigger("LineAdded", "AFTER INSERT ON " + d, Put(t, "d." + line + "=new." + line)),
+      trigger("LineAdded", "AFTER INSERT ON " + d, PutNewLine(t)),
       trigger("LineChanged",
               "AFTER UPDATE OF " + list(lineColumns) + " ON " + d + " WHEN " + AnyChanged(lineColumns),
-              "DELETE FROM " + p + " WHERE lngLineID=old." + line + ";" + Put(t, "d." + line + "=new." + line)),
+              "DELETE FROM " + p + " WHERE lngLineID=old." + line + ";" + PutNewLine(t)),
       trigger("LineRemoved", "AFTER DELETE ON " + d, "DELETE FROM " + p + " WHERE lngLineID=old." + line + ";"),
       // A bill's lines may be stored before it, inside the transaction that stores both.
       trigger("BillAdded", "AFTER INSERT ON " + h, Put(t, "h." + key + "=new." + key)),

@@ -289,7 +289,7 @@ TEST_F(ItemRecords, AnItemsRecordReadsAsMuchAtAnyHistory) {
   struct Steps {
     long long program = 0, scanned = 0;
   };
-  // The record read cold (after a write), for partner 1, who has no bill of it.
+  // The record read cold (after a write), for partner 1, who has no bill of it; the steps of its statement.
   const auto read = [&](host::ItemInfoRecord& r) {
     connection->Execute("UPDATE Item SET dblSOQuantity = dblSOQuantity WHERE lngItemID = ?1", {kItem});
     Steps steps;
@@ -300,7 +300,7 @@ TEST_F(ItemRecords, AnItemsRecordReadsAsMuchAtAnyHistory) {
           auto& s = *static_cast<Steps*>(out);
           const long long program = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
           const long long scanned = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-          if (std::string_view(sqlite3_sql(stmt)).find("FROM Item i ") != std::string_view::npos) {
+          if (std::string_view(sqlite3_sql(stmt)).find(" Item i LEFT JOIN ItemNature ") != std::string_view::npos) {
             s.program += program;
             s.scanned += scanned;
           }
