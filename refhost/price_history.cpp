@@ -25,7 +25,8 @@ std::string LocalRate() {
          "h.dblRate=0 THEN 1 WHEN c.blnIsIndirect<>0 THEN 1.0/h.dblRate ELSE h.dblRate END";
 }
 
-// The history's row of the line d on its bill h, one a line of a bill that stands and is not void.
+// The history's row of the line d, from its bill h and the bill's currency c (each caller keeps to the
+// lines of bills that stand and are not void).
 std::string Row(const BillTables& t, const std::string& d) {
   const std::string key = t.key, rate = LocalRate();
   return "SELECT " + d + "." + t.detailKey + "," + d + ".lngItemID,h.lngCustomerID,h.strDate,h." + key + "," + d +
@@ -33,7 +34,7 @@ std::string Row(const BillTables& t, const std::string& d) {
          " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID";
 }
 
-// The rows of the lines that meet the condition (on the line d and its bill h).
+// The rows of the lines of bills not void that meet the condition (on the line d and its bill h).
 std::string Rows(const BillTables& t, const std::string& condition) {
   return Row(t, "d") + " JOIN " + t.detail + " d ON d." + t.key + "=h." + t.key + " WHERE h.blnIsVoid=0 AND " +
          condition;
