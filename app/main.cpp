@@ -86,13 +86,13 @@ bool HasTable(db::Connection& connection, const char* table) {
   return !connection.Scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {table}).isNull();
 }
 
-// An empty database gets the schema and the demo company, and a company database the indexes it may
-// lack; one that holds other tables is not ours and is left exactly as it is. An empty file is looked at
+// An empty database gets the schema and the demo company, and a company database made before what it
+// may lack (refhost::BringUpToDate); one that holds other tables is not ours and is left exactly as it is. An empty file is looked at
 // again and filled under the database's write lock: a second demo making the same new file at the same
 // moment waits there until the first has committed, and then finds the company made.
 void PrepareDatabase(db::Connection& connection, const std::string& path) {
   auto opened = [&] {
-    refhost::AddIndexes(connection);
+    refhost::BringUpToDate(connection);
     std::printf("Opened the database %s\n", path.c_str());
   };
   if (HasTable(connection, "AccountSet")) return opened();

@@ -98,6 +98,26 @@ long long StoreBillOfDistinctItems(db::Connection& c, int lines, long firstItem)
   return bill;
 }
 
+void AddHistory(db::Connection& c, int count, long long firstBill, std::span<const long long> items, long currency,
+                double rate, const std::string& date) {
+  db::Transaction t(c);
+  c.Execute("CREATE TEMP TABLE BillCopy AS SELECT * FROM SaleOrder LIMIT 0");
+  c.Execute("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?1) INSERT INTO BillCopy "
+            "SELECT SaleOrder.* FROM n, SaleOrder WHERE lngSaleOrderID = 1",
+            {count});
+  c.Execute("UPDATE BillCopy SET lngSaleOrderID = ?1 + rowid - 1, lngReceiptNo = ?1 + rowid - 1, strReceiptNo = 'H', "
+            "lngCustomerID = 2, strDate = ?2, lngCurrencyID = ?3, dblRate = ?4, blnIsVoid = 0",
+            {firstBill, date, currency, rate});
+  c.Execute("INSERT INTO SaleOrder SELECT * FROM BillCopy");
+  for (std::size_t i = 0; i < items.size(); ++i)
+    c.Execute("INSERT INTO SaleOrderDetail (lngSaleOrderDetailID, lngSaleOrderID, lngRowID, lngItemID, lngUnitID, "
+              "dblQuantity, dblPrice, dblPriceTax) SELECT lngSaleOrderID * 8 + ?1 + 100000000, lngSaleOrderID, ?1 + 1, "
+              "?2, 1, 1, 10 + (lngSaleOrderID + ?1) % 97, (10 + (lngSaleOrderID + ?1) % 97) * 1.13 FROM BillCopy",
+              {static_cast<long long>(i), items[i]});
+  c.Execute("DROP TABLE BillCopy");
+  t.Commit();
+}
+
 namespace {
 
 std::string Joined(const std::string (&fields)[91]) {

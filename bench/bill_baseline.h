@@ -36,6 +36,12 @@ void AddItems(db::Connection& connection, long count, long firstItem);
 // the bill's ID.
 long long StoreBillOfDistinctItems(db::Connection& connection, int lines, long firstItem);
 
+// A company's history, written fast in one transaction: `count` stored sale orders (copies of the demo's
+// first) with IDs from firstBill, of customer 2, on the date, in the currency at the rate, each with one
+// line of each of the items at a price per base unit between 10 and 106 (113 % of it with tax).
+void AddHistory(db::Connection& connection, int count, long long firstBill, std::span<const long long> items,
+                long currency, double rate, const std::string& date);
+
 // A receipt record (the TAB-separated fields a host hands WriteForm) of one line of a sale order to
 // customer 1 of the demo company, dated 2026-03-20: that many base units of the item at 904 with tax.
 std::string SaleRecord(int line, long item, int quantity, const std::string& number, long unit = 1);

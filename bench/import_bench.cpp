@@ -1,8 +1,9 @@
 // Importing bills as a host does: for each bill, WriteForm through the interface once per line, then
 // SaveAddBill, into a company file (a fresh copy of the demo company each time). Every bill has five
-// lines of the same five items, so the items' history grows with every bill stored. Two benchmarks:
+// lines of the same five items, so the items' history grows with every bill stored. The benchmarks:
 // 1,000 bills beside 4,000 ("ratio" is the larger import's time over the smaller's, which must stay
-// near four), and 1,000 bills beside raw sqlite3 writing the same rows into such a file, one transaction
+// near four), the same in a company that bills in dollars too, 2,000 bills into such a company beside
+// 2,000 into one that does not (the ratio near one), and 1,000 bills beside raw sqlite3 writing the same rows into such a file, one transaction
 // per bill with statements prepared once for the run: the head, the lines, each line's item's on-order
 // quantity, the bill's ID and each line's from the key counter and the bill's number booked ("ratio" is
 // the import's time over the raw time).
@@ -53,11 +54,14 @@ struct CompanyFile {
   std::string path;
 };
 
-// Imports the bills into a fresh company file; the seconds the import took (0 when a bill was not
-// saved).
+// Imports the bills into a fresh company file, holding that many sale orders in dollars before (five
+// lines each, of the same five items, older than the bills imported); the seconds the import took (0
+// when a bill was not saved).
 template <class Side>
-double Import(const std::vector<std::vector<std::string>>& bills, Side side) {
+double Import(const std::vector<std::vector<std::string>>& bills, Side side, int dollarBills = 0) {
   CompanyFile file;
+  if (dollarBills > 0)
+    bench::AddHistory(*db::Connection::Open(file.path), dollarBills, 100000, kItems, 2, 7.1, "2026-03-10");
   bool saved = true;
   double t = 0;
   {
@@ -105,6 +109,43 @@ void BM_ImportBillsGrowth(benchmark::State& state) {
   paired.Report(state, "bills1000", "bills4000");
 }
 
+// The same growth in a company that holds 40 sale orders in dollars of the items imported.
+void BM_ImportBillsGrowthAmongDollarBills(benchmark::State& state) {
+  const auto small = Bills(1000), large = Bills(4000);
+  bench::Paired paired;
+  for (auto _ : state) {
+    const double a = Import(small, [&](auto&& work) { return paired.First(work); }, 40);
+    const double b = Import(large, [&](auto&& work) { return paired.Second(work); }, 40);
+    if (a == 0 || b == 0) state.SkipWithError("a bill was not saved");
+    state.SetIterationTime(a + b);
+  }
+  paired.Report(state, "bills1000", "bills4000");
+}
+
+// 2,000 bills imported into a company holding 40 sale orders in dollars of the items imported, beside
+// the same import into one without them ("ratio": the first's time over the second's), by turns.
+void BM_ImportBillsBesideDollarBills(benchmark::State& state) {
+  const auto bills = Bills(2000);
+  bench::Paired paired;
+  bool dollarsFirst = false;
+  for (auto _ : state) {
+    auto plain = [&] { return Import(bills, [&](auto&& work) { return paired.First(work); }); };
+    auto dollars = [&] { return Import(bills, [&](auto&& work) { return paired.Second(work); }, 40); };
+    double a = 0, b = 0;
+    if (dollarsFirst) {
+      b = dollars();
+      a = plain();
+    } else {
+      a = plain();
+      b = dollars();
+    }
+    dollarsFirst = !dollarsFirst;
+    if (a == 0 || b == 0) state.SkipWithError("a bill was not saved");
+    state.SetIterationTime(a + b);
+  }
+  paired.Report(state, "plain", "dollars");
+}
+
 void BM_ImportBillsBesideRaw(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const auto bills = Bills(count);
@@ -132,3 +173,5 @@ void BM_ImportBillsBesideRaw(benchmark::State& state) {
 
 BENCHMARK(BM_ImportBillsGrowth)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportBillsBesideRaw)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBillsBesideDollarBills)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportBillsGrowthAmongDollarBills)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/bill_baseline.h"
+#include "bench/paired.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "refhost/reference_host.h"
@@ -73,6 +74,44 @@ void BM_ItemRecordsCold(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * items);
 }
 
+// An item's record read cold (each read follows a write of the company, so nothing is kept from before),
+// the item on 4,000 stored sale lines in local money: in a company that holds no bill in other money
+// beside one that holds 4,000 newer dollar bills as well, of another item (argument 0) or of the item
+// itself (argument 1). "ratio" is the second company's time over the first's.
+void BM_ItemRecordColdBesideDollarBills(benchmark::State& state) {
+  constexpr long kItem = 101, kOther = 202;
+  constexpr int kBills = 4000, kReads = 50;
+  constexpr long long kLocal = 10000, kDollar = 20000;
+  const long long own[] = {kItem}, other[] = {kOther};
+  auto plain = bench::OpenCompany(), dollars = bench::OpenCompany();
+  for (auto* c : {&plain, &dollars}) bench::AddHistory(**c, kBills, kLocal, own, 1, 1, "2026-02-01");
+  bench::AddHistory(*dollars, kBills, kDollar, state.range(0) != 0 ? own : other, 2, 7.1, "2026-03-01");
+  refhost::ReferenceHost plainHost(plain), dollarHost(dollars);
+  bench::Paired paired;
+  bool plainFirst = true;
+  double highest[2] = {0, 0};
+  for (auto _ : state) {
+    double t = 0;
+    for (int k = 0; k < kReads; ++k) {
+      auto read = [&](db::Connection& c, refhost::ReferenceHost& host, double& seen, auto&& side) {
+        c.Execute("UPDATE Item SET dblSOQuantity = dblSOQuantity WHERE lngItemID = ?1", {kItem});
+        host::ItemInfoRecord record;
+        t += side([&] { benchmark::DoNotOptimize(host.BusinessRules()->LoadItemProperties(kItem, record, 1, "", 0)); });
+        seen = record.dblMaxSalePrice;
+      };
+      auto first = [&] { read(*plain, plainHost, highest[0], [&](auto&& w) { return paired.First(w); }); };
+      auto second = [&] { read(*dollars, dollarHost, highest[1], [&](auto&& w) { return paired.Second(w); }); };
+      if (plainFirst) first(), second();
+      else second(), first();
+      plainFirst = !plainFirst;
+    }
+    state.SetIterationTime(t);
+  }
+  if (highest[0] <= 0 || highest[1] < highest[0]) state.SkipWithError("the records hold no history");
+  paired.Report(state, "local", "dollars");
+}
+
+BENCHMARK(BM_ItemRecordColdBesideDollarBills)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ItemRecordsCold)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekEveryStoredLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkEveryStoredLine)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);

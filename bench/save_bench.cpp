@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bill_baseline.h"
@@ -28,14 +29,15 @@ namespace {
 namespace MP = brennick::ModulePublic;
 namespace G = brennick::BillGrid;
 
-// The statements the database ran for the work, counted untimed.
+// The statements the database ran for the work, counted untimed: the programs of the triggers a
+// statement fires (the host's price history) are part of that statement.
 template <class F>
 long StatementsOf(db::Connection& c, F&& work) {
   long count = 0;
   sqlite3_trace_v2(
       c.Handle(), SQLITE_TRACE_STMT,
-      [](unsigned, void* n, void*, void*) {
-        ++*static_cast<long*>(n);
+      [](unsigned, void* n, void*, void* text) {
+        if (!std::string_view(static_cast<const char*>(text)).starts_with("--")) ++*static_cast<long*>(n);
         return 0;
       },
       &count);

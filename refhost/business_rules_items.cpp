@@ -1,6 +1,7 @@
 // The reference host's units, quantities, item records, taxes and partner prices, read from the item
-// tables; figures such as the latest prices are read from the stored bills, and kept only while the
-// database stays as it was, so there is nothing to refresh after a save.
+// tables; figures such as the latest prices are read from the stored bills (their prices through the
+// host's price history, price_history.h), and kept only while the database stays as it was, so there is
+// nothing to refresh after a save.
 #include <cmath>
 #include <map>
 #include <optional>
@@ -110,65 +111,23 @@ namespace {
 
 using detail::BillTables;
 
-// How many of the newest bills the search for an item's latest line looks at before it reads the item's
-// own lines instead: an item that sells at all is nearly always on one of them, and the bills are found
-// in date order through an index, while an item's lines grow with every bill that names it.
-constexpr int kNewestBills = 32;
-
-// The key of the item's latest line on the stored, not voided bills of the tables: the newest bill date
+// The key of the item's latest line on the stored, not voided bills of the kind: the newest bill date
 // first, then the newest bill, then its newest line; the partner's own bills first, then anyone's. NULL
-// when the item is on none. The item is ?1 and the partner ?2; bills and lines are keyed by their rowid.
+// when the item is on none. The item is ?1 and the partner ?2. Each is one probe of an index of the
+// price history.
 std::string LatestLineSql(const BillTables& t) {
-  const std::string h = t.head, d = t.detail, key = t.key, newest = std::to_string(kNewestBills);
-  const auto latest = [&](const std::string& partner) {
-    const std::string bills = " FROM " + h + " WHERE blnIsVoid=0" + partner;
-    // The newest bills probed one by one through the item's index, then, only when there are as many
-    // as that and the item is on none of them, the item's own lines.
-    return "(SELECT d.rowid FROM (SELECT rowid b,strDate t" + bills + " ORDER BY strDate DESC,rowid DESC LIMIT " +
-           newest + ") CROSS JOIN " + d + " d ON d.lngItemID=?1 AND d." + key +
-           "=b ORDER BY t DESC,b DESC,d.rowid DESC LIMIT 1),(SELECT d.rowid FROM " + d + " d CROSS JOIN " + h +
-           " h ON h.rowid=d." + key + " WHERE d.lngItemID=?1 AND h.blnIsVoid=0" +
-           (partner.empty() ? "" : " AND h.lngCustomerID=?2") + " AND EXISTS(SELECT 1" + bills + " LIMIT 1 OFFSET " +
-           std::to_string(kNewestBills - 1) + ") ORDER BY h.strDate DESC,h.rowid DESC,d.rowid DESC LIMIT 1)";
+  const auto latest = [&](const char* partner) {
+    return std::string("(SELECT lngLineID FROM ") + t.prices + " WHERE lngItemID=?1" + partner +
+           " ORDER BY strDate DESC,lngBillID DESC,lngLineID DESC LIMIT 1)";
   };
-  return "CASE WHEN EXISTS(SELECT 1 FROM " + d + " WHERE lngItemID=?1) THEN COALESCE(" + latest(" AND lngCustomerID=?2") +
-         "," + latest("") + ") END";
+  return std::string("CASE WHEN EXISTS(SELECT 1 FROM ") + t.prices + " WHERE lngItemID=?1) THEN COALESCE(" +
+         latest(" AND lngCustomerID=?2") + "," + latest("") + ") END";
 }
 
-// The local currency, and the rate that turns an amount of the bill h, in the currency c, into local
-// money: 1 on a bill in local money, whatever rate it holds; its rate, or one over it for money quoted
-// inversely; a bill that holds no rate counts at 1, as the window does.
-constexpr const char* kLocalCurrency = "(SELECT lngLocalCurrencyID FROM AccountSet WHERE lngAccountSetID=1)";
-std::string LocalRate(const std::string& h, const std::string& c) {
-  return "CASE WHEN " + h + ".lngCurrencyID=" + std::string(kLocalCurrency) + " OR " + h + ".dblRate=0 THEN 1 WHEN " +
-         c + ".blnIsIndirect<>0 THEN 1.0/" + h + ".dblRate ELSE " + h + ".dblRate END";
-}
-
-// How many bills in other money, not void, an item's highest and lowest price look through one by one
-// before they read the item's own lines instead: most companies bill in other money seldom, and an item
-// that sells often has many lines.
-constexpr int kForeignBills = 32;
-
-// The highest or the lowest price of the item's lines on stored, not voided bills, in local money. The
-// lines of bills in local money are read in price order through the item's price index; a line of a bill
-// in other money counts at its bill's rate, so those are compared one by one: from each such bill, while
-// there are few, or else from the item's lines.
+// The highest or the lowest price of the item's lines on stored, not voided bills of the kind, in local
+// money: one probe of the history's price index.
 std::string PriceBoundSql(const BillTables& t, bool highest) {
-  const std::string h = t.head, d = t.detail, key = t.key, bound = highest ? "MAX" : "MIN", local = kLocalCurrency;
-  const std::string inLocal = "(SELECT d.dblPrice FROM " + d + " d WHERE d.lngItemID=?1 AND EXISTS(SELECT 1 FROM " + h +
-                              " h WHERE h.rowid=d." + key + " AND h.blnIsVoid=0 AND h.lngCurrencyID=" + local +
-                              ") ORDER BY d.dblPrice" + (highest ? " DESC" : "") + " LIMIT 1)";
-  const std::string foreignBills =
-      " FROM Currencys c CROSS JOIN " + h + " h ON h.lngCurrencyID=c.lngCurrencyID AND h.blnIsVoid=0";
-  const std::string foreignOnly = " WHERE c.lngCurrencyID<>" + local;
-  const std::string converted = "SELECT " + bound + "(d.dblPrice*(" + LocalRate("h", "c") + "))";
-  const std::string inForeign =
-      "CASE WHEN EXISTS(SELECT 1" + foreignBills + foreignOnly + " LIMIT 1 OFFSET " + std::to_string(kForeignBills - 1) +
-      ") THEN(" + converted + " FROM " + d + " d CROSS JOIN " + h + " h ON h.rowid=d." + key +
-      " AND h.blnIsVoid=0 CROSS JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID" + foreignOnly +
-      " AND d.lngItemID=?1)ELSE(" + converted + foreignBills + " CROSS JOIN " + d + " d ON d.lngItemID=?1 AND d." + key +
-      "=h.rowid" + foreignOnly + ")END";
-  return "(SELECT " + bound + "(v) FROM (SELECT " + inLocal + " v UNION ALL SELECT " + inForeign + "))";
+  return std::string("(SELECT ") + (highest ? "MAX" : "MIN") + "(dblPrice) FROM " + t.prices + " WHERE lngItemID=?1)";
 }
 
 // An item's record in one statement (the item ?1, the partner ?2, the organization ?3): the item and its
@@ -187,19 +146,17 @@ const std::string& ItemRecordSql() {
       customs += ",CASE WHEN " + id + "<>0 THEN(SELECT TRIM(strCustomCode)||' '||strCustomName FROM CUSTOM" +
                  std::to_string(k) + " WHERE lngCustomID=" + id + ")END";
     }
-    // Of the latest line (a), the prices in local money at its bill's rate.
+    // Of the latest line (its key, column a of x), the prices in local money; and the highest and the lowest.
+    // x is found once (its limit keeps it from being merged where each column names it), first, as it
+    // goes: nothing is kept aside for it.
     const auto history = [](const BillTables& t, const char* a) {
-      const std::string found = std::string(a) + ".rowid NOT NULL";
-      const std::string rate = "(SELECT " + LocalRate("h", "c") + " FROM " + t.head +
-                               " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID WHERE h.rowid=" + a + "." +
-                               t.key + ")";
+      const std::string line = std::string("x.") + a, found = line + " NOT NULL";
       const auto ifFound = [&](const std::string& v) { return ",CASE WHEN " + found + " THEN " + v + " END"; };
-      const std::string line = a;
-      return "," + found + ifFound(line + ".dblPrice*" + rate) + ifFound(line + ".dblPriceTax*" + rate) +
+      const auto ofLine = [&](const char* column) {
+        return std::string("(SELECT ") + column + " FROM " + t.prices + " WHERE lngLineID=" + line + ")";
+      };
+      return "," + found + ifFound(ofLine("dblPrice")) + ifFound(ofLine("dblPriceTax")) +
              ifFound(PriceBoundSql(t, true)) + ifFound(PriceBoundSql(t, false));
-    };
-    const auto latest = [](const BillTables& t, const char* a) {
-      return std::string(" LEFT JOIN ") + t.detail + " " + a + " ON " + a + ".rowid=(" + LatestLineSql(t) + ")";
     };
     // The record's own columns, in the order readItemProperties reads them.
     const char* const own[] = {"i.lngItemID", "i.strItemName", "COALESCE(n.strItemCategory,'1')",
@@ -217,9 +174,9 @@ const std::string& ItemRecordSql() {
     return "SELECT " + columns + ",COALESCE(t.dblSaleTaxRate,0),COALESCE(t.dblPurchaseTaxRate,0)" + customs +
            history(p, "pl") + history(s, "sl") +
            ",(SELECT COALESCE(SUM(dblStockQuantity),0) FROM PositionBalanceEx WHERE lngItemID=?1 AND "
-           "lngOrganizationID=?3),COALESCE(i.blnIsInActive,0) FROM Item i LEFT JOIN ItemNature n ON "
-           "n.lngItemNatureID=i.lngItemNatureID LEFT JOIN Tax t ON t.lngTaxID=NULLIF(" + tax + ",0)" +
-           latest(p, "pl") + latest(s, "sl") + " WHERE i.rowid=?1";
+           "lngOrganizationID=?3),COALESCE(i.blnIsInActive,0) FROM (SELECT " + LatestLineSql(p) + " pl," +
+           LatestLineSql(s) + " sl LIMIT 1) x CROSS JOIN Item i LEFT JOIN ItemNature n ON "
+           "n.lngItemNatureID=i.lngItemNatureID LEFT JOIN Tax t ON t.lngTaxID=NULLIF(" + tax + ",0) WHERE i.rowid=?1";
   }();
   return sql;
 }

@@ -119,9 +119,10 @@ HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* m
 }
 
 const BillTables* BillTablesOf(host::Long receiptType) {
-  static constexpr BillTables kSale{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail", "lngSaleOrderDetailID"};
+  static constexpr BillTables kSale{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail", "lngSaleOrderDetailID",
+                                    "SaleOrderLinePrice"};
   static constexpr BillTables kPurchase{"PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail",
-                                        "lngPurchaseOrderDetailID"};
+                                        "lngPurchaseOrderDetailID", "PurchaseOrderLinePrice"};
   return receiptType == 12 ? &kSale : receiptType == 1 ? &kPurchase : nullptr;
 }
 

@@ -78,12 +78,14 @@ HostListQuery HostListSQL(db::Connection& db, host::Long listType, const char* m
 std::optional<std::string> Ask(const std::string& kind, const std::string& detail);
 
 // Where the bills of a receipt type are stored: the head table, its key (which the lines carry too),
-// the lines' table and the lines' own key.
+// the lines' table and the lines' own key; and the host's own table of the prices of those lines
+// (price_history.h).
 struct BillTables {
   const char* head;
   const char* key;
   const char* detail;
   const char* detailKey;
+  const char* prices;
 };
 // The tables of sale orders (12) and purchase orders (1); null for a receipt type the host keeps no
 // bills of.

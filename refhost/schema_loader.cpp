@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/db.h"
+#include "refhost/price_history.h"
 
 namespace refhost {
 
@@ -78,16 +79,39 @@ void LoadSchema(db::Connection& connection, bool withDemoData, const std::string
                                       "demo_stock.sql"};
   std::vector<std::string> files(std::begin(kTables), std::end(kTables));
   if (withDemoData) files.insert(files.end(), std::begin(kDemo), std::end(kDemo));
+  std::optional<db::Transaction> transaction;
+  if (!connection.InTransaction()) transaction.emplace(connection);
   RunFiles(connection, directory, files);
+  if (price_history::Applies(connection)) price_history::Make(connection);
+  if (transaction) transaction->Commit();
 }
 
-void AddIndexes(db::Connection& connection) {
-  // A file that has them all is only read: opening it must not wait for the write lock another program
+void BringUpToDate(db::Connection& connection) {
+  // A file that has it all is only read: opening it must not wait for the write lock another program
   // may hold for long.
   const std::string directory = SchemaDirectory();
-  const std::optional<std::string> script = ReadFile(directory, "indexes.sql");
-  if (!script || IndexesPresent(connection, *script)) return;
-  RunFiles(connection, directory, {"indexes.sql"});
+  const std::optional<std::string> indexes = ReadFile(directory, "indexes.sql");
+  const auto indexesMissing = [&] { return indexes && !IndexesPresent(connection, *indexes); };
+  const auto historyMissing = [&] { return price_history::Applies(connection) && !price_history::Present(connection); };
+  if (!indexesMissing() && !historyMissing()) return;
+  // Nor does a file that lacks something wait for that lock: while another program holds it, this session
+  // reads its figures without what is missing (the prices from the bills as they stand, lookups without
+  // an index at their cost), and a later opening brings the file up to date.
+  const bool own = !connection.InTransaction();
+  if (own && !connection.TryBeginTrans()) {
+    if (historyMissing()) price_history::StandIn(connection);
+    return;
+  }
+  try {
+    // Looked at again under the write lock: another program may have brought the file up to date since.
+    if (indexesMissing()) RunFiles(connection, directory, {"indexes.sql"});
+    if (historyMissing()) price_history::Make(connection);
+    if (own) connection.CommitTrans();
+  } catch (...) {
+    if (own && connection.InTransaction()) connection.RollbackTrans();
+    throw;
+  }
+  price_history::StandDown(connection);
 }
 
 }  // namespace refhost

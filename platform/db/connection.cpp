@@ -10,6 +10,11 @@
 
 namespace db {
 
+namespace {
+// How long a statement waits for a lock another connection holds before the database counts as busy.
+constexpr int kBusyWaitMs = 5000;
+}  // namespace
+
 namespace detail {
 
 namespace {
@@ -569,7 +574,7 @@ std::shared_ptr<Connection> Connection::Open(const std::string& path) {
   st.db = db;
   st.path = path;
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, kBusyWaitMs);
   char* err = nullptr;
   const bool memory = path.empty() || path == ":memory:" || path.rfind("file::memory:", 0) == 0;
   // A file database keeps its statement journals (and temporary tables) in memory: on a file, each
@@ -583,7 +588,7 @@ std::shared_ptr<Connection> Connection::Open(const std::string& path) {
   for (int waited = 0;; waited += 10) {
     setupRc = sqlite3_exec(db, setup, nullptr, nullptr, &err);
     if ((setupRc & 0xff) != SQLITE_BUSY && (setupRc & 0xff) != SQLITE_LOCKED) break;
-    if (waited >= 5000) break;
+    if (waited >= kBusyWaitMs) break;
     sqlite3_free(err);
     err = nullptr;
     sqlite3_sleep(10);
@@ -642,6 +647,21 @@ void beginTransaction(detail::ConnState& st, std::string_view begin) {
 }  // namespace
 
 void Connection::BeginTrans() { beginTransaction(*impl_->state, "BEGIN IMMEDIATE"); }
+
+bool Connection::TryBeginTrans() {
+  auto& st = *impl_->state;
+  st.requireOpen();
+  sqlite3_busy_timeout(st.db, 0);
+  try {
+    beginTransaction(st, "BEGIN IMMEDIATE");
+  } catch (const Error& e) {
+    sqlite3_busy_timeout(st.db, kBusyWaitMs);
+    if (e.kind() == ErrorKind::Busy) return false;
+    throw;
+  }
+  sqlite3_busy_timeout(st.db, kBusyWaitMs);
+  return true;
+}
 
 void Connection::BeginReadTrans() { beginTransaction(*impl_->state, "BEGIN DEFERRED"); }
 

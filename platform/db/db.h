@@ -267,6 +267,9 @@ class Connection {
   // RollbackTrans always ends the transaction: a set still reading that cannot take in its rows
   // first is closed (later use of it reports why) rather than keeping the transaction open.
   void BeginTrans();
+  // BeginTrans without waiting for the write lock: false, with nothing begun, when another connection
+  // holds it now (where BeginTrans waits a while for it).
+  bool TryBeginTrans();
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const;

@@ -1,16 +1,14 @@
 -- Indexes that answer the reference host's lookups into the company's history, so that none reads a
 -- table that grows with every bill stored. Each is made only when missing: a company file made before
--- an index was added here gets it when the host opens the file (refhost::AddIndexes).
+-- an index was added here gets it when the host opens the file (refhost::BringUpToDate).
 
--- An item's lines, and whether a given bill holds the item (the latest price of an item is looked for
--- on the newest bills first).
+-- An item's lines, and whether a given bill holds the item (a session that cannot give a company file
+-- made before its price history one reads an item's prices from its lines on the newest bills first).
+-- An item's prices themselves are read through the price history's own indexes (price_history.h).
 CREATE INDEX IF NOT EXISTS SaleOrderDetail_ItemBill ON SaleOrderDetail (lngItemID, lngSaleOrderID);
 CREATE INDEX IF NOT EXISTS PurchaseOrderDetail_ItemBill ON PurchaseOrderDetail (lngItemID, lngPurchaseOrderID);
--- An item's lines in price order: its highest and lowest price.
-CREATE INDEX IF NOT EXISTS SaleOrderDetail_ItemPrice ON SaleOrderDetail (lngItemID, dblPrice);
-CREATE INDEX IF NOT EXISTS PurchaseOrderDetail_ItemPrice ON PurchaseOrderDetail (lngItemID, dblPrice);
--- The bills of a currency that are not void: an item's highest and lowest price read the bills in other
--- money one by one while they are few.
+-- The bills of a currency that are not void: a currency quoted the other way round changes the prices
+-- in the price history of those bills' lines.
 CREATE INDEX IF NOT EXISTS SaleOrder_Currency ON SaleOrder (lngCurrencyID, blnIsVoid);
 CREATE INDEX IF NOT EXISTS PurchaseOrder_Currency ON PurchaseOrder (lngCurrencyID, blnIsVoid);
 -- The bills that are not void, newest first, of everyone and of one partner.

@@ -207,6 +207,31 @@ TEST_F(Connections, AWriterOnAnotherConnectionWaitsThenReportsBusy) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
+// A transaction that need not be had now (bringing a file up to date on opening it) is begun only when the
+// write lock is free: else nothing is begun, and the connection goes on as it was.
+TEST_F(Connections, TryBeginTransBeginsOnlyWhenTheWriteLockIsFree) {
+  const auto path = std::filesystem::temp_directory_path() / ("brennick-db-try-" + std::to_string(::getpid()));
+  std::filesystem::remove(path);
+  {
+    auto a = db::Connection::Open(path.string());
+    auto b = db::Connection::Open(path.string());
+    a->Execute("CREATE TABLE T (x INTEGER)");
+    a->BeginTrans();
+    a->Execute("INSERT INTO T VALUES (1)");
+    EXPECT_FALSE(b->TryBeginTrans());
+    EXPECT_FALSE(b->InTransaction());
+    EXPECT_EQ(b->Scalar("SELECT COUNT(*) FROM T"), db::Value(0));
+    a->CommitTrans();
+    ASSERT_TRUE(b->TryBeginTrans());
+    EXPECT_TRUE(b->InTransaction());
+    b->Execute("INSERT INTO T VALUES (2)");
+    EXPECT_THROW(b->TryBeginTrans(), db::Error) << "transactions do not nest";
+    b->CommitTrans();
+    EXPECT_EQ(a->Scalar("SELECT SUM(x) FROM T"), db::Value(3));
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+}
+
 TEST_F(Connections, TheChangeStampMovesWithEveryWriteAndEveryCommitOfAnother) {
   const auto path = std::filesystem::temp_directory_path() / ("brennick-db-stamp-" + std::to_string(::getpid()));
   std::filesystem::remove(path);

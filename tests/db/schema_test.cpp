@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "db/error_of.h"
 #include "platform/db/db.h"
+#include "refhost/price_history.h"
 #include "refhost/schema_loader.h"
 
 namespace {
@@ -18,6 +24,101 @@ using db_test::errorOf;
 using db::CursorType;
 using db::ErrorKind;
 using db::LockType;
+
+// Every row of every table of the main database, as text, under its table's name: of the price history's
+// tables alone, or of all the others.
+std::map<std::string, std::vector<std::string>> Contents(db::Connection& c, bool history) {
+  std::vector<std::string> tables;
+  {
+    auto rs = c.OpenResultset("SELECT name FROM main.sqlite_master WHERE type = 'table' AND "
+                              "(name LIKE '%LinePrice') = ?1",
+                              CursorType::ForwardOnly, LockType::ReadOnly, {history ? 1 : 0});
+    for (; !rs->IsEOF(); rs->MoveNext()) tables.push_back((*rs)[0].toText());
+  }
+  std::map<std::string, std::vector<std::string>> out;
+  for (const std::string& table : tables) {
+    auto rs = c.OpenResultset("SELECT * FROM main.\"" + table + "\" ORDER BY rowid");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+      std::string row;
+      for (int k = 0; k < rs->ColumnCount(); ++k) {
+        const db::Value& v = (*rs)[k];
+        char exact[40] = "NULL";
+        if (v.isReal()) std::snprintf(exact, sizeof exact, "%.17g", v.toDouble());
+        row += (v.isNull() || v.isReal() ? std::string(exact) : v.toText()) + "|";
+      }
+      out[table].push_back(row);
+    }
+  }
+  return out;
+}
+
+// Takes the price history out, as in a company file made before the host kept it.
+void DropPriceHistory(db::Connection& c) {
+  std::vector<std::pair<std::string, std::string>> objects;
+  {
+    auto rs = c.OpenResultset("SELECT type, name FROM sqlite_master WHERE name LIKE '%LinePrice%' AND type <> 'index'");
+    for (; !rs->IsEOF(); rs->MoveNext()) objects.emplace_back((*rs)[0].toText(), (*rs)[1].toText());
+  }
+  for (const auto& [type, name] : objects) c.Execute("DROP " + type + " " + name);
+}
+
+// A row of the table copied under the key `to`, with the columns given changed.
+void CopyRow(db::Connection& c, const std::string& table, const std::string& key, long long from, long long to,
+             const std::string& changes = {}) {
+  c.Execute("CREATE TEMP TABLE RowCopy AS SELECT * FROM " + table + " WHERE " + key + " = ?1", {from});
+  c.Execute("UPDATE RowCopy SET " + key + " = ?1" + (changes.empty() ? "" : ", " + changes), {to});
+  c.Execute("INSERT INTO " + table + " SELECT * FROM RowCopy");
+  c.Execute("DROP TABLE RowCopy");
+}
+
+// Every kind of change the price history follows, of both kinds of bill: bills in other money, direct
+// and inverse, and void; lines changed in item, price and bill, added before their bill; bills changed
+// in partner, date, rate and currency, voided, restored, and taken out before or after their lines; a
+// currency quoted the other way round; the local money changed.
+void ChangeTheBills(db::Connection& c) {
+  struct Kind {
+    const char *head, *key, *detail, *line;
+  } kinds[] = {{"SaleOrder", "lngSaleOrderID", "SaleOrderDetail", "lngSaleOrderDetailID"},
+               {"PurchaseOrder", "lngPurchaseOrderID", "PurchaseOrderDetail", "lngPurchaseOrderDetailID"}};
+  for (const Kind& k : kinds) {
+    const std::string head = k.head, key = k.key, detail = k.detail, line = k.line;
+    const auto bill = [&](long long id, const std::string& changes) {
+      CopyRow(c, head, key, 1, id, "strReceiptNo = 'P', lngReceiptNo = " + std::to_string(id) + ", " + changes);
+      CopyRow(c, detail, line, 1, id * 10, key + " = " + std::to_string(id));
+      CopyRow(c, detail, line, 2, id * 10 + 1, key + " = " + std::to_string(id) + ", dblPrice = 3.3");
+    };
+    bill(50, "lngCurrencyID = 2, dblRate = 7.15, strDate = '2026-03-11'");
+    bill(51, "lngCurrencyID = 3, dblRate = 20, lngCustomerID = 2");
+    bill(52, "lngCurrencyID = 2, dblRate = 0");
+    bill(53, "blnIsVoid = 1");
+    bill(54, "lngCurrencyID = 2, dblRate = 6.9");
+    c.Execute("UPDATE " + detail + " SET dblPrice = 12.5, dblPriceTax = 14 WHERE " + line + " = 500");
+    c.Execute("UPDATE " + detail + " SET lngItemID = 3 WHERE " + line + " = 501");
+    c.Execute("UPDATE " + detail + " SET " + key + " = 51 WHERE " + line + " = 520");
+    c.Execute("UPDATE " + head + " SET strDate = '2026-03-01', lngCustomerID = 4 WHERE " + key + " = 50");
+    c.Execute("UPDATE " + head + " SET dblRate = 7.3 WHERE " + key + " = 54");
+    c.Execute("UPDATE " + head + " SET blnIsVoid = 1 WHERE " + key + " = 52");
+    c.Execute("UPDATE " + head + " SET blnIsVoid = 0 WHERE " + key + " = 53");
+    c.Execute("UPDATE " + head + " SET lngCurrencyID = 3, dblRate = 19 WHERE " + key + " = 54");
+    {
+      db::Transaction t(c);
+      CopyRow(c, detail, line, 500, 565, key + " = 56");
+      bill(56, "lngCurrencyID = 2, dblRate = 7");
+      t.Commit();
+    }
+    {
+      db::Transaction t(c);
+      c.Execute("DELETE FROM " + head + " WHERE " + key + " = 51");
+      c.Execute("DELETE FROM " + detail + " WHERE " + key + " = 51");
+      c.Execute("DELETE FROM " + detail + " WHERE " + key + " = 53");
+      c.Execute("DELETE FROM " + head + " WHERE " + key + " = 53");
+      t.Commit();
+    }
+  }
+  c.Execute("UPDATE Currencys SET blnIsIndirect = 1 - blnIsIndirect WHERE lngCurrencyID IN (2, 3)");
+  c.Execute("UPDATE Currencys SET blnIsIndirect = 0 WHERE lngCurrencyID = 2");
+  c.Execute("UPDATE AccountSet SET lngLocalCurrencyID = 2");
+}
 
 class Schema : public ::testing::Test {
  protected:
@@ -80,27 +181,92 @@ TEST_F(Schema, LoadingIsAllOrNothingAndNamesTheFailingFile) {
 TEST_F(Schema, ACompanyMadeBeforeTheLookupIndexesGetsThem) {
   const auto indexes = [&] {
     return c->Scalar("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'index' AND "
-                     "name IN ('SaleOrderDetail_ItemBill', 'SaleOrderDetail_ItemPrice', 'SaleOrder_Dated', "
-                     "'SaleOrder_PartnerDated', 'PurchaseOrderDetail_ItemBill', 'PurchaseOrderDetail_ItemPrice', "
+                     "name IN ('SaleOrderDetail_ItemBill', 'SaleOrder_Dated', "
+                     "'SaleOrder_PartnerDated', 'PurchaseOrderDetail_ItemBill', "
                      "'PurchaseOrder_Dated', 'PurchaseOrder_PartnerDated', 'AccountDaily_Customer', "
                      "'ArrItem_CustomerOpen', 'SaleOrder_Currency', 'PurchaseOrder_Currency') ORDER BY name)")
         .toText();
   };
   const std::string all = indexes();
   EXPECT_EQ(all,
-            "AccountDaily_Customer ArrItem_CustomerOpen PurchaseOrderDetail_ItemBill PurchaseOrderDetail_ItemPrice "
+            "AccountDaily_Customer ArrItem_CustomerOpen PurchaseOrderDetail_ItemBill "
             "PurchaseOrder_Currency PurchaseOrder_Dated PurchaseOrder_PartnerDated "
-            "SaleOrderDetail_ItemBill SaleOrderDetail_ItemPrice SaleOrder_Currency SaleOrder_Dated "
+            "SaleOrderDetail_ItemBill SaleOrder_Currency SaleOrder_Dated "
             "SaleOrder_PartnerDated");
   for (const char* gone : {"SaleOrderDetail_ItemBill", "PurchaseOrder_PartnerDated", "ArrItem_CustomerOpen",
                            "SaleOrder_Currency"})
     c->Execute(std::string("DROP INDEX ") + gone);
   const long long lines = c->Scalar("SELECT COUNT(*) FROM SaleOrderDetail").toLong();
   for (int again = 0; again < 2; ++again) {
-    refhost::AddIndexes(*c);
+    refhost::BringUpToDate(*c);
     EXPECT_EQ(indexes(), all);
   }
   EXPECT_EQ(c->Scalar("SELECT COUNT(*) FROM SaleOrderDetail").toLong(), lines);
+}
+
+// A company file made before the host kept its price history gets it the first time it is opened,
+// filled from its bills as the history's triggers would have kept it through every change, and nothing
+// else in it changes; opened again, it is only read.
+TEST_F(Schema, ACompanyMadeBeforeThePriceHistoryGetsItFilledOnce) {
+  auto old = db::Connection::Open(":memory:");
+  refhost::LoadSchema(*old, true);
+  DropPriceHistory(*old);
+  EXPECT_FALSE(refhost::price_history::Present(*old));
+  ChangeTheBills(*c);
+  ChangeTheBills(*old);
+  const auto kept = Contents(*c, true);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_GT(kept.at("SaleOrderLinePrice").size(), 5u);
+  EXPECT_GT(kept.at("PurchaseOrderLinePrice").size(), 5u);
+  const auto others = Contents(*old, false);
+  refhost::BringUpToDate(*old);
+  EXPECT_TRUE(refhost::price_history::Present(*old));
+  EXPECT_EQ(Contents(*old, true), kept);
+  EXPECT_EQ(Contents(*old, false), others);
+  // Made and filled as the schema makes it for a new company.
+  EXPECT_EQ(old->Scalar("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE name LIKE "
+                        "'%LinePrice%' ORDER BY name)"),
+            c->Scalar("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE name LIKE "
+                      "'%LinePrice%' ORDER BY name)"));
+  const auto changes = sqlite3_total_changes64(old->Handle());
+  const auto schema = old->Scalar("PRAGMA schema_version");
+  refhost::BringUpToDate(*old);
+  EXPECT_EQ(sqlite3_total_changes64(old->Handle()), changes);
+  EXPECT_EQ(old->Scalar("PRAGMA schema_version"), schema);
+}
+
+// Such a file opened while another program holds its write lock is left as it is: the session reads
+// each line's price from the lines as they stand, and the next opening brings the file up to date.
+TEST_F(Schema, ACompanyMadeBeforeThePriceHistoryThatAnotherProgramHoldsIsReadAsItStands) {
+  std::random_device rd;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("brennick-schema-" + std::to_string(rd()) + ".db")).string();
+  {
+    auto made = db::Connection::Open(path);
+    refhost::LoadSchema(*made, true);
+    ChangeTheBills(*made);
+    DropPriceHistory(*made);
+  }
+  const auto prices = [](db::Connection& d) {
+    return d.Scalar("SELECT group_concat(lngLineID || ':' || dblPrice, ' ') FROM (SELECT * FROM SaleOrderLinePrice "
+                    "UNION ALL SELECT * FROM PurchaseOrderLinePrice ORDER BY lngLineID, dblPrice)");
+  };
+  ChangeTheBills(*c);
+  auto other = db::Connection::Open(path);
+  auto mine = db::Connection::Open(path);
+  other->BeginTrans();
+  refhost::BringUpToDate(*mine);
+  EXPECT_FALSE(refhost::price_history::Present(*mine));
+  EXPECT_EQ(prices(*mine), prices(*c));
+  other->RollbackTrans();
+  refhost::BringUpToDate(*mine);
+  EXPECT_TRUE(refhost::price_history::Present(*mine));
+  EXPECT_EQ(mine->Scalar("SELECT COUNT(*) FROM temp.sqlite_master"), db::Value(0));
+  EXPECT_EQ(prices(*mine), prices(*c));
+  mine->Close();
+  other->Close();
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix, ec);
 }
 
 TEST_F(Schema, MissingReferencesOfABillNameTheirTable) {

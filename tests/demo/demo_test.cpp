@@ -401,6 +401,43 @@ TEST_F(DemoTest, ADemoThatOnlyLooksWritesNothingToTheCompanyFile) {
   EXPECT_EQ(version(), before) << "the window closed unchanged wrote to the file";
 }
 
+// A company file made before the host kept its price history: a demo that only looks at it works while
+// another program holds the file's write lock, leaving the file as it is; the next opening gives it the
+// history, filled from its bills; from then on, looking at it writes nothing.
+TEST_F(DemoTest, ACompanyFileMadeBeforeThePriceHistoryGetsItOnce) {
+  ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+  const std::string history = "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%LinePrice%'";
+  const long long objects = Count(history);
+  ASSERT_GT(objects, 0);
+  {
+    auto old = db::Connection::Open(database);
+    std::vector<std::string> drops;
+    auto rs = old->OpenResultset("SELECT 'DROP ' || type || ' ' || name FROM sqlite_master WHERE name LIKE "
+                                 "'%LinePrice%' AND type <> 'index'");
+    for (; !rs->IsEOF(); rs->MoveNext()) drops.push_back((*rs)[0].toText());
+    rs->Close();
+    for (const std::string& drop : drops) old->Execute(drop);
+  }
+  auto other = db::Connection::Open(database);
+  const auto version = [&] { return other->Scalar("PRAGMA data_version").toLong(); };
+  {
+    db::Transaction writing(*other);
+    const DemoRun listed = RunDemo({database, "--list"});
+    EXPECT_EQ(listed.status, 0) << Said(listed);
+    EXPECT_TRUE(Has(LineWith(listed.out, "XS0001"), "已审批")) << Said(listed);
+    const DemoRun shown = Run("sale:1", "expect lblField(2) XS0001\n");
+    EXPECT_EQ(shown.status, 0) << Said(shown);
+  }
+  EXPECT_EQ(Count(history), 0);
+  EXPECT_EQ(RunDemo({database, "--list"}).status, 0);
+  EXPECT_EQ(Count(history), objects);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrderLinePrice"), Count("SELECT COUNT(*) FROM SaleOrderDetail"));
+  const auto before = version();
+  const DemoRun shown = Run("sale:2", "expect lblField(2) XS0002\n");
+  EXPECT_EQ(shown.status, 0) << Said(shown);
+  EXPECT_EQ(version(), before) << "the window closed unchanged wrote to the file";
+}
+
 TEST_F(DemoTest, ListPrintsTheStoredBillsAndGoesOnlyWithReceipts) {
   const DemoRun run = RunDemo({database, "--list"});
   EXPECT_EQ(run.status, 0) << Said(run);

@@ -1,7 +1,8 @@
 // An item's record as the reference host gives it: the prices of its history (the latest line, the
 // partner's own first; the highest and the lowest) from stored bills that are not void, in local money
 // per base unit whatever money each bill is in, however many newer bills do not name the item, read in
-// one statement; and records and tax rates that follow every
+// one statement that reads as many rows at any history; the same figures from a company file that does
+// not hold the host's price history yet; and records and tax rates that follow every
 // change of the database, made through the host's own connection or committed by another.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 
 #include "fixture.h"
 #include "host/business_rules.h"
+#include "refhost/price_history.h"
 
 namespace refhost_test {
 namespace {
@@ -24,6 +26,14 @@ class ItemRecords : public HostTest {
  protected:
   host::BusinessRulesService& rules() { return *host->BusinessRules(); }
 
+  // Takes the host's price history out of the database, as in a company file made before it was kept.
+  static void DropPriceHistory(db::Connection& c) {
+    std::vector<std::pair<std::string, std::string>> objects;
+    auto rs = c.OpenResultset("SELECT type, name FROM sqlite_master WHERE name LIKE '%LinePrice%' AND type <> 'index'");
+    for (; !rs->IsEOF(); rs->MoveNext()) objects.emplace_back((*rs)[0].toText(), (*rs)[1].toText());
+    rs->Close();
+    for (const auto& [type, name] : objects) c.Execute("DROP " + type + " " + name);
+  }
   // A copy of the demo's pen under another ID: an item with no history.
   static void AddItem(db::Connection& c, host::Long id) {
     db::Transaction t(c);
@@ -86,6 +96,28 @@ class ItemRecords : public HostTest {
               {id * 10, id, item, price, price * 1.13});
     t.Commit();
   }
+  // Years of bills at once, of partner 2, each with one line of the item: `count` copies of the side's
+  // demo bill with IDs from firstBill, on the date, in the currency at the rate, priced 10 to 106.
+  void History(const Side& side, int count, host::Long firstBill, host::Long item, const std::string& date,
+               host::Long currency, double rate) {
+    db::Connection& c = *connection;
+    const std::string head = side.head, key = side.key;
+    db::Transaction t(c);
+    c.Execute("CREATE TEMP TABLE HeadCopy AS SELECT * FROM " + head + " LIMIT 0");
+    c.Execute("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?1) INSERT INTO HeadCopy "
+              "SELECT " + head + ".* FROM n, " + head + " WHERE " + key + " = ?2",
+              {count, side.demoBill});
+    c.Execute("UPDATE HeadCopy SET " + key + " = ?1 + rowid - 1, lngReceiptNo = ?1 + rowid - 1, strReceiptNo = 'Y', "
+              "lngCustomerID = 2, strDate = ?2, blnIsVoid = 0, lngCurrencyID = ?3, dblRate = ?4",
+              {firstBill, date, currency, rate});
+    c.Execute("INSERT INTO " + head + " SELECT * FROM HeadCopy");
+    c.Execute("INSERT INTO " + std::string(side.detail) + " (" + side.detailKey + ", " + key +
+                  ", lngRowID, lngItemID, lngUnitID, dblPrice, dblPriceTax) SELECT " + key + " * 10, " + key +
+                  ", 1, ?1, 1, 10 + " + key + " % 97, (10 + " + key + " % 97) * 1.13 FROM HeadCopy",
+              {item});
+    c.Execute("DROP TABLE HeadCopy");
+    t.Commit();
+  }
   void SaleBill(host::Long id, host::Long partner, const std::string& date, bool voided, host::Long item,
                 double price) {
     Bill(kSale, id, partner, date, voided, item, price);
@@ -95,6 +127,9 @@ class ItemRecords : public HostTest {
     EXPECT_EQ(rules().LoadItemProperties(item, record, partner, "", 0), -1);
     return record;
   }
+  // The latest, highest and lowest prices of an item's history of each kind, through a sequence of bills
+  // and changes of them, each figure as the record gives it.
+  void CheckHistory();
   // The statements the database runs for the work, leaving out the one by which the host sees whether
   // the database moved since it last read.
   template <class F>
@@ -114,7 +149,7 @@ class ItemRecords : public HostTest {
   }
 };
 
-TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
+void ItemRecords::CheckHistory() {
   constexpr host::Long kRMB = 1, kUSD = 2, kJPY = 3;  // the local currency, one quoted directly, one inversely
   struct Case {
     const char* what;
@@ -178,7 +213,126 @@ TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) {
     check("with bills in other money: ", foreign, 42, 4);
     connection->Execute(std::string("UPDATE ") + side.head + " SET blnIsVoid = 1 WHERE " + side.key + " >= 200");
     check("with bills in other money, the forty void: ", foreign, 42, 4);
+
+    // Around 32 bills in other money, not void (107 and 109 are two of them): 29 more of the item in
+    // dollars at 5 of partner 6 (35 each), the last of them at 7 (49, the highest); a 32nd at half a
+    // dollar (3.5, the lowest); a 33rd, in yen, at 1,000 (50, the highest). Then the 33rd voided, the
+    // 32nd's rate changed from 7 to 10 after it was stored (5: the lowest is the yen bill's 4 again), the
+    // 31st taken out (its head first, then its line, as a delete may do inside its transaction), and the
+    // dollar quoted inversely (each dollar bill's price divided by its rate) and directly again.
+    const std::string head = side.head, key = side.key, detail = side.detail;
+    if (connection->Scalar("SELECT 1 FROM Customer WHERE lngCustomerID = 6").isNull()) {
+      db::Transaction t(*connection);
+      connection->Execute("CREATE TEMP TABLE PartnerCopy AS SELECT * FROM Customer WHERE lngCustomerID = 5");
+      connection->Execute("UPDATE PartnerCopy SET lngCustomerID = 6, strCustomerCode = 'D006'");
+      connection->Execute("INSERT INTO Customer SELECT * FROM PartnerCopy");
+      connection->Execute("DROP TABLE PartnerCopy");
+      t.Commit();
+    }
+    const auto bills = [&](const std::vector<Case>& partner6) {
+      std::vector<Case> cases = foreign;
+      cases.insert(cases.end(), partner6.begin(), partner6.end());
+      return cases;
+    };
+    for (host::Long id = 300; id < 328; ++id) Bill(side, id, 6, "2026-03-15", false, item, 5, kUSD, 7);
+    Bill(side, 328, 6, "2026-03-15", false, item, 7, kUSD, 7);
+    check("31 bills in other money: ", bills({{"the partner's own, the 31st", 6, 49}}), 49, 4);
+    Bill(side, 329, 6, "2026-03-15", false, item, 0.5, kUSD, 7);
+    check("32 bills in other money: ", bills({{"the partner's own, the 32nd", 6, 3.5}}), 49, 3.5);
+    Bill(side, 330, 6, "2026-03-15", false, item, 1000, kJPY, 20);
+    check("33 bills in other money: ", bills({{"the partner's own, the 33rd", 6, 50}}), 50, 3.5);
+    connection->Execute("UPDATE " + head + " SET blnIsVoid = 1 WHERE " + key + " = 330");
+    check("the 33rd voided: ", bills({{"the partner's own, the 32nd", 6, 3.5}}), 49, 3.5);
+    connection->Execute("UPDATE " + head + " SET dblRate = 10 WHERE " + key + " = 329");
+    check("the 32nd's rate changed: ", bills({{"the partner's own, the 32nd at 10", 6, 5}}), 49, 4);
+    {
+      db::Transaction t(*connection);
+      connection->Execute("DELETE FROM " + head + " WHERE " + key + " = 328");
+      connection->Execute("DELETE FROM " + detail + " WHERE " + key + " = 328");
+      t.Commit();
+    }
+    check("the 31st deleted: ", bills({{"the partner's own, the 32nd at 10", 6, 5}}), 42, 4);
+    connection->Execute("UPDATE Currencys SET blnIsIndirect = 1 WHERE lngCurrencyID = ?1", {kUSD});
+    const std::vector<Case> inversely = {
+        {"the partner's own in local money", 1, 20},
+        {"the partner's own in local money at a rate of 2", 2, 36},
+        {"anyone's latest, in yen", 3, 4},
+        {"the partner's own in dollars at 7 to the dollar", 4, 6.0 / 7},
+        {"the partner's own in yen", 5, 4},
+        {"the partner's own, the 32nd, at 10 to the dollar", 6, 0.05},
+    };
+    check("the dollar quoted inversely: ", inversely, 36, 0.05);
+    connection->Execute("UPDATE Currencys SET blnIsIndirect = 0 WHERE lngCurrencyID = ?1", {kUSD});
+    check("the dollar quoted directly again: ", bills({{"the partner's own, the 32nd at 10", 6, 5}}), 42, 4);
   }
+}
+
+
+TEST_F(ItemRecords, AnItemsHistoryGivesItsLatestHighestAndLowestPrices) { CheckHistory(); }
+
+// A company file made before the host kept its price history, opened while another program held its
+// write lock (so that it could not be given the history then): the records read the lines and bills as
+// they stand, with the same figures, through every change the session makes.
+TEST_F(ItemRecords, AFileWithoutThePriceHistoryYetGivesTheSameFigures) {
+  DropPriceHistory(*connection);
+  refhost::price_history::StandIn(*connection);
+  CheckHistory();
+}
+
+// An item's record reads as much in a company with years of bills, in local money and in other money, of
+// the item and of others, as in one with a handful: its statement runs as many steps (SQLite's own
+// count of the steps of its program), and none of them scans a table.
+TEST_F(ItemRecords, AnItemsRecordReadsAsMuchAtAnyHistory) {
+  constexpr host::Long kUSD = 2;
+  AddItem(*connection, kItem);
+  AddItem(*connection, kItem + 1);
+  struct Steps {
+    long long program = 0, scanned = 0;
+  };
+  // The record read cold (after a write), for partner 1, who has no bill of it; the steps of its statement.
+  const auto read = [&](host::ItemInfoRecord& r) {
+    connection->Execute("UPDATE Item SET dblSOQuantity = dblSOQuantity WHERE lngItemID = ?1", {kItem});
+    Steps steps;
+    sqlite3_trace_v2(
+        connection->Handle(), SQLITE_TRACE_PROFILE,
+        [](unsigned, void* out, void* statement, void*) {
+          auto* stmt = static_cast<sqlite3_stmt*>(statement);
+          auto& s = *static_cast<Steps*>(out);
+          const long long program = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+          const long long scanned = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+          if (std::string_view(sqlite3_sql(stmt)).find(" Item i LEFT JOIN ItemNature ") != std::string_view::npos) {
+            s.program += program;
+            s.scanned += scanned;
+          }
+          return 0;
+        },
+        &steps);
+    r = Record(kItem, 1);
+    sqlite3_trace_v2(connection->Handle(), 0, nullptr, nullptr);
+    return steps;
+  };
+  for (const Side& side : {kSale, kPurchase}) {
+    Bill(side, 100, 2, "2026-03-01", false, kItem, 10);
+    Bill(side, 101, 2, "2026-03-02", false, kItem, 12, kUSD, 7);
+  }
+  host::ItemInfoRecord r;
+  const Steps few = read(r);
+  EXPECT_NEAR(r.dblMaxSalePrice, 84, 1e-9);
+  EXPECT_NEAR(r.dblMinPurchasePrice, 10, 1e-9);
+  EXPECT_GT(few.program, 0);
+  // Years of bills of each kind: 4,000 in local money of the item, 4,000 in dollars of the item, and 4,000
+  // newer ones in dollars of another item.
+  for (const Side& side : {kSale, kPurchase}) {
+    History(side, 4000, 10000, kItem, "2026-03-05", 1, 1);
+    History(side, 4000, 20000, kItem, "2026-03-06", kUSD, 7.1);
+    History(side, 4000, 30000, kItem + 1, "2026-03-10", kUSD, 7.1);
+  }
+  const Steps many = read(r);
+  EXPECT_NEAR(r.dblLastSalePrice, (10 + 23999 % 97) * 7.1, 1e-9) << "the newest dollar bill of the item";
+  EXPECT_NEAR(r.dblMaxSalePrice, 106 * 7.1, 1e-9);
+  EXPECT_NEAR(r.dblMinPurchasePrice, 10, 1e-9);
+  EXPECT_LE(many.program, few.program + 8) << few.program;
+  EXPECT_EQ(many.scanned, 0);
 }
 
 TEST_F(ItemRecords, RecordsAndTaxRatesFollowEveryChangeOfTheDatabase) {
