@@ -578,8 +578,9 @@ class clsOrder {
   // ===== Floating input: committing it (cls_order_commit.cpp, cls_order_commit_head.cpp) =============
   // Whatever moves the input away asks this first: the open input's value checked (DataValid_LostFocus,
   // before anything is written) and written into its place with all that follows from it. False keeps
-  // the input and the focus where they are. A parked input, a hidden window and a bill the window does
-  // not edit have nothing to commit (True).
+  // the input and the focus where they are (an input whose cell was scrolled out of sight comes back
+  // over it). A parked input, a hidden window and a bill the window does not edit have nothing to commit
+  // (True); an input the grid scrolled away from its cell is not parked: it still holds what was typed.
   bool SaveInput2Form(bool blnMoveCtr);
   // The clerk told that what was typed did not go in, and why (the reason of the failure).
   void TellNotCommitted(const std::exception& e);
@@ -714,7 +715,14 @@ class clsOrder {
   bool InputListOpen(bool withFlexible);
 
   // ----- the floating input (cls_order_input.cpp, cls_order_commit*.cpp, cls_order_validate_field.cpp)
+  // No input holds a place: none is open, or it stands off the sheet put away. An open cell input the
+  // grid scrolled out of sight stands off the sheet too, yet holds its cell and what was typed into it.
   bool InputIsParked() const;
+  bool InputHeldOffSheet() const;
+  // The grid moves under the open cell input: it leaves the sheet, holding its cell when it held it.
+  void HoldInputOffSheet();
+  // The grid scrolled back to the cell of the input held off the sheet, the input over it with the focus.
+  void BringBackHeldInput();
   bool IsListInput(const host::HostControl* input) const;
   // The open input moved off the sheet, keeping its top and taking the width given.
   void ParkCurrentInput(host::Long left, host::Long top, host::Long width);
@@ -809,6 +817,9 @@ class clsOrder {
   // (step -1); -1 when there is none.
   host::Long KeysColumnFrom(long row, long col, int step);
   bool blnSelfScroll_ = false;  // the controller itself scrolls the grid
+  // The open cell input stands off the sheet because the grid scrolled its cell out of sight (or the
+  // window or a column was sized so): it still holds the cell and what was typed into it.
+  bool blnGridScrolled_ = false;
 
   // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)
   void ArrangeBill();

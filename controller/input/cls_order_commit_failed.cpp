@@ -166,15 +166,19 @@ void clsOrder::TellNotCommitted(const std::exception& e) {
 
 bool clsOrder::SaveInput2Form(bool) {
   BillForm& w = Window();
-  if (!w.Visible() || !ctlCurInput_ || ctlCurInput_->Left() < 0 || !w.blnEdit) return true;
+  if (!w.Visible() || InputIsParked() || !w.blnEdit) {
+    blnGridScrolled_ = false;
+    return true;
+  }
   // Taken once the value passed its checks and is about to be written: a place only passed over costs
   // nothing of it (for the partner or the currency, the whole of a long bill's lines).
   std::optional<BeforeCommit> before;
   const auto putBack = [&] {
     if (before) quietly([&] { PutBack(*before); });
   };
+  bool committed = false;
   try {
-    return CommitInput([&] { before.emplace(TakeBeforeCommit()); });
+    committed = CommitInput([&] { before.emplace(TakeBeforeCommit()); });
   } catch (const std::exception& e) {
     putBack();
     quietly([&] { TellNotCommitted(e); });
@@ -182,7 +186,13 @@ bool clsOrder::SaveInput2Form(bool) {
     putBack();
     quietly([&] { ShowMsgOther(static_cast<Long>(w.hWnd()), "录入的内容没有提交！", kWarn, "修改单据"); });
   }
-  return false;
+  if (committed) {
+    blnGridScrolled_ = false;
+  } else if (InputHeldOffSheet()) {
+    // The value stays to be put right where the clerk can see it.
+    quietly([&] { BringBackHeldInput(); });
+  }
+  return committed;
 }
 
 }  // namespace brennick

@@ -7,6 +7,7 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
+#include "controller/shared.h"
 #include "host/controls.h"
 #include "platform/ui/basics.h"
 
@@ -105,18 +106,22 @@ void clsOrder::GridClicked(int Button, int, double X, double Y) {
   grdCol_EnterCell();
 }
 
+// The grid scrolled: the open cell input is never shown over another cell, so it leaves the sheet and
+// comes back over its cell when that is in sight. Scrolled out of sight, it keeps its cell and what was
+// typed into it, for whatever way out comes next to commit. An address title's input stands on the head,
+// which the grid's scrolling leaves where it is.
 void clsOrder::grdCol_Scroll() {
   BillForm& w = Window();
   if (blnSelfScroll_) {
-    if (bytRegion == InputRegion::GridCell && ctlCurInput_) ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+    HoldInputOffSheet();
     w.GrdCol.Refresh();
     return;
   }
   if (bytRegion == InputRegion::GridCell && ctlCurInput_ && ctlCurInput_->Visible() && ctlCurInput_->Left() > 0)
-    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+    HoldInputOffSheet();
   {
     RestoreOnExit painting(blnRefresh, false);
-    if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {
+    if (bytRegion == InputRegion::GridCell) {
       ButtonLocal(lngOldRow, lngOldCol, false);
       if (ctlCurInput_ && ctlCurInput_->Left() > 0) {
         try {
@@ -129,6 +134,27 @@ void clsOrder::grdCol_Scroll() {
     }
   }
   blnRefresh = true;
+}
+
+void clsOrder::HoldInputOffSheet() {
+  if (bytRegion != InputRegion::GridCell || !ctlCurInput_) return;
+  blnGridScrolled_ = !InputIsParked();
+  ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
+}
+
+void clsOrder::BringBackHeldInput() {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (lngOldRow < grid.FixedRows() || lngOldRow >= grid.Rows() || lngOldCol < 1 || lngOldCol >= grid.Cols()) return;
+  // The cell is the current one again, as the input stands on it.
+  grid.Row(lngOldRow);
+  grid.Col(lngOldCol);
+  if (!blnRowIsVisible(lngOldRow)) {
+    RestoreOnExit self(blnSelfScroll_, true);
+    grid.TopRow(lngOldRow);
+  }
+  ShowGridCol(lngOldCol);
+  ButtonLocal(lngOldRow, lngOldCol, false);
+  if (ctlCurInput_ && ctlCurInput_->Left() >= 0) quietly([&] { ctlCurInput_->SetFocus(); });
 }
 
 }  // namespace brennick

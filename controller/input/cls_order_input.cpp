@@ -35,13 +35,20 @@ bool boxTicked(BillForm& w, int index) { return w.chkPrint.Exists(index) && w.ch
 
 }  // namespace
 
-bool clsOrder::InputIsParked() const { return !ctlCurInput_ || ctlCurInput_->Left() < 0; }
+bool clsOrder::InputIsParked() const {
+  return !ctlCurInput_ || (ctlCurInput_->Left() < 0 && !InputHeldOffSheet());
+}
+
+bool clsOrder::InputHeldOffSheet() const {
+  return blnGridScrolled_ && ctlCurInput_ && bytRegion == InputRegion::GridCell && ctlCurInput_->Left() < 0;
+}
 
 bool clsOrder::IsListInput(const host::HostControl* input) const {
   return dynamic_cast<const host::ListText*>(input) != nullptr;
 }
 
 void clsOrder::ParkCurrentInput(Long left, Long top, Long width) {
+  blnGridScrolled_ = false;
   if (ctlCurInput_) ctlCurInput_->Move(left, top, width, ctlCurInput_->Height());
 }
 

@@ -61,7 +61,7 @@ bool clsOrder::RefusedByExecutedLines(HeadLock lock, Long id, const char* captio
 }
 
 bool clsOrder::DataValid_LostFocus() {
-  if (!ctlCurInput_ || ctlCurInput_->Left() < 0) return true;
+  if (InputIsParked()) return true;
   BillForm& w = Window();
   host::HostControl& input = *ctlCurInput_;
   auto* list = dynamic_cast<host::ListText*>(&input);

@@ -398,7 +398,7 @@ bool clsOrder::Button2Grid(Long lngRowno, Long lngColNo) {
     Long partner = MP::StrToLng(w.lblHead(0).Tag());
     if (blnCustomerIsPay(partner)) return true;
   }
-  if (c.input.Left() < 0) return true;
+  if (InputIsParked()) return true;
   c.taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
   c.T = TaxFactor(c.taxID, c.rec.bytCalcTax);
 

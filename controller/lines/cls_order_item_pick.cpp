@@ -92,7 +92,7 @@ bool clsOrder::PickItem(Long row) {
     WriteGrd(txt::Format(discount, discountFormat), lngOldRow, G::colDiscountRate, true);
   }
 
-  if (fresh.blnCombination && !fresh.blnAssembly && ctlCurInput_ && ctlCurInput_->Left() > 0) {
+  if (fresh.blnCombination && !fresh.blnAssembly && !InputIsParked()) {
     grid.Row(lngOldRow);
     ctlCurInput_->Move(-5000, -2000, ctlCurInput_->Width(), ctlCurInput_->Height());
     Long written = 0;

@@ -100,7 +100,7 @@ void clsOrder::ReSetFocus() {
       bytRegion = InputRegion::CommandButton;
       bytIndex = 0;
       b.TrySetFocus();
-    } else if (ctlCurInput_->Left() > 0) {
+    } else if (ctlCurInput_->Left() > 0 || InputHeldOffSheet()) {
       if (ctlCurInput_->TabIndex() != 0) ctlCurInput_->TabIndex(0);
       ctlCurInput_->SetFocus();
       // Taking the focus may have scrolled the grid and parked the input: it goes back over its cell.
@@ -168,6 +168,7 @@ void clsOrder::SaveInputCtr() {
 }
 
 void clsOrder::InputCtrInvisible(bool blnDoevents) {
+  blnGridScrolled_ = false;
   if (ctlCurInput_ && ctlCurInput_->Visible()) parkAt(*ctlCurInput_, -5000, -5000);
   if (blnDoevents) ui::DoEvents();
 }

@@ -125,7 +125,11 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
   ui::FlexGrid& grid = w.GrdCol;
   if (row < grid.FixedRows() || row > grid.Rows() - 1 || col < 1 || col > grid.Cols() - 1 || !ctlCurInput_) return;
   host::HostControl& input = *ctlCurInput_;
+  // An open cell input whose cell lies out of sight waits off the sheet holding the cell; one over its
+  // cell again holds it there.
+  const bool held = bytRegion == InputRegion::GridCell && !InputIsParked();
   input.Move(kParkLeft, kParkTop, kParkWidth, input.Height());
+  blnGridScrolled_ = held;
   if (!blnRowIsVisible(row)) return;
 
   bool hscroll = false, vscroll = false;
@@ -147,6 +151,7 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
       if (!outside && height >= 0) {
         input.Move(Nearest(left), Nearest(top), Nearest(width), Nearest(height));
         if (!input.Visible()) input.Visible(true);
+        blnGridScrolled_ = false;
       }
     } else {
       // The input keeps its own size; only a wide column may widen it.
@@ -159,6 +164,7 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
       if (!outside) {
         input.Move(Nearest(left), Nearest(top), Nearest(width), Nearest(height));
         if (!input.Visible()) input.Visible(true);
+        blnGridScrolled_ = false;
       }
     }
   }

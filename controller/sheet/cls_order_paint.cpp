@@ -177,7 +177,7 @@ void clsOrder::AfterColumnResize() {
   ui::FlexGrid& grid = w.GrdCol;
   {
     RestoreOnExit painting(blnRefresh, false);
-    if (bytRegion == InputRegion::GridCell || bytRegion == InputRegion::Title) {
+    if (bytRegion == InputRegion::GridCell) {
       if (lngOldCol >= 0 && lngOldCol < grid.Cols() && grid.Col() != lngOldCol) grid.Col(lngOldCol);
       if (lngOldRow >= 0 && lngOldRow < grid.Rows() && grid.Row() != lngOldRow) grid.Row(lngOldRow);
       PlaceInputOnCell(grid.Row(), grid.Col(), false);
