@@ -616,6 +616,8 @@ class BillWindow : public BillForm {
   host::Long BrowseBill(host::Byte direction);
   // The delete's checks, questions and the delete itself; True when a stored bill left the database.
   bool DeleteBillSteps(std::optional<TotalsOnExit>& totals);
+  // Why the operator may not delete a printed bill (the right to do so is wanting); "" when it may.
+  std::string PrintedBillDeleteRefusal();
   // askedPrinted: the user was asked about a printed bill (a bill printed since is not deleted).
   bool DeleteStoredBill(bool askedPrinted);
   void DeleteStoredBillIn(bool askedPrinted);

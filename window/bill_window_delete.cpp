@@ -99,8 +99,8 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   };
   const auto refusePrinted = [&] {
     if (!printed) return false;
-    if (!MP::HasRight(policy_.removal.printedBillRight, 0)) {
-      order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，不能删除！", kWarnOk, "删除单据");
+    if (const std::string refusal = PrintedBillDeleteRefusal(); !refusal.empty()) {
+      order.ShowMsgOther(hWnd(), refusal, kWarnOk, "删除单据");
       return true;
     }
     return order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，您确实要删除吗？", kAskNoDefault, "删除单据") !=
@@ -202,6 +202,11 @@ bool BillWindow::RegisterNumber(std::string_view number, std::string_view date, 
   return MP::RegisterReceiptNo(year, period, billTypeID, ReceiptNoPrefix(number), serial, organizationID);
 }
 
+std::string BillWindow::PrintedBillDeleteRefusal() {
+  if (MP::HasRight(policy_.removal.printedBillRight, 0)) return {};
+  return "本张" + lblCaption.Caption() + "已经打印，不能删除！";
+}
+
 bool BillWindow::DeleteStoredBill(bool askedPrinted) {
   clsOrder& order = *controller_;
   std::string message;
@@ -232,8 +237,8 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   if (stored.status == kApproved) throw Refused{"该单据已经审批，不能删除！"};
   if (stored.printed && !askedPrinted) throw Refused{"本单据已被他人打印，不能删除！"};
   // The right to delete a printed bill, which let the question be asked, may have gone while it was open.
-  if (stored.printed && !MP::HasRight(policy_.removal.printedBillRight, 0))
-    throw Refused{"本张" + lblCaption.Caption() + "已经打印，不能删除！"};
+  if (stored.printed)
+    if (std::string refusal = PrintedBillDeleteRefusal(); !refusal.empty()) throw Refused{std::move(refusal)};
   // A bill of another kind that came to take a line meanwhile keeps the bill too.
   if (std::string taken = LinesTakenRefusal(id, {}); !taken.empty()) throw Refused{std::move(taken)};
   // A bill in approval leaves its flow first; a void one only where the kind makes sure of it (voiding
