@@ -2,13 +2,15 @@
 // update writers seek them one after the other, beside a plain walk over the same set: the seeking
 // must grow with the lines, not their square, and cost about the walk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "bench/bill_baseline.h"
 #include "bench/paired.h"
@@ -129,7 +131,7 @@ constexpr OldKind kOldKinds[] = {{"SaleOrder", "lngSaleOrderID", "SaleOrderDetai
 constexpr long long kOldItems[] = {2, 101, 201, 202, 204};
 constexpr long long kOldFirstBill = 100000;
 
-// Count bills more of the kind, copies of its first demo bill, written fast in one transaction: five lines
+// `count` bills more of the kind, copies of its first demo bill, written fast in one transaction: five lines
 // each, of the five items at prices of their own, over three years of dates, of four partners by turns,
 // one bill in ten in dollars.
 void AddOldBills(db::Connection& c, const OldKind& k, int count) {
@@ -162,8 +164,8 @@ void RemoveCompanyFile(const std::string& path) {
 }
 
 // A company file made before the price history, of the demo company and `bills` five-line bills more,
-// half of them sale orders and half purchase orders, made once for the run (and removed as it ends); its
-// lines are counted.
+// half of them sale orders and half purchase orders, made once for the run (and removed as it ends); the
+// lines of its bills not void are counted.
 const std::string& OldCompanyFile(int bills, long long& lines) {
   static struct Made {
     std::map<int, std::pair<std::string, long long>> files;
@@ -182,7 +184,9 @@ const std::string& OldCompanyFile(int bills, long long& lines) {
     }
     for (const auto& [type, name] : history) c->Execute("DROP " + type + " " + name);
     for (const OldKind& k : kOldKinds) AddOldBills(*c, k, bills / 2);
-    count = c->Scalar("SELECT (SELECT COUNT(*) FROM SaleOrderDetail) + (SELECT COUNT(*) FROM PurchaseOrderDetail)")
+    count = c->Scalar("SELECT (SELECT COUNT(*) FROM SaleOrderDetail JOIN SaleOrder USING (lngSaleOrderID) WHERE "
+                      "blnIsVoid = 0) + (SELECT COUNT(*) FROM PurchaseOrderDetail JOIN PurchaseOrder USING "
+                      "(lngPurchaseOrderID) WHERE blnIsVoid = 0)")
                 .toLong();
     path = (std::filesystem::temp_directory_path() /
             ("brennick-bench-old-" + std::to_string(::getpid()) + "-" + std::to_string(bills) + ".db"))
@@ -194,8 +198,9 @@ const std::string& OldCompanyFile(int bills, long long& lines) {
   return path;
 }
 
-// The first open of a copy of the old company file: the price history made and filled. Returns its time,
-// 0 when the history is not all there or misses a line.
+// The first open of a copy of the old company file, as the demo host opens it: the file opened and brought
+// up to date, its price history made and filled. Returns its time, 0 when the history is not all there or
+// misses a line.
 template <class Side>
 double FirstOpen(int bills, Side&& side) {
   long long lines = 0;
