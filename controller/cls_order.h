@@ -719,6 +719,12 @@ class clsOrder {
   // grid scrolled out of sight stands off the sheet too, yet holds its cell and what was typed into it.
   bool InputIsParked() const;
   bool InputHeldOffSheet() const;
+  // What the open cell input is once it stands off the sheet: held, still holding its cell and what was
+  // typed into it, or parked, holding nothing. The only two writers of blnGridScrolled_. An input opened,
+  // put back over its cell, committed or put away is parked: whatever moves it off the sheet then, short
+  // of the grid's scrolling, leaves it holding nothing.
+  void MarkInputHeld();
+  void MarkInputParked();
   // The grid moves under the open cell input: it leaves the sheet, holding its cell when it held it.
   void HoldInputOffSheet();
   // The grid scrolled back to the cell of the input held off the sheet, the input over it with the focus.
@@ -818,7 +824,8 @@ class clsOrder {
   host::Long KeysColumnFrom(long row, long col, int step);
   bool blnSelfScroll_ = false;  // the controller itself scrolls the grid
   // The open cell input stands off the sheet because the grid scrolled its cell out of sight (or the
-  // window or a column was sized so): it still holds the cell and what was typed into it.
+  // window or a column was sized so): it still holds the cell and what was typed into it. Written by
+  // MarkInputHeld and MarkInputParked alone.
   bool blnGridScrolled_ = false;
 
   // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)

@@ -144,7 +144,7 @@ void clsOrder::Form(BillForm& window) {
 }
 
 void clsOrder::ParkInput(host::HostControl& input, double left, double top) {
-  if (&input == ctlCurInput_) blnGridScrolled_ = false;
+  if (&input == ctlCurInput_) MarkInputParked();
   input.Move(static_cast<Long>(left), static_cast<Long>(top), input.Width(), input.Height());
 }
 

@@ -25,13 +25,17 @@ std::string LocalRate() {
          "h.dblRate=0 THEN 1 WHEN c.blnIsIndirect<>0 THEN 1.0/h.dblRate ELSE h.dblRate END";
 }
 
+// The history's columns of the line d, from its bill h and the bill's currency c.
+std::string Values(const BillTables& t, const std::string& d) {
+  const std::string rate = LocalRate();
+  return "SELECT " + d + "." + t.detailKey + "," + d + ".lngItemID,h.lngCustomerID,h.strDate,h." + t.key + "," + d +
+         ".dblPrice*(" + rate + ")," + d + ".dblPriceTax*(" + rate + ")";
+}
+
 // The history's row of the line d, from its bill h and the bill's currency c (each caller keeps to the
 // lines of bills that stand and are not void).
 std::string Row(const BillTables& t, const std::string& d) {
-  const std::string key = t.key, rate = LocalRate();
-  return "SELECT " + d + "." + t.detailKey + "," + d + ".lngItemID,h.lngCustomerID,h.strDate,h." + key + "," + d +
-         ".dblPrice*(" + rate + ")," + d + ".dblPriceTax*(" + rate + ") FROM " + t.head +
-         " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID";
+  return Values(t, d) + " FROM " + t.head + " h LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID";
 }
 
 // The rows of the lines of bills not void that meet the condition (on the line d and its bill h).
@@ -40,10 +44,20 @@ std::string Rows(const BillTables& t, const std::string& condition) {
          condition;
 }
 
-// The rows of the lines that meet the condition put in the table (named in the schema it is in, where a
-// statement outside a trigger writes it: a session may have a view of that name of its own).
-std::string Put(const BillTables& t, const std::string& condition, const std::string& schema = {}) {
-  return "REPLACE INTO " + schema + t.prices + "(" + kColumns + ")" + Rows(t, condition) + ";";
+// The rows of the lines that meet the condition put in the table.
+std::string Put(const BillTables& t, const std::string& condition) {
+  return "REPLACE INTO " + std::string(t.prices) + "(" + kColumns + ")" + Rows(t, condition) + ";";
+}
+
+// Every line's row put in the table (named in its schema: a session may have a view of that name of its
+// own), the same rows as Put(t, "1"). The lines are walked in their key's order, which is the table's, each
+// finding its bill by the bill's key: walked from the bills (by their dates, as the planner would), the
+// lines are read and the rows written at random, and a large file's first open grows faster than its bills.
+std::string Fill(const BillTables& t) {
+  const std::string key = t.key;
+  return std::string("REPLACE INTO main.") + t.prices + "(" + kColumns + ")" + Values(t, "d") + " FROM " + t.detail +
+         " d CROSS JOIN " + t.head + " h ON h." + key + "=d." + key +
+         " LEFT JOIN Currencys c ON c.lngCurrencyID=h.lngCurrencyID WHERE h.blnIsVoid=0;";
 }
 
 // The row of the line a trigger on the lines sees as it is now.
@@ -146,11 +160,18 @@ bool Present(db::Connection& c) {
 }
 
 void Make(db::Connection& c) {
-  for (const Object& o : AllObjects()) c.Execute(o.sql);
-  // Filled afresh: a table that was there without all its triggers may have missed changes.
+  // Each kind's table is filled before its indexes are made: an index made over the rows sorts them once,
+  // where one made before takes each row where it falls. The triggers fire on the bills, which the fill
+  // only reads: made after it, they leave the same rows.
   for (const BillTables* t : {&Sale(), &Purchase()}) {
+    const std::vector<Object> objects = Objects(*t);
+    for (const Object& o : objects)
+      if (o.type == "table") c.Execute(o.sql);
+    // Filled afresh: a table that was there without all its triggers may have missed changes.
     c.Execute(std::string("DELETE FROM main.") + t->prices);
-    c.Execute(Put(*t, "1", "main."));
+    c.Execute(Fill(*t));
+    for (const Object& o : objects)
+      if (o.type != "table") c.Execute(o.sql);
   }
 }
 

@@ -32,7 +32,7 @@ void clsOrder::MarkChangedIf(Long id, const std::string& text) {
 }
 
 void clsOrder::NoteInputOpened() {
-  blnGridScrolled_ = false;
+  MarkInputParked();
   openedInput_ = {ctlCurInput_, bytRegion, bytIndex, lngOldRow, lngOldCol,
                   ctlCurInput_ ? hostsvc::Trim(TextOfCtrInput()) : std::string(), InputEntryID(), FlexibleIDs()};
 }

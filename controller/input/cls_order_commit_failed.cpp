@@ -167,7 +167,7 @@ void clsOrder::TellNotCommitted(const std::exception& e) {
 bool clsOrder::SaveInput2Form(bool) {
   BillForm& w = Window();
   if (!w.Visible() || InputIsParked() || !w.blnEdit) {
-    blnGridScrolled_ = false;
+    MarkInputParked();
     return true;
   }
   // Taken once the value passed its checks and is about to be written: a place only passed over costs
@@ -187,7 +187,7 @@ bool clsOrder::SaveInput2Form(bool) {
     quietly([&] { ShowMsgOther(static_cast<Long>(w.hWnd()), "录入的内容没有提交！", kWarn, "修改单据"); });
   }
   if (committed) {
-    blnGridScrolled_ = false;
+    MarkInputParked();
   } else if (InputHeldOffSheet()) {
     // The value stays to be put right where the clerk can see it.
     quietly([&] { BringBackHeldInput(); });

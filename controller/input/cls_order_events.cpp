@@ -138,7 +138,7 @@ void clsOrder::grdCol_Scroll() {
 
 void clsOrder::HoldInputOffSheet() {
   if (bytRegion != InputRegion::GridCell || !ctlCurInput_) return;
-  blnGridScrolled_ = !InputIsParked();
+  if (!InputIsParked()) MarkInputHeld();
   ctlCurInput_->Move(kPark, kPark, ctlCurInput_->Width(), ctlCurInput_->Height());
 }
 

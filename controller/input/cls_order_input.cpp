@@ -43,12 +43,16 @@ bool clsOrder::InputHeldOffSheet() const {
   return blnGridScrolled_ && ctlCurInput_ && bytRegion == InputRegion::GridCell && ctlCurInput_->Left() < 0;
 }
 
+void clsOrder::MarkInputHeld() { blnGridScrolled_ = true; }
+
+void clsOrder::MarkInputParked() { blnGridScrolled_ = false; }
+
 bool clsOrder::IsListInput(const host::HostControl* input) const {
   return dynamic_cast<const host::ListText*>(input) != nullptr;
 }
 
 void clsOrder::ParkCurrentInput(Long left, Long top, Long width) {
-  blnGridScrolled_ = false;
+  MarkInputParked();
   if (ctlCurInput_) ctlCurInput_->Move(left, top, width, ctlCurInput_->Height());
 }
 

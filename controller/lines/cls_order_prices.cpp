@@ -107,7 +107,6 @@ void clsOrder::SetPurchaseDefaultPrice(Long lngRow, Long&) {
     grid.TextMatrix(lngRow, BillGrid::colDiscountRate, txt::Format(info.dblDiscountRate, MP::DiscountFormat()));
   if (price == 0) return;
   grid.TextMatrix(lngRow, BillGrid::colPriceTax, txt::Format(price, PriceFormat()));
-  EffectiveRate();
   grid.TextMatrix(lngRow, BillGrid::colPrice, txt::Format(price / TaxFactor(taxID, record.bytCalcTax), PriceFormat()));
   Calculate(lngRow, BillGrid::colPriceTax);
 }

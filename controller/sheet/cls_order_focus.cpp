@@ -168,7 +168,7 @@ void clsOrder::SaveInputCtr() {
 }
 
 void clsOrder::InputCtrInvisible(bool blnDoevents) {
-  blnGridScrolled_ = false;
+  MarkInputParked();
   if (ctlCurInput_ && ctlCurInput_->Visible()) parkAt(*ctlCurInput_, -5000, -5000);
   if (blnDoevents) ui::DoEvents();
 }

@@ -129,7 +129,10 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
   // cell again holds it there.
   const bool held = bytRegion == InputRegion::GridCell && !InputIsParked();
   input.Move(kParkLeft, kParkTop, kParkWidth, input.Height());
-  blnGridScrolled_ = held;
+  if (held)
+    MarkInputHeld();
+  else
+    MarkInputParked();
   if (!blnRowIsVisible(row)) return;
 
   bool hscroll = false, vscroll = false;
@@ -151,7 +154,7 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
       if (!outside && height >= 0) {
         input.Move(Nearest(left), Nearest(top), Nearest(width), Nearest(height));
         if (!input.Visible()) input.Visible(true);
-        blnGridScrolled_ = false;
+        MarkInputParked();
       }
     } else {
       // The input keeps its own size; only a wide column may widen it.
@@ -164,7 +167,7 @@ void clsOrder::PlaceInputOnCell(Long row, Long col, bool blnCtrNotResize) {
       if (!outside) {
         input.Move(Nearest(left), Nearest(top), Nearest(width), Nearest(height));
         if (!input.Visible()) input.Visible(true);
-        blnGridScrolled_ = false;
+        MarkInputParked();
       }
     }
   }
