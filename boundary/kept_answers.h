@@ -30,6 +30,7 @@ enum class Kind {
   CurrencyDecimals,
   CurrencyDigits,
   IndirectRate,
+  LocalCurrency,
   UnitFactor,
   UnitDigits,
   ListEntry,

@@ -290,6 +290,10 @@ class clsOrder {
   double TaxFactor(host::Long lngTaxID, host::Byte bytCalcTaxValue);
   // The rate the bill holds, its reciprocal for a currency quoted inversely; a rate of 0 counts as 1.
   double EffectiveRate();
+  // Whether a bill in the currency holds its rate at 1, which the rate field then shows read-only: the
+  // local money's. Every place that sets the rate or its field by the currency, and the import's check of
+  // a record's rate, ask this.
+  static bool RateHeldAtOne(host::Long currencyID);
   // An item record's price (local money per base unit) in this bill's money, at the rate the bill holds,
   // for the base units given: a line unit's factor (the price per that unit) or a quantity in base units
   // (its amount). Every price a line takes from its item's record, and every limit of the record a line's

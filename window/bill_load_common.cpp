@@ -312,7 +312,7 @@ void ctrID2Name(BillWindow& w) {
   }
   try {
     const Long currency = order.getFieldID(9);
-    if (currency != 0 && currency == hostsvc::Base().LocalCurrencyID()) {
+    if (clsOrder::RateHeldAtOne(currency)) {
       order.HeadField(8).blnReadOnly = true;
       Long amountDigits = 0, rateDigits = 0;
       ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits);

@@ -2,8 +2,10 @@
 // that calls with line numbers 1, 2, ... build a bill the host then saves with SaveAddBill. The record
 // is checked as it is read: a missing required field, a number or date that is not one, a line number
 // outside 1 to 9,999 or one the bill has a record of already, an entry that does not exist in its list, a
-// link to a line that is not there to take, a value the bill cannot store as given and a head field that
-// says another thing than the bill's first record end the fill with 0, and the bill is then not saved.
+// link to a line that is not there to take, a value the bill cannot store as given, two values the window
+// keeps in step that disagree (a rate other than the one the window holds for the currency, an address of
+// another partner) and a head field that says another thing than the bill's first record end the fill with
+// 0, and the bill is then not saved.
 // The reason names the record's line, the field and its value; SaveAddBill logs it.
 #include <algorithm>
 #include <charconv>
@@ -347,6 +349,15 @@ void NameHeadEntries(BillWindow& w, Record& record) {
   if (exists(23, 24, ModulePublic::StrToLng(w.lblTitle(0).Tag()))) w.lblTitle(1).Caption(ShownEntry(24, code, name));
   if (exists(25, 26, ModulePublic::StrToLng(w.lblTitle(2).Tag()))) w.lblTitle(3).Caption(ShownEntry(26, code, name));
   if (partner != 0) CheckPartner(w, record, partner);
+  // The partner's address is one of the partner's own: the window offers no other, and a partner chosen
+  // takes its own first address.
+  if (const Long address = ModulePublic::StrToLng(w.lblTitle(0).Tag()); partner != 0 && address != 0) {
+    const db::Value owner = hostsvc::Connection().Scalar(
+        "SELECT lngCustomerID FROM CustomerAddress WHERE lngCustomerAddressID = ?1", {address});
+    const bool sale = !w.Policy().IsPurchase();
+    if (!owner.isNull() && owner.toLong() != partner)
+      record.Refuse(23, Named(w.lblTitle(1).Caption()) + "不属于" + FieldName(6, sale) + Named(w.lblHead(1).Caption()));
+  }
 }
 
 // The head's entries and the names it shows of them, with the record's organization: most records of a
@@ -654,6 +665,26 @@ std::pair<double, Long> FillUnit(Fill& f, Long unit, int idColumn, int factorCol
 
 // Two figures agree when they differ by no more than the rounding of a double.
 bool Agree(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); }
+
+// 13 with 14. The rate is one the window holds for the bill's currency: the local money's is 1, which the
+// window keeps read-only (at another rate every local amount would be that many times the bill's), and
+// another currency's is at that currency's rate digits, to which the window rounds a rate typed or looked
+// up (with more, the lines would be worked out at another rate than the bill shows). A currency quoted
+// inversely is held to the same digits: the rate is stored as quoted.
+void CheckRate(BillWindow& w, Record& record) {
+  const Long currency = w.Controller()->getFieldID(9);
+  const std::string text = record.NumberText(13);
+  const double rate = record.Number(13);
+  if (clsOrder::RateHeldAtOne(currency)) {
+    if (rate != 1)
+      record.Refuse(13, Quoted(text) + "与字段14（币种）" + Named(w.lblField(9).Caption()) + "不符（本位币的汇率应为1）");
+    return;
+  }
+  Long amountDigits = 0, rateDigits = 0;
+  if (!ModulePublic::GetCurrencyDecimals(currency, amountDigits, rateDigits)) return;
+  const double held = ModulePublic::StrToDbl(txt::Format(rate, ModulePublic::DecimalFormat(rateDigits)));
+  if (!Agree(held, rate)) record.Refuse(13, Quoted(text) + "超过" + std::to_string(rateDigits) + "位小数");
+}
 
 // The name a line shows of the unit of field 33 or of the auxiliary unit of field 71.
 std::string UnitName(Fill& f, int field, Long unit) {
@@ -1090,6 +1121,7 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     };
     const kept::Answer valid = kept::Ask(kept::Kind::ValidHead, 0, 0, [&](kept::Answer& a) { a.code = checkHead(); });
     if (!checked && valid.code != head) checkHead();
+    CheckRate(*this, record);
 
     // 9. The line, of which the bill has no record yet: a second one would overwrite the first unseen.
     fill.line = RecordLine(fill);

@@ -283,7 +283,7 @@ void clsOrder::CommitCurrency(double rateBefore) {
     strCurDec = MP::DecimalFormat(amountDigits);
     strRateDec = MP::DecimalFormat(rateDigits);
   };
-  if (hostsvc::Trim(w.lblField(9).Caption()).empty() || currency == local) {
+  if (hostsvc::Trim(w.lblField(9).Caption()).empty() || RateHeldAtOne(currency)) {
     takeDecimals(local);
     w.lblField(8).Caption(txt::Format(1, strRateDec));
     HeadField(8).blnReadOnly = true;

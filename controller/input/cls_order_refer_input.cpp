@@ -127,7 +127,7 @@ void clsOrder::refInput_Choose(Integer Index) {
     w.GrdCol.Col(col);
   }
   if (bytRegion == InputRegion::HeadField && bytIndex == 9)
-    HeadField(8).blnReadOnly = input.Id() == hostsvc::Base().LocalCurrencyID();
+    HeadField(8).blnReadOnly = RateHeldAtOne(input.Id());
   // A partner or template chosen from the list takes effect at once; the added entries do not count.
   if (bytRegion == InputRegion::HeadLabel && input.ReferRow() >= kAddedEntries && bytIndex >= 1 &&
       input.Id() != MP::StrToLng(w.lblHead(bytIndex - 1).Tag()))

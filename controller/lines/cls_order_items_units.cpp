@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "boundary/kept_answers.h"
 #include "boundary/module_public.h"
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/shared.h"
+#include "host/account_base.h"
 #include "host/business_rules.h"
 #include "platform/db/db.h"
 #include "platform/text/convert.h"
@@ -120,6 +122,14 @@ double clsOrder::EffectiveRate() {
   if (rate == 0) rate = 1;
   blnIndirectRate_ = ModulePublic::IsIndirectRate(getFieldID(9));
   return blnIndirectRate_ ? 1.0 / rate : rate;
+}
+
+bool clsOrder::RateHeldAtOne(Long currencyID) {
+  if (currencyID == 0) return false;
+  const Long local =
+      kept::Ask(kept::Kind::LocalCurrency, 0, 0, [](kept::Answer& a) { a.first = hostsvc::Base().LocalCurrencyID(); })
+          .first;
+  return currencyID == local;
 }
 
 double clsOrder::ItemPriceInBill(double localPerBase, double unitFactor) {

@@ -133,7 +133,7 @@ void clsOrder::TemplateChange(Long lngTempID) {
   ModulePublic::LoadTemplateColumnWidths(&w, 4);
   if (w.Visible()) Form_Resize();
 
-  if (HeadField(kFieldCurrency).lngID == hostsvc::Base().LocalCurrencyID()) HeadField(kFieldRate).blnReadOnly = true;
+  if (RateHeldAtOne(HeadField(kFieldCurrency).lngID)) HeadField(kFieldRate).blnReadOnly = true;
   if (hostsvc::Options()->AutoReceiptNo()) HeadField(kFieldBillNo).blnReadOnly = true;
   appliedTemplate_.emplace(lngTempID, lngReceiptTypeID_);
 }
@@ -146,7 +146,7 @@ bool clsOrder::TemplateApplied(Long lngTempID) {
 void clsOrder::ModiRateReadOnly() {
   const Long currencyID = HeadField(kFieldCurrency).lngID;
   blnIndirectRate_ = ModulePublic::IsIndirectRate(currencyID);
-  HeadField(kFieldRate).blnReadOnly = currencyID == hostsvc::Base().LocalCurrencyID();
+  HeadField(kFieldRate).blnReadOnly = RateHeldAtOne(currencyID);
 }
 
 void clsOrder::CellIsGray(host::Integer intRowNo, host::Integer intColNo, bool blnReadOnly) {

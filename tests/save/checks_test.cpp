@@ -61,7 +61,7 @@ TEST_F(ChecksTest, EachRefusalSaysWhyAndWritesNothing) {
       {"quantity too large", [](Receipt& r) { r.set(34, "1000000000000"); },
        "第1行”的金额或数量值太大（不能超过千亿）！."},
       {"item not assigned to the customer",
-       [](Receipt& r) { r.set(6, "2").set(30, "5").set(33, "1").set(14, "2").set(13, "7.15"); },
+       [](Receipt& r) { r.set(6, "2").set(23, "3").set(30, "5").set(33, "1").set(14, "2").set(13, "7.15"); },
        "往来单位（C002 上海明达商贸有限公司）没有使用物资（M001 定制会议桌）的权限."},
   };
   for (const Case& c : cases) {

@@ -88,6 +88,42 @@ TEST_F(DemoReceiptsTest, ARefusedRecordSpoilsItsBillInEitherOrderAndABillThatIsN
       << "the bill after the dropped one holds its own line only";
 }
 
+// A bill is stored at the rate the window holds for its currency: one in local money at the dollar's rate
+// is refused, naming the record and the rate, and the bills before and after it save, each line's local
+// money its amount at the bill's rate (divided by a rate quoted inversely).
+TEST_F(DemoReceiptsTest, ABillInLocalMoneyAtAnotherRateIsRefusedAndTheBillsAroundItSaveAtTheirRates) {
+  const std::string records = PurchaseLine(1, 2, 1, 5, 700, "CG0311").set(14, "2").set(13, "7.15").text() + "\n\n" +
+                              PurchaseLine(1, 2, 1, 5, 700, "CG0312").set(13, "7.15").text() + "\n\n" +
+                              PurchaseLine(1, 2, 1, 5, 700, "CG0313").set(13, "1.0").text() + "\n\n" +
+                              SaleLine(1, 2, 1, 2, 904, "XS0315").set(14, "3").set(13, "20.5").text() + "\n";
+  const DemoRun run = RunReceipts(records);
+  const std::string out = run.out + run.err;
+  EXPECT_NE(out.find("bill 1: saved\n"), std::string::npos) << Said(run);
+  EXPECT_NE(out.find("bill 2: not saved: 单据数据不完整，没有保存：第1行的记录字段13（汇率）“7.15”与字段14（币种）“RMB "
+                     "人民币”不符（本位币的汇率应为1）\n"),
+            std::string::npos)
+      << Said(run);
+  EXPECT_NE(out.find("bill 3: saved\n"), std::string::npos) << Said(run);
+  EXPECT_NE(out.find("bill 4: saved\n"), std::string::npos) << Said(run);
+  EXPECT_EQ(run.status, 1);
+
+  auto company = db::Connection::Open(database);
+  const auto stored = [&](const char* kind, int number) {
+    const std::string k = kind;
+    return company
+        ->Scalar("SELECT h.lngCurrencyID || '@' || h.dblRate || ': ' || d.dblCurrAmount || '/' || d.dblAmount || ', ' || "
+                 "d.dblCurrTaxAmount || '/' || d.dblTaxAmount FROM " + k + " h JOIN " + k + "Detail d ON d.lng" + k +
+                     "ID = h.lng" + k + "ID WHERE h.lngReceiptNo = ?1",
+                 {number})
+        .toText();
+  };
+  EXPECT_EQ(stored("PurchaseOrder", 311), "2@7.15: 3500.0/25025.0, 455.0/3253.25");
+  EXPECT_EQ(company->Scalar("SELECT COUNT(*) FROM PurchaseOrder WHERE lngReceiptNo = 312").toLong(), 0)
+      << "nothing of the refused bill is stored";
+  EXPECT_EQ(stored("PurchaseOrder", 313), "1@1.0: 3500.0/3500.0, 455.0/455.0");
+  EXPECT_EQ(stored("SaleOrder", 315), "3@20.5: 1600.0/78.05, 208.0/10.15");
+}
+
 TEST_F(DemoReceiptsTest, WithABillToShowTheRecordsAreSavedFirstAndTheBillMadeOfThemIsShown) {
   const DemoRun run = RunReceipts(SaleLine(1, 2, 1, 2, 904, "XS0304").text() + "\n", {"--show", "sale:3"});
   EXPECT_EQ(run.status, 0) << Said(run);

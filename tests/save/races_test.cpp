@@ -317,7 +317,11 @@ class RacesTest : public TwoSessionsTest {
           EXPECT_EQ(Stored(b, *connection), afterTheirs) << trace;
         }
       } else {
-        EXPECT_TRUE(std::string(theirs.what) == "a print mark" && told.find("已经打印") != std::string::npos)
+        // A closed period keeps no bill from its delete (a mark written at once, then the host's delete:
+        // MarksTest): the close landed and stands, and the bill goes.
+        const bool closedThenDeleted = periodClosed && std::string(mine.what) == "bill delete";
+        EXPECT_TRUE(closedThenDeleted ||
+                    (std::string(theirs.what) == "a print mark" && told.find("已经打印") != std::string::npos))
             << "the bill went with their change unseen: " << trace;
       }
       if (!mine.kept(b) && !mineFirst) {
