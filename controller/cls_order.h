@@ -854,8 +854,15 @@ class clsOrder {
   bool PickItem(host::Long row);
   // What an item brings to its line besides its price and discount: the tax given, its units of the
   // window's side (keepUnit: the unit the line holds, with the group factor for it), the auxiliary unit,
-  // stock position and custom items, and none of the links of the item it replaces.
+  // stock position and custom items, and nothing of the item it replaces (SettleItemOnRow).
   void FillItemLine(host::Long row, host::Long item, host::Long taxID, bool keepUnit);
+  // A row given another item keeps nothing of the one it held: the links to other documents' lines (with
+  // their numbers and the sale-order line's mark) and the BOM go, and the auxiliary quantity follows the
+  // auxiliary unit, group factor and quantity the row holds now (none where it holds no auxiliary unit).
+  // Every path that puts an item on a row from its own record (the item typed or picked, a kit's lines,
+  // a contract line) asks this once the row's units and quantity stand, so the row is what the same line
+  // typed with that item from the first is. A sale-order line or a pasted line brings all of these itself.
+  void SettleItemOnRow(host::Long row);
   // Fills the count lines a kit or combination brought from firstRow on as picked items' lines, keeping
   // the unit and quantity the host gave each, with the auxiliary quantity that follows, and prices them
   // as a kit's lines.

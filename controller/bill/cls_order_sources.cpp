@@ -114,16 +114,11 @@ bool clsOrder::SaveContractItem(Long lngContractItemID, Long& lngRowno) {
   WriteGrd(MP::ConvertQuantity(line[7].isNull() ? "0" : plain(line[7].toDouble()), contractFactor, contractDigits, 0), r,
            G::colQuantity, true);
   if (auxUnitID > 0) {
-    double auxF = MP::GetUnitFactor(auxUnitID);
-    WriteGrd(plain(auxF), r, G::colAuxFactor, true);
-    const auto auxD = static_cast<Byte>(MP::GetUnitDigits(auxUnitID));
-    WriteGrd(std::to_string(auxD), r, G::colAuxDigits, true);
-    double fa = static_cast<double>(MP::StrToLng(grid.TextMatrix(r, G::colAuxFactor)));
-    const std::string aux =
-        MP::GetAuxQuantityText(MP::StrToDbl(strGrdCell(r, G::colQuantity, true)),
-                               static_cast<double>(MP::StrToLng(grid.TextMatrix(r, G::colUnitFactor))), group, fa, auxD);
-    WriteGrd(aux, r, G::colAuxQuantity, true);
+    WriteGrd(plain(MP::GetUnitFactor(auxUnitID)), r, G::colAuxFactor, true);
+    WriteGrd(std::to_string(MP::GetUnitDigits(auxUnitID)), r, G::colAuxDigits, true);
   }
+  // The auxiliary quantity of the contract's quantity in its unit, as typing that quantity gives it.
+  SettleItemOnRow(r);
   SetRowTax(line[3].isNull() || idOf(line[3]) == 0 ? rec.lngTaxID : idOf(line[3]), r);
   WriteGrd(plain(contractFactor * numberOf(line[8])), r, G::colPriceTax, true);
   Calculate(r, G::colPriceTax, false);

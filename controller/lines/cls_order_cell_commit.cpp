@@ -128,12 +128,14 @@ const CellRules::Rule* CellRules::RuleFor(long col) {
   return nullptr;
 }
 
-// 5: a purchase line's source, chosen or cleared.
+// 5: a purchase line's source, chosen or cleared. A line cleared of its sale-order line takes that line
+// for good no more.
 CellRules::Outcome CellRules::sourceLine(Cell& c) {
   auto* receipts = dynamic_cast<host::ReceiptList*>(&c.input);
   if (!receipts || hostsvc::Trim(c.input.Text()).empty() || receipts->SubId() <= 0) {
     c.o.WriteGrd("", c.row, c.col, true);
     c.o.WriteGrd("0", c.row, G::colSourceDetailID, true);
+    c.o.WriteGrd("0", c.row, G::colSourceMark, true);
     c.o.ModiRateReadOnly();
     return Outcome::Done;
   }
@@ -364,8 +366,14 @@ void CellRules::position(Cell& c) {
   c.o.WriteGrd(c.input.Text(), c.row, G::colPosition, true);
 }
 
-// A unit written by the tail (one cleared, or on a line without an item): the partner's code follows it.
-void CellRules::partnerItemCode(Cell& c) { c.o.SetRowPartnerItemCode(c.row); }
+// A unit written by the tail (one cleared, or on a line without an item): the partner's code follows it,
+// and a unit cleared leaves no group factor or auxiliary quantity of the unit that went.
+void CellRules::partnerItemCode(Cell& c) {
+  c.o.SetRowPartnerItemCode(c.row);
+  if (c.list && c.list->Id() > 0) return;
+  c.o.CalcGroupFactor(c.row);
+  c.o.CalcAuxQuantity(c.row);
+}
 
 // 20 to 26: a list's ID into its ID column, the column's checks, the cell, the line's amounts, the totals.
 bool CellRules::Tail(Cell& c, const Rule* rule) {

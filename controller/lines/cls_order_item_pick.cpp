@@ -36,6 +36,8 @@ bool clsOrder::PickItem(Long row) {
   if (item == heldItem) return true;
   const bool sale = !IsPurchase();
   const std::string itemText = list->Text();
+  // The record of the item the line held, before the picked item's takes its place.
+  const host::ItemInfoRecord held = RowItemInfo(row);
 
   if (MP::StrToDbl(strDiscountRate) == 0) strDiscountRate = "100.00";
   const Long partner = MP::StrToLng(w.lblHead(0).Tag());
@@ -69,16 +71,9 @@ bool clsOrder::PickItem(Long row) {
     return true;
   }
 
-  if (sale) {
-    // The BOM column is open to the keyboard for the item picked, not for the one it replaces (a new
-    // line replaces none); a BOM chosen for the item replaced goes with it.
-    const auto hasBom = [](const host::ItemInfoRecord& r) { return r.bytBomKind == 1 || r.bytBomKind == 2; };
-    GridColumn(G::colBom).blnVisible = hasBom(fresh);
-    if (hasBom(mItemInfo_[static_cast<std::size_t>(row)])) {
-      WriteGrd("", row, G::colBom, true);
-      WriteGrd("0", row, G::colBomID, true);
-    }
-  }
+  // The BOM column is open to the keyboard for the item picked, not for the one it replaces (a new line
+  // replaces none); a BOM chosen for the item replaced goes with it as the line is filled.
+  if (sale) GridColumn(G::colBom).blnVisible = fresh.bytBomKind == 1 || fresh.bytBomKind == 2;
   FillItemLine(row, item, fresh.lngTaxID, false);
   grid.Col(G::colItem);
 
@@ -87,9 +82,16 @@ bool clsOrder::PickItem(Long row) {
     double discount = w.DblGetDiscRate(partner, item, getFieldID(9));
     if (discount == 0) discount = 100;
     WriteGrd(txt::Format(discount, discountFormat), lngOldRow, G::colDiscountRate, true);
-  } else if (hostsvc::Trim(grid.TextMatrix(lngOldRow, G::colDiscountRate)).empty()) {
-    const double discount = fresh.dblDefaultDiscountRate != 0 ? fresh.dblDefaultDiscountRate : MP::StrToDbl(strDiscountRate);
-    WriteGrd(txt::Format(discount, discountFormat), lngOldRow, G::colDiscountRate, true);
+  } else {
+    // A sale line keeps a discount typed, not the default the item it held brought: that one gives way to
+    // the picked item's, as on a line typed with it from the first.
+    const auto defaultOf = [&](const host::ItemInfoRecord& r) {
+      return r.dblDefaultDiscountRate != 0 ? r.dblDefaultDiscountRate : MP::StrToDbl(strDiscountRate);
+    };
+    const bool empty = hostsvc::Trim(grid.TextMatrix(lngOldRow, G::colDiscountRate)).empty();
+    const bool brought = held.lngItemID != 0 && MP::StrToDbl(strGrdCell(lngOldRow, G::colDiscountRate, true)) ==
+                                                    MP::StrToDbl(txt::Format(defaultOf(held), discountFormat));
+    if (empty || brought) WriteGrd(txt::Format(defaultOf(fresh), discountFormat), lngOldRow, G::colDiscountRate, true);
   }
 
   if (fresh.blnCombination && !fresh.blnAssembly && !InputIsParked()) {
@@ -179,8 +181,6 @@ void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
     WriteGrd("", row, G::colPositionID, true);
     WriteGrd("", row, G::colPosition, true);
   }
-  for (int c : {G::colSourceDetailID, G::colQuoteDetailID, G::colAskPurchaseDetailID, G::colPurchasePlanDetailID})
-    WriteGrd("0", row, c, true);
   WriteGrd("0", row, G::colPriceTax, true);
   std::array<bool, 6> locks{};
   SetRowCustomDefaults(row, item, locks, true);
@@ -204,6 +204,18 @@ void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
   WriteGrd(auxName == "0" ? std::string() : auxName, row, G::colAuxUnit, true);
   WriteGrd(plain(auxFactor), row, G::colAuxFactor, true);
   SetRowPartnerItemCode(row);
+  SettleItemOnRow(row);
+}
+
+void clsOrder::SettleItemOnRow(Long row) {
+  for (int c : G::sourceLinks) {
+    const bool id = c == G::colPurchasePlanDetailID || c == G::colQuoteDetailID || c == G::colAskPurchaseDetailID ||
+                    c == G::colBomID || c == G::colSourceDetailID || c == G::colSourceMark;
+    WriteGrd(id ? "0" : "", row, c, true);
+  }
+  WriteGrd("", row, G::colBomType, true);
+  WriteGrd("", row, G::colBom, true);
+  CalcAuxQuantity(row);
 }
 
 void clsOrder::TakeKitLines(Long firstRow, Long count) {
@@ -215,7 +227,6 @@ void clsOrder::TakeKitLines(Long firstRow, Long count) {
     // with the item's own tax (no partner's price speaks for a component).
     setItemproperty(static_cast<host::Integer>(row), item);
     FillItemLine(row, item, mItemInfo_[static_cast<std::size_t>(row)].lngTaxID, true);
-    CalcAuxQuantity(row);
   }
   PriceSetItemRows(firstRow, count, G::colPriceTax);
 }

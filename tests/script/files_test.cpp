@@ -442,6 +442,11 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
       {"paste_other_customer_code.script", "sale:1", "",
        "SELECT strCutomerItemCode || '|' || strCutomerItemName FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
        " | ", "Saved to the file: sale order XS0003", 1},
+      // Twelve chairs typed over by the cabinet leave the cabinet's line no auxiliary quantity of a box.
+      {"item_typed_over_aux_quantity.script", "sale:new", "",
+       "SELECT lngItemID || '|' || dblQuantity || '|' || lngUnitIDAux || '|' || dblFactor || '|' || dblQuantityAux "
+       "FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
+       "2|12.0|0|1.0|0.0", "Saved to the file: sale order XS0003", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
