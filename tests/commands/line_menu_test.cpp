@@ -27,8 +27,8 @@ class LineMenuTest : public CommandsTest {
     for (int line = 1; line <= 2; ++line) {
       const int item = line == 1 ? 2 : 101;
       const double quantity = line == 1 ? 4 : 10;
-      const save_test::Receipt r =
-          sale ? save_test::SaleLine(line, item, 1, quantity, 9.04) : save_test::PurchaseLine(line, item, 1, quantity, 8);
+      const save_test::Receipt r = sale ? save_test::SaleLine(line, item, 1, quantity, 9.04)
+                                        : save_test::PurchaseLine(line, item, 1, quantity, 8);
       com::SHORT answer = 0;
       com::Bstr text(r.text());
       EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
@@ -36,11 +36,12 @@ class LineMenuTest : public CommandsTest {
                 com::S_OK);
     }
     com::SHORT saved = 0;
-    EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved), com::S_OK);
+    EXPECT_EQ(sale ? object->FrmSaleOrder_SaveAddBill(&saved) : object->FrmPurchaseOrder_SaveAddBill(&saved),
+              com::S_OK);
     EXPECT_EQ(saved, -1) << host->BaseClassObject().MessageLog();
-    billID = static_cast<host::Long>(
-        connection->Scalar(sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder")
-            .toLong());
+    const char* last =
+        sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder";
+    billID = static_cast<host::Long>(connection->Scalar(last).toLong());
     BillWindow& w = ShowStored(sale, billID);
     ClickCell(w, 1, G::colPartnerOrderNo);
     return w;
@@ -136,6 +137,13 @@ TEST_F(LineMenuTest, EachChoiceActsOnTheLineRightClicked) {
     RightClick(w, 1, G::colPartnerOrderNo, "复制分录(&C)");
     RightClick(w, 2, G::colPartnerOrderNo, "粘贴分录(&P)");
   };
+  // A kit typed over line 1's item and left open: its commit brings the kit's lines in below line 1, and the
+  // line clicked moves down with the lines after it.
+  const auto kitAbove = [this](BillWindow& w) {
+    ClickCell(w, 1, G::colItem);
+    in::typeText("K101");
+    RightClick(w, 2, G::colPartnerOrderNo, "删除分录(&D)");
+  };
   const Case cases[] = {
       {"sale: delete", true, choose("删除分录(&D)"), "2", "2,101\n"},
       {"purchase: delete, at once", false, choose("删除分录(&D)"), "2", "2\n"},
@@ -146,6 +154,8 @@ TEST_F(LineMenuTest, EachChoiceActsOnTheLineRightClicked) {
       {"sale: the host's delete", true, host("mnuEditDelLine"), "2", "2,101\n"},
       {"purchase: the host's delete", false, host("mnuEditDelLine"), "2", "2\n"},
       {"sale: the host's insert", true, host("mnuEditInsLine"), "2,,101", "2,101\n"},
+      {"sale: delete, a kit committed above", true, kitAbove, "101,102", "2,101\n"},
+      {"purchase: delete, a kit committed above", false, kitAbove, "101,102", "2\n"},
   };
   bool first = true;
   for (const Case& c : cases) {
@@ -188,7 +198,9 @@ TEST_F(LineMenuTest, ARightClickChoosesAnotherLineAsALeftClickWouldAndNothingMor
     const char* said;   // a box the press showed ("" none)
   };
   const auto nothing = [](BillWindow&) {};
-  const auto over = [this](long row, long col) { return [this, row, col](BillWindow& w) { return RightClick(w, row, col); }; };
+  const auto over = [this](long row, long col) {
+    return [this, row, col](BillWindow& w) { return RightClick(w, row, col); };
+  };
   const Case cases[] = {
       {"another line", nothing, over(2, G::colPartnerOrderNo), true, 2, "none", ""},
       {"another line's item", nothing, over(2, G::colItem), true, 2, "none", ""},
