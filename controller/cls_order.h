@@ -676,6 +676,15 @@ class clsOrder {
   void Field_MouseUp(host::Integer Index, int Button, double X, double Y);
   // A press on the grid: selects the cell, appends lines, opens the input, toggles a line's close mark.
   void GrdCol_Mouseup(int Button, int Shift, double X, double Y);
+  // A right-button release over the grid, before the line menu shows. Over a line other than the current
+  // one, that line is chosen as a left click chooses it: the open input is committed with its checks,
+  // then the line becomes current, with no input open, no close mark toggled and no line added. Over the
+  // current line, the captions or below the last line nothing changes. False when the line could not be
+  // chosen (the commit refused the value): the click ends there and no menu shows.
+  bool GrdCol_RightMouseUp(double X, double Y);
+  // The line the line commands act on (the line menu's choices, the host's insert and delete of a line):
+  // the grid's current line, which a right click makes the line clicked; 0 when no line is current.
+  long LineActedOn() const;
   void grdCol_Scroll();
   void txtInput_Change();
 
@@ -759,6 +768,15 @@ class clsOrder {
   void WriteItemNote();
   // GrdCol_Mouseup's work; a failure to open the cell clicked raises its error.
   void GridClicked(int Button, int Shift, double X, double Y);
+  // A press in the grid commits the open input with its checks and parks it; false when the value was
+  // refused, the input left open on its cell.
+  bool CommitInputForGridPress();
+  // The line clicked made current, no input open on it: GrdCol_RightMouseUp's work.
+  bool ChooseLineClicked(double X, double Y);
+  // The cell becomes the place the keys stand on and go on from, with nothing open on it.
+  void StandOnCell(long row, long col);
+  // The information line tells of the current line's item (nothing for a line without a record).
+  void NoteCurrentLine();
   bool CommitHeadLabel();
   bool CommitHeadField();
   void CommitPartnerCascade(host::Long partnerID);

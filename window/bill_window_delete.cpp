@@ -336,9 +336,8 @@ BillWindow::LineDelete BillWindow::DeleteStoredLine(Long detailID) {
 
 void BillWindow::DeleteCurrentLine() {
   clsOrder& order = *controller_;
-  const long row = GrdCol.Row();
-  // The header row is no line: with it current there is nothing to delete.
-  if (row < 1) return;
+  const long row = order.LineActedOn();
+  if (row == 0) return;
   bool executed = false;
   quietly([&] { executed = order.rowIsDone(row); });
   if (executed) {

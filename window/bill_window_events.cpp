@@ -208,7 +208,12 @@ void BillWindow::WireControlEvents() {
   GrdCol.MouseDown = [this](int button, int shift, double x, double y) { OnGridMouseDown(button, shift, x, y); };
   GrdCol.MouseMove = [this](int, int, double x, double y) { OnGridMouseMove(x, y); };
   GrdCol.MouseUp = [this](int button, int shift, double x, double y) {
-    if (button == ui::RightButton) PopupLineMenu();
+    if (button == ui::RightButton) {
+      // The menu acts on the line clicked, made current first; a value the open input may not leave with
+      // keeps the menu closed.
+      if (!controller_ || controller_->GrdCol_RightMouseUp(x, y)) PopupLineMenu();
+      return;
+    }
     // The grid has taken the focus by now: the cell's input takes it over.
     if (button == ui::LeftButton && controller_) {
       if (!TakesTyping()) controller_->bytRegion = kGridWithoutInput;

@@ -352,7 +352,9 @@ void BillWindow::ListActivityMenuChoice(host::Integer intIndex) {
       break;
     case 8:
       quietly([&] {
-        const Long item = MP::StrToLng(GrdCol.TextMatrix(GrdCol.Row(), G::colItemID));
+        const long row = controller_->LineActedOn();
+        if (row == 0) return;
+        const Long item = MP::StrToLng(GrdCol.TextMatrix(row, G::colItemID));
         if (!policy_.commands.ledgerInReportBook) {
           MP::ShowStockLedger(2, 0, item);
           return;

@@ -39,10 +39,7 @@ void clsOrder::GridClicked(int Button, int, double X, double Y) {
   if (IsPurchase() && LacksRightForColumn(col)) return;
   if (col == G::colPosition && blnItemWithoutPosition(lngGrdCell(grid.Row(), G::colItemID))) return;
   if (Button != ui::LeftButton) return;
-  if (ctlCurInput_) {
-    if (!SaveInput2Form(true) || !ctlCurInput_) return;
-    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
-  }
+  if (ctlCurInput_ && (!CommitInputForGridPress() || !ctlCurInput_)) return;
 
   if (Y < grid.RowHeight(0) && ctlCurInput_) {
     // A press on the captions takes the focus away from the grid.
@@ -104,6 +101,64 @@ void clsOrder::GridClicked(int Button, int, double X, double Y) {
   }
   RestoreOnExit mouse(blnMouseEntry_, true);
   grdCol_EnterCell();
+}
+
+bool clsOrder::CommitInputForGridPress() {
+  if (!ctlCurInput_) return true;
+  if (!SaveInput2Form(true)) return false;
+  if (ctlCurInput_) ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+  return true;
+}
+
+bool clsOrder::GrdCol_RightMouseUp(double X, double Y) {
+  try {
+    return ChooseLineClicked(X, Y);
+  } catch (...) {
+    // A line that could not be made current is not one the menu may act on.
+    return false;
+  }
+}
+
+bool clsOrder::ChooseLineClicked(double X, double Y) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  if (w.SeenOnlyInPart()) return true;
+  const long clicked = grid.RowAt(Y);
+  if (clicked < grid.FixedRows() || clicked == grid.Row()) return true;
+  // A kit committed on a line above brings its component lines in below that line: the line clicked moves
+  // down with the lines after it.
+  const long rowsBefore = grid.Rows();
+  const bool onCell = bytRegion == InputRegion::GridCell && ctlCurInput_ && !InputIsParked();
+  const long committedRow = lngOldRow;
+  if (!CommitInputForGridPress()) return false;
+  long row = clicked;
+  if (onCell && committedRow < clicked) row += grid.Rows() - rowsBefore;
+  if (row < grid.FixedRows() || row >= grid.Rows()) return false;
+  // The column as a left press chooses it; left of the columns shown (the grid scrolled sideways), the item.
+  long col = grid.ColAt(X);
+  if (col < grid.FixedCols()) col = G::colItem;
+  // Nothing stays open: the input committed leaves the sheet and is forgotten, as a cell entered next does.
+  if (ctlCurInput_) {
+    ParkCurrentInput(kPark, kPark, ctlCurInput_->Width());
+    ctlCurInput_ = nullptr;
+  }
+  grid.Row(row);
+  grid.Col(col);
+  // A bill that takes no typing leaves its grid to the keys alone, as its left click does.
+  if (w.blnEdit && TakesEverything()) {
+    StandOnCell(row, col);
+  } else {
+    bytRegion = InputRegion::GridNoInput;
+  }
+  quietly([&] { grid.SetFocus(); });
+  NoteCurrentLine();
+  return true;
+}
+
+long clsOrder::LineActedOn() const {
+  const ui::FlexGrid& grid = Window().GrdCol;
+  const long row = grid.Row();
+  return row >= grid.FixedRows() && row < grid.Rows() ? row : 0;
 }
 
 // The grid scrolled: the open cell input is never shown over another cell, so it leaves the sheet and

@@ -27,6 +27,20 @@ namespace G = BillGrid;
 
 bool clsOrder::InputOnSheet() const { return ctlCurInput_ && ctlCurInput_->Left() >= 0; }
 
+void clsOrder::StandOnCell(long row, long col) {
+  bytRegion = InputRegion::GridCell;
+  bytIndex = static_cast<host::Byte>(col);
+  lngOldRow = row;
+  lngOldCol = col;
+}
+
+void clsOrder::NoteCurrentLine() {
+  if (static_cast<std::size_t>(Window().GrdCol.Row()) < mItemInfo_.size())
+    BuildNoteMsg(false);
+  else
+    Window().lblNote(1).Caption("");
+}
+
 void clsOrder::grdCol_EnterCell() {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
@@ -73,21 +87,15 @@ void clsOrder::grdCol_EnterCell() {
   // keys stand on it.
   ShowGridCol(col);
   // A cell the line keeps opens nothing, and the keys go on from it: the cell is the place they stand on.
-  auto standOnCell = [&] {
-    bytRegion = InputRegion::GridCell;
-    bytIndex = static_cast<host::Byte>(col);
-    lngOldRow = row;
-    lngOldCol = col;
-  };
   if (col == G::colCurrTax || col == G::colTax) {
     const Long taxID = MP::StrToLng(strGrdCell(row, G::colTaxID, true));
-    if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return standOnCell();
+    if (MP::GetTaxRate(taxID, sale ? 0 : -1) == 0) return StandOnCell(row, col);
   }
   // A line a stock document executed keeps its item: neither typed over nor taken from another source line.
-  if (KeptByExecutedLine(row, col)) return standOnCell();
+  if (KeptByExecutedLine(row, col)) return StandOnCell(row, col);
   const Long rowItem = MP::StrToLng(strGrdCell(row, G::colItemID, true));
   // A line whose item keeps no stock (a service) takes no position, however the keys come to its cell.
-  if (col == G::colPosition && blnItemWithoutPosition(rowItem)) return standOnCell();
+  if (col == G::colPosition && blnItemWithoutPosition(rowItem)) return StandOnCell(row, col);
 
   const bool toItem = sale ? col != G::colItem && rowItem == 0
                            : col != G::colItem && col != G::colSourceBillNo && rowItem == 0 &&
@@ -113,10 +121,7 @@ void clsOrder::grdCol_EnterCell() {
     }
     if (between(col, G::colDiscountRate, G::colAmountTax) || col == G::colCurrTax || col == G::colTax) return;
   }
-  if (static_cast<std::size_t>(row) < mItemInfo_.size())
-    BuildNoteMsg(false);
-  else
-    w.lblNote(1).Caption("");
+  NoteCurrentLine();
   // Building the line may have changed the grid's rows (a row whose item is gone).
   if (row >= grid.Rows()) return;
 

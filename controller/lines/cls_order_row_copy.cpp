@@ -23,9 +23,8 @@ void clsOrder::CopyARow() {
     SaveInput2Form(false);
     ReSetFocus();
   }
-  const long row = grid.Row();
-  // The header row holds the captions, no line.
-  if (row < 1 || row >= grid.Rows()) return;
+  const long row = LineActedOn();
+  if (row == 0) return;
   strRowCopy_.assign(static_cast<std::size_t>(grid.Cols()), std::string());
   for (long c = 1; c < grid.Cols(); ++c) strRowCopy_[static_cast<std::size_t>(c)] = strGrdCell(row, c, true);
   rowCopyCurrencyID_ = getFieldID(9);
@@ -38,9 +37,9 @@ void clsOrder::PasteARow() {
   ui::FlexGrid& grid = w.GrdCol;
   // Nothing copied yet: pasting the empty buffer would wipe the line.
   if (!blnPasteRec) return;
-  if (grid.Row() == 0 || !TakesEverything()) return;
+  const long row = LineActedOn();
+  if (row == 0 || !TakesEverything()) return;
   try {
-    const long row = grid.Row();
     // A line a stock document executed keeps its item, as it does when the item is typed over.
     if (rowIsDone(row)) {
       ShowMsgOther(w.hWnd(), std::string("该条") + w.Policy().billCaption + "的分录已经执行，不能粘贴！", kWarnOk,

@@ -447,6 +447,20 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT lngItemID || '|' || dblQuantity || '|' || lngUnitIDAux || '|' || dblFactor || '|' || dblQuantityAux "
        "FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
        "2|12.0|0|1.0|0.0", "Saved to the file: sale order XS0003", 1},
+      // The line menu acts on the line right-clicked, not on the line current before the click: its delete
+      // (on the purchase window the stored line leaves the file at once, the bill not saved) and its paste.
+      {"line_menu_other_line_delete_sale.script", "sale:3", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT * FROM SaleOrderDetail WHERE "
+       "lngSaleOrderID = 3 ORDER BY lngRowID)",
+       "2:2.0", "Changed in the file: sale order XS0101", 1},
+      {"line_menu_other_line_delete_purchase.script", "purchase:24", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT * FROM PurchaseOrderDetail WHERE "
+       "lngPurchaseOrderID = 24 ORDER BY lngRowID)",
+       "3:2000.0", "Changed in the file: purchase order CG0102", 1},
+      {"line_menu_other_line_paste.script", "sale:3", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT * FROM SaleOrderDetail WHERE "
+       "lngSaleOrderID = 3 ORDER BY lngRowID)",
+       "203:59.74 101:190.0 101:190.0", "Changed in the file: sale order XS0003", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }

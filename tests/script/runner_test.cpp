@@ -169,7 +169,7 @@ TEST_F(ScriptTest, AStepThatCannotBeDoneStopsTheScript) {
 
 TEST_F(ScriptTest, APopUpMenuTakesItsChoiceFromTheLineAfterTheOneThatPoppedItUp) {
   const DemoRun run = Run("sale:new",
-                          "rclick GrdCol(1,1)\n"
+                          "rclick GrdCol(0,1)   # over the captions: the line menu, with no line chosen first\n"
                           "key Apps      # the context-menu key reaches the window's key handling\n"
                           "menu 单据/新增单据\n"
                           "expect lblCaption 销售订单\n");
