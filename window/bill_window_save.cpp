@@ -204,9 +204,7 @@ bool BillWindow::SaveBill() {
 bool BillWindow::RunSaveChecks(bool& written) {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
-  // 2.
-  bool mayExceed = false;
-  if (policy_.save.checksCredit) mayExceed = ModulePublic::HasRight(522, 0);
+  // 2. comes where the credit is weighed (SaveCreditChecks), after the questions.
   // 3.
   if (!policy_.save.numberCheckedByWriter && !CheckBillNoAndDate()) return false;
   // 4. and 5. What the bill takes is what is saved. A void the window ticked is the bill's last change,
@@ -274,7 +272,7 @@ bool BillWindow::RunSaveChecks(bool& written) {
     return false;
   }
   // 7.
-  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed, currentAmount)) return false;
+  if (policy_.save.checksCredit && !SaveCreditChecks(currentAmount)) return false;
   // 8. The other head checks.
   if (!HeadChecks(text, place)) {
     if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);

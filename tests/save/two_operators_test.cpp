@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/every_row.h"
 #include "controller/cls_order.h"
@@ -589,10 +590,12 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
 
 // While a question this session's save asks is open, the other session changes what the save's checks rely
 // on: it closes the bill date's period, makes the bill's department inactive, takes the operator's right to
-// enter bills of the kind, lowers the customer's credit limit, makes the line's position one that is not
-// last-level, or makes the line's BOM inactive. The answer Yes goes on with the save, which reads the
-// database as it is after the answer: it is refused as it would have been had the change come before the
-// save began, and nothing of the bill, its lines, its items or its flow is stored.
+// enter bills of the kind or to exceed the customer's credit, lowers the customer's credit limit, makes the
+// line's position one that is not last-level, or makes the line's BOM inactive. The answer Yes goes on with
+// the save, which reads the database as it is after the answer: it is refused as it would have been had the
+// change come before the save began, and nothing of the bill, its lines, its items or its flow is stored. A
+// right to exceed the credit granted meanwhile lets the bill over the credit be saved, as it would have been
+// had the operator held it from the start.
 TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefore) {
   const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
   const std::string department = "UPDATE Department SET blnIsInActive = ?2 WHERE lngDepartmentID = 1";
@@ -603,25 +606,33 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 200000 ELSE ?2 END WHERE lngCustomerID = 2";
   const std::string position = "UPDATE Position SET blnIsDetail = 1 - ?2 WHERE lngPositionID = 2";
   const std::string bom = "UPDATE MMBOM SET BlnIsInActive = ?2 WHERE lngBOMID = 1";
-  enum Question { InApproval, BelowDelivered, EmptyLine };
+  const std::string grantRight = "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?2)";
+  enum Question { InApproval, BelowDelivered, EmptyLine, OverCredit };
   struct Case {
     const char* what;
     bool sale;
     const char* question;  // what the box open while they change it asks
     Question asked;        // why it asks: the bill in approval, its first line below what was delivered,
-                           // or an empty line above its first
+                           // an empty line above its first, or the customer over its credit
     const std::string& theirs;
     int value;             // ?2 of their statement
     const char* told;
     bool operator2 = false;  // the bill is operator 2's, who is logged in
     const char* date = nullptr;  // the bill date typed before the save
-    int grant = 0;         // the right operator 2 is given to enter the bill (`value` when 0)
+    int grant = 0;         // the right operator 2 is given to enter the bill (`value` when 0; a right their
+                           // statement takes is held from the start too)
     int item = 2;          // the first line's item, its position and its BOM
     int linePosition = 0;
     int lineBom = 0;
     int customer = 1;          // the sale order's customer
     bool creditAlarm = false;  // the sale window's credit alarm is on
+    bool overCredit = false;   // the customer's credit limit is 1 from the start
+    bool autoAlarm = false;    // the host's automatic alarm is on
+    bool saves = false;        // the save goes through
   };
+  // The right to exceed the credit (522) of operator 2, who may enter sale orders, for customer 1 over its
+  // limit: taken while each question is open, the host's credit check refuses the bill; granted, it is saved.
+  const char* const overLimit = "超过信用额度1，不能保存！";
   const Case cases[] = {
       {"sale order in approval / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账"},
       {"purchase order in approval / period", false, "该单据正在进行审批", InApproval, period, 1, "已结账"},
@@ -655,6 +666,34 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       // was shown), and unanswered keeps the bill from the save.
       {"sale order below its delivered quantity / credit limit, for an operator who may exceed it", true,
        "行的数量小于已发数量", BelowDelivered, credit2, 1, "客户超信用额度11999", false, nullptr, 0, 2, 0, 0, 2, true},
+      {.what = "sale order in approval / the right to exceed the credit taken", .sale = true,
+       .question = "该单据正在进行审批", .asked = InApproval, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .overCredit = true},
+      {.what = "sale order below its delivered quantity / the right to exceed the credit taken", .sale = true,
+       .question = "行的数量小于已发数量", .asked = BelowDelivered, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .overCredit = true},
+      {.what = "sale order with an empty line / the right to exceed the credit taken", .sale = true,
+       .question = "行数据不足，是否自动删除", .asked = EmptyLine, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .overCredit = true},
+      // The credit question itself, asked because the operator may exceed the credit (customer 1 is over
+      // it by what is overdue), and the host's, asked first while its automatic alarm is on: Yes, the right
+      // gone meanwhile, refuses as the operator without it is refused.
+      {.what = "sale order over the credit / the right to exceed it taken while the credit question is open",
+       .sale = true, .question = ",是否保存？", .asked = OverCredit, .theirs = right, .value = 522,
+       .told = ",不能保存！", .operator2 = true, .grant = 5001, .creditAlarm = true},
+      {.what = "sale order over the credit / the right to exceed it taken while the host's credit question is open",
+       .sale = true, .question = "，是否继续保存？", .asked = OverCredit, .theirs = right, .value = 522,
+       .told = ",不能保存！", .operator2 = true, .grant = 5001, .customer = 2, .creditAlarm = true,
+       .overCredit = true, .autoAlarm = true},
+      {.what = "sale order in approval / the right to exceed the credit granted", .sale = true,
+       .question = "该单据正在进行审批", .asked = InApproval, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
+      {.what = "sale order below its delivered quantity / the right to exceed the credit granted", .sale = true,
+       .question = "行的数量小于已发数量", .asked = BelowDelivered, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
+      {.what = "sale order with an empty line / the right to exceed the credit granted", .sale = true,
+       .question = "行数据不足，是否自动删除", .asked = EmptyLine, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -671,13 +710,19 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
     const std::string key = c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
     const host::Long type = c.sale ? 12 : 1;
+    const int maker = c.operator2 ? 2 : 1;
+    // The rights operator 2 is given for the case, taken back after it.
+    std::vector<int> given;
     if (c.operator2) {
       // Made by operator 2, of the department and for no employee operator 2 may name, who may enter them.
       connection->Execute("UPDATE " + head + " SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE " + key +
                               " = ?1",
                           {id});
-      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)",
-                          {c.grant ? c.grant : c.value});
+      std::vector<int> held{c.grant ? c.grant : c.value};
+      if (c.grant && &c.theirs == &right) held.push_back(c.value);
+      for (const int r : held)
+        if (connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {r}) > 0)
+          given.push_back(r);
       LoginAs(2);
     }
     if (c.asked == InApproval) {
@@ -687,12 +732,18 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
                               " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
                           {id});
     }
+    if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 1});
+    const std::string creditAlarmKey = "12-" + std::to_string(maker) + "-CA";
     if (c.creditAlarm) {
-      // Read as the window loads.
       connection->Execute("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES (0, "
-                          "'单据开关设置', '12-1-CA', 'True', 'Boolean')");
-      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
+                          "'单据开关设置', ?1, 'True', 'Boolean')",
+                          {creditAlarmKey});
     }
+    if (c.autoAlarm)
+      connection->Execute("INSERT INTO AutoAlarmSwitch (lngBillTypeID, lngOperatorID, blnOn) VALUES (12, ?1, 1)", {maker});
+    // Switches are read as the window loads.
+    if (c.creditAlarm || c.autoAlarm)
+      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
     if (c.sale)
       ShowSale(id);
     else
@@ -719,10 +770,16 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     });
     const std::string told = Told();
     ASSERT_TRUE(asked) << told;
-    EXPECT_NE(told.find(c.told), std::string::npos) << told;
     const std::string changes = commands_test::Differences(before, commands_test::Everything(*connection));
-    EXPECT_TRUE(changes.empty()) << changes;
-    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval ? 1 : 0);
+    if (c.saves) {
+      EXPECT_EQ(told.find("不能"), std::string::npos) << told;
+      EXPECT_EQ(Value("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 AND lngRowID = 1", {id}), 1)
+          << told;
+    } else {
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+      EXPECT_TRUE(changes.empty()) << changes;
+    }
+    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval && !c.saves ? 1 : 0);
     if (w.IsLoaded()) {
       responder->answer(ui::vbNo);
       input::closeBox(w);
@@ -731,13 +788,18 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     // Their change undone for the next case.
     if (&c.theirs == &right)
       other->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
+    else if (&c.theirs == &grantRight)
+      other->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {c.value});
     else
       other->Execute(c.theirs, {id, 0});
+    for (const int r : given)
+      connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {r});
     if (c.operator2) LoginAs(1);
-    if (c.creditAlarm) {
-      connection->Execute("DELETE FROM Setting WHERE strKey = '12-1-CA'");
+    if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 0});
+    if (c.creditAlarm) connection->Execute("DELETE FROM Setting WHERE strKey = ?1", {creditAlarmKey});
+    if (c.autoAlarm) connection->Execute("DELETE FROM AutoAlarmSwitch WHERE lngOperatorID = ?1", {maker});
+    if (c.creditAlarm || c.autoAlarm)
       if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
-    }
   }
 }
 
