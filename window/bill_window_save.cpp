@@ -265,6 +265,10 @@ bool BillWindow::RunSaveChecks(bool& written) {
   const bool voidedNow = stored && voidBox;
   // 10. and 11.
   if (!voidedNow && (!ShortQuantityQuestion() || !DropEmptyLines())) return false;
+  // The questions the whole bill's check asks about the lines' BOMs, of a bill being voided too; asked
+  // here, the whole bill's check does not ask them again.
+  if (!order.AskBomQuestions()) return false;
+  const clsOrder::BomQuestionsAnswered bomAnswered(order);
   // 8. Head check 8: the host's alarm, which may ask.
   if (policy_.save.checksCredit && AutoAlarmOn() &&
       ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {

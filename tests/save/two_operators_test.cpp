@@ -590,12 +590,12 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
 
 // While a question this session's save asks is open, the other session changes what the save's checks rely
 // on: it closes the bill date's period, makes the bill's department inactive, takes the operator's right to
-// enter bills of the kind or to exceed the customer's credit, lowers the customer's credit limit, makes the
-// line's position one that is not last-level, or makes the line's BOM inactive. The answer Yes goes on with
-// the save, which reads the database as it is after the answer: it is refused as it would have been had the
-// change come before the save began, and nothing of the bill, its lines, its items or its flow is stored. A
-// right to exceed the credit granted meanwhile lets the bill over the credit be saved, as it would have been
-// had the operator held it from the start.
+// enter bills of the kind or to exceed the customer's credit, takes a data right, lowers the customer's
+// credit limit, makes the line's position one that is not last-level, or makes the line's BOM inactive.
+// The answer Yes goes on with the save, which reads the database as it is after the answer: it is refused
+// as it would have been had the change come before the save began, and nothing of the bill, its lines, its
+// items or its flow is stored. A right to exceed the credit granted meanwhile lets the bill over the credit
+// be saved, as it would have been had the operator held it from the start.
 TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefore) {
   const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
   const std::string department = "UPDATE Department SET blnIsInActive = ?2 WHERE lngDepartmentID = 1";
@@ -607,13 +607,17 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
   const std::string position = "UPDATE Position SET blnIsDetail = 1 - ?2 WHERE lngPositionID = 2";
   const std::string bom = "UPDATE MMBOM SET BlnIsInActive = ?2 WHERE lngBOMID = 1";
   const std::string grantRight = "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?2)";
-  enum Question { InApproval, BelowDelivered, EmptyLine, OverCredit };
+  const std::string dataRight =
+      "DELETE FROM OperatorDataRight WHERE lngOperatorID = 2 AND lngListType = 2 AND lngEntryID = ?2";
+  enum Question { InApproval, BelowDelivered, EmptyLine, NoBom, BomOutOfDate, OverCredit };
   struct Case {
     const char* what;
     bool sale;
     const char* question;  // what the box open while they change it asks
     Question asked;        // why it asks: the bill in approval, its first line below what was delivered,
-                           // an empty line above its first, or the customer over its credit
+                           // an empty line above its first, a line's item that needs a BOM and names none
+                           // (the BOM's number, then its type), the first line's BOM not valid on the bill
+                           // date, or the customer over its credit
     const std::string& theirs;
     int value;             // ?2 of their statement
     const char* told;
@@ -626,6 +630,7 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     int lineBom = 0;
     int customer = 1;          // the sale order's customer
     bool creditAlarm = false;  // the sale window's credit alarm is on
+    int item2 = 0;             // the second line's item (0: 201 for customer 1, else 2)
     bool overCredit = false;   // the customer's credit limit is 1 from the start
     bool autoAlarm = false;    // the host's automatic alarm is on
     bool saves = false;        // the save goes through
@@ -675,6 +680,12 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       {.what = "sale order with an empty line / the right to exceed the credit taken", .sale = true,
        .question = "行数据不足，是否自动删除", .asked = EmptyLine, .theirs = right, .value = 522, .told = overLimit,
        .operator2 = true, .grant = 5001, .overCredit = true},
+      {.what = "sale order whose line names no BOM / the right to exceed the credit taken", .sale = true,
+       .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .item = 5, .overCredit = true},
+      {.what = "sale order whose BOM is not valid on its date / the right to exceed the credit taken", .sale = true,
+       .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = right, .value = 522,
+       .told = overLimit, .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1, .overCredit = true},
       // The credit question itself, asked because the operator may exceed the credit (customer 1 is over
       // it by what is overdue), and the host's, asked first while its automatic alarm is on: Yes, the right
       // gone meanwhile, refuses as the operator without it is refused.
@@ -694,6 +705,27 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       {.what = "sale order with an empty line / the right to exceed the credit granted", .sale = true,
        .question = "行数据不足，是否自动删除", .asked = EmptyLine, .theirs = grantRight, .value = 522, .told = "",
        .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
+      {.what = "sale order whose line names no BOM / the right to exceed the credit granted", .sale = true,
+       .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .item = 5, .overCredit = true, .saves = true},
+      // The whole bill's questions about BOMs come with the save's others, before any check that reads
+      // the database: the head's department, the credit, a BOM, a position and a data right read after them.
+      {.what = "sale order whose line names no BOM / department", .sale = true, .question = "第1行的BOM单的编号为空",
+       .asked = NoBom, .theirs = department, .value = 1, .told = "已停用", .item = 5},
+      {.what = "sale order whose line names no BOM / credit limit", .sale = true, .question = "第1行的BOM单的编号为空",
+       .asked = NoBom, .theirs = credit, .value = 1, .told = overLimit, .operator2 = true, .grant = 5001, .item = 5},
+      {.what = "sale order whose second line names no BOM / the first line's BOM", .sale = true,
+       .question = "第2行的BOM单的编号为空", .asked = NoBom, .theirs = bom, .value = 1,
+       .told = "不是不是有效数据，不能存盘！", .item = 5, .lineBom = 1, .item2 = 5},
+      {.what = "sale order whose second line names no BOM type / the first line's position", .sale = true,
+       .question = "第2行的BOM单的类型为空", .asked = NoBom, .theirs = position, .value = 1,
+       .told = "不是末级，不能存盘！", .linePosition = 2, .item2 = 5},
+      {.what = "sale order whose BOM is not valid on its date / data right", .sale = true,
+       .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = dataRight, .value = 1,
+       .told = "科室权限错误!", .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1},
+      {.what = "sale order whose BOM is not valid on its date / department", .sale = true,
+       .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = department, .value = 1,
+       .told = "已停用", .item = 5, .lineBom = 1},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -701,9 +733,10 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     const std::string number = (c.sale ? "XS070" : "CG070") + std::to_string(n++);
     // A bill to be moved to April is delivered in April.
     const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
+    const int item2 = c.item2 ? c.item2 : c.customer == 1 ? 201 : 2;
     const host::Long id =
         c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
-                            SaleLine(2, c.customer == 1 ? 201 : 2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
+                            SaleLine(2, item2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
                : StorePurchase({PurchaseLine(1, c.item, 1, 3, 700, number).set(36, agreed).set(80, std::to_string(c.linePosition)),
                                 PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
     ASSERT_GT(id, 0);
@@ -731,6 +764,8 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
                               " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
                           {id});
+    } else if (c.asked == BomOutOfDate) {
+      connection->Execute("UPDATE MMBOM SET StrBeginDate = '2026-04-01' WHERE lngBOMID = 1");
     }
     if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 1});
     const std::string creditAlarmKey = "12-" + std::to_string(maker) + "-CA";
@@ -790,11 +825,15 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       other->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
     else if (&c.theirs == &grantRight)
       other->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {c.value});
+    else if (&c.theirs == &dataRight)
+      other->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (2, 2, ?1)",
+                     {c.value});
     else
       other->Execute(c.theirs, {id, 0});
     for (const int r : given)
       connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {r});
     if (c.operator2) LoginAs(1);
+    if (c.asked == BomOutOfDate) connection->Execute("UPDATE MMBOM SET StrBeginDate = '2026-01-01' WHERE lngBOMID = 1");
     if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 0});
     if (c.creditAlarm) connection->Execute("DELETE FROM Setting WHERE strKey = ?1", {creditAlarmKey});
     if (c.autoAlarm) connection->Execute("DELETE FROM AutoAlarmSwitch WHERE lngOperatorID = ?1", {maker});
