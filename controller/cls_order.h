@@ -347,8 +347,16 @@ class clsOrder {
   void setFieldID(host::Integer Index, host::Long lngID);
 
   // ===== Rights (cls_order_rights.cpp) ================================================================
+  // Reads the operator's rights for the kind once, as the window is bound: what its inputs and buttons
+  // follow for the window's life.
   void SetRight();
   void SetPrintButton();
+  // Rights a save weighs, as they stand when asked. Whether the operator may sell below an item's lowest
+  // price: the price cell and the whole bill's check ask it as they check. Whether the operator may change
+  // printed bills: SetRight binds it for what the window lets be changed, and the save's write asks it
+  // again.
+  bool MaySellBelowLowestPrice();
+  bool MayChangePrintedBills();
 
   // ===== New bill, numbering and the bill's check boxes (cls_order_newbill*.cpp) ======================
   // Resets the window to a new, empty bill (moduleType 1). With blnGetBillNo a number of the login
@@ -1001,7 +1009,6 @@ class clsOrder {
 
   // Flags of the sections.
   bool blnQtyFromAux_ = false;
-  bool blnBelowMinPrice_ = false;
   bool blnLinesInUse_ = false;
   host::Long lngLoadedPartnerID_ = 0;
   host::Long lngLoadedCurrencyID_ = 0;

@@ -160,9 +160,9 @@ bool clsOrder::DataValid() {
     }
   }
 
-  // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it;
-  // the lowest price it was sold at so far is only a figure to show.
-  if (sale && !blnBelowMinPrice_) {
+  // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it (the
+  // right as it stands now); the lowest price it was sold at so far is only a figure to show.
+  if (sale && !MaySellBelowLowestPrice()) {
     const std::string priceFormat = ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals());
     for (long r = 1; r < w.GrdCol.Rows() && r < static_cast<long>(mItemInfo_.size()); ++r) {
       const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblMinAllowedSalePrice;

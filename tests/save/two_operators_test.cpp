@@ -630,10 +630,12 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     int lineBom = 0;
     int customer = 1;          // the sale order's customer
     bool creditAlarm = false;  // the sale window's credit alarm is on
+    int price = 904;           // the first line's price with tax (above item 5's lowest price: 3000)
     int item2 = 0;             // the second line's item (0: 201 for customer 1, else 2)
     bool overCredit = false;   // the customer's credit limit is 1 from the start
     bool autoAlarm = false;    // the host's automatic alarm is on
     bool saves = false;        // the save goes through
+    bool printed = false;      // the bill is printed
   };
   // The right to exceed the credit (522) of operator 2, who may enter sale orders, for customer 1 over its
   // limit: taken while each question is open, the host's credit check refuses the bill; granted, it is saved.
@@ -682,10 +684,11 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
        .operator2 = true, .grant = 5001, .overCredit = true},
       {.what = "sale order whose line names no BOM / the right to exceed the credit taken", .sale = true,
        .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = right, .value = 522, .told = overLimit,
-       .operator2 = true, .grant = 5001, .item = 5, .overCredit = true},
+       .operator2 = true, .grant = 5001, .item = 5, .price = 3000, .overCredit = true},
       {.what = "sale order whose BOM is not valid on its date / the right to exceed the credit taken", .sale = true,
        .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = right, .value = 522,
-       .told = overLimit, .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1, .overCredit = true},
+       .told = overLimit, .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1, .price = 3000,
+       .overCredit = true},
       // The credit question itself, asked because the operator may exceed the credit (customer 1 is over
       // it by what is overdue), and the host's, asked first while its automatic alarm is on: Yes, the right
       // gone meanwhile, refuses as the operator without it is refused.
@@ -707,13 +710,14 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
        .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
       {.what = "sale order whose line names no BOM / the right to exceed the credit granted", .sale = true,
        .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = grantRight, .value = 522, .told = "",
-       .operator2 = true, .grant = 5001, .item = 5, .overCredit = true, .saves = true},
+       .operator2 = true, .grant = 5001, .item = 5, .price = 3000, .overCredit = true, .saves = true},
       // The whole bill's questions about BOMs come with the save's others, before any check that reads
       // the database: the head's department, the credit, a BOM, a position and a data right read after them.
       {.what = "sale order whose line names no BOM / department", .sale = true, .question = "第1行的BOM单的编号为空",
        .asked = NoBom, .theirs = department, .value = 1, .told = "已停用", .item = 5},
       {.what = "sale order whose line names no BOM / credit limit", .sale = true, .question = "第1行的BOM单的编号为空",
-       .asked = NoBom, .theirs = credit, .value = 1, .told = overLimit, .operator2 = true, .grant = 5001, .item = 5},
+       .asked = NoBom, .theirs = credit, .value = 1, .told = overLimit, .operator2 = true, .grant = 5001, .item = 5,
+       .price = 3000},
       {.what = "sale order whose second line names no BOM / the first line's BOM", .sale = true,
        .question = "第2行的BOM单的编号为空", .asked = NoBom, .theirs = bom, .value = 1,
        .told = "不是不是有效数据，不能存盘！", .item = 5, .lineBom = 1, .item2 = 5},
@@ -722,10 +726,24 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
        .told = "不是末级，不能存盘！", .linePosition = 2, .item2 = 5},
       {.what = "sale order whose BOM is not valid on its date / data right", .sale = true,
        .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = dataRight, .value = 1,
-       .told = "科室权限错误!", .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1},
+       .told = "科室权限错误!", .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1, .price = 3000},
       {.what = "sale order whose BOM is not valid on its date / department", .sale = true,
        .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = department, .value = 1,
        .told = "已停用", .item = 5, .lineBom = 1},
+      // The rights the save weighs that the window otherwise holds as it was bound: to sell below an item's
+      // lowest price, and to change printed bills.
+      {.what = "sale order below its item's lowest price in approval / the right to sell below it taken",
+       .sale = true, .question = "该单据正在进行审批", .asked = InApproval, .theirs = right, .value = 392,
+       .told = "第1行的不含税单价不能小于700！", .operator2 = true, .grant = 5001, .price = 113},
+      {.what = "sale order below its item's lowest price and its delivered quantity / the right to sell below it taken",
+       .sale = true, .question = "行的数量小于已发数量", .asked = BelowDelivered, .theirs = right, .value = 392,
+       .told = "第1行的不含税单价不能小于700！", .operator2 = true, .grant = 5001, .price = 113},
+      {.what = "printed sale order in approval / the right to change printed bills taken", .sale = true,
+       .question = "该单据正在进行审批", .asked = InApproval, .theirs = right, .value = 5003,
+       .told = "本张销售订单已经打印，不能修改！", .operator2 = true, .grant = 5001, .printed = true},
+      {.what = "printed sale order whose line names no BOM / the right to change printed bills taken", .sale = true,
+       .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = right, .value = 5003,
+       .told = "本张销售订单已经打印，不能修改！", .operator2 = true, .grant = 5001, .item = 5, .price = 3000, .printed = true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -735,7 +753,7 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
     const int item2 = c.item2 ? c.item2 : c.customer == 1 ? 201 : 2;
     const host::Long id =
-        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
+        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, c.price, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
                             SaleLine(2, item2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
                : StorePurchase({PurchaseLine(1, c.item, 1, 3, 700, number).set(36, agreed).set(80, std::to_string(c.linePosition)),
                                 PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
@@ -768,6 +786,7 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       connection->Execute("UPDATE MMBOM SET StrBeginDate = '2026-04-01' WHERE lngBOMID = 1");
     }
     if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 1});
+    if (c.printed) connection->Execute("UPDATE " + head + " SET blnIsPrinted = 1 WHERE " + key + " = ?1", {id});
     const std::string creditAlarmKey = "12-" + std::to_string(maker) + "-CA";
     if (c.creditAlarm) {
       connection->Execute("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES (0, "
@@ -816,9 +835,14 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     }
     EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval && !c.saves ? 1 : 0);
     if (w.IsLoaded()) {
-      responder->answer(ui::vbNo);
+      // Closed without saving; what the input left open on the refused cell says is only read.
+      responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+        const int buttons = box.style & 0xF;
+        return buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL ? std::optional<int>(ui::vbNo) : std::nullopt;
+      });
       input::closeBox(w);
       Pump();
+      responder->onBox(nullptr);
     }
     // Their change undone for the next case.
     if (&c.theirs == &right)
