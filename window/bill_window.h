@@ -618,6 +618,10 @@ class BillWindow : public BillForm {
   bool DeleteBillSteps(std::optional<TotalsOnExit>& totals);
   // Why the operator may not delete a printed bill (the right to do so is wanting); "" when it may.
   std::string PrintedBillDeleteRefusal();
+  // Why the operator may not print the shown bill, as the rights stand now: a bill not approved without the
+  // right to print such bills; with printedAgain, a printed bill without the right to print it again. ""
+  // when it may.
+  std::string PrintRefusal(bool printedAgain);
   // askedPrinted: the user was asked about a printed bill (a bill printed since is not deleted).
   bool DeleteStoredBill(bool askedPrinted);
   void DeleteStoredBillIn(bool askedPrinted);
