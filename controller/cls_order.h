@@ -351,8 +351,16 @@ class clsOrder {
   void setFieldID(host::Integer Index, host::Long lngID);
 
   // ===== Rights (cls_order_rights.cpp) ================================================================
+  // Reads the operator's rights for the kind once, as the window is bound: what its inputs and buttons
+  // follow for the window's life.
   void SetRight();
   void SetPrintButton();
+  // Rights a save weighs, as they stand when asked. Whether the operator may sell below an item's lowest
+  // price: the price cell and the whole bill's check ask it as they check. Whether the operator may change
+  // printed bills: SetRight binds it for what the window lets be changed, and the save's write asks it
+  // again.
+  bool MaySellBelowLowestPrice();
+  bool MayChangePrintedBills();
 
   // ===== New bill, numbering and the bill's check boxes (cls_order_newbill*.cpp) ======================
   // Resets the window to a new, empty bill (moduleType 1). With blnGetBillNo a number of the login
@@ -412,6 +420,23 @@ class clsOrder {
   // The whole bill checked before it is written; every refusal has told the user and put the input
   // where the user corrects it.
   bool DataValid();
+  // The questions a sale asks about its lines' BOMs while someone sees the bill, line by line: a BOM the
+  // item needs left without its number, then without its type (Yes empties the other cell), and a BOM not
+  // valid on the bill date. No puts the input on the cell and answers False. DataValid asks them before
+  // its checks that read the database, unless the save asked them already (BomQuestionsAnswered).
+  bool AskBomQuestions();
+  // While one lives, the save has asked the BOM questions with its other questions, before every check
+  // that reads the database: DataValid does not ask them again.
+  class BomQuestionsAnswered {
+   public:
+    explicit BomQuestionsAnswered(clsOrder& order) : order_(order) { order_.bomQuestionsAnswered_ = true; }
+    ~BomQuestionsAnswered() { order_.bomQuestionsAnswered_ = false; }
+    BomQuestionsAnswered(const BomQuestionsAnswered&) = delete;
+    BomQuestionsAnswered& operator=(const BomQuestionsAnswered&) = delete;
+
+   private:
+    clsOrder& order_;
+  };
   // Whether the whole bill's check of the bill date applies: not to a bill that takes no change, nor to a
   // purchase bill of the opening period.
   bool PeriodChecked() const;
@@ -927,6 +952,7 @@ class clsOrder {
   // ----- validation and write-back (cls_order_validate.cpp, cls_order_writeback.cpp)
   bool CheckCustomerItems(const std::vector<host::Long>& itemIDs);
   bool BomValidOn(const std::string& dateText, host::Long bomID);
+  bool bomQuestionsAnswered_ = false;
   // Opens head field n for the user to correct.
   void OpenField(int n);
   bool ValidateReferences(const std::string& billDate);
@@ -1019,7 +1045,6 @@ class clsOrder {
 
   // Flags of the sections.
   bool blnQtyFromAux_ = false;
-  bool blnBelowMinPrice_ = false;
   bool blnLinesInUse_ = false;
   host::Long lngLoadedPartnerID_ = 0;
   host::Long lngLoadedCurrencyID_ = 0;

@@ -83,7 +83,9 @@ class FrmSaleOrder : public BillWindow {
   void ActivateLateSteps() override;
   void ShowStoredBillButtons(bool voided, bool ownBill, host::Byte status) override;
   void RunCommandButton(int index) override;
-  bool SaveCreditChecks(bool mayExceed, double amount) override;
+  bool SaveCreditChecks(double amount) override;
+  // Whether the operator may save a bill over the customer's credit (right 522), as it stands now.
+  static bool MayExceedCredit();
   void AfterLinesKind(BillWriteContext& ctx) override;
   bool AutoAlarmOn() const override { return mblnAutoAlarm; }
   // The sale window's steps of the shared load.

@@ -1,5 +1,6 @@
-// The sale window's own steps of saving a bill: the customer's credit before the checks, the BOM of a
-// line, and the host's checks of the written sale order inside the save's transaction.
+// The sale window's own steps of saving a bill: the customer's credit and the operator's right to exceed
+// it once the save's questions are answered, the BOM of a line, and the host's checks of the written sale
+// order inside the save's transaction.
 #include <string>
 
 #include "boundary/module_public.h"
@@ -24,33 +25,41 @@ constexpr Long kReceiptType = 12;
 constexpr const char* kSaveTitle = "保存单据";
 }  // namespace
 
-bool FrmSaleOrder::SaveCreditChecks(bool mayExceed, double amount) {
+bool FrmSaleOrder::MayExceedCredit() { return ModulePublic::HasRight(522, 0); }
+
+bool FrmSaleOrder::SaveCreditChecks(double amount) {
   clsOrder& order = *Controller();
   // A refusal here is about the customer's credit.
   const auto refused = [&] {
     order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadLabel, 1});
     return false;
   };
-  // 1. The host's own credit check.
+  // The right as it stands once the save's questions are answered, not as the save began.
+  bool mayExceed = MayExceedCredit();
+  // 1. The host's own credit check, which may ask: the right is weighed as it stands after its answer.
   if (!mayExceed || mblnAutoAlarm) {
     const auto billDate = txt::TryParseDate(hostsvc::Trim(lblField(3).Caption()));
     const auto login = txt::TryParseDate(hostsvc::Calendar()->LoginDate());
     const std::string dateText = billDate ? txt::Format(*billDate) : login ? txt::Format(*login) : std::string();
     Long customer = ModulePublic::StrToLng(lblHead(0).Tag());
     if (ModulePublic::CheckCreditAlarm(this, customer, dateText, amount, mayExceed ? -1 : 0, -1)) return refused();
+    mayExceed = MayExceedCredit();
   }
   // The customer's figures as they stand now, not as they stood when the customer was chosen.
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   const bool over = mdblOverCredit > 0 || mdblOverdueAmount > 0;
-  // 2. Without the right to exceed the credit, a customer over it is refused.
-  if (!mayExceed && over) {
+  const auto overRefused = [&] {
     ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "不能保存！", 32, kSaveTitle);
     return refused();
+  };
+  // 2. Without the right to exceed the credit, a customer over it is refused.
+  if (!mayExceed && over) return overRefused();
+  // 3. With it, the operator confirms when the credit alarm is on; a right taken while the question was
+  // open refuses as 2. does.
+  if (mayExceed && mblnCreditAlarm && over) {
+    if (ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) != ui::vbYes) return refused();
+    if (!MayExceedCredit()) return overRefused();
   }
-  // 3. With it, the operator confirms when the credit alarm is on.
-  if (mayExceed && mblnCreditAlarm && over &&
-      ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) != ui::vbYes)
-    return refused();
   return true;
 }
 

@@ -391,9 +391,9 @@ class BillWindow : public BillForm {
 
   // ---- Saving: what one kind of window adds. The writer calls these inside the save's transaction;
   // a refusal throws SaveRefused and rolls all of it back.
-  // The credit checks of a sale (mayExceed: the operator's right 522; amount: the amount with tax of the
-  // line that was current when the save began); False refuses the save.
-  virtual bool SaveCreditChecks(bool mayExceed, double amount) { return (void)mayExceed, (void)amount, true; }
+  // The credit checks of a sale (amount: the amount with tax of the line that was current when the save
+  // began), after the save's questions; False refuses the save.
+  virtual bool SaveCreditChecks(double amount) { return (void)amount, true; }
   // The BOM of the line is still valid for its item.
   virtual bool IsRowBomValid(host::Long lngRow) { return (void)lngRow, true; }
   // Before anything is written (a voided purchase order gives its plans back).
@@ -618,6 +618,10 @@ class BillWindow : public BillForm {
   bool DeleteBillSteps(std::optional<TotalsOnExit>& totals);
   // Why the operator may not delete a printed bill (the right to do so is wanting); "" when it may.
   std::string PrintedBillDeleteRefusal();
+  // Why the operator may not print the shown bill, as the rights stand now: a bill not approved without the
+  // right to print such bills; with printedAgain, a printed bill without the right to print it again. ""
+  // when it may.
+  std::string PrintRefusal(bool printedAgain);
   // askedPrinted: the user was asked about a printed bill (a bill printed since is not deleted).
   bool DeleteStoredBill(bool askedPrinted);
   void DeleteStoredBillIn(bool askedPrinted);

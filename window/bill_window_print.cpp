@@ -28,19 +28,23 @@ void BillWindow::PrintBill() {
     order.ShowMsgOther(hWnd(), "单据为空，无可打印信息！", kInformation, "打印单据");
     return;
   }
-  if (MP::StrToLng(lblMemo(5).Tag()) != kApproved && !MP::HasRight(policy_.print.unapprovedRight, 0)) {
-    order.ShowMsgOther(hWnd(), policy_.print.unapprovedRefusal, kInformation, "打印单据");
-    return;
-  }
+  // A bill not approved is refused for information, a reprint with a warning.
+  const auto refused = [&](bool printedAgain) {
+    const std::string refusal = PrintRefusal(printedAgain);
+    if (refusal.empty()) return false;
+    order.ShowMsgOther(hWnd(), refusal, refusal == policy_.print.unapprovedRefusal ? kInformation : kWarnOk,
+                       "打印单据");
+    return true;
+  };
+  if (refused(false)) return;
   const std::string title = lblCaption.Caption();
   if (order.blnIsPrinted()) {
-    if (!order.blnPrintPrintedBill()) {
-      order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，不能再打印！", kWarnOk, "打印单据");
-      return;
-    }
+    if (refused(true)) return;
     if (order.ShowMsgOther(hWnd(), "本张" + title + "已经打印，您确实要打印吗？", kAskNoDefault, "打印单据") !=
         ui::vbYes)
       return;
+    // The rights that let the question be asked may have gone while it was open.
+    if (refused(true)) return;
   }
 
   com::ComPtr<host::PrintEngine> engine = hostsvc::Objects()->CreatePrintEngine();
@@ -68,6 +72,14 @@ void BillWindow::PrintBill() {
   if (!printed) return;
   KeepStampAfterOwnPrint();
   ShownBillPrinted();
+}
+
+std::string BillWindow::PrintRefusal(bool printedAgain) {
+  if (MP::StrToLng(lblMemo(5).Tag()) != kApproved && !MP::HasRight(policy_.print.unapprovedRight, 0))
+    return policy_.print.unapprovedRefusal;
+  if (printedAgain && !MP::GetPrintedBillRight(policy_.receiptType, false))
+    return "本张" + lblCaption.Caption() + "已经打印，不能再打印！";
+  return {};
 }
 
 void BillWindow::ShownBillPrinted() {

@@ -204,9 +204,7 @@ bool BillWindow::SaveBill() {
 bool BillWindow::RunSaveChecks(bool& written) {
   clsOrder& order = *controller_;
   const Long hwnd = hWnd();
-  // 2.
-  bool mayExceed = false;
-  if (policy_.save.checksCredit) mayExceed = ModulePublic::HasRight(522, 0);
+  // 2. comes where the credit is weighed (SaveCreditChecks), after the questions.
   // 3.
   if (!policy_.save.numberCheckedByWriter && !CheckBillNoAndDate()) return false;
   // 4. and 5. What the bill takes is what is saved. A void the window ticked is the bill's last change,
@@ -267,6 +265,10 @@ bool BillWindow::RunSaveChecks(bool& written) {
   const bool voidedNow = stored && voidBox;
   // 10. and 11.
   if (!voidedNow && (!ShortQuantityQuestion() || !DropEmptyLines())) return false;
+  // The questions the whole bill's check asks about the lines' BOMs, of a bill being voided too; asked
+  // here, the whole bill's check does not ask them again.
+  if (!order.AskBomQuestions()) return false;
+  const clsOrder::BomQuestionsAnswered bomAnswered(order);
   // 8. Head check 8: the host's alarm, which may ask.
   if (policy_.save.checksCredit && AutoAlarmOn() &&
       ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
@@ -274,7 +276,7 @@ bool BillWindow::RunSaveChecks(bool& written) {
     return false;
   }
   // 7.
-  if (policy_.save.checksCredit && !SaveCreditChecks(mayExceed, currentAmount)) return false;
+  if (policy_.save.checksCredit && !SaveCreditChecks(currentAmount)) return false;
   // 8. The other head checks.
   if (!HeadChecks(text, place)) {
     if (!text.empty()) order.ShowMsgOther(hwnd, text + "不能存盘！", kWarn, kSaveTitle);

@@ -233,8 +233,9 @@ void BillWindow::RewriteStoredHead(BillWriteContext& ctx) {
   const StoredHead stored = order.ReadStoredHead(ctx.billID);
   if (const std::string stale = StaleRefusal(stored, "保存", true); !stale.empty()) throw SaveRefused{stale, "修改单据"};
   RecheckDatesAtWrite(stored.date, false);
-  // Printed meanwhile, which the window did not know when it let the bill be changed.
-  if (stored.printed && !order.blnIsPrinted() && !order.blnModifyPrintedBill())
+  // Printed meanwhile, which the window did not know when it let the bill be changed, or printed and the
+  // right to change printed bills gone since the window let it be changed (while a question was open, say).
+  if (stored.printed && !order.MayChangePrintedBills())
     throw SaveRefused{"本张" + lblCaption.Caption() + "已经打印，不能修改！", "修改单据"};
   ctx.storedStatus = stored.status;
   ctx.storedVoid = stored.voided;

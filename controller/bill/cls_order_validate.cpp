@@ -73,6 +73,13 @@ bool clsOrder::DataValid() {
   const Long hwnd = w.hWnd();
   const bool sale = !IsPurchase();
   const std::string billDate = DateText(w.lblField(3).Caption());
+  // The BOM questions and the preparation both load the item records: the host is asked again only where
+  // the database moved meanwhile.
+  const ItemRecordsOfOperation records(*this);
+
+  // The BOM questions of the references (7.) come before every check that reads the database, so that
+  // none is left behind an answer.
+  if (!bomQuestionsAnswered_ && !AskBomQuestions()) return false;
 
   // 1.
   setAllItemproperty();
@@ -153,9 +160,9 @@ bool clsOrder::DataValid() {
     }
   }
 
-  // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it;
-  // the lowest price it was sold at so far is only a figure to show.
-  if (sale && !blnBelowMinPrice_) {
+  // 9. The item's price floor (the one the price cell holds to), for a seller who may not go below it (the
+  // right as it stands now); the lowest price it was sold at so far is only a figure to show.
+  if (sale && !MaySellBelowLowestPrice()) {
     const std::string priceFormat = ModulePublic::DecimalFormat(hostsvc::Base().PriceDecimals());
     for (long r = 1; r < w.GrdCol.Rows() && r < static_cast<long>(mItemInfo_.size()); ++r) {
       const double lowest = mItemInfo_[static_cast<std::size_t>(r)].dblMinAllowedSalePrice;
@@ -175,6 +182,44 @@ bool clsOrder::DataValid() {
 
   // 10. and 11.
   return ValidateLines();
+}
+
+bool clsOrder::AskBomQuestions() {
+  BillForm& w = Window();
+  // A bill filled and saved unseen skips the references, and these with them.
+  if (IsPurchase() || w.blnIsLoading) return true;
+  const Long hwnd = w.hWnd();
+  ui::FlexGrid& grid = w.GrdCol;
+  const std::string billDate = DateText(w.lblField(3).Caption());
+  // What the items need of a BOM as the database says now.
+  setAllItemproperty();
+  for (long j = 1; j < grid.Rows(); ++j) {
+    const host::Byte bomKind = RowItemInfo(j).bytBomKind;
+    if ((bomKind == 1 || bomKind == 2) && lngGrdCell(j, G::colBomID) == 0) {
+      if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAskYesDefault, kSave) !=
+          ui::vbYes) {
+        GotoGrdCell(j, G::colBom);
+        return false;
+      }
+      grid.TextMatrix(j, G::colBomType, "");
+      if (hostsvc::Trim(grid.TextMatrix(j, G::colBomType)).empty()) {
+        if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的类型为空, 是否继续？", kAskYesDefault, kSave) !=
+            ui::vbYes) {
+          GotoGrdCell(j, G::colBomType);
+          return false;
+        }
+        grid.TextMatrix(j, G::colBomID, "");
+      }
+    }
+    const Long bom = lngGrdCell(j, G::colBomID);
+    if (bom != 0 && !BomValidOn(billDate, bom) &&
+        ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？",
+                     kAskYesDefault, kSave) != ui::vbYes) {
+      GotoGrdCell(j, G::colBom);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool clsOrder::ValidateReferences(const std::string& billDate) {
@@ -300,32 +345,6 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
       for (long j = 1; j <= lastRow; ++j)
         if (!check(j, factorHint(j, G::colAuxFactor))) return false;
     for (long j = 1; j <= lastRow; ++j) {
-      if (sale && i == G::colBom) {
-        const host::Byte bomKind = RowItemInfo(j).bytBomKind;
-        if ((bomKind == 1 || bomKind == 2) && lngGrdCell(j, G::colBomID) == 0) {
-          if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的编号为空, 是否继续？", kAskYesDefault, kSave) !=
-              ui::vbYes) {
-            GotoGrdCell(j, G::colBom);
-            return false;
-          }
-          grid.TextMatrix(j, G::colBomType, "");
-          if (hostsvc::Trim(grid.TextMatrix(j, G::colBomType)).empty()) {
-            if (ShowMsgOther(hwnd, "第" + std::to_string(j) + "行的BOM单的类型为空, 是否继续？", kAskYesDefault,
-                             kSave) != ui::vbYes) {
-              GotoGrdCell(j, G::colBomType);
-              return false;
-            }
-            grid.TextMatrix(j, G::colBomID, "");
-          }
-        }
-        const Long bom = lngGrdCell(j, G::colBomID);
-        if (bom != 0 && !BomValidOn(billDate, bom) &&
-            ShowMsgOther(hwnd, "当前制单日期不在第" + std::to_string(j) + "行的BOM编号的日期有效日期内，是否继续？",
-                         kAskYesDefault, kSave) != ui::vbYes) {
-          GotoGrdCell(j, G::colBom);
-          return false;
-        }
-      }
       if (lineItems[static_cast<std::size_t>(j)] > 0) {
         const double discount = lineDiscounts[static_cast<std::size_t>(j)];
         if (!(discount > 0 && discount <= 100)) {

@@ -167,7 +167,7 @@ bool clsOrder::DataValid_LostFocus() {
   const double minimum = rounded(ItemPriceInBill(lowest, f) * (withoutTax ? 1 : taxFactor));
   if (minimum <= entered) return true;
   const std::string shown = txt::NumberText(minimum);
-  if (blnBelowMinPrice_) {
+  if (MaySellBelowLowestPrice()) {
     ShowMsgOther(hwnd,
                  std::string(withoutTax ? "不含税单价小于最低不含税销售价" : "含税单价小于最低含税销售价") + shown + "！",
                  kInformation, "修改单据");

@@ -66,6 +66,43 @@ TEST_F(CommandsTest, ReprintWithoutTheRightIsRefusedAndTheCommandGoesGrey) {
   EXPECT_EQ(host->Printed().size(), 1u);
 }
 
+// A printed sale order not approved: operator 2 may print such orders and print them again, and is asked
+// whether to print it again. While the question is open, either right is taken: Yes goes on, and the print,
+// reading the rights again, refuses as it would have before the question; nothing is printed.
+TEST_F(CommandsTest, ARightTakenWhileThePrintAsksPrintsNothing) {
+  struct Case {
+    int right;
+    const char* told;
+  };
+  const Case cases[] = {{1214, "打印单据: 无打印未审批销售订单权限！"}, {5004, "打印单据: 本张销售订单已经打印，不能再打印！"}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.right);
+    Afresh(first);
+    connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 1214), (2, 5004)");
+    connection->Execute("UPDATE SaleOrder SET blnIsPrinted = 1 WHERE lngSaleOrderID = 2");
+    Login(2);
+    ShowSale(2);
+    FrmSaleOrder& w = Sale();
+    ASSERT_TRUE(w.cmdButton(10).Enabled());
+    bool asked = false;
+    responder->onBox([&](const ui::BoxRecord& box) -> std::optional<int> {
+      if (box.text.find("已经打印，您确实要打印吗") == std::string::npos) return std::nullopt;
+      asked = true;
+      connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {c.right});
+      return ui::vbYes;
+    });
+    Boxes();
+    Click(w.cmdButton(10));
+    responder->onBox(nullptr);
+    const std::vector<std::string> told = Boxes();
+    EXPECT_TRUE(asked);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), c.told);
+    EXPECT_TRUE(host->Printed().empty());
+  }
+}
+
 TEST_F(CommandsTest, PrintRefusalsAndThePreview) {
   NewSale();
   EXPECT_TRUE(HostMenu("mnuFilePrint"));

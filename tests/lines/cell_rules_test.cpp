@@ -101,6 +101,43 @@ TEST_F(CellRulesTest, SaleLineOfAnItemWithStockAndPriceHistory) {
   EXPECT_EQ(said, expected) << Joined(said);
 }
 
+// Whether the clerk may sell below an item's lowest price is asked as the price is checked, not as the
+// window was shown: the right taken after that refuses a price below the lowest and puts the lowest in its
+// place; granted after it, the price stands and the clerk is only told.
+TEST_F(CellRulesTest, ThePriceFloorFollowsTheRightToSellBelowItAsItStandsWhenThePriceIsTyped) {
+  struct Case {
+    const char* what;
+    bool heldWhenShown;  // operator 2 holds the right (392) as the bill is shown; the other way at the price
+    const char* said;
+  };
+  const Case cases[] = {
+      {"taken", true,
+       "20=240: 1,20 \"不含税单价不能小于最低不含税销售价250！\" \"本次销售价小于其最低销售单价（300.0000）！\" | "
+       "个|1|0.0833333333|箱||250.0000|282.5000|100.00|250.00|282.50|32.50|||1 | 282.50"},
+      {"granted", false,
+       "20=240: 1,21 \"不含税单价小于最低不含税销售价250！\" \"本次销售价小于其最低销售单价（300.0000）！\" | "
+       "个|1|0.0833333333|箱||240.0000|271.2000|100.00|240.00|271.20|31.20|||1 | 271.20"},
+  };
+  const std::string give = "INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 392)";
+  const std::string take = "DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = 392";
+  // Operator 2 may enter sale orders and change their prices.
+  connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, 5001), (2, 235)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    connection->Execute(c.heldWhenShown ? give : take);
+    LoginAs(2);
+    NewSaleFor("C001");
+    FrmSaleOrder& w = Sale();
+    TypeCell(w, 1, G::colItem, "A001");
+    TypeCell(w, 1, G::colQuantity, "1");
+    connection->Execute(c.heldWhenShown ? take : give);
+    const Lines said = Commit(w, {{G::colPrice, "240"}});
+    EXPECT_EQ(said, Lines{c.said}) << Joined(said);
+    w.Controller()->blnIsChanged = false;
+    ui::Unload(w);
+  }
+}
+
 TEST_F(CellRulesTest, PurchaseLineOfAnItemWithStockBounds) {
   NewPurchaseFor("V002");
   FrmPurchaseOrder& w = Purchase();

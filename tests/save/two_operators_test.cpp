@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/every_row.h"
 #include "controller/cls_order.h"
@@ -589,10 +590,12 @@ TEST_F(TwoOperatorsTest, ABillWhoseStateAnotherSessionChangedIsActedOnAsStoredOr
 
 // While a question this session's save asks is open, the other session changes what the save's checks rely
 // on: it closes the bill date's period, makes the bill's department inactive, takes the operator's right to
-// enter bills of the kind, lowers the customer's credit limit, makes the line's position one that is not
-// last-level, or makes the line's BOM inactive. The answer Yes goes on with the save, which reads the
-// database as it is after the answer: it is refused as it would have been had the change come before the
-// save began, and nothing of the bill, its lines, its items or its flow is stored.
+// enter bills of the kind or to exceed the customer's credit, takes a data right, lowers the customer's
+// credit limit, makes the line's position one that is not last-level, or makes the line's BOM inactive.
+// The answer Yes goes on with the save, which reads the database as it is after the answer: it is refused
+// as it would have been had the change come before the save began, and nothing of the bill, its lines, its
+// items or its flow is stored. A right to exceed the credit granted meanwhile lets the bill over the credit
+// be saved, as it would have been had the operator held it from the start.
 TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefore) {
   const std::string period = "UPDATE AccountPeriod SET blnIsClosed = ?2 WHERE intYear = 2026 AND bytPeriod = 3";
   const std::string department = "UPDATE Department SET blnIsInActive = ?2 WHERE lngDepartmentID = 1";
@@ -603,25 +606,40 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       "UPDATE CustomerEx SET dblCreditLimit = CASE ?2 WHEN 0 THEN 200000 ELSE ?2 END WHERE lngCustomerID = 2";
   const std::string position = "UPDATE Position SET blnIsDetail = 1 - ?2 WHERE lngPositionID = 2";
   const std::string bom = "UPDATE MMBOM SET BlnIsInActive = ?2 WHERE lngBOMID = 1";
-  enum Question { InApproval, BelowDelivered, EmptyLine };
+  const std::string grantRight = "INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?2)";
+  const std::string dataRight =
+      "DELETE FROM OperatorDataRight WHERE lngOperatorID = 2 AND lngListType = 2 AND lngEntryID = ?2";
+  enum Question { InApproval, BelowDelivered, EmptyLine, NoBom, BomOutOfDate, OverCredit };
   struct Case {
     const char* what;
     bool sale;
     const char* question;  // what the box open while they change it asks
     Question asked;        // why it asks: the bill in approval, its first line below what was delivered,
-                           // or an empty line above its first
+                           // an empty line above its first, a line's item that needs a BOM and names none
+                           // (the BOM's number, then its type), the first line's BOM not valid on the bill
+                           // date, or the customer over its credit
     const std::string& theirs;
     int value;             // ?2 of their statement
     const char* told;
     bool operator2 = false;  // the bill is operator 2's, who is logged in
     const char* date = nullptr;  // the bill date typed before the save
-    int grant = 0;         // the right operator 2 is given to enter the bill (`value` when 0)
+    int grant = 0;         // the right operator 2 is given to enter the bill (`value` when 0; a right their
+                           // statement takes is held from the start too)
     int item = 2;          // the first line's item, its position and its BOM
     int linePosition = 0;
     int lineBom = 0;
     int customer = 1;          // the sale order's customer
     bool creditAlarm = false;  // the sale window's credit alarm is on
+    int price = 904;           // the first line's price with tax (above item 5's lowest price: 3000)
+    int item2 = 0;             // the second line's item (0: 201 for customer 1, else 2)
+    bool overCredit = false;   // the customer's credit limit is 1 from the start
+    bool autoAlarm = false;    // the host's automatic alarm is on
+    bool saves = false;        // the save goes through
+    bool printed = false;      // the bill is printed
   };
+  // The right to exceed the credit (522) of operator 2, who may enter sale orders, for customer 1 over its
+  // limit: taken while each question is open, the host's credit check refuses the bill; granted, it is saved.
+  const char* const overLimit = "超过信用额度1，不能保存！";
   const Case cases[] = {
       {"sale order in approval / period", true, "该单据正在进行审批", InApproval, period, 1, "已结账"},
       {"purchase order in approval / period", false, "该单据正在进行审批", InApproval, period, 1, "已结账"},
@@ -655,6 +673,77 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       // was shown), and unanswered keeps the bill from the save.
       {"sale order below its delivered quantity / credit limit, for an operator who may exceed it", true,
        "行的数量小于已发数量", BelowDelivered, credit2, 1, "客户超信用额度11999", false, nullptr, 0, 2, 0, 0, 2, true},
+      {.what = "sale order in approval / the right to exceed the credit taken", .sale = true,
+       .question = "该单据正在进行审批", .asked = InApproval, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .overCredit = true},
+      {.what = "sale order below its delivered quantity / the right to exceed the credit taken", .sale = true,
+       .question = "行的数量小于已发数量", .asked = BelowDelivered, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .overCredit = true},
+      {.what = "sale order with an empty line / the right to exceed the credit taken", .sale = true,
+       .question = "行数据不足，是否自动删除", .asked = EmptyLine, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .overCredit = true},
+      {.what = "sale order whose line names no BOM / the right to exceed the credit taken", .sale = true,
+       .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = right, .value = 522, .told = overLimit,
+       .operator2 = true, .grant = 5001, .item = 5, .price = 3000, .overCredit = true},
+      {.what = "sale order whose BOM is not valid on its date / the right to exceed the credit taken", .sale = true,
+       .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = right, .value = 522,
+       .told = overLimit, .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1, .price = 3000,
+       .overCredit = true},
+      // The credit question itself, asked because the operator may exceed the credit (customer 1 is over
+      // it by what is overdue), and the host's, asked first while its automatic alarm is on: Yes, the right
+      // gone meanwhile, refuses as the operator without it is refused.
+      {.what = "sale order over the credit / the right to exceed it taken while the credit question is open",
+       .sale = true, .question = ",是否保存？", .asked = OverCredit, .theirs = right, .value = 522,
+       .told = ",不能保存！", .operator2 = true, .grant = 5001, .creditAlarm = true},
+      {.what = "sale order over the credit / the right to exceed it taken while the host's credit question is open",
+       .sale = true, .question = "，是否继续保存？", .asked = OverCredit, .theirs = right, .value = 522,
+       .told = ",不能保存！", .operator2 = true, .grant = 5001, .customer = 2, .creditAlarm = true,
+       .overCredit = true, .autoAlarm = true},
+      {.what = "sale order in approval / the right to exceed the credit granted", .sale = true,
+       .question = "该单据正在进行审批", .asked = InApproval, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
+      {.what = "sale order below its delivered quantity / the right to exceed the credit granted", .sale = true,
+       .question = "行的数量小于已发数量", .asked = BelowDelivered, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
+      {.what = "sale order with an empty line / the right to exceed the credit granted", .sale = true,
+       .question = "行数据不足，是否自动删除", .asked = EmptyLine, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .overCredit = true, .saves = true},
+      {.what = "sale order whose line names no BOM / the right to exceed the credit granted", .sale = true,
+       .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = grantRight, .value = 522, .told = "",
+       .operator2 = true, .grant = 5001, .item = 5, .price = 3000, .overCredit = true, .saves = true},
+      // The whole bill's questions about BOMs come with the save's others, before any check that reads
+      // the database: the head's department, the credit, a BOM, a position and a data right read after them.
+      {.what = "sale order whose line names no BOM / department", .sale = true, .question = "第1行的BOM单的编号为空",
+       .asked = NoBom, .theirs = department, .value = 1, .told = "已停用", .item = 5},
+      {.what = "sale order whose line names no BOM / credit limit", .sale = true, .question = "第1行的BOM单的编号为空",
+       .asked = NoBom, .theirs = credit, .value = 1, .told = overLimit, .operator2 = true, .grant = 5001, .item = 5,
+       .price = 3000},
+      {.what = "sale order whose second line names no BOM / the first line's BOM", .sale = true,
+       .question = "第2行的BOM单的编号为空", .asked = NoBom, .theirs = bom, .value = 1,
+       .told = "不是不是有效数据，不能存盘！", .item = 5, .lineBom = 1, .item2 = 5},
+      {.what = "sale order whose second line names no BOM type / the first line's position", .sale = true,
+       .question = "第2行的BOM单的类型为空", .asked = NoBom, .theirs = position, .value = 1,
+       .told = "不是末级，不能存盘！", .linePosition = 2, .item2 = 5},
+      {.what = "sale order whose BOM is not valid on its date / data right", .sale = true,
+       .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = dataRight, .value = 1,
+       .told = "科室权限错误!", .operator2 = true, .grant = 5001, .item = 5, .lineBom = 1, .price = 3000},
+      {.what = "sale order whose BOM is not valid on its date / department", .sale = true,
+       .question = "行的BOM编号的日期有效日期内", .asked = BomOutOfDate, .theirs = department, .value = 1,
+       .told = "已停用", .item = 5, .lineBom = 1},
+      // The rights the save weighs that the window otherwise holds as it was bound: to sell below an item's
+      // lowest price, and to change printed bills.
+      {.what = "sale order below its item's lowest price in approval / the right to sell below it taken",
+       .sale = true, .question = "该单据正在进行审批", .asked = InApproval, .theirs = right, .value = 392,
+       .told = "第1行的不含税单价不能小于700！", .operator2 = true, .grant = 5001, .price = 113},
+      {.what = "sale order below its item's lowest price and its delivered quantity / the right to sell below it taken",
+       .sale = true, .question = "行的数量小于已发数量", .asked = BelowDelivered, .theirs = right, .value = 392,
+       .told = "第1行的不含税单价不能小于700！", .operator2 = true, .grant = 5001, .price = 113},
+      {.what = "printed sale order in approval / the right to change printed bills taken", .sale = true,
+       .question = "该单据正在进行审批", .asked = InApproval, .theirs = right, .value = 5003,
+       .told = "本张销售订单已经打印，不能修改！", .operator2 = true, .grant = 5001, .printed = true},
+      {.what = "printed sale order whose line names no BOM / the right to change printed bills taken", .sale = true,
+       .question = "第1行的BOM单的编号为空", .asked = NoBom, .theirs = right, .value = 5003,
+       .told = "本张销售订单已经打印，不能修改！", .operator2 = true, .grant = 5001, .item = 5, .price = 3000, .printed = true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -662,22 +751,29 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     const std::string number = (c.sale ? "XS070" : "CG070") + std::to_string(n++);
     // A bill to be moved to April is delivered in April.
     const std::string agreed = c.date ? "2026-04-28" : "2026-03-28";
+    const int item2 = c.item2 ? c.item2 : c.customer == 1 ? 201 : 2;
     const host::Long id =
-        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, 904, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
-                            SaleLine(2, c.customer == 1 ? 201 : 2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
+        c.sale ? StoreSale({SaleLine(1, c.item, 1, 3, c.price, number).set(36, agreed).set(80, std::to_string(c.linePosition)).set(79, std::to_string(c.lineBom)).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0"),
+                            SaleLine(2, item2, 1, 2, 30, number).set(36, agreed).set(6, std::to_string(c.customer)).set(23, c.customer == 1 ? "1" : "0")})
                : StorePurchase({PurchaseLine(1, c.item, 1, 3, 700, number).set(36, agreed).set(80, std::to_string(c.linePosition)),
                                 PurchaseLine(2, 5, 1, 2, 1800, number).set(36, agreed)});
     ASSERT_GT(id, 0);
     const std::string head = c.sale ? "SaleOrder" : "PurchaseOrder";
     const std::string key = c.sale ? "lngSaleOrderID" : "lngPurchaseOrderID";
     const host::Long type = c.sale ? 12 : 1;
+    const int maker = c.operator2 ? 2 : 1;
+    // The rights operator 2 is given for the case, taken back after it.
+    std::vector<int> given;
     if (c.operator2) {
       // Made by operator 2, of the department and for no employee operator 2 may name, who may enter them.
       connection->Execute("UPDATE " + head + " SET lngOperatorID = 2, lngDepartmentID = 1, lngEmployeeID = 0 WHERE " + key +
                               " = ?1",
                           {id});
-      connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)",
-                          {c.grant ? c.grant : c.value});
+      std::vector<int> held{c.grant ? c.grant : c.value};
+      if (c.grant && &c.theirs == &right) held.push_back(c.value);
+      for (const int r : held)
+        if (connection->Execute("INSERT OR IGNORE INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {r}) > 0)
+          given.push_back(r);
       LoginAs(2);
     }
     if (c.asked == InApproval) {
@@ -686,13 +782,22 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
       connection->Execute(std::string("UPDATE ") + (c.sale ? "SaleOrderDetail SET dblSendQuantity" : "PurchaseOrderDetail SET dblReceiveQuantity") +
                               " = 2 WHERE lngRowID = 1 AND " + key + " = ?1",
                           {id});
+    } else if (c.asked == BomOutOfDate) {
+      connection->Execute("UPDATE MMBOM SET StrBeginDate = '2026-04-01' WHERE lngBOMID = 1");
     }
+    if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 1});
+    if (c.printed) connection->Execute("UPDATE " + head + " SET blnIsPrinted = 1 WHERE " + key + " = ?1", {id});
+    const std::string creditAlarmKey = "12-" + std::to_string(maker) + "-CA";
     if (c.creditAlarm) {
-      // Read as the window loads.
       connection->Execute("INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES (0, "
-                          "'单据开关设置', '12-1-CA', 'True', 'Boolean')");
-      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
+                          "'单据开关设置', ?1, 'True', 'Boolean')",
+                          {creditAlarmKey});
     }
+    if (c.autoAlarm)
+      connection->Execute("INSERT INTO AutoAlarmSwitch (lngBillTypeID, lngOperatorID, blnOn) VALUES (12, ?1, 1)", {maker});
+    // Switches are read as the window loads.
+    if (c.creditAlarm || c.autoAlarm)
+      if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
     if (c.sale)
       ShowSale(id);
     else
@@ -719,25 +824,45 @@ TEST_F(TwoOperatorsTest, WhatChangesWhileTheSaveAsksRefusesTheSaveAsItWouldBefor
     });
     const std::string told = Told();
     ASSERT_TRUE(asked) << told;
-    EXPECT_NE(told.find(c.told), std::string::npos) << told;
     const std::string changes = commands_test::Differences(before, commands_test::Everything(*connection));
-    EXPECT_TRUE(changes.empty()) << changes;
-    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval ? 1 : 0);
+    if (c.saves) {
+      EXPECT_EQ(told.find("不能"), std::string::npos) << told;
+      EXPECT_EQ(Value("SELECT dblQuantity FROM SaleOrderDetail WHERE lngSaleOrderID = ?1 AND lngRowID = 1", {id}), 1)
+          << told;
+    } else {
+      EXPECT_NE(told.find(c.told), std::string::npos) << told;
+      EXPECT_TRUE(changes.empty()) << changes;
+    }
+    EXPECT_EQ(host->FlowObject().StatusOf(type, id), c.asked == InApproval && !c.saves ? 1 : 0);
     if (w.IsLoaded()) {
-      responder->answer(ui::vbNo);
+      // Closed without saving; what the input left open on the refused cell says is only read.
+      responder->onBox([](const ui::BoxRecord& box) -> std::optional<int> {
+        const int buttons = box.style & 0xF;
+        return buttons == ui::MB_YESNO || buttons == ui::MB_YESNOCANCEL ? std::optional<int>(ui::vbNo) : std::nullopt;
+      });
       input::closeBox(w);
       Pump();
+      responder->onBox(nullptr);
     }
     // Their change undone for the next case.
     if (&c.theirs == &right)
       other->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (2, ?1)", {c.value});
+    else if (&c.theirs == &grantRight)
+      other->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {c.value});
+    else if (&c.theirs == &dataRight)
+      other->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (2, 2, ?1)",
+                     {c.value});
     else
       other->Execute(c.theirs, {id, 0});
+    for (const int r : given)
+      connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 2 AND lngRightID = ?1", {r});
     if (c.operator2) LoginAs(1);
-    if (c.creditAlarm) {
-      connection->Execute("DELETE FROM Setting WHERE strKey = '12-1-CA'");
+    if (c.asked == BomOutOfDate) connection->Execute("UPDATE MMBOM SET StrBeginDate = '2026-01-01' WHERE lngBOMID = 1");
+    if (c.overCredit) connection->Execute(c.customer == 1 ? credit : credit2, {id, 0});
+    if (c.creditAlarm) connection->Execute("DELETE FROM Setting WHERE strKey = ?1", {creditAlarmKey});
+    if (c.autoAlarm) connection->Execute("DELETE FROM AutoAlarmSwitch WHERE lngOperatorID = ?1", {maker});
+    if (c.creditAlarm || c.autoAlarm)
       if (auto* loaded = FrmSaleOrder::DefaultIfCreated()) ui::Unload(*loaded);
-    }
   }
 }
 
