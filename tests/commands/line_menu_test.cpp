@@ -304,6 +304,9 @@ TEST_F(LineMenuTest, ABillThatTakesNoChangeOffersTheLineRightClickedWhatItOffers
 // press: what follows still acts on the line that was current: the line menu by its key, the host's delete
 // of a line, Tab.
 TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
+  // What follows the press, as bits: a row names those that still act on a line after its press.
+  enum Then : unsigned { kNothing = 0, kMenuKey = 1, kHostDelete = 2, kTab = 4 };
+  constexpr unsigned kAll = kMenuKey | kHostDelete | kTab;
   struct Press {
     const char* name;
     bool sale;
@@ -311,10 +314,12 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
     int secondItem, secondUnit;
     std::function<void(BillWindow&)> open;
     long row, col;        // the cell pressed
+    bool twice;           // a double click
     const char* items;    // the lines' items after the press
     long current;         // the line current after it
     const char* place;    // where the input stands after it
-    bool keysOnLine;      // the keys (Tab, the menu key) still stand on the line
+    const char* said;     // the box the press showed ("" none)
+    unsigned follows;     // Then
     const char* deleted;  // the lines' items once the current line is deleted
   };
   // Line 1's (or 2's) quantity opened, the grid scrolled so that the prices and the position are in sight.
@@ -330,31 +335,45 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
     ClickCell(w, 1, G::colItem);
     in::typeText("K101");
   };
-  const Press presses[] = {
-      {"purchase: a price", false, true, 101, 1, quantity(1), 2, G::colPrice, "2,101", 1, "1,16", true, "101"},
-      {"purchase: a local amount", false, true, 101, 1, quantity(1), 2, G::colAmount, "2,101", 1, "1,16", true,
-       "101"},
-      {"purchase: the discount", false, true, 101, 1, quantity(1), 2, G::colDiscountRate, "2,101", 1, "1,16", true,
-       "101"},
-      {"sale: a service's position", true, false, 106, 6, quantity(1), 2, G::colPosition, "2,106", 1, "1,16", true,
-       "106"},
-      {"purchase: a service's position", false, false, 106, 6, quantity(1), 2, G::colPosition, "2,106", 1, "1,16",
-       true, "106"},
-      {"sale: the captions", true, false, 101, 1, quantity(2), 0, G::colQuantity, "2,101", 2, "none", false, "2"},
-      {"purchase: the captions", false, false, 101, 1, quantity(2), 0, G::colQuantity, "2,101", 2, "none", false,
-       "2"},
-      {"sale: a kit committed", true, false, 101, 1, kit, 2, G::colPartnerOrderNo, "101,102,101", 1, "none", true,
-       "102,101"},
-      {"purchase: a kit committed", false, false, 101, 1, kit, 2, G::colPartnerOrderNo, "101,102,101", 1, "none",
-       true, "102,101"},
+  // A bill date the head refuses, left open with line 1 current.
+  const auto badDate = [](BillWindow& w) {
+    ClickCell(w, 1, G::colPartnerOrderNo);
+    in::click(w.lblField(3));
+    Pump();
+    in::typeText("2026-13-45");
   };
-  enum class Then { LineMenu, HostDelete, Tab };
+  const Press presses[] = {
+      {"purchase: a price", false, true, 101, 1, quantity(1), 2, G::colPrice, false, "2,101", 1, "1,16", "", kAll,
+       "101"},
+      {"purchase: a price, double-clicked", false, true, 101, 1, quantity(1), 2, G::colPrice, true, "2,101", 1,
+       "1,16", "", kAll, "101"},
+      {"purchase: a local amount", false, true, 101, 1, quantity(1), 2, G::colAmount, false, "2,101", 1, "1,16", "",
+       kAll, "101"},
+      {"purchase: the discount", false, true, 101, 1, quantity(1), 2, G::colDiscountRate, false, "2,101", 1, "1,16",
+       "", kAll, "101"},
+      {"sale: a service's position", true, false, 106, 6, quantity(1), 2, G::colPosition, false, "2,106", 1, "1,16",
+       "", kAll, "106"},
+      {"purchase: a service's position", false, false, 106, 6, quantity(1), 2, G::colPosition, false, "2,106", 1,
+       "1,16", "", kAll, "106"},
+      {"sale: a head value refused", true, false, 101, 1, badDate, 2, G::colPartnerOrderNo, false, "2,101", 1, "head",
+       "日期格式非法", kNothing, ""},
+      {"purchase: a head value refused", false, false, 101, 1, badDate, 2, G::colPartnerOrderNo, false, "2,101", 1,
+       "head", "日期格式非法", kNothing, ""},
+      {"sale: the captions", true, false, 101, 1, quantity(2), 0, G::colQuantity, false, "2,101", 2, "none", "",
+       kHostDelete, "2"},
+      {"purchase: the captions", false, false, 101, 1, quantity(2), 0, G::colQuantity, false, "2,101", 2, "none", "",
+       kHostDelete, "2"},
+      {"sale: a kit committed", true, false, 101, 1, kit, 2, G::colPartnerOrderNo, false, "101,102,101", 1, "none",
+       "", kAll, "102,101"},
+      {"purchase: a kit committed", false, false, 101, 1, kit, 2, G::colPartnerOrderNo, false, "101,102,101", 1,
+       "none", "", kAll, "102,101"},
+  };
   const std::pair<Then, const char*> follows[] = {
-      {Then::LineMenu, "the line menu's key"}, {Then::HostDelete, "the host's delete"}, {Then::Tab, "Tab"}};
+      {kNothing, "nothing"}, {kMenuKey, "the line menu's key"}, {kHostDelete, "the host's delete"}, {kTab, "Tab"}};
   bool first = true;
   for (const Press& p : presses)
     for (const auto& [then, what] : follows) {
-      if (then != Then::HostDelete && !p.keysOnLine) continue;
+      if (then == kNothing ? p.follows != kNothing : (p.follows & then) == 0) continue;
       SCOPED_TRACE(std::string(p.name) + ", then " + what);
       Fresh(first);
       AnswerYesToEveryQuestion();
@@ -369,8 +388,17 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
       BillWindow& w = ShowStored(p.sale, billID);
       p.open(w);
       Boxes();
-      in::clickCell(w.GrdCol, p.row, p.col);
+      if (p.twice) {
+        in::dblClickCell(w.GrdCol, p.row, p.col);
+      } else {
+        in::clickCell(w.GrdCol, p.row, p.col);
+      }
       Pump();
+      const std::vector<std::string> said = Boxes();
+      ASSERT_EQ(said.size(), *p.said ? 1u : 0u) << (said.empty() ? "" : said.front());
+      if (*p.said) {
+        EXPECT_NE(said.front().find(p.said), std::string::npos) << said.front();
+      }
       EXPECT_EQ(Items(w), p.items);
       EXPECT_EQ(w.GrdCol.Row(), p.current);
       EXPECT_EQ(Place(w), p.place);
@@ -379,15 +407,17 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
       }
       const long stoodOn = w.GrdCol.Col();
       switch (then) {
-        case Then::LineMenu:
+        case kNothing:
+          break;
+        case kMenuKey:
           ASSERT_TRUE(Popped("删除分录(&D)", [] { in::press(ui::key::Apps); }).has_value());
           EXPECT_EQ(Items(w), p.deleted);
           break;
-        case Then::HostDelete:
+        case kHostDelete:
           EXPECT_TRUE(HostMenu("mnuEditDelLine"));
           EXPECT_EQ(Items(w), p.deleted);
           break;
-        case Then::Tab:
+        case kTab:
           in::press(ui::key::Tab);
           Pump();
           // On along the line: a cell after the one the keys stood on, opened or (a price the operator may not
@@ -400,7 +430,7 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
           break;
       }
       const std::vector<std::string> told = Boxes();
-      EXPECT_EQ(told.size(), then == Then::Tab ? 0u : 1u) << "only the delete's question";
+      EXPECT_EQ(told.size(), then == kMenuKey || then == kHostDelete ? 1u : 0u) << "only the delete's question";
     }
 }
 
