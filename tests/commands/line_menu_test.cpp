@@ -297,12 +297,12 @@ TEST_F(LineMenuTest, ABillThatTakesNoChangeOffersTheLineRightClickedWhatItOffers
   }
 }
 
-// A left press the window does nothing with (a column the operator may not change, the position of a line
-// whose item keeps no stock) leaves the current line and cell as they were, the input open on them with the
-// keys; so does a press that ends once the open input is committed, choosing no cell (on the captions, or
-// one whose commit brought a kit's lines in). The grid makes the cell pressed current as it takes the
-// press: what follows still acts on the line that was current: the line menu by its key, the host's delete
-// of a line, Tab.
+// The grid makes the cell pressed current as it takes a left press. A press the window does nothing with
+// (a column the operator may not change, the position of a line whose item keeps no stock, a value open
+// that its checks refuse), clicked or double-clicked, leaves the current line and cell as they were, the
+// input open on them with the keys; so does a press that ends once the open input is committed, choosing no
+// cell (on the captions, or one whose commit brought a kit's lines in). What follows acts on the line that
+// was current: the line menu by its key, the host's delete of a line, Tab.
 TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
   // What follows the press, as bits: a row names those that still act on a line after its press.
   enum Then : unsigned { kNothing = 0, kMenuKey = 1, kHostDelete = 2, kTab = 4 };
@@ -335,6 +335,11 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
     ClickCell(w, 1, G::colItem);
     in::typeText("K101");
   };
+  // A quantity line 1 refuses, left open.
+  const auto badQuantity = [quantity](BillWindow& w) {
+    quantity(1)(w);
+    in::typeText("abc");
+  };
   // A bill date the head refuses, left open with line 1 current.
   const auto badDate = [](BillWindow& w) {
     ClickCell(w, 1, G::colPartnerOrderNo);
@@ -355,6 +360,8 @@ TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
        "", kAll, "106"},
       {"purchase: a service's position", false, false, 106, 6, quantity(1), 2, G::colPosition, false, "2,106", 1,
        "1,16", "", kAll, "106"},
+      {"sale: a line's value refused", true, false, 101, 1, badQuantity, 2, G::colQuantity, false, "2,101", 1, "1,16",
+       "不是有效的数值", kNothing, ""},
       {"sale: a head value refused", true, false, 101, 1, badDate, 2, G::colPartnerOrderNo, false, "2,101", 1, "head",
        "日期格式非法", kNothing, ""},
       {"purchase: a head value refused", false, false, 101, 1, badDate, 2, G::colPartnerOrderNo, false, "2,101", 1,
