@@ -1,6 +1,6 @@
 // A press in the grid and a scroll of it: the press commits what is open, grows the grid where the person
-// clicked below the last line, toggles a line's close mark and opens the cell's input; a scroll keeps the
-// open input glued to its cell.
+// clicked below the last line, toggles a line's close mark and opens the cell's input, and one that chooses
+// no cell leaves the current cell where the press found it; a scroll keeps the open input glued to its cell.
 
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
