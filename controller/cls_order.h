@@ -791,8 +791,22 @@ class clsOrder {
   bool HeadCommitRewritesLines() const;
   // The item information line of BuildNoteMsg; a read that fails raises its error.
   void WriteItemNote();
-  // GrdCol_Mouseup's work; a failure to open the cell clicked raises its error.
-  void GridClicked(int Button, int Shift, double X, double Y);
+  // GrdCol_Mouseup's work; a failure to open the cell clicked raises its error. False when the press
+  // chose no cell of a line: refused (nothing at all done), or ended after the commit of the open input
+  // (no input left by it, a press on the captions).
+  bool GridClicked(int Button, int Shift, double X, double Y);
+  // A left press on the grid makes the cell under it current before the controller hears of it (the
+  // platform grid's way); the cell and selection it found are noted first, and where it put them.
+  struct GridPress {
+    long row, col, rowSel, colSel;
+    long toRow = -1, toCol = -1;
+  };
+  void NoteGridPress();
+  void NoteGridPressed();
+  // A press that chose no cell leaves the current cell and selection as the press found them, so that the
+  // keys and the line commands go on from the line they stood on, and an input still open keeps the keys.
+  // A cell something since made current (a refusal leading back to its own cell) stays.
+  void LeaveGridAsBeforePress(const GridPress& press);
   // A press in the grid commits the open input with its checks and parks it; false when the value was
   // refused, the input left open on its cell.
   bool CommitInputForGridPress();
@@ -996,6 +1010,8 @@ class clsOrder {
   host::DiscountRows colDiscountRows_;
   com::ComPtr<host::RecordClass> clsRecord2_;
   host::HostControl* ctlCurInput_ = nullptr;
+  // The left press on the grid being handled, from its press to the end of its release.
+  std::optional<GridPress> gridPress_;
   std::optional<RefusalPlace> refusalPlace_;
   std::string strInputOldText_;
   host::Long lngInputOldID_ = 0;

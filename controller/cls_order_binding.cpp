@@ -212,7 +212,8 @@ void clsOrder::HookWindow() {
   Unhook();
   mclsSubClass_ = std::make_unique<ui::WindowSubclass>();
   mclsSubClass_->hWnd(w.GrdCol.hWnd());
-  for (ui::UINT msg : {ui::WM_PAINT, ui::WM_LBUTTONDOWN, ui::WM_LBUTTONUP}) mclsSubClass_->AddMessage(msg, true);
+  for (ui::UINT msg : {ui::WM_PAINT, ui::WM_LBUTTONDOWN, ui::WM_LBUTTONDBLCLK, ui::WM_LBUTTONUP})
+    mclsSubClass_->AddMessage(msg, true);
   mclsSubClass_->WndProc = [this](ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, ui::LRESULT& result) {
     result = mclsSubClass_WndProc(msg, wParam, lParam);
   };

@@ -1,6 +1,6 @@
 // A press in the grid and a scroll of it: the press commits what is open, grows the grid where the person
-// clicked below the last line, toggles a line's close mark and opens the cell's input; a scroll keeps the
-// open input glued to its cell.
+// clicked below the last line, toggles a line's close mark and opens the cell's input, and one that chooses
+// no cell leaves the current cell where the press found it; a scroll keeps the open input glued to its cell.
 
 #include "controller/bill_form.h"
 #include "controller/bill_grid.h"
@@ -21,8 +21,10 @@ constexpr Long kPark = -32000;
 }  // namespace
 
 void clsOrder::GrdCol_Mouseup(int Button, int Shift, double X, double Y) {
+  // Only the left button's press moves the grid's current cell; the press is the one its release ends.
+  const std::optional<GridPress> press = Button == ui::LeftButton ? gridPress_ : std::nullopt;
   try {
-    GridClicked(Button, Shift, X, Y);
+    if (!GridClicked(Button, Shift, X, Y) && press) LeaveGridAsBeforePress(*press);
   } catch (...) {
     // The input's commit says for itself when it fails; a click whose cell then cannot be opened ends
     // where a key's move that fails ends, on the first editable place of the head.
@@ -30,16 +32,17 @@ void clsOrder::GrdCol_Mouseup(int Button, int Shift, double X, double Y) {
   }
 }
 
-void clsOrder::GridClicked(int Button, int, double X, double Y) {
+bool clsOrder::GridClicked(int Button, int, double X, double Y) {
   BillForm& w = Window();
   ui::FlexGrid& grid = w.GrdCol;
-  if (w.SeenOnlyInPart()) return;
+  // A press refused does nothing at all.
+  if (w.SeenOnlyInPart()) return false;
   BuildNoteMsg(false);
   const Long col = grid.Col();
-  if (IsPurchase() && LacksRightForColumn(col)) return;
-  if (col == G::colPosition && blnItemWithoutPosition(lngGrdCell(grid.Row(), G::colItemID))) return;
-  if (Button != ui::LeftButton) return;
-  if (ctlCurInput_ && (!CommitInputForGridPress() || !ctlCurInput_)) return;
+  if (IsPurchase() && LacksRightForColumn(col)) return false;
+  if (col == G::colPosition && blnItemWithoutPosition(lngGrdCell(grid.Row(), G::colItemID))) return false;
+  if (Button != ui::LeftButton) return false;
+  if (ctlCurInput_ && (!CommitInputForGridPress() || !ctlCurInput_)) return false;
 
   if (Y < grid.RowHeight(0) && ctlCurInput_) {
     // A press on the captions takes the focus away from the grid.
@@ -49,7 +52,7 @@ void clsOrder::GridClicked(int Button, int, double X, double Y) {
       w.cmdButton(0).SetFocus();
     } catch (...) {
     }
-    return;
+    return false;
   }
   if (grid.Rows() <= grid.FixedRows()) {
     InsertARow(true, true);
@@ -76,7 +79,7 @@ void clsOrder::GridClicked(int Button, int, double X, double Y) {
   if (grid.Col() == G::colClosed && blnNotNullRow(grid.Row())) {
     if (!w.chkPrint(2).Enabled() || WhatBillTakes() < BillTakes::Marks) {
       WriteTotal();
-      return;
+      return true;
     }
     const long row = grid.Row();
     const bool mark = hostsvc::Trim(grid.TextMatrix(row, G::colClosed)).empty();
@@ -97,10 +100,41 @@ void clsOrder::GridClicked(int Button, int, double X, double Y) {
         break;
     }
     WriteTotal();
-    return;
+    return true;
   }
   RestoreOnExit mouse(blnMouseEntry_, true);
   grdCol_EnterCell();
+  return true;
+}
+
+void clsOrder::NoteGridPress() {
+  const ui::FlexGrid& grid = Window().GrdCol;
+  gridPress_ = GridPress{grid.Row(), grid.Col(), grid.RowSel(), grid.ColSel()};
+}
+
+void clsOrder::NoteGridPressed() {
+  if (!gridPress_) return;
+  const ui::FlexGrid& grid = Window().GrdCol;
+  gridPress_->toRow = grid.Row();
+  gridPress_->toCol = grid.Col();
+}
+
+void clsOrder::LeaveGridAsBeforePress(const GridPress& press) {
+  BillForm& w = Window();
+  ui::FlexGrid& grid = w.GrdCol;
+  if (grid.Row() != press.toRow || grid.Col() != press.toCol) return;
+  const auto inGrid = [&](long row, long col) {
+    return row >= 0 && row < grid.Rows() && col >= 0 && col < grid.Cols();
+  };
+  if (!inGrid(press.row, press.col) || !inGrid(press.rowSel, press.colSel)) return;
+  const bool otherLine = grid.Row() != press.row;
+  grid.Row(press.row);
+  grid.Col(press.col);
+  grid.RowSel(press.rowSel);
+  grid.ColSel(press.colSel);
+  // The information line told of the line pressed.
+  if (otherLine) BuildNoteMsg(false);
+  if (!InputIsParked()) quietly([&] { ctlCurInput_->SetFocus(); });
 }
 
 bool clsOrder::CommitInputForGridPress() {

@@ -73,6 +73,13 @@ void drawStamp(ui::HWND onWindow, double x, double y) {
 
 std::intptr_t clsOrder::mclsSubClass_WndProc(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
   ui::FlexGrid& grid = Window().GrdCol;
+  // The grid makes the cell pressed current as it takes the press: what it found and what it made are noted.
+  const auto press = [&] {
+    NoteGridPress();
+    const std::intptr_t result = mclsSubClass_->CallWndProc(msg, wParam, lParam);
+    NoteGridPressed();
+    return result;
+  };
   switch (msg) {
     case ui::WM_LBUTTONDOWN: {
       // Row and column under the press, as the grid reports them for the mouse's last place.
@@ -85,10 +92,13 @@ std::intptr_t clsOrder::mclsSubClass_WndProc(std::uint32_t msg, std::uintptr_t w
         const double left = grid.ColPos(col), right = left + grid.ColWidth(col);
         if (x <= left + kResizeBand || x >= right - kResizeBand) blnColResizing_ = true;
       }
-      return mclsSubClass_->CallWndProc(msg, wParam, lParam);
+      return press();
     }
+    case ui::WM_LBUTTONDBLCLK:
+      return press();
     case ui::WM_LBUTTONUP: {
       const std::intptr_t result = mclsSubClass_->CallWndProc(msg, wParam, lParam);
+      gridPress_.reset();
       if (grid.ColWidth(0) > 0) grid.ColWidth(0, 0);
       for (long c = 1; c < grid.Cols(); ++c) {
         const bool shown = c < GridColumnCount() && GridColumn(static_cast<int>(c)).blnVisible;

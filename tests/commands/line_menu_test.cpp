@@ -24,11 +24,19 @@ class LineMenuTest : public CommandsTest {
   // A bill of the operator's own, filled and saved as the host does, of two lines no stock document
   // executed: 4 filing cabinets (item 2), then 10 pens (item 101). Shown with the note cell of line 1 open.
   BillWindow& ShowTwoLines(bool sale) {
+    SaveTwoLines(sale);
+    BillWindow& w = ShowStored(sale, billID);
+    ClickCell(w, 1, G::colPartnerOrderNo);
+    return w;
+  }
+  // The same bill saved, not shown; its second line of another item, in that item's unit, when one is named.
+  void SaveTwoLines(bool sale, int secondItem = 101, int secondUnit = 1) {
     for (int line = 1; line <= 2; ++line) {
-      const int item = line == 1 ? 2 : 101;
+      const int item = line == 1 ? 2 : secondItem;
+      const int unit = line == 1 ? 1 : secondUnit;
       const double quantity = line == 1 ? 4 : 10;
-      const save_test::Receipt r = sale ? save_test::SaleLine(line, item, 1, quantity, 9.04)
-                                        : save_test::PurchaseLine(line, item, 1, quantity, 8);
+      const save_test::Receipt r = sale ? save_test::SaleLine(line, item, unit, quantity, 9.04)
+                                        : save_test::PurchaseLine(line, item, unit, quantity, 8);
       com::SHORT answer = 0;
       com::Bstr text(r.text());
       EXPECT_EQ(sale ? object->FrmSaleOrder_WriteForm(text.get(), &answer)
@@ -42,9 +50,6 @@ class LineMenuTest : public CommandsTest {
     const char* last =
         sale ? "SELECT MAX(lngSaleOrderID) FROM SaleOrder" : "SELECT MAX(lngPurchaseOrderID) FROM PurchaseOrder";
     billID = static_cast<host::Long>(connection->Scalar(last).toLong());
-    BillWindow& w = ShowStored(sale, billID);
-    ClickCell(w, 1, G::colPartnerOrderNo);
-    return w;
   }
   // A right click over the cell (row 0: the captions), the grid scrolled sideways first when the column
   // lies out of sight; the item of that caption chosen from the menu when one is named. The menu as it
@@ -290,6 +295,150 @@ TEST_F(LineMenuTest, ABillThatTakesNoChangeOffersTheLineRightClickedWhatItOffers
     EXPECT_EQ(Items(w), "2,101");
     EXPECT_FALSE(w.Controller()->blnIsChanged);
   }
+}
+
+// The grid makes the cell pressed current as it takes a left press. A press the window does nothing with
+// (a column the operator may not change, the position of a line whose item keeps no stock, a value open
+// that its checks refuse), clicked or double-clicked, leaves the current line and cell as they were, the
+// input open on them with the keys; so does a press that ends once the open input is committed, choosing no
+// cell (on the captions, or one whose commit brought a kit's lines in). What follows acts on the line that
+// was current: the line menu by its key, the host's delete of a line, Tab.
+TEST_F(LineMenuTest, APressThatChoosesNoCellLeavesTheCurrentLineToWhatFollows) {
+  // What follows the press, as bits: a row names those that still act on a line after its press.
+  enum Then : unsigned { kNothing = 0, kMenuKey = 1, kHostDelete = 2, kTab = 4 };
+  constexpr unsigned kAll = kMenuKey | kHostDelete | kTab;
+  struct Press {
+    const char* name;
+    bool sale;
+    bool withoutPriceRights;  // the operator may change neither prices nor discounts
+    int secondItem, secondUnit;
+    std::function<void(BillWindow&)> open;
+    long row, col;        // the cell pressed
+    bool twice;           // a double click
+    const char* items;    // the lines' items after the press
+    long current;         // the line current after it
+    const char* place;    // where the input stands after it
+    const char* said;     // the box the press showed ("" none)
+    unsigned follows;     // Then
+    const char* deleted;  // the lines' items once the current line is deleted
+  };
+  // Line 1's (or 2's) quantity opened, the grid scrolled so that the prices and the position are in sight.
+  const auto quantity = [](long line) {
+    return [line](BillWindow& w) {
+      in::scroll(w.GrdCol, w.GrdCol.TopRow(), G::colPosition);
+      Pump();
+      ClickCell(w, line, G::colQuantity);
+    };
+  };
+  // A kit typed over line 1's item and left open.
+  const auto kit = [](BillWindow& w) {
+    ClickCell(w, 1, G::colItem);
+    in::typeText("K101");
+  };
+  // A quantity line 1 refuses, left open.
+  const auto badQuantity = [quantity](BillWindow& w) {
+    quantity(1)(w);
+    in::typeText("abc");
+  };
+  // A bill date the head refuses, left open with line 1 current.
+  const auto badDate = [](BillWindow& w) {
+    ClickCell(w, 1, G::colPartnerOrderNo);
+    in::click(w.lblField(3));
+    Pump();
+    in::typeText("2026-13-45");
+  };
+  const Press presses[] = {
+      {"purchase: a price", false, true, 101, 1, quantity(1), 2, G::colPrice, false, "2,101", 1, "1,16", "", kAll,
+       "101"},
+      {"purchase: a price, double-clicked", false, true, 101, 1, quantity(1), 2, G::colPrice, true, "2,101", 1,
+       "1,16", "", kAll, "101"},
+      {"purchase: a local amount", false, true, 101, 1, quantity(1), 2, G::colAmount, false, "2,101", 1, "1,16", "",
+       kAll, "101"},
+      {"purchase: the discount", false, true, 101, 1, quantity(1), 2, G::colDiscountRate, false, "2,101", 1, "1,16",
+       "", kAll, "101"},
+      {"sale: a service's position", true, false, 106, 6, quantity(1), 2, G::colPosition, false, "2,106", 1, "1,16",
+       "", kAll, "106"},
+      {"purchase: a service's position", false, false, 106, 6, quantity(1), 2, G::colPosition, false, "2,106", 1,
+       "1,16", "", kAll, "106"},
+      {"sale: a line's value refused", true, false, 101, 1, badQuantity, 2, G::colQuantity, false, "2,101", 1, "1,16",
+       "不是有效的数值", kNothing, ""},
+      {"sale: a head value refused", true, false, 101, 1, badDate, 2, G::colPartnerOrderNo, false, "2,101", 1, "head",
+       "日期格式非法", kNothing, ""},
+      {"purchase: a head value refused", false, false, 101, 1, badDate, 2, G::colPartnerOrderNo, false, "2,101", 1,
+       "head", "日期格式非法", kNothing, ""},
+      {"sale: the captions", true, false, 101, 1, quantity(2), 0, G::colQuantity, false, "2,101", 2, "none", "",
+       kHostDelete, "2"},
+      {"purchase: the captions", false, false, 101, 1, quantity(2), 0, G::colQuantity, false, "2,101", 2, "none", "",
+       kHostDelete, "2"},
+      {"sale: a kit committed", true, false, 101, 1, kit, 2, G::colPartnerOrderNo, false, "101,102,101", 1, "none",
+       "", kAll, "102,101"},
+      {"purchase: a kit committed", false, false, 101, 1, kit, 2, G::colPartnerOrderNo, false, "101,102,101", 1,
+       "none", "", kAll, "102,101"},
+  };
+  const std::pair<Then, const char*> follows[] = {
+      {kNothing, "nothing"}, {kMenuKey, "the line menu's key"}, {kHostDelete, "the host's delete"}, {kTab, "Tab"}};
+  bool first = true;
+  for (const Press& p : presses)
+    for (const auto& [then, what] : follows) {
+      if (then == kNothing ? p.follows != kNothing : (p.follows & then) == 0) continue;
+      SCOPED_TRACE(std::string(p.name) + ", then " + what);
+      Fresh(first);
+      AnswerYesToEveryQuestion();
+      SaveTwoLines(p.sale, p.secondItem, p.secondUnit);
+      if (p.withoutPriceRights) {
+        connection->Execute("DELETE FROM OperatorRight WHERE lngOperatorID = 1");
+        connection->Execute("INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, 2, 0), "
+                            "(1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0)");
+        connection->Execute("INSERT INTO OperatorRight (lngOperatorID, lngRightID) VALUES (1, 5001), (1, 5002), "
+                            "(1, 5003), (1, 5004), (1, 5101), (1, 5102), (1, 5103), (1, 5104)");
+      }
+      BillWindow& w = ShowStored(p.sale, billID);
+      p.open(w);
+      Boxes();
+      if (p.twice) {
+        in::dblClickCell(w.GrdCol, p.row, p.col);
+      } else {
+        in::clickCell(w.GrdCol, p.row, p.col);
+      }
+      Pump();
+      const std::vector<std::string> said = Boxes();
+      ASSERT_EQ(said.size(), *p.said ? 1u : 0u) << (said.empty() ? "" : said.front());
+      if (*p.said) {
+        EXPECT_NE(said.front().find(p.said), std::string::npos) << said.front();
+      }
+      EXPECT_EQ(Items(w), p.items);
+      EXPECT_EQ(w.GrdCol.Row(), p.current);
+      EXPECT_EQ(Place(w), p.place);
+      if (std::string(p.place) != "none") {
+        EXPECT_FALSE(w.GrdCol.HasFocus()) << "the input open keeps the keys";
+      }
+      const long stoodOn = w.GrdCol.Col();
+      switch (then) {
+        case kNothing:
+          break;
+        case kMenuKey:
+          ASSERT_TRUE(Popped("删除分录(&D)", [] { in::press(ui::key::Apps); }).has_value());
+          EXPECT_EQ(Items(w), p.deleted);
+          break;
+        case kHostDelete:
+          EXPECT_TRUE(HostMenu("mnuEditDelLine"));
+          EXPECT_EQ(Items(w), p.deleted);
+          break;
+        case kTab:
+          in::press(ui::key::Tab);
+          Pump();
+          // On along the line: a cell after the one the keys stood on, opened or (a price the operator may not
+          // change) only stood on.
+          EXPECT_EQ(w.GrdCol.Row(), p.current);
+          EXPECT_GT(w.GrdCol.Col(), stoodOn);
+          if (Place(w) != "none") {
+            EXPECT_EQ(Place(w), std::to_string(p.current) + "," + std::to_string(w.GrdCol.Col()));
+          }
+          break;
+      }
+      const std::vector<std::string> told = Boxes();
+      EXPECT_EQ(told.size(), then == kMenuKey || then == kHostDelete ? 1u : 0u) << "only the delete's question";
+    }
 }
 
 }  // namespace

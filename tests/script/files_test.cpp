@@ -461,6 +461,12 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT * FROM SaleOrderDetail WHERE "
        "lngSaleOrderID = 3 ORDER BY lngRowID)",
        "203:59.74 101:190.0 101:190.0", "Changed in the file: sale order XS0003", 1},
+      // A click the operator may not make (a local amount without the price right) leaves the line the
+      // input stands on current: Tab goes on along it, and the host's delete takes it.
+      {"refused_click_keeps_current_line.script", "purchase:24", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') FROM (SELECT * FROM PurchaseOrderDetail WHERE "
+       "lngPurchaseOrderID = 24 ORDER BY lngRowID)",
+       "2:3.0", "您确实要删除该条采购订单的分录吗？", 1},
   };
   for (const MendedFault& c : cases) RunMended(c);
 }
