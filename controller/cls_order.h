@@ -361,6 +361,20 @@ class clsOrder {
   bool GetNextNO();
   // Shows the stored bill's number again (after other windows saved bills of this kind).
   void ReGetBillNO();
+  // The number a stored bill carries as stored (its prefix as the numbering keys it, its serial) and the
+  // period of its stored date; nothing when there is no such bill.
+  struct StoredNumber {
+    std::string prefix;
+    host::Long serial = 0;
+    host::Integer year = 0;
+    host::Byte period = 0;
+    std::string date;
+    // As the window shows it: the prefix and the serial in four digits.
+    std::string Text() const;
+    // Whether a number the window holds, in a period, is this one.
+    bool Is(std::string_view number, host::Integer inYear, host::Byte inPeriod) const;
+  };
+  std::optional<StoredNumber> StoredBillNumber(host::Long billID);
   // The FastInput carry-over: the head of the shown bill kept, and put into the next new bill.
   void saveBillToNext();
   void loadBillFromPre();

@@ -541,8 +541,17 @@ bool BillWindow::CommitOpenInput() {
 }
 
 void BillWindow::GiveBackReservedNumber() {
-  if (!controller_ || controller_->lngNowID != 0) return;
+  if (!controller_) return;
   if (ReceiptNoSerial(strNewReceiptNO) == 0) return;
+  // A stored bill keeps its own number booked. The number its date reserved in another period goes back;
+  // of a bill no longer stored nothing is known, and nothing is given back.
+  if (controller_->lngNowID != 0) {
+    const auto stored = controller_->StoredBillNumber(controller_->lngNowID);
+    host::Integer year = 0;
+    host::Byte period = 0;
+    hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
+    if (!stored || stored->Is(strNewReceiptNO, year, period)) return;
+  }
   ReleaseNumber(strNewReceiptNO, NewReceiptDate, ModulePublic::StrToLng(lblHead(2).Tag()),
                 hostsvc::Organization()->OrganizationID());
   // Given back once: the host may hand the number to another window from now on.

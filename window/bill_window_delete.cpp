@@ -214,6 +214,8 @@ bool BillWindow::DeleteStoredBill(bool askedPrinted) {
     db::Transaction tx(hostsvc::Connection());
     DeleteStoredBillIn(askedPrinted);
     tx.Commit();
+    // Its numbers went back with it, once.
+    strNewReceiptNO.clear();
     return true;
   } catch (const Refused& refused) {
     if (!refused.message.empty()) quietly([&] { order.ShowMsgOther(hWnd(), refused.message, kWarn, "删除单据"); });
@@ -233,6 +235,7 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   // in the window but not saved still holds everything a live bill holds. The user deletes only the
   // bill the window showed, with the questions its state asks.
   const StoredHead stored = order.ReadStoredHead(id);
+  const std::optional<clsOrder::StoredNumber> storedNumber = order.StoredBillNumber(id);
   if (const std::string stale = StaleRefusal(stored, "删除", false); !stale.empty()) throw Refused{stale};
   if (stored.status == kApproved) throw Refused{"该单据已经审批，不能删除！"};
   if (stored.printed && !askedPrinted) throw Refused{"本单据已被他人打印，不能删除！"};
@@ -267,7 +270,15 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
   AfterDeletingLinesKind();
-  GiveBackNumber();
+  // The number the bill carries as stored goes back, and the one its date reserved in another period
+  // while the window showed it.
+  if (storedNumber && !ReleaseNumber(storedNumber->Text(), storedNumber->date, MP::StrToLng(lblHead(2).Tag()),
+                                     hostsvc::Organization()->OrganizationID()))
+    throw db::Error(db::ErrorKind::Other, "the bill number " + storedNumber->Text() + " could not be given back");
+  host::Integer year = 0;
+  Byte period = 0;
+  hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
+  if (!storedNumber || !storedNumber->Is(strNewReceiptNO, year, period)) GiveBackNumber();
 }
 
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {

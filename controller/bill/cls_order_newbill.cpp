@@ -8,6 +8,7 @@
 #include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/dbcs.h"
@@ -268,6 +269,30 @@ bool clsOrder::GetNextNO() {
   } catch (...) {
     return false;
   }
+}
+
+std::string clsOrder::StoredNumber::Text() const { return prefix + txt::Format(static_cast<double>(serial), "0000"); }
+
+bool clsOrder::StoredNumber::Is(std::string_view number, host::Integer inYear, host::Byte inPeriod) const {
+  return hostsvc::Trim(ReceiptNoPrefix(number)) == prefix && ReceiptNoSerial(number) == serial && inYear == year &&
+         inPeriod == period;
+}
+
+std::optional<clsOrder::StoredNumber> clsOrder::StoredBillNumber(Long billID) {
+  if (billID <= 0) return std::nullopt;
+  const BillKindPolicy& kind = Window().Policy();
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT strReceiptNo, lngReceiptNo, strDate FROM ") + kind.headTable + " WHERE " + kind.headKey +
+          " = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
+  if (rs->IsEOF()) return std::nullopt;
+  StoredNumber stored;
+  stored.prefix = hostsvc::Trim((*rs)[0].toText());
+  stored.serial = static_cast<Long>((*rs)[1].toLong());
+  stored.date = hostsvc::Trim((*rs)[2].toText());
+  rs->Close();
+  hostsvc::YearAndPeriodOf(stored.date, stored.year, stored.period);
+  return stored;
 }
 
 void clsOrder::ReGetBillNO() {
