@@ -151,14 +151,14 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
         }
       }
     }
-    auto term = db.OpenResultset("SELECT strTermCode, strTermName, intDueDay FROM Term WHERE lngTermID = ?1",
-                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {getFieldID(12)});
-    if (!term->IsEOF()) {
-      w.lblField(12).Caption(hostsvc::Trim((*term)[0].toText()) + " " + hostsvc::Trim((*term)[1].toText()));
-      const long days = static_cast<long>((*term)[2].toLong());
-      term->Close();
-      w.lblField(10).Caption(DueDateAfter(days));
+    {
+      auto term = db.OpenResultset("SELECT strTermCode, strTermName FROM Term WHERE lngTermID = ?1",
+                                   db::CursorType::ForwardOnly, db::LockType::ReadOnly, {getFieldID(12)});
+      if (!term->IsEOF())
+        w.lblField(12).Caption(hostsvc::Trim((*term)[0].toText()) + " " + hostsvc::Trim((*term)[1].toText()));
     }
+    // The due date follows the term the bill now holds, as when the term itself is chosen.
+    DueDateFromTerm();
   }
 
   // The partner's discount goes to the lines that have none yet.
