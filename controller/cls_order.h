@@ -834,6 +834,9 @@ class clsOrder {
   // The open cell input stands off the sheet because the grid scrolled its cell out of sight (or the
   // window or a column was sized so): it still holds the cell and what was typed into it.
   bool blnGridScrolled_ = false;
+  // Commits that went in (SaveInput2Form): a refusal that commits its own offer from inside the commit it
+  // refuses is told from one that wrote and stopped.
+  long commitsGoneIn_ = 0;
 
   // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)
   void ArrangeBill();
