@@ -356,6 +356,10 @@ class clsOrder {
   // financial-audit mode (moduleType 2) only the stored bill to show is looked up into lngFoundID.
   void GetANewBill(host::Long lngTemplateID, host::Long lngBillTypeID, const std::string& strPrefix,
                    bool blnGetBillNo, host::Integer moduleType, host::Long& lngFoundID);
+  // Reserves the number a new bill of the type (0: the window's default type) and prefix takes in the login
+  // date's period; "" when every serial of the period is taken, and nothing is then reserved. It joins the
+  // caller's transaction.
+  std::string ReserveNewBillNo(host::Long billTypeID, const std::string& prefix);
   // After the database refused the shown number: the next one past the greatest stored serial of the
   // bill date's period and prefix. True when the shown number was replaced.
   bool GetNextNO();

@@ -11,6 +11,7 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
@@ -66,6 +67,8 @@ void BillWindow::DeleteBill() {
   quietly([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
   order.blnIsChanged = false;
   order.lngNowID = 0;
+  // The bill is gone: a new bill that cannot begin leaves nothing to show again.
+  RestoreOnExit gone(shownBillGone_, true);
   ShowNextBill();
 }
 
@@ -130,17 +133,23 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   if (order.lngNowID == 0) {
     if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return false;
     // The reserved number goes back, and the number now shown is reserved for the login date, so that
-    // the new bill shown next keeps it.
-    GiveBackNumber();
-    strNewReceiptNO = lblField(2).Caption();
-    NewReceiptDate = hostsvc::Calendar()->LoginDate();
-    RegisterNumber(strNewReceiptNO, NewReceiptDate, MP::StrToLng(lblHead(2).Tag()),
-                   hostsvc::Organization()->OrganizationID());
+    // the new bill shown next keeps it: both or neither.
+    const std::string shown = lblField(2).Caption();
+    const std::string today = hostsvc::Calendar()->LoginDate();
+    {
+      db::Transaction write(hostsvc::Connection());
+      GiveBackNumber();
+      RegisterNumber(shown, today, MP::StrToLng(lblHead(2).Tag()), hostsvc::Organization()->OrganizationID());
+      write.Commit();
+    }
+    strNewReceiptNO = shown;
+    NewReceiptDate = today;
     order.lngNowID = 0;
     order.blnIsChanged = false;
     // The number just registered belongs to the new bill shown next: leaving this bill must not give it
     // back again.
     numberForNextBill_ = std::exchange(strNewReceiptNO, {});
+    RestoreOnExit gone(shownBillGone_, true);
     ShowANewBill(0, false, ModuleType::Normal);
     return false;
   }
