@@ -368,11 +368,29 @@ class clsOrder {
   // financial-audit mode (moduleType 2) only the stored bill to show is looked up into lngFoundID.
   void GetANewBill(host::Long lngTemplateID, host::Long lngBillTypeID, const std::string& strPrefix,
                    bool blnGetBillNo, host::Integer moduleType, host::Long& lngFoundID);
+  // Reserves the number a new bill of the type (0: the window's default type) and prefix takes in the login
+  // date's period; "" when every serial of the period is taken, and nothing is then reserved. It joins the
+  // caller's transaction.
+  std::string ReserveNewBillNo(host::Long billTypeID, const std::string& prefix);
   // After the database refused the shown number: the next one past the greatest stored serial of the
   // bill date's period and prefix. True when the shown number was replaced.
   bool GetNextNO();
   // Shows the stored bill's number again (after other windows saved bills of this kind).
   void ReGetBillNO();
+  // The number a stored bill carries as stored (its prefix as the numbering keys it, its serial) and the
+  // period of its stored date; nothing when there is no such bill.
+  struct StoredNumber {
+    std::string prefix;
+    host::Long serial = 0;
+    host::Integer year = 0;
+    host::Byte period = 0;
+    std::string date;
+    // As the window shows it: the prefix and the serial in four digits.
+    std::string Text() const;
+    // Whether a number the window holds, in a period, is this one.
+    bool Is(std::string_view number, host::Integer inYear, host::Byte inPeriod) const;
+  };
+  std::optional<StoredNumber> StoredBillNumber(host::Long billID);
   // The FastInput carry-over: the head of the shown bill kept, and put into the next new bill.
   void saveBillToNext();
   void loadBillFromPre();
@@ -888,6 +906,9 @@ class clsOrder {
   // window or a column was sized so): it still holds the cell and what was typed into it. Written by
   // MarkInputHeld and MarkInputParked alone.
   bool blnGridScrolled_ = false;
+  // Commits that went in (SaveInput2Form): a refusal that commits its own offer from inside the commit it
+  // refuses is told from one that wrote and stopped.
+  long commitsGoneIn_ = 0;
 
   // ----- layout (cls_order_layout.cpp, cls_order_layout_*.cpp)
   void ArrangeBill();

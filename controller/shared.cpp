@@ -44,6 +44,16 @@ std::string NotDoneBecause(const std::exception& e, const std::string& notDone) 
   return notDone + "：" + (dbError ? dbError->message() : std::string(e.what()));
 }
 
+std::string BusyFileText(const std::string& notDone, const std::string& again) {
+  return "数据库正被其他操作占用，" + notDone + "，请稍后再" + again + "！";
+}
+
+std::string NewBillRefusal(const std::exception& e) {
+  const auto* dbError = dynamic_cast<const db::Error*>(&e);
+  if (dbError && dbError->kind() == db::ErrorKind::Busy) return BusyFileText("不能新增单据", "试");
+  return std::string("不能新增单据：") + (dbError ? dbError->message() : std::string(e.what()));
+}
+
 std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise) {
   if (check == 1) return "“" + caption + "”不能小于账套启用日期！";
   if (check == 2) return "“" + caption + "”不能大于账套结束日期！";

@@ -70,6 +70,12 @@ double numberOf(const db::Value& v);
 // What the clerk is told when a click or a commit could not be done because the database failed it:
 // a busy database in its own words ("数据库正忙，<notDone>，请稍后再试！"), anything else with its reason.
 std::string NotDoneBecause(const std::exception& e, const std::string& notDone);
+// What a save tells the clerk of a company file another program holds: "数据库正被其他操作占用，<notDone>，
+// 请稍后再<again>！". The save says "单据没有保存" and "存盘"; work that begins a bill says so in its words.
+std::string BusyFileText(const std::string& notDone, const std::string& again);
+// Why a new bill could not begin: a busy company file in the save's words, anything else with the
+// database's (or the host's) reason.
+std::string NewBillRefusal(const std::exception& e);
 // Why the calendar refused a bill date (its check's answer 1 or 2), else `otherwise`.
 std::string CalendarRefusal(host::Integer check, const std::string& caption, std::string_view otherwise);
 // The list's entries that open the host's add, edit and delete dialogs.

@@ -1,6 +1,7 @@
 // Button 7 of the purchase window: the purchase-order proposal dialog writes orders from the stock and
 // sales figures, and the window then shows the first of them.
 #include "controller/cls_order.h"
+#include "controller/restore_on_exit.h"
 #include "dialogs/frm_make_order.h"
 #include "purchase_order/frm_purchase_order.h"
 
@@ -22,9 +23,11 @@ void FrmPurchaseOrder::GenerateOrders() {
   // No order written: the window shows what it would after leaving the bill, never the bill dropped
   // as if it were unchanged, nor a new bill under a number it gave back.
   if (!Controller()) return;
-  if (shown == 0)
+  if (shown == 0) {
+    // The new bill left gave its number back: a new bill that cannot begin leaves nothing to show again.
+    RestoreOnExit left(shownBillGone_, true);
     ShowANewBill(0, true, true, ModuleType::Normal);
-  else if (dropped)
+  } else if (dropped)
     ShowAOldBill(shown, ModuleType::Normal);
 }
 

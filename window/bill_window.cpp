@@ -540,16 +540,27 @@ bool BillWindow::CommitOpenInput() {
   }
 }
 
+bool BillWindow::HoldsNumberToGiveBack() {
+  if (!controller_ || ReceiptNoSerial(strNewReceiptNO) == 0) return false;
+  if (controller_->lngNowID == 0) return true;
+  // A stored bill keeps its own number booked. The number its date reserved in another period goes back;
+  // of a bill no longer stored nothing is known, and nothing is given back.
+  const auto stored = controller_->StoredBillNumber(controller_->lngNowID);
+  host::Integer year = 0;
+  host::Byte period = 0;
+  hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
+  return stored && !stored->Is(strNewReceiptNO, year, period);
+}
+
 void BillWindow::GiveBackReservedNumber() {
-  if (!controller_ || controller_->lngNowID != 0) return;
-  if (ReceiptNoSerial(strNewReceiptNO) == 0) return;
+  if (!HoldsNumberToGiveBack()) return;
   ReleaseNumber(strNewReceiptNO, NewReceiptDate, ModulePublic::StrToLng(lblHead(2).Tag()),
                 hostsvc::Organization()->OrganizationID());
   // Given back once: the host may hand the number to another window from now on.
   strNewReceiptNO.clear();
 }
 
-bool BillWindow::AskSaveChanges(bool closing) {
+bool BillWindow::AskSaveChanges(bool closing, bool keepNumber) {
   if (!controller_) return true;
   clsOrder& order = *controller_;
   // An approved bill is asked about like any other: what it takes (its to-print mark, the close marks of
@@ -557,7 +568,7 @@ bool BillWindow::AskSaveChanges(bool closing) {
   if (mblnFillFailed) {
     // A bill one of whose receipt records was refused is never saved: it is left as on No.
     EndFilledBill();
-    quietly([&] { GiveBackReservedNumber(); });
+    if (!keepNumber) quietly([&] { GiveBackReservedNumber(); });
     return true;
   }
   // What is typed and not yet committed is part of the bill: it goes in (with its checks) before the
@@ -567,7 +578,7 @@ bool BillWindow::AskSaveChanges(bool closing) {
   const bool refused = !CommitOpenInput();
   if (refused && !closing) return false;
   if (!refused && !order.blnIsChanged) {
-    quietly([&] { GiveBackReservedNumber(); });
+    if (!keepNumber) quietly([&] { GiveBackReservedNumber(); });
     order.blnIsChanged = false;
     return true;
   }
@@ -601,7 +612,7 @@ bool BillWindow::AskSaveChanges(bool closing) {
     quietly([&] { cmdButton(5).TrySetFocus(); });
     return false;
   }
-  quietly([&] { GiveBackReservedNumber(); });
+  if (!keepNumber) quietly([&] { GiveBackReservedNumber(); });
   return true;
 }
 
@@ -624,7 +635,7 @@ void BillWindow::OnUnload(bool& cancel) {
     quietly([&] { hostsvc::BaseClass().CancelUnload(true); });
     return;
   }
-  quietly([&] { ModulePublic::SaveTemplateColumnWidths(this, 4, true); });
+  if (!unloadingUnshown_) quietly([&] { ModulePublic::SaveTemplateColumnWidths(this, 4, true); });
   ReleaseController();
   quietly([&] { ModulePublic::SaveFormLayout(this); });
   quietly([&] { ModulePublic::ReleaseResPicture(kCursorPicture); });

@@ -238,7 +238,9 @@ class BillWindow : public BillForm {
   // True when the caller may leave the shown bill: it was saved, or its changes are to be dropped. A
   // value typed and refused stops the caller, but not a closing window: there it is told once, the save
   // question still comes, and No closes the window without the value.
-  bool AskSaveChanges(bool closing = false);
+  // keepNumber: the number of a bill left unsaved is not given back here; the caller gives it back with
+  // what it does next.
+  bool AskSaveChanges(bool closing = false, bool keepNumber = false);
   // Checks the shown bill and writes it. True when it was written or there was nothing to write;
   // False when a check, the user or the writer refused, and when someone other than its maker saves it
   // from a shown window (told so; nothing is written). A bill stored void writes only its to-print mark.
@@ -418,6 +420,9 @@ class BillWindow : public BillForm {
   bool mblnFirstShow = true;
   bool mblnInLoad = false;
   bool mblnButtonBusy = false;
+  // The bill shown was left for good (deleted, or its number given back): a new bill shown next that
+  // cannot begin leaves nothing to show again.
+  bool shownBillGone_ = false;
   ModuleType mlngModuleType = ModuleType::Normal;
   LoadResult mLoadResult = LoadResult::NotFound;
   host::Byte mbytLoadedStatus = 0;
@@ -525,6 +530,9 @@ class BillWindow : public BillForm {
   // The first record of a bill fills a clean window: nothing of the bill shown before (its lines, its
   // boxes, its printed, void or approved state, the stored bill it was) goes into the bill filled.
   void StartFilledBill();
+  // GetANewBill's work: the window emptied for the next bill filled from records. A failure leaves the
+  // next record to reset the window again.
+  void ResetForRecords();
   // The new bill takes the logged-in operator's rights as they stand now, with its locks and pictures.
   void TakeOperatorsNewBillRights();
 
@@ -569,7 +577,25 @@ class BillWindow : public BillForm {
   void ShowBillToAudit(ShowSteps& steps, clsOrder& order, host::Long templateID, host::Long billType,
                        const std::string& prefix, bool blnGetBillNo);
   void ResetToNewBill(ShowSteps& steps, clsOrder& order, host::Long templateID, host::Long billType,
-                      const std::string& prefix, bool blnGetBillNo, const std::string& bookedForIt);
+                      const std::string& prefix, const std::optional<std::string>& number);
+  // What the window shows as a new bill is asked for, to be shown again when the new bill cannot begin.
+  struct BillLeft {
+    bool shown = false;           // the window shows a bill (it is visible, and its bill was not deleted)
+    host::Long storedID = 0;      // the stored bill shown; 0 for a new one
+    ModuleType moduleType = ModuleType::Normal;
+    std::string number, date;     // the number the window holds for it, and its date
+  };
+  // gone: the bill shown was just deleted, and is no bill to show again.
+  BillLeft BillShownNow(bool gone) const;
+  // Runs a step of a new bill's beginning; one that fails is told, and what the window showed stays or is
+  // shown again (changes, or *begun once set: the bill shown was being replaced). False when it failed.
+  template <class Step>
+  bool NewBillStep(const BillLeft& left, const std::string& bookedForIt, bool changes, Step&& step,
+                   const bool* begun = nullptr);
+  void NewBillNotBegun(const std::string& why, const BillLeft& left, const std::string& bookedForIt, bool changed);
+  // Whether the shown bill holds a number reserved for it that leaving it gives back: a new bill's, or
+  // one its date reserved in another period for a stored bill.
+  bool HoldsNumberToGiveBack();
   void EnableNewBillCommands(ShowSteps& steps, clsOrder& order);
   void ShowNewBillWindow(ShowSteps& steps, clsOrder& order);
   // A stored bill's showing, in the order of its steps: the operator's rights and the save question;
@@ -653,6 +679,8 @@ class BillWindow : public BillForm {
   bool WriteFlowOfStoredBill(const char* action, const std::function<std::string()>& keptBy,
                              const std::function<void()>& write);
   std::string numberForNextBill_;  // booked by a delete of an unsaved bill for the new bill it shows next
+  bool restoringLeftBill_ = false;  // showing again the bill a new bill could not replace
+  bool unloadingUnshown_ = false;   // the window unloads itself instead of showing the bill asked for
   int showings_ = 0;             // counts the showings, so that what one decided is not taken for another's
   // The editing the host took from the bill shown in that showing: the controller's flag as it stood,
   // and the controls the lowering disabled, given back with the editing.

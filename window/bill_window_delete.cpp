@@ -11,6 +11,7 @@
 #include "controller/bill_grid.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/restore_on_exit.h"
 #include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/controls.h"
@@ -66,6 +67,8 @@ void BillWindow::DeleteBill() {
   quietly([&] { hostsvc::System().NotifyForms(hWnd(), MP::StrToLng(lblHead(2).Tag()) + 30); });
   order.blnIsChanged = false;
   order.lngNowID = 0;
+  // The bill is gone: a new bill that cannot begin leaves nothing to show again.
+  RestoreOnExit gone(shownBillGone_, true);
   ShowNextBill();
 }
 
@@ -130,17 +133,23 @@ bool BillWindow::DeleteBillSteps(std::optional<TotalsOnExit>& totals) {
   if (order.lngNowID == 0) {
     if (order.ShowMsgOther(hWnd(), allLines, kAskNoDefault, "删除单据") != ui::vbYes) return false;
     // The reserved number goes back, and the number now shown is reserved for the login date, so that
-    // the new bill shown next keeps it.
-    GiveBackNumber();
-    strNewReceiptNO = lblField(2).Caption();
-    NewReceiptDate = hostsvc::Calendar()->LoginDate();
-    RegisterNumber(strNewReceiptNO, NewReceiptDate, MP::StrToLng(lblHead(2).Tag()),
-                   hostsvc::Organization()->OrganizationID());
+    // the new bill shown next keeps it: both or neither.
+    const std::string shown = lblField(2).Caption();
+    const std::string today = hostsvc::Calendar()->LoginDate();
+    {
+      db::Transaction write(hostsvc::Connection());
+      GiveBackNumber();
+      RegisterNumber(shown, today, MP::StrToLng(lblHead(2).Tag()), hostsvc::Organization()->OrganizationID());
+      write.Commit();
+    }
+    strNewReceiptNO = shown;
+    NewReceiptDate = today;
     order.lngNowID = 0;
     order.blnIsChanged = false;
     // The number just registered belongs to the new bill shown next: leaving this bill must not give it
     // back again.
     numberForNextBill_ = std::exchange(strNewReceiptNO, {});
+    RestoreOnExit gone(shownBillGone_, true);
     ShowANewBill(0, false, ModuleType::Normal);
     return false;
   }
@@ -214,6 +223,8 @@ bool BillWindow::DeleteStoredBill(bool askedPrinted) {
     db::Transaction tx(hostsvc::Connection());
     DeleteStoredBillIn(askedPrinted);
     tx.Commit();
+    // Its numbers went back with it, once.
+    strNewReceiptNO.clear();
     return true;
   } catch (const Refused& refused) {
     if (!refused.message.empty()) quietly([&] { order.ShowMsgOther(hWnd(), refused.message, kWarn, "删除单据"); });
@@ -233,6 +244,7 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   // in the window but not saved still holds everything a live bill holds. The user deletes only the
   // bill the window showed, with the questions its state asks.
   const StoredHead stored = order.ReadStoredHead(id);
+  const std::optional<clsOrder::StoredNumber> storedNumber = order.StoredBillNumber(id);
   if (const std::string stale = StaleRefusal(stored, "删除", false); !stale.empty()) throw Refused{stale};
   if (stored.status == kApproved) throw Refused{"该单据已经审批，不能删除！"};
   if (stored.printed && !askedPrinted) throw Refused{"本单据已被他人打印，不能删除！"};
@@ -267,7 +279,15 @@ void BillWindow::DeleteStoredBillIn(bool askedPrinted) {
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.headTable + " WHERE " + policy_.headKey + "=?1", {id});
   ExecuteOnHost(std::string("DELETE FROM ") + policy_.detailTable + " WHERE " + policy_.headKey + "=?1", {id});
   AfterDeletingLinesKind();
-  GiveBackNumber();
+  // The number the bill carries as stored goes back, and the one its date reserved in another period
+  // while the window showed it.
+  if (storedNumber && !ReleaseNumber(storedNumber->Text(), storedNumber->date, MP::StrToLng(lblHead(2).Tag()),
+                                     hostsvc::Organization()->OrganizationID()))
+    throw db::Error(db::ErrorKind::Other, "the bill number " + storedNumber->Text() + " could not be given back");
+  host::Integer year = 0;
+  Byte period = 0;
+  hostsvc::YearAndPeriodOf(NewReceiptDate, year, period);
+  if (!storedNumber || !storedNumber->Is(strNewReceiptNO, year, period)) GiveBackNumber();
 }
 
 void BillWindow::GiveBackOnOrderQuantities(Long billID) {

@@ -1081,10 +1081,16 @@ host::Integer BillWindow::WriteForm(const std::string& strReceiptInfo) {
     // operator's rights, which may have changed since that bill took them; one that shows another bill
     // is reset first.
     if (!mblnFilling) {
-      if (mblnFillReady)
+      if (mblnFillReady) {
         TakeOperatorsNewBillRights();
-      else
-        StartFilledBill();
+      } else {
+        // A bill that cannot begin refuses the record, in the words the clerk would read.
+        try {
+          StartFilledBill();
+        } catch (const std::exception& e) {
+          throw RecordRefused{"没有填入：" + NewBillRefusal(e)};
+        }
+      }
     }
     // The record is read from one state of the database, whose read lock is taken once rather than at
     // each of the host's answers (what writes ends the snapshot first).
@@ -1175,7 +1181,7 @@ void BillWindow::EndFilledBill() {
 void BillWindow::StartFilledBill() {
   clsOrder& order = *controller_;
   fillAnswers_.reset();
-  GetANewBill();
+  ResetForRecords();
   mbytLoadedStatus = 0;
   mstrErrorMsg.clear();
   ForgetStoredBill();

@@ -189,7 +189,7 @@ bool BillWindow::SaveBill() {
     try {
       order.ShowMsgOther(hWnd(),
                          dbError && dbError->kind() == db::ErrorKind::Busy
-                             ? "数据库正被其他操作占用，单据没有保存，请稍后再存盘！"
+                             ? BusyFileText("单据没有保存", "存盘")
                              : "单据保存失败！ ",
                          kWarn, kSaveTitle);
     } catch (const std::exception&) {
@@ -351,7 +351,7 @@ bool BillWindow::StoreMarks(const StoredMarks& marks, bool staleRefused) {
     if (current) mstrStoredStamp = stamp;
     return true;
   } catch (const db::Error& e) {
-    refusal = e.kind() == db::ErrorKind::Busy ? std::string("数据库正被其他操作占用，单据没有保存，请稍后再存盘！")
+    refusal = e.kind() == db::ErrorKind::Busy ? BusyFileText("单据没有保存", "存盘")
                                               : "单据保存失败！ " + e.message();
   } catch (const std::exception& e) {
     refusal = std::string("单据保存失败！ ") + e.what();

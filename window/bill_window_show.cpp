@@ -1,6 +1,7 @@
 // Showing bills: a new bill, a stored bill, and the empty bill the host asks for. Both kinds of window
 // show alike; what differs is the kind's policy and the two steps each kind adds (its command buttons
 // by the bill's state, and what a bill of another organization may not use).
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,9 +10,11 @@
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
 #include "controller/restore_on_exit.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "host/business_rules.h"
 #include "host/main_window.h"
+#include "platform/db/db.h"
 #include "platform/ui/basics.h"
 #include "window/bill_load_common.h"
 #include "window/bill_window.h"
@@ -72,8 +75,10 @@ void BillWindow::CloseWaitBox() {
 void BillWindow::UnloadInsteadOfShowing() {
   BillIsNothing() = true;
   CloseWaitBox();
-  // Nothing of the bill asked for is shown, so nothing is left to ask about when the window goes.
+  // Nothing of the bill asked for is shown, so nothing is left to ask about when the window goes, and no
+  // column width of a sheet laid out half way (or not shown at all) is kept for the template.
   if (controller_) controller_->blnIsChanged = false;
+  RestoreOnExit unshown(unloadingUnshown_, true);
   ui::Unload(*this);
 }
 
@@ -110,45 +115,146 @@ void BillWindow::ShowWithSteps(Showing&& showing, bool paintAgainOnFailure) {
 // ---- A new bill ------------------------------------------------------------------------------------------------
 
 void BillWindow::ShowANewBill(Long, bool blnGetBillNo, ModuleType moduleType) {
-  EnsureLoaded();
+  try {
+    EnsureLoaded();
+  } catch (const std::exception& e) {
+    // A window that cannot even load shows no bill: the clerk is told why, and the host reads the flag.
+    quietly([&] { ModulePublic::ShowMsg(0, NewBillRefusal(e), kWarn, "新增单据"); });
+    BillIsNothing() = true;
+    return;
+  }
   ShowWithSteps([&](ShowSteps& steps) { ShowNewBillSteps(steps, blnGetBillNo, moduleType); }, false);
 }
 
 // The operator's rights are read first, but the window takes them, and enables what they allow, only once
-// the save question has let the bill shown before go: a Cancel leaves that bill exactly as it was.
+// the save question has let the bill shown before go: a Cancel leaves that bill exactly as it was. A new
+// bill that cannot begin (a read fails, or another program holds the company file so that no number can
+// be reserved) is told in a box and leaves nothing behind: the window shows again what it showed, or,
+// showing nothing (or a bill just deleted), unloads itself.
 void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleType moduleType) {
   clsOrder* order = controller_.get();
   if (!order) return;
-  NewBillRights rights;
-  // A new bill shows no no-right picture: the rights alone decide.
-  steps([&] { rights = OperatorsNewBillRights(); });
-  if (!rights.edit) {
-    ShowNewestBillInstead(steps, *order, rights, moduleType);
-    return;
-  }
-  const Long billType = MP::StrToLng(lblHead(2).Tag());
-  Long templateID = 0;
-  std::string prefix;
-  steps([&] { MP::GetDefaultTemplateAndPrefix(billType, templateID, prefix, 1); });
+  const bool gone = std::exchange(shownBillGone_, false);
   // Without a number of its own the new bill shows only a number booked for it (a delete of the unsaved
   // bill before books one): the number of the bill shown before, stored or given back as it was left,
   // is none of its, and leaving the new bill must not give it back.
   const std::string bookedForIt = std::exchange(numberForNextBill_, {});
-  if (!AskSaveChanges()) {
+  NewBillRights rights;
+  const Long billType = MP::StrToLng(lblHead(2).Tag());
+  Long templateID = 0;
+  std::string prefix;
+  // A new bill shows no no-right picture: the rights alone decide.
+  if (!NewBillStep(BillShownNow(gone), bookedForIt, false, [&] {
+        rights = OperatorsNewBillRights();
+        if (rights.edit) MP::GetDefaultTemplateAndPrefix(billType, templateID, prefix, 1);
+      }))
+    return;
+  if (!rights.edit) {
+    ShowNewestBillInstead(steps, *order, rights, moduleType);
+    return;
+  }
+  if (!AskSaveChanges(false, true)) {
     strNewReceiptNO = bookedForIt.empty() ? strNewReceiptNO : bookedForIt;
     Enabled(true);
     return;
   }
-  TakeNewBillRights(steps, *order, rights, moduleType);
-  Enabled(!policy_.show.disabledWhilePreparing);
   if (moduleType == ModuleType::FinancialAudit) {
-    ShowBillToAudit(steps, *order, templateID, billType, prefix, blnGetBillNo);
+    // The bill to audit is a stored one: the number of the bill left goes back as it is left.
+    quietly([&] { GiveBackReservedNumber(); });
+    NewBillStep(BillShownNow(gone), bookedForIt, true, [&] {
+      TakeNewBillRights(steps, *order, rights, moduleType);
+      Enabled(!policy_.show.disabledWhilePreparing);
+      ShowBillToAudit(steps, *order, templateID, billType, prefix, blnGetBillNo);
+    });
     return;
   }
-  ResetToNewBill(steps, *order, templateID, billType, prefix, blnGetBillNo, bookedForIt);
-  EnableNewBillCommands(steps, *order);
-  ShowNewBillWindow(steps, *order);
-  steps([&] { ControlsFollowWhatBillTakes(); });
+  // What is left, as the question left it (a bill saved on Yes is a stored bill now).
+  const BillLeft left = BillShownNow(gone);
+  bool pastLastSerial = false;
+  bool begun = false;
+  NewBillStep(left, bookedForIt, false, [&] {
+    // The number the new bill takes, and the one the bill left gives back, go with the bill's reset and
+    // showing in one write: a bill that cannot begin leaves the numbering as it was. Without either, the
+    // new bill writes nothing, and begins while another program holds the company file.
+    db::Connection& db = hostsvc::Connection();
+    std::optional<db::Transaction> write;
+    if ((blnGetBillNo || HoldsNumberToGiveBack()) && !db.InTransaction()) write.emplace(db);
+    GiveBackReservedNumber();
+    // Every serial of the period taken: the bill shows the number it shows, as the controller's reset
+    // leaves it, and the clerk is told once the bill stands.
+    std::optional<std::string> number = bookedForIt;
+    if (blnGetBillNo) {
+      number = order->ReserveNewBillNo(billType, prefix);
+      pastLastSerial = number->empty();
+      if (pastLastSerial) number.reset();
+    }
+    begun = true;
+    TakeNewBillRights(steps, *order, rights, moduleType);
+    Enabled(!policy_.show.disabledWhilePreparing);
+    ResetToNewBill(steps, *order, templateID, billType, prefix, number);
+    EnableNewBillCommands(steps, *order);
+    ShowNewBillWindow(steps, *order);
+    steps([&] { ControlsFollowWhatBillTakes(); });
+    if (write) write->Commit();
+  }, &begun);
+  if (pastLastSerial && controller_)
+    quietly([&] { controller_->ShowMsgOther(hWnd(), "单据号不能超过9999！", 8256, "新增单据"); });
+}
+
+template <class Step>
+bool BillWindow::NewBillStep(const BillLeft& left, const std::string& bookedForIt, bool changes, Step&& step,
+                             const bool* begun) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    NewBillNotBegun(NewBillRefusal(e), left, bookedForIt, changes || (begun && *begun));
+  } catch (...) {
+    NewBillNotBegun("不能新增单据！", left, bookedForIt, changes || (begun && *begun));
+  }
+  return false;
+}
+
+BillWindow::BillLeft BillWindow::BillShownNow(bool gone) const {
+  BillLeft left;
+  left.shown = !gone && controller_ && IsLoaded() && Visible();
+  left.storedID = controller_ ? controller_->lngNowID : 0;
+  left.moduleType = mlngModuleType;
+  left.number = strNewReceiptNO;
+  left.date = NewReceiptDate;
+  return left;
+}
+
+void BillWindow::NewBillNotBegun(const std::string& why, const BillLeft& left, const std::string& bookedForIt,
+                                 bool changed) {
+  // Whatever the new bill wrote went back with its write: the window holds again the number the bill left
+  // held (or the one booked for the new bill), so that leaving it gives that number back.
+  strNewReceiptNO = bookedForIt.empty() ? left.number : bookedForIt;
+  NewReceiptDate = left.date;
+  if (controller_) controller_->lngNowID = left.storedID;
+  CloseWaitBox();
+  // Showing again a bill that cannot be shown says nothing more: the clerk was told why.
+  if (!restoringLeftBill_ && controller_) quietly([&] { controller_->ShowMsgOther(hWnd(), why, kWarn, "新增单据"); });
+  if (!left.shown || restoringLeftBill_ || !controller_) {
+    UnloadInsteadOfShowing();
+    return;
+  }
+  Enabled(true);
+  // Nothing of the bill shown was changed yet: it stays as it is, and so does the module flag.
+  if (!changed) {
+    if (!bookedForIt.empty()) numberForNextBill_ = std::exchange(strNewReceiptNO, left.number);
+    return;
+  }
+  // The bill shown was being replaced: it is shown again as it stands (its changes were let go at the
+  // question), a stored bill as stored, a new one with its own number.
+  RestoreOnExit restoring(restoringLeftBill_, true);
+  controller_->blnIsChanged = false;
+  if (left.storedID > 0) {
+    ShowAOldBill(left.storedID, left.moduleType);
+    return;
+  }
+  numberForNextBill_ = std::exchange(strNewReceiptNO, {});
+  ShowANewBill(0, false, left.moduleType);
 }
 
 // Without the edit right nothing may be entered: the newest bill of the period is shown for viewing
@@ -212,22 +318,23 @@ void BillWindow::ShowBillToAudit(ShowSteps& steps, clsOrder& order, Long templat
   ShowAOldBill(found, ModuleType::FinancialAudit);
 }
 
-// The empty bill of the template, with the head fast input carries over, and its number.
+// The empty bill of the template, with the head fast input carries over, and its number (reserved or
+// booked for it; none when it has none; nothing given, the number field as the reset leaves it). The
+// reset itself is no step to skip: a bill that cannot be reset cannot begin. A bill shown again in place
+// of one that could not begin carries the head kept before that one was tried.
 void BillWindow::ResetToNewBill(ShowSteps& steps, clsOrder& order, Long templateID, Long billType,
-                                const std::string& prefix, bool blnGetBillNo, const std::string& bookedForIt) {
-  if (mblnFastInput && (policy_.show.fastInputKeepsFirstHead || !mblnFirstShow)) steps([&] { order.saveBillToNext(); });
+                                const std::string& prefix, const std::optional<std::string>& number) {
+  if (mblnFastInput && !restoringLeftBill_ && (policy_.show.fastInputKeepsFirstHead || !mblnFirstShow))
+    steps([&] { order.saveBillToNext(); });
   // The bill shown before is left (its number was given back or saved above): from here the window
-  // holds the number of the new bill alone, so that a show that breaks off gives back that one, or
-  // none when the reset broke off and gave its own back.
+  // holds the number of the new bill alone.
   strNewReceiptNO.clear();
   NewReceiptDate.clear();
-  steps([&] {
-    Long unused = 0;
-    order.GetANewBill(templateID, billType, prefix, blnGetBillNo, 1, unused);
-    if (!blnGetBillNo) lblField(2).Caption(bookedForIt);
-    strNewReceiptNO = lblField(2).Caption();
-    NewReceiptDate = lblField(3).Caption();
-  });
+  Long unused = 0;
+  order.GetANewBill(templateID, billType, prefix, false, 1, unused);
+  if (number) lblField(2).Caption(*number);
+  strNewReceiptNO = lblField(2).Caption();
+  NewReceiptDate = lblField(3).Caption();
   if (mblnFastInput && !mblnFirstShow) steps([&] { order.loadBillFromPre(); });
 }
 
@@ -601,16 +708,25 @@ void BillWindow::MarkClosedLines() {
 // ---- The empty bill the host asks for -----------------------------------------------------------------------------
 
 void BillWindow::GetANewBill() {
-  EnsureLoaded();
-  if (!controller_) return;
-  // A bill being filled from receipt records ends here, refused or not.
-  EndFilledBill();
-  // The shown new bill is left: a number it reserved and never used goes back.
   try {
-    GiveBackReservedNumber();
-  } catch (...) {
-    // The number stays booked; the bill is reset all the same.
+    EnsureLoaded();
+    if (!controller_) return;
+    ResetForRecords();
+  } catch (const std::exception& e) {
+    // Nobody sees the window: the host reads in its log why the bill could not begin.
+    quietly([&] { ModulePublic::AppendMessageLog(NewBillRefusal(e) + "."); });
+    throw;
   }
+}
+
+void BillWindow::ResetForRecords() {
+  // A bill being filled from receipt records ends here, refused or not; until the reset is done, the next
+  // record starts from a window reset again.
+  EndFilledBill();
+  mblnFillReady = false;
+  // The shown new bill is left: a number it reserved and never used goes back. One that cannot be given
+  // back stays with the bill, which stays as it is.
+  GiveBackReservedNumber();
   strNewReceiptNO.clear();
   NewReceiptDate.clear();
   ArrangeUnshownSheet();

@@ -155,7 +155,7 @@ bool BillWindow::WriteOuter(bool isNew) {
       } else if (e.kind() == db::ErrorKind::MissingReference && isNew) {
         message = MissingWord(e.table()) + "选择错误，不能存盘！";
       } else if (e.kind() == db::ErrorKind::Busy) {
-        message = "数据库正被其他操作占用，单据没有保存，请稍后再存盘！";
+        message = BusyFileText("单据没有保存", "存盘");
         title = "保存单据";
       } else {
         PassToHost();

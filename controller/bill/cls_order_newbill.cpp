@@ -8,6 +8,7 @@
 #include "controller/bill_kind.h"
 #include "controller/cls_order.h"
 #include "controller/host_access.h"
+#include "controller/shared.h"
 #include "host/account_base.h"
 #include "platform/db/db.h"
 #include "platform/text/dbcs.h"
@@ -21,6 +22,7 @@ namespace MP = ModulePublic;
 namespace {
 
 constexpr Long kMaxSerial = 9999;
+constexpr const char* kPastLastSerial = "单据号不能超过9999！";
 constexpr int kDiscountRateColumn = 22;
 
 std::string trimLeft(std::string text) {
@@ -42,6 +44,22 @@ std::string codeNameOf(Long listType, Long id, bool wantCodeToo) {
 }
 
 }  // namespace
+
+std::string clsOrder::ReserveNewBillNo(Long billTypeID, const std::string& prefix) {
+  // A bill type of 0 stands for the window's default, which the numbering has to be asked about: it
+  // counts per bill type.
+  Long billType = billTypeID;
+  if (billType == 0) {
+    std::string name;
+    MP::GetDefaultBillType(receiptTypeID_, billType, name);
+  }
+  host::Integer year = 0;
+  host::Byte period = 0;
+  hostsvc::YearAndPeriodOf(hostsvc::Calendar()->LoginDate(), year, period);
+  const std::string number = MP::GetNewReceiptNo(year, period, billType, prefix, "", 0, kMaxSerial);
+  const Long serial = MP::StrToLng(number.substr(std::min(prefix.size(), number.size())));
+  return serial >= 1 && serial <= kMaxSerial ? number : std::string();
+}
 
 void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::string& strPrefix, bool blnGetBillNo,
                            host::Integer moduleType, Long& lngFoundID) {
@@ -161,16 +179,14 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
     w.lblHead(5).Caption(codeNameOf(21, templateID, false));
 
     if (blnGetBillNo) {
-      // A bill type of 0 stands for the window's default, which the numbering has to be asked about: it
-      // counts per bill type.
-      const std::string number =
-          MP::GetNewReceiptNo(intAccountYear, bytAccountPeriod, billType, strPrefix, "", 0, kMaxSerial);
-      const Long serial = MP::StrToLng(number.substr(std::min(strPrefix.size(), number.size())));
-      if (serial >= 1 && serial <= kMaxSerial) reserved = Reservation{billType, storedPrefix(strPrefix), serial};
-      if (serial < kMaxSerial + 1)
+      const std::string number = ReserveNewBillNo(billType, strPrefix);
+      if (!number.empty()) {
+        reserved = Reservation{billType, storedPrefix(strPrefix),
+                               MP::StrToLng(number.substr(std::min(strPrefix.size(), number.size())))};
         w.lblField(2).Caption(number);
-      else
-        ShowMsgOther(w.hWnd(), "单据号不能超过9999！", 8256, "新增单据");
+      } else {
+        ShowMsgOther(w.hWnd(), kPastLastSerial, 8256, "新增单据");
+      }
     }
 
     auto operatorInfo = hostsvc::Operator();
@@ -268,6 +284,30 @@ bool clsOrder::GetNextNO() {
   } catch (...) {
     return false;
   }
+}
+
+std::string clsOrder::StoredNumber::Text() const { return prefix + txt::Format(static_cast<double>(serial), "0000"); }
+
+bool clsOrder::StoredNumber::Is(std::string_view number, host::Integer inYear, host::Byte inPeriod) const {
+  return hostsvc::Trim(ReceiptNoPrefix(number)) == prefix && ReceiptNoSerial(number) == serial && inYear == year &&
+         inPeriod == period;
+}
+
+std::optional<clsOrder::StoredNumber> clsOrder::StoredBillNumber(Long billID) {
+  if (billID <= 0) return std::nullopt;
+  const BillKindPolicy& kind = Window().Policy();
+  auto rs = hostsvc::Connection().OpenResultset(
+      std::string("SELECT strReceiptNo, lngReceiptNo, strDate FROM ") + kind.headTable + " WHERE " + kind.headKey +
+          " = ?1",
+      db::CursorType::ForwardOnly, db::LockType::ReadOnly, {billID});
+  if (rs->IsEOF()) return std::nullopt;
+  StoredNumber stored;
+  stored.prefix = hostsvc::Trim((*rs)[0].toText());
+  stored.serial = static_cast<Long>((*rs)[1].toLong());
+  stored.date = hostsvc::Trim((*rs)[2].toText());
+  rs->Close();
+  hostsvc::YearAndPeriodOf(stored.date, stored.year, stored.period);
+  return stored;
 }
 
 void clsOrder::ReGetBillNO() {

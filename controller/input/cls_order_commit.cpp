@@ -102,7 +102,6 @@ bool clsOrder::CommitInput(const std::function<void()>& aboutToWrite) {
   // derive a line's figures anew from the rounded ones its cell shows.
   const bool rowGone = bytRegion == InputRegion::GridCell && lngOldRow >= w.GrdCol.Rows();
   if (!rowGone && InputLeftAsOpened()) return true;
-  aboutToWrite();
   if (list) {
     const Long id = bytRegion == InputRegion::GridCell ? CellListID(*list, lngOldCol) : list->Id();
     const std::string typed = hostsvc::Trim(list->Text());
@@ -134,6 +133,13 @@ bool clsOrder::CommitInput(const std::function<void()>& aboutToWrite) {
       input.Text(txt::Format(*date));
     }
   }
+  // A line gone from under the input takes nothing.
+  if (rowGone) {
+    lngOldCol = 1;
+    return false;
+  }
+  // From here the value is written: a step that fails, or refuses, after this leaves the bill as it was.
+  aboutToWrite();
 
   if (bytRegion == InputRegion::HeadField && bytIndex == 5) {
     // Another department: its employees are others, so the employee chosen goes.

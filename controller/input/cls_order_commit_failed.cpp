@@ -40,6 +40,7 @@ struct clsOrder::BeforeCommit {
   std::vector<Label> labels;
   std::vector<HeadFieldDescriptor> headFields;
   std::string discountRate;
+  host::DiscountRows discountRows;  // the lines whose discount worksheet waits, as the commit found them
   bool changed = false;
   host::HostControl* input = nullptr;
   host::Byte region = 0, index = 0;
@@ -82,6 +83,7 @@ clsOrder::BeforeCommit clsOrder::TakeBeforeCommit() {
   for (ui::FormsLabel& memo : w.lblMemo) b.labels.push_back({&memo, memo.Tag(), memo.Caption()});
   b.headFields = headFields_;
   b.discountRate = strDiscountRate;
+  b.discountRows = colDiscountRows_;
   b.changed = blnIsChanged;
   b.input = ctlCurInput_;
   b.region = bytRegion;
@@ -108,17 +110,10 @@ void clsOrder::PutBack(const BeforeCommit& b) {
   RestoreOnExit painting(blnRefresh, false);
   {
     RestoreOnExit quiet(blnChangeEvent, false);
-    // The lines a kit brought go (the host writes them below the kit's line); their records with them.
-    if (b.cellRow >= 0 && grid.Rows() > b.rows) {
-      const long added = grid.Rows() - b.rows;
-      const bool recordsFollow = mItemInfo_.size() == static_cast<std::size_t>(grid.Rows());
-      for (long k = 0; k < added; ++k) {
-        grid.RemoveItem(b.cellRow + 1);
-        if (recordsFollow) mItemInfo_.erase(static_cast<std::size_t>(b.cellRow + 1));
-      }
-      if (mItemInfo_.size() > static_cast<std::size_t>(grid.Rows()))
-        mItemInfo_.resize(static_cast<std::size_t>(grid.Rows()));
-    }
+    // The lines a kit brought go (the host writes them below the kit's line) as any line leaves the bill:
+    // their records and kept figures with them.
+    if (b.cellRow >= 0)
+      for (long added = grid.Rows() - b.rows; added > 0; --added) RemoveARow(b.cellRow + 1);
     const long keepRow = grid.Row(), keepCol = grid.Col();
     for (const BeforeCommit::Line& line : b.lines) {
       if (line.row >= grid.Rows()) continue;
@@ -143,6 +138,7 @@ void clsOrder::PutBack(const BeforeCommit& b) {
   }
   headFields_ = b.headFields;
   strDiscountRate = b.discountRate;
+  colDiscountRows_ = b.discountRows;
   // Whether the records still match the lines is found out again when they are next read.
   recordsMatch_ = false;
   blnIsChanged = b.changed;
@@ -177,8 +173,13 @@ bool clsOrder::SaveInput2Form(bool) {
     if (before) quietly([&] { PutBack(*before); });
   };
   bool committed = false;
+  const long goneInBefore = commitsGoneIn_;
   try {
     committed = CommitInput([&] { before.emplace(TakeBeforeCommit()); });
+    // A step that refused after it began writing (it has said why) leaves the bill as one that failed,
+    // unless the refusal put its own value in by a commit of its own (a promised date before the bill's
+    // takes the bill's date).
+    if (!committed && commitsGoneIn_ == goneInBefore) putBack();
   } catch (const std::exception& e) {
     putBack();
     quietly([&] { TellNotCommitted(e); });
@@ -187,6 +188,7 @@ bool clsOrder::SaveInput2Form(bool) {
     quietly([&] { ShowMsgOther(static_cast<Long>(w.hWnd()), "录入的内容没有提交！", kWarn, "修改单据"); });
   }
   if (committed) {
+    ++commitsGoneIn_;
     MarkInputParked();
   } else if (InputHeldOffSheet()) {
     // The value stays to be put right where the clerk can see it.

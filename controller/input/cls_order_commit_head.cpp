@@ -151,14 +151,14 @@ void clsOrder::CommitPartnerCascade(Long partnerID) {
         }
       }
     }
-    auto term = db.OpenResultset("SELECT strTermCode, strTermName, intDueDay FROM Term WHERE lngTermID = ?1",
-                                 db::CursorType::ForwardOnly, db::LockType::ReadOnly, {getFieldID(12)});
-    if (!term->IsEOF()) {
-      w.lblField(12).Caption(hostsvc::Trim((*term)[0].toText()) + " " + hostsvc::Trim((*term)[1].toText()));
-      const long days = static_cast<long>((*term)[2].toLong());
-      term->Close();
-      w.lblField(10).Caption(DueDateAfter(days));
+    {
+      auto term = db.OpenResultset("SELECT strTermCode, strTermName FROM Term WHERE lngTermID = ?1",
+                                   db::CursorType::ForwardOnly, db::LockType::ReadOnly, {getFieldID(12)});
+      if (!term->IsEOF())
+        w.lblField(12).Caption(hostsvc::Trim((*term)[0].toText()) + " " + hostsvc::Trim((*term)[1].toText()));
     }
+    // The due date follows the term the bill now holds, as when the term itself is chosen.
+    DueDateFromTerm();
   }
 
   // The partner's discount goes to the lines that have none yet.
@@ -247,24 +247,24 @@ void clsOrder::MoveBillNumberToDate(const std::string& dateText) {
   Integer oldYear = 0;
   host::Byte oldPeriod = 0;
   hostsvc::YearAndPeriodOf(w.NewReceiptDate, oldYear, oldPeriod);
-  // A stored bill's own number stays booked until the save stores the bill under the new one.
-  bool own = false;
-  if (lngNowID > 0) {
-    const BillKindPolicy& p = w.Policy();
-    auto rs = hostsvc::Connection().OpenResultset(
-        std::string("SELECT strReceiptNo, lngReceiptNo, strDate FROM ") + p.headTable + " WHERE " + p.headKey + " = ?1",
-        db::CursorType::ForwardOnly, db::LockType::ReadOnly, {lngNowID});
-    if (!rs->IsEOF()) {
-      Integer storedYear = 0;
-      host::Byte storedPeriod = 0;
-      hostsvc::YearAndPeriodOf(hostsvc::Trim((*rs)[2].toText()), storedYear, storedPeriod);
-      own = hostsvc::Trim((*rs)[0].toText()) == hostsvc::Trim(prefix) && (*rs)[1].toLong() == serial &&
-            storedYear == oldYear && storedPeriod == oldPeriod;
-    }
+  // A stored bill's own number stays booked until the save stores the bill under the new one; back in the
+  // period of its stored date the bill holds that number again.
+  const std::optional<StoredNumber> stored = StoredBillNumber(lngNowID);
+  const bool own = stored && stored->Is(w.strNewReceiptNO, oldYear, oldPeriod);
+  const bool home = stored && stored->year == year && stored->period == period && stored->prefix == hostsvc::Trim(prefix);
+  // The number of the new period is reserved and the old one given back in one transaction: a commit
+  // that fails on the way leaves the numbering, and the number the bill holds, as they were.
+  std::string number;
+  {
+    db::Connection& db = hostsvc::Connection();
+    std::optional<db::Transaction> transaction;
+    if (!db.InTransaction()) transaction.emplace(db);
+    number = home ? stored->Text() : MP::GetNewReceiptNo(year, period, billType, prefix, "", 0, 9999);
+    if (serial != 0 && !own)
+      MP::ReleaseReceiptNo(oldYear, oldPeriod, billType, prefix, serial, 0, hostsvc::Organization()->OrganizationID());
+    if (transaction) transaction->Commit();
   }
-  if (serial != 0 && !own)
-    MP::ReleaseReceiptNo(oldYear, oldPeriod, billType, prefix, serial, 0, hostsvc::Organization()->OrganizationID());
-  w.strNewReceiptNO = MP::GetNewReceiptNo(year, period, billType, prefix, "", 0, 9999);
+  w.strNewReceiptNO = number;
   w.NewReceiptDate = dateText;
   w.lblField(2).Caption(w.strNewReceiptNO);
   bytAccountPeriod = period;

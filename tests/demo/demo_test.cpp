@@ -438,6 +438,27 @@ TEST_F(DemoTest, ACompanyFileMadeBeforeThePriceHistoryGetsItOnce) {
   EXPECT_EQ(version(), before) << "the window closed unchanged wrote to the file";
 }
 
+// A new bill while another program holds the company file's write lock: no number can be reserved, and
+// the clerk is told so in a box, in the words of a save in a busy file; the window shows nothing and says
+// it unloaded itself. A stored bill still shows under the same lock. Nothing is written to the file.
+TEST_F(DemoTest, ANewBillInAFileAnotherProgramWritesSaysWhyAndLeavesNothingBehind) {
+  ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
+  auto other = db::Connection::Open(database);
+  const auto numbering = [&] { return other->Scalar("SELECT group_concat(lngSerial || strPrefix) FROM ReceiptNumber").toText(); };
+  const std::string before = numbering();
+  const std::string told = "数据库正被其他操作占用，不能新增单据，请稍后再试！";
+  {
+    db::Transaction writing(*other);
+    const DemoRun fresh = RunDemo({database, "--show", "sale:new"});
+    EXPECT_EQ(fresh.status, 1) << Said(fresh);
+    EXPECT_TRUE(Has(fresh.out, "Message box \"新增单据\": " + told)) << Said(fresh);
+    EXPECT_TRUE(Has(fresh.out, "The sale order window showed nothing and unloaded itself")) << Said(fresh);
+    const DemoRun stored = Run("sale:1", "expect lblField(2) XS0001\n");
+    EXPECT_EQ(stored.status, 0) << Said(stored);
+  }
+  EXPECT_EQ(numbering(), before);
+}
+
 TEST_F(DemoTest, ListPrintsTheStoredBillsAndGoesOnlyWithReceipts) {
   const DemoRun run = RunDemo({database, "--list"});
   EXPECT_EQ(run.status, 0) << Said(run);

@@ -265,6 +265,7 @@ struct DueDateCase {
   int place;            // where the value is typed: 12 the term, -1 the partner
   const char* typed;
   const char* due;      // what field 10 then shows
+  const char* setUp = "";  // run on the company first
 };
 
 void PrintTo(const DueDateCase& c, std::ostream* os) { *os << c.name; }
@@ -281,6 +282,7 @@ TEST_P(DueDateTest, ATermChosenCountsItsDaysFromTheInvoiceDateOrTheBillDate) {
   connection->ExecuteScript(
       "UPDATE SaleOrder SET lngOperatorID = 1 WHERE lngSaleOrderID = 2;"
       "UPDATE ItemActivity SET blnIsVoid = 1 WHERE lngActivityID IN (2, 104, 105);");
+  if (*c.setUp) connection->Execute(c.setUp);
   if (c.stored == 0 && c.sale) NewSale();
   if (c.stored == 0 && !c.sale) NewPurchase();
   if (c.stored != 0 && c.sale) ShowSale(c.stored);
@@ -308,7 +310,12 @@ INSTANTIATE_TEST_SUITE_P(
         DueDateCase{"StoredSalePartner", true, 2, -1, "C001", "2026-04-17"},
         DueDateCase{"StoredPurchaseThirtyDays", false, 1, 12, "02", "2026-04-11"},
         DueDateCase{"StoredPurchaseNoTerm", false, 1, 12, "", "2026-03-12"},
-        DueDateCase{"StoredPurchasePartner", false, 1, -1, "V001", "2026-04-11"}),
+        DueDateCase{"StoredPurchasePartner", false, 1, -1, "V001", "2026-04-11"},
+        // A partner without a term leaves the bill without one: due on the bill date itself.
+        DueDateCase{"StoredSalePartnerWithoutTerm", true, 2, -1, "C001", "2026-03-18",
+                    "UPDATE Customer SET lngTermID = 0 WHERE lngCustomerID = 1"},
+        DueDateCase{"StoredPurchasePartnerWithoutTerm", false, 1, -1, "V001", "2026-03-12",
+                    "UPDATE Customer SET lngTermID = 0 WHERE lngCustomerID = 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

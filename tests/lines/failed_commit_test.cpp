@@ -171,5 +171,47 @@ TEST_F(FailedCommitTest, AFailedCommitIsToldAndLeavesTheLinesAsTheyWereWhichever
   }
 }
 
+// A step of the commit that refuses after the value began to be written leaves the bill as a step that
+// fails does: a rate that rounds to nothing at the currency's four decimals passes the field's own check,
+// is taken into the field, and only then refused by the rate's step, which offers 1 in the input. The
+// field keeps the rate the lines were worked out at, and nothing else of the bill moves.
+TEST_F(FailedCommitTest, AStepThatRefusesAfterWritingLeavesTheBillAsOneThatFails) {
+  for (const bool purchase : {false, true}) {
+    SCOPED_TRACE(purchase ? "purchase" : "sale");
+    if (purchase) {
+      NewPurchaseFor("V002");
+    } else {
+      NewSaleFor("D001");
+    }
+    BillWindow& w = purchase ? static_cast<BillWindow&>(Purchase()) : static_cast<BillWindow&>(Sale());
+    ClickField(w, 17);
+    Type("01");
+    TypeCell(w, 1, G::colItem, "A001");
+    TypeCell(w, 1, G::colQuantity, "2");
+    ClickField(w, 9);
+    Type("USD");
+    Tab();
+    ASSERT_EQ(w.lblField(8).Caption(), "7.1500");
+    const std::string lines = GridText(w, 1);
+    const std::string totals = Total(w, 9);
+    const bool changed = Order(w).blnIsChanged;
+    const std::size_t boxes = responder->boxes().size();
+    ClickField(w, 8);
+    Type("0.00001");
+    Tab();
+    ASSERT_EQ(responder->boxes().size(), boxes + 1);
+    EXPECT_EQ(responder->boxes().back().text, "汇率必须大于0！");
+    EXPECT_EQ(w.lblField(8).Caption(), "7.1500") << "the rate the lines are worked out at";
+    EXPECT_EQ(GridText(w, 1), lines);
+    EXPECT_EQ(Total(w, 9), totals);
+    EXPECT_EQ(Order(w).blnIsChanged, changed);
+    EXPECT_EQ(CellPlace(w), "2/8") << "the input stays on the rate";
+    ASSERT_NE(Input(w), nullptr);
+    EXPECT_EQ(Input(w)->Text(), "1.0000") << "what the refusal offers";
+    Order(w).InputCtrInvisible(false);
+    Order(w).blnIsChanged = false;
+  }
+}
+
 }  // namespace
 }  // namespace lines_test
