@@ -567,10 +567,11 @@ class clsOrder {
   // Puts the user on the cell (a hidden column is not made current) and enters it.
   void GotoGrdCell(host::Long lngRowno, host::Long lngColNo);
   // Where the last refusal of the bill's checks points the clerk to correct it: a head label (the partner
-  // 1, the template 5), a head field, or a line and its column (-1: the line as a whole). A hidden window
-  // notes it as well: it is what a refusal of a bill filled from receipt records names.
+  // 1, the template 5), a head field, an address title (the partner's 1, the own 3), or a line and its
+  // column (-1: the line as a whole). A hidden window notes it as well: it is what a refusal of a bill
+  // filled from receipt records names.
   struct RefusalPlace {
-    enum class Kind { HeadLabel, HeadField, Line } kind = Kind::Line;
+    enum class Kind { HeadLabel, HeadField, Line, Title } kind = Kind::Line;
     int index = -1;  // of the head label or field
     long row = 0;
     long col = -1;

@@ -14,6 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "refhost/detail.h"
+#include "refhost/host_messages.h"
 #include "refhost/source_choices.h"
 
 namespace refhost {
@@ -543,7 +544,12 @@ Long BusinessRules::CheckReferenceValid(Long hwnd, Long listType, Long entryID, 
   const std::string problem = entryProblem(listType, entryID, [&] { return "“" + detail::Trim(caption) + "”"; });
   if (problem.empty()) return 0;
   message = problem;
-  ui::MessageBoxA(hwnd, message, "输入错误", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);
+  // Told in a box owned by the window, or in the message log while the window works unseen.
+  auto* form = dynamic_cast<ui::Form*>(ui::FromHandle(static_cast<ui::HWND>(hwnd)));
+  if (form)
+    HostSays(*session_, form, message, "输入错误", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);
+  else
+    ui::MessageBoxA(hwnd, message, "输入错误", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);
   return -1;
 }
 

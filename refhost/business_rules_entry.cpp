@@ -268,11 +268,7 @@ bool BusinessRules::CheckCreditAlarm(ui::Form* form, Long& customerID, std::stri
   if (balance + amount <= limit) return false;
   const std::string text = "客户“" + who + "”的应收余额" + txt::NumberText(balance) + "加本单金额" +
                            txt::NumberText(amount) + "超过信用额度" + txt::NumberText(limit);
-  if (mayExceed != 0 || customerMayExceed) {
-    const int answer = HostSays(*session_, form, text + "，是否继续保存？", "信用检查",
-                                ui::MB_TASKMODAL + ui::MB_ICONQUESTION + ui::MB_YESNO + ui::MB_DEFBUTTON2);
-    return answer != ui::IDYES;
-  }
+  if (mayExceed != 0 || customerMayExceed) return !HostAsksToSaveAnyway(*session_, form, text, "信用检查");
   HostSays(*session_, form, text + "，不能保存！", "信用检查", ui::MB_TASKMODAL + ui::MB_ICONEXCLAMATION);
   return true;
 }

@@ -26,4 +26,13 @@ int HostSays(Session& session, ui::Form* form, const std::string& text, const st
   return ui::MessageBoxA(form ? form->hWnd() : 0, text, caption, style);
 }
 
+bool HostAsksToSaveAnyway(Session& session, ui::Form* form, const std::string& text, const std::string& caption) {
+  if (WorksHidden(form)) {
+    AppendToMessageLog(session, text + "，不能保存！");
+    return false;
+  }
+  return ui::MessageBoxA(form ? form->hWnd() : 0, text + "，是否继续保存？", caption,
+                         ui::MB_TASKMODAL + ui::MB_ICONQUESTION + ui::MB_YESNO + ui::MB_DEFBUTTON2) == ui::IDYES;
+}
+
 }  // namespace refhost

@@ -16,6 +16,11 @@ class Session;
 // The answer of the box (1 OK, 6 Yes, 7 No, ...). form may be null: the box then has no owner.
 int HostSays(Session& session, ui::Form* form, const std::string& text, const std::string& caption, int style);
 
+// Asks whether to save anyway after text ("text，是否继续保存？"), in a box owned by the window whose default is
+// No. Unseen, nobody can answer: the save is refused, and the log says so in words ("text，不能保存！"), not
+// in a question. True when the answer is Yes.
+bool HostAsksToSaveAnyway(Session& session, ui::Form* form, const std::string& text, const std::string& caption);
+
 // Appends "text." to the host's message log unless the log already holds it.
 void AppendToMessageLog(Session& session, const std::string& text);
 

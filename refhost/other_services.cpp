@@ -87,9 +87,8 @@ Account::Account(std::shared_ptr<Session> session) : session_(std::move(session)
 bool Account::answers(com::REFIID riid) const { return riid == com::iidOf<host::AccountService>(); }
 
 Long Account::ShowMessage(ui::Form* form, std::string_view text, std::string_view caption, Long style) {
-  // A bill saved without being shown leaves the reason where the host's log keeps it too.
-  if (WorksHidden(form)) AppendToMessageLog(*session_, std::string(text));
-  return ui::MessageBoxA(form ? form->hWnd() : 0, std::string(text), std::string(caption), style);
+  // A bill saved without being shown leaves the reason in the host's log, and shows nobody a box.
+  return HostSays(*session_, form, std::string(text), std::string(caption), static_cast<int>(style));
 }
 
 Long Account::CheckReceiptNo(ui::Form* form, std::string_view dateText, Long billTypeID, std::string_view prefix,
@@ -152,10 +151,10 @@ Integer Account::CheckAlarm(ui::Form* form, Long billID, Long billType, Integer)
                               db::CursorType::ForwardOnly, db::LockType::ReadOnly, {customer});
   const std::string name = who->IsEOF() ? std::string() : detail::Trim((*who)[0].toText()) + " " + (*who)[1].toText();
   who->Close();
-  const int answer =
-      HostSays(*session_, form, "客户“" + name + "”有超过付款期限的应收款" + txt::NumberText(overdue) + "，是否继续保存？",
-               "自动预警", ui::MB_TASKMODAL + ui::MB_ICONQUESTION + ui::MB_YESNO + ui::MB_DEFBUTTON2);
-  return answer == ui::IDYES ? -1 : 0;
+  return HostAsksToSaveAnyway(*session_, form, "客户“" + name + "”有超过付款期限的应收款" + txt::NumberText(overdue),
+                              "自动预警")
+             ? -1
+             : 0;
 }
 
 // ---- Report book, filter, templates --------------------------------------------------------------------------------

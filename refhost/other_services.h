@@ -79,7 +79,7 @@ class PublicForms final : public com::RefCounted<host::PublicFormsService> {
 };
 
 // The account service. ShowMessage is the host's message box owned by the window (through the
-// platform's responder; while the window is hidden the text also goes to the message log). The checks
+// platform's responder; while the window is hidden the text goes to the message log instead). The checks
 // speak for themselves (HostSays):
 // - CheckReceiptNo refuses (answers 1) a bill date outside the calendar, a serial outside 1..9999, a
 //   number another stored bill of the kind holds in that period, or one another operator has reserved

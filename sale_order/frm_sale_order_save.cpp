@@ -48,15 +48,21 @@ bool FrmSaleOrder::SaveCreditChecks(double amount) {
   // The customer's figures as they stand now, not as they stood when the customer was chosen.
   InitCreditMessage(ModulePublic::StrToLng(lblHead(0).Tag()));
   const bool over = mdblOverCredit > 0 || mdblOverdueAmount > 0;
+  // A bill saved unseen has nobody to read a box: the host's log says why it is not saved.
   const auto overRefused = [&] {
-    ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "不能保存！", 32, kSaveTitle);
+    if (blnIsLoading)
+      order.ShowMsgOther(hWnd(), mstrCreditWarning + "不能保存！", 32, kSaveTitle);
+    else
+      ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "不能保存！", 32, kSaveTitle);
     return refused();
   };
   // 2. Without the right to exceed the credit, a customer over it is refused.
   if (!mayExceed && over) return overRefused();
   // 3. With it, the operator confirms when the credit alarm is on; a right taken while the question was
-  // open refuses as 2. does.
+  // open refuses as 2. does. Unseen, nobody answers the question: it is No, as every question of a save
+  // unseen is, and the log says the bill is not saved.
   if (mayExceed && mblnCreditAlarm && over) {
+    if (blnIsLoading) return overRefused();
     if (ModulePublic::ShowMsg(hWnd(), mstrCreditWarning + "是否保存？", 292, kSaveTitle) != ui::vbYes) return refused();
     if (!MayExceedCredit()) return overRefused();
   }

@@ -334,7 +334,8 @@ void NameHeadEntries(BillWindow& w, Record& record) {
   };
   const Long partner = ModulePublic::StrToLng(w.lblHead(0).Tag());
   if (exists(6, 1, partner)) w.lblHead(1).Caption(ShownEntry(1, code, name));
-  if (const Long t = ModulePublic::StrToLng(w.lblHead(4).Tag()); t >= 1) exists(7, 21, t);
+  if (const Long t = ModulePublic::StrToLng(w.lblHead(4).Tag()); t >= 1 && exists(7, 21, t))
+    w.lblHead(5).Caption(hostsvc::Trim(name));
   if (exists(9, 34, ModulePublic::StrToLng(w.lblMemo(3).Tag()))) w.lblMemo(3).Caption(hostsvc::Trim(name));
   struct HeadEntry {
     int field;
@@ -621,9 +622,12 @@ Long TemplateOf(BillWindow& w, FilledHead& head, Record& record) {
   return *head.emptyTemplate;
 }
 
+// The template shows by its name, as on a loaded bill (NameHeadEntries gives it); another template than the
+// one shown keeps no name of the one before.
 void FillTemplate(Fill& f) {
-  f.w.lblHead(4).Tag(std::to_string(TemplateOf(f.w, f.head, f.record)));
-  f.w.lblHead(5).Caption(f.record.Text(7));
+  const std::string id = std::to_string(TemplateOf(f.w, f.head, f.record));
+  if (f.w.lblHead(4).Tag() != id) f.w.lblHead(5).Caption("");
+  f.w.lblHead(4).Tag(id);
 }
 
 // The head, in the record's order after the type (1) and the template (7).
@@ -1032,7 +1036,9 @@ int RecordFieldOfColumn(int col, bool sale) {
   if (col == G::colBom || col == G::colBomID || col == G::colBomType) return sale ? (col == G::colBomType ? 81 : 79) : 0;
   for (const LineEntry& e : kLineEntries)
     if (e.textColumn == col) return e.field;
-  for (std::span<const FieldFill> fields : {std::span<const FieldFill>(kLineFields), std::span<const FieldFill>(kPurchaseLinkFields)})
+  // A sale record gives no purchase links.
+  const std::span<const FieldFill> links = sale ? std::span<const FieldFill>() : std::span<const FieldFill>(kPurchaseLinkFields);
+  for (std::span<const FieldFill> fields : {std::span<const FieldFill>(kLineFields), links})
     for (const FieldFill& e : fields)
       if ((e.place == Place::Cell || e.place == Place::CellWritten) && e.index == col) return e.field;
   // The columns the fill's steps write.
@@ -1059,6 +1065,7 @@ std::string BillWindow::RecordOfRefusal() const {
   using Kind = clsOrder::RefusalPlace::Kind;
   if (at.kind == Kind::HeadLabel) return named(firstRecord, at.index == 1 ? 6 : at.index == 5 ? 7 : 0);
   if (at.kind == Kind::HeadField) return named(firstRecord, RecordFieldOfHeadField(at.index));
+  if (at.kind == Kind::Title) return named(firstRecord, at.index == 1 ? 23 : at.index == 3 ? 25 : 0);
   if (filledLines_.count(at.row) == 0) {
     // A line no record filled: the record of the line after it says where the bill's lines begin again.
     const auto next = filledLines_.upper_bound(at.row);

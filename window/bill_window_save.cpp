@@ -254,8 +254,9 @@ bool BillWindow::RunSaveChecks(bool& written) {
   }
   const Long status = ModulePublic::StrToLng(lblMemo(5).Tag());
   // 6. A bill in approval leaves its flow when it is changed (being voided says so already); the writer
-  // takes it out, inside the save's transaction.
-  if (status == 1 && !voidBox) {
+  // takes it out, inside the save's transaction. A bill filled from records in approval is stored as not
+  // yet approved, as the records say: nobody is asked.
+  if (status == 1 && !voidBox && !blnIsLoading) {
     const Long yes = ModulePublic::PlatformMessageBox(hwnd,
                                     "该单据正在进行审批，修改单据之后将自动清除已通过的审核流程，需要重新申请审核，是否继续？",
                                     "单据保存", 4 + 32);
@@ -273,6 +274,8 @@ bool BillWindow::RunSaveChecks(bool& written) {
   if (policy_.save.checksCredit && AutoAlarmOn() &&
       ModulePublic::CheckAutoAlarm(this, order.lngNowID, policy_.receiptType, -1) == 0) {
     PutInputOnField(0);
+    // The alarm is about the customer's receivables.
+    order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadLabel, 1});
     return false;
   }
   // 7.
@@ -452,6 +455,8 @@ bool BillWindow::HeadChecks(std::string& text, int& place) {
                             Right{3, 4, "职员权限错误!"}}) {
     if (ModulePublic::HasDataRight(right.kind, order.getFieldID(right.field))) continue;
     ModulePublic::ShowAccountMessage(this, right.text, "权限错误", kWarn);
+    // The input stays where it is; the refusal is about the field all the same.
+    order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadField, right.field});
     place = kStays;
     return false;
   }

@@ -151,7 +151,10 @@ bool BillWindow::WriteOuter(bool isNew) {
             retry = false;
           }
         }
-        if (!retry) message = "单据号重复，不能存盘！";
+        if (!retry) {
+          message = "单据号重复，不能存盘！";
+          order.NoteRefusalAt({clsOrder::RefusalPlace::Kind::HeadField, 2});
+        }
       } else if (e.kind() == db::ErrorKind::MissingReference && isNew) {
         message = MissingWord(e.table()) + "选择错误，不能存盘！";
       } else if (e.kind() == db::ErrorKind::Busy) {

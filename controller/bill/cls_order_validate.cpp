@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -105,10 +106,22 @@ bool clsOrder::DataValid() {
     }
   }
 
-  // 4. Head dimensions: the host speaks to the user itself.
+  // 4. Head dimensions: the host speaks to the user itself. It does not say which field it refused: a bill
+  // saved unseen, whose refusal names the field, asks it again of each alone until one is refused.
   if (ModulePublic::CheckHeadDimensions(&w, lngReceiptTypeID_, getFieldID(5), getFieldID(4), getFieldID(7),
-                                        getFieldID(6), 0, 0) != -1)
+                                        getFieldID(6), 0, 0) != -1) {
+    if (w.blnIsLoading) {
+      for (const int field : {5, 4, 7, 6}) {
+        const auto alone = [&](int n) { return n == field ? getFieldID(n) : 0; };
+        if (getFieldID(field) == 0 ||
+            ModulePublic::CheckHeadDimensions(&w, lngReceiptTypeID_, alone(5), alone(4), alone(7), alone(6), 0, 0) == -1)
+          continue;
+        NoteRefusalAt({RefusalPlace::Kind::HeadField, field});
+        break;
+      }
+    }
     return false;
+  }
 
   // 5. The flexible field.
   {
@@ -128,18 +141,23 @@ bool clsOrder::DataValid() {
       RefusedByExecutedLines(HeadLock::Currency, getFieldID(9), kSave))
     return false;
 
-  // 7. References, only while someone sees the bill.
-  if (!w.blnIsLoading && !ValidateReferences(billDate)) return false;
+  // 7. References: the entries the bill names are in use and open to the operator, and no line is agreed
+  // before the bill's date. A bill filled from receipt records and saved unseen is held to them alike.
+  if (!ValidateReferences(billDate)) return false;
 
   // 8. Source documents the options require.
   {
     std::string collected;
+    // The refusal points at the first line without its source, at the first column that would name one.
+    std::optional<RefusalPlace> first;
     auto require = [&](std::initializer_list<int> columns, const char* missing) {
       for (long r = 1; r < w.GrdCol.Rows(); ++r) {
         if (lngGrdCell(r, G::colItemID) <= 0) continue;
         bool has = false;
         for (int c : columns) has = has || lngGrdCell(r, c) != 0;
-        if (!has) collected += "第" + std::to_string(r) + missing;
+        if (has) continue;
+        collected += "第" + std::to_string(r) + missing;
+        if (!first) first = RefusalPlace{RefusalPlace::Kind::Line, -1, r, *columns.begin()};
       }
     };
     if (!sale) {
@@ -155,6 +173,7 @@ bool clsOrder::DataValid() {
       require({G::colQuoteDetailID}, "行未指定报价单，");
     }
     if (!collected.empty()) {
+      NoteRefusalAt(*first);
       ShowMsgOther(hwnd, collected + "不能保存！", kWarn, kSave);
       return false;
     }
@@ -186,7 +205,8 @@ bool clsOrder::DataValid() {
 
 bool clsOrder::AskBomQuestions() {
   BillForm& w = Window();
-  // A bill filled and saved unseen skips the references, and these with them.
+  // A bill filled and saved unseen keeps the BOMs its records give, as the clerk's Yes keeps them: nobody
+  // is there to ask, and the window would store the bill so.
   if (IsPurchase() || w.blnIsLoading) return true;
   const Long hwnd = w.hWnd();
   ui::FlexGrid& grid = w.GrdCol;
@@ -241,23 +261,23 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
     return false;
   };
   auto tagOf = [](ui::Control& c) { return ModulePublic::StrToLng(c.Tag()); };
+  // A refused head entry opens its input for the clerk; a bill saved unseen has nobody to open it for, and
+  // names the place.
+  using Kind = RefusalPlace::Kind;
+  auto refusedAt = [&](RefusalPlace place, const std::function<void()>& open) {
+    NoteRefusalAt(place);
+    if (!w.blnIsLoading) open();
+    return false;
+  };
   bool dropDown = false;
-  if (invalid(1, tagOf(w.lblHead(0)), w.lblHead(1).Caption(), "", "")) {
-    Head_Click(1, dropDown);
-    return false;
-  }
-  if (invalid(21, tagOf(w.lblHead(4)), w.lblHead(5).Caption(), "", "")) {
-    Head_Click(5, dropDown);
-    return false;
-  }
-  if (invalid(24, tagOf(w.lblTitle(0)), w.lblTitle(1).Caption(), "", "")) {
-    lblTitle_Click(1, false);
-    return false;
-  }
-  if (!sale && invalid(26, tagOf(w.lblTitle(2)), w.lblTitle(3).Caption(), "", "")) {
-    lblTitle_Click(3, false);
-    return false;
-  }
+  if (invalid(1, tagOf(w.lblHead(0)), w.lblHead(1).Caption(), "", ""))
+    return refusedAt({Kind::HeadLabel, 1}, [&] { Head_Click(1, dropDown); });
+  if (invalid(21, tagOf(w.lblHead(4)), w.lblHead(5).Caption(), "", ""))
+    return refusedAt({Kind::HeadLabel, 5}, [&] { Head_Click(5, dropDown); });
+  if (invalid(24, tagOf(w.lblTitle(0)), w.lblTitle(1).Caption(), "", ""))
+    return refusedAt({Kind::Title, 1}, [&] { lblTitle_Click(1, false); });
+  if (!sale && invalid(26, tagOf(w.lblTitle(2)), w.lblTitle(3).Caption(), "", ""))
+    return refusedAt({Kind::Title, 3}, [&] { lblTitle_Click(3, false); });
   for (int i = 0; i < HeadFieldCount() && i <= w.lblField.UBound(); ++i) {
     const HeadFieldDescriptor& d = HeadField(i);
     if (d.lngKind != FieldKind::List) continue;
@@ -273,10 +293,8 @@ bool clsOrder::ValidateReferences(const std::string& billDate) {
       else if (rate != 1 && local != curr)
         currencyHint = "折算方式1";
     }
-    if (invalid(d.lngListType, d.lngID, w.lblField(i).Caption(), title, currencyHint)) {
-      OpenField(i);
-      return false;
-    }
+    if (invalid(d.lngListType, d.lngID, w.lblField(i).Caption(), title, currencyHint))
+      return refusedAt({Kind::HeadField, i}, [&] { OpenField(i); });
   }
 
   ui::FlexGrid& grid = w.GrdCol;
@@ -491,17 +509,23 @@ bool clsOrder::CheckCustomerItems(const std::vector<Long>& itemIDs) {
   }
   condition += "))";
   auto rs = c.OpenResultset(
-      "SELECT Item.strItemCode || ' ' || Item.strItemName AS strItemName, CustomerAssignItem.lngCustomerID FROM Item "
-      "LEFT JOIN CustomerAssignItem ON Item.lngItemID = CustomerAssignItem.lngItemID AND "
+      "SELECT Item.strItemCode || ' ' || Item.strItemName AS strItemName, CustomerAssignItem.lngCustomerID, "
+      "Item.lngItemID FROM Item LEFT JOIN CustomerAssignItem ON Item.lngItemID = CustomerAssignItem.lngItemID AND "
       "CustomerAssignItem.lngCustomerID = ?1 WHERE " + condition,
       db::CursorType::Static, db::LockType::ReadOnly, params);
   std::string list;
+  std::set<Long> refused;
   for (; !rs->IsEOF(); rs->MoveNext()) {
     if (!(*rs)[1].isNull()) continue;
     if (!list.empty()) list += "，";
     list += (*rs)[0].toText();
+    refused.insert(static_cast<Long>((*rs)[2].toLong()));
   }
   if (list.empty()) return true;
+  // The refusal points at the first line of an item the partner may not take (line k holds itemIDs[k - 1]).
+  const auto at = std::find_if(itemIDs.begin(), itemIDs.end(), [&](Long id) { return refused.count(id) != 0; });
+  if (at != itemIDs.end())
+    NoteRefusalAt({RefusalPlace::Kind::Line, -1, static_cast<long>(at - itemIDs.begin()) + 1, G::colItem});
   ShowMsgOther(w.hWnd(), "往来单位（" + w.lblHead(1).Caption() + "）没有使用物资（" + list + "）的权限", kWarn, kSave);
   return false;
 }

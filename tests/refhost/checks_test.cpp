@@ -224,13 +224,14 @@ TEST_F(Checks, CreditAlarmStopsABillBeyondTheCustomersLimit) {
       EXPECT_EQ(responder->boxes()[0].text, c.text);
     }
   }
-  // Headless, the question is answered No and the reason is logged.
+  // Headless, the question is answered No and the reason is logged as a refusal, not as a question.
   Window hidden(false);
   host::Long customer = 1;
   responder->clearRecords();
   EXPECT_TRUE(rules().CheckCreditAlarm(&hidden.form, customer, "2026-03-20", 20000, -1, -1));
   EXPECT_TRUE(responder->boxes().empty());
-  EXPECT_NE(Log().find("超过信用额度50000，是否继续保存？."), std::string::npos);
+  EXPECT_NE(Log().find("超过信用额度50000，不能保存！."), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("？"), std::string::npos) << Log();
 }
 
 TEST_F(Checks, ManualBillNumbersMustBeFreeInTheirPeriod) {
@@ -281,6 +282,11 @@ TEST_F(Checks, AlarmAsksAboutOverdueReceivablesOfTheCustomer) {
   Window second(true, 2);
   EXPECT_EQ(account().CheckAlarm(&second.form, 0, 12, -1), -1);
   EXPECT_EQ(responder->boxes().size(), 3u);
+  // Unseen, nobody is asked: the save is stopped, and the log says why in words, not in a question.
+  Window hidden(false, 1);
+  EXPECT_EQ(account().CheckAlarm(&hidden.form, 0, 12, -1), 0);
+  EXPECT_EQ(responder->boxes().size(), 3u);
+  EXPECT_EQ(Log(), "客户“C001 北京远航科技有限公司”有超过付款期限的应收款30000，不能保存！.");
 }
 
 TEST_F(Checks, AccountMessageBoxAnswersThroughTheResponder) {

@@ -186,8 +186,7 @@ class RollbackTest : public WriteBillTest, public ::testing::WithParamInterface<
 TEST_P(RollbackTest, EverythingIsRolledBack) {
   const RollbackCase& c = GetParam();
   FrmSaleOrder& w = NewBill();
-  // A bill filled without being shown skips the reference checks, so the written bill meets the
-  // database's keys and the host's checks inside the transaction.
+  // A bill saved unseen, as a filled bill is: every refusal is in the host's message log.
   w.blnIsLoading = true;
   if (*c.setup) connection->Execute(c.setup);
   if (*c.itemOfRow2) w.GrdCol.TextMatrix(2, G::colItemID, c.itemOfRow2);
@@ -216,12 +215,16 @@ TEST_P(RollbackTest, EverythingIsRolledBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RollbackTest,
-    ::testing::Values(RollbackCase{"MissingItem", "", "999", "第2行的物资（ID 999）不存在！", false},
+    ::testing::Values(RollbackCase{"MissingItem", "", "999", "“A002 文件柜 四门钢制”不存在！", false},
+                      // The customer is stopped by the write itself, after the bill's checks passed it: the
+                      // host's check of the written bill refuses it inside the transaction.
                       RollbackCase{"InactiveCustomerFailsFirstSaleRule",
-                                   "UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 1", "",
-                                   "单据未通过保存检查，不能存盘", true},
+                                   "CREATE TRIGGER StopCustomer AFTER INSERT ON SaleOrder BEGIN UPDATE Customer SET "
+                                   "blnIsInActive = 1 WHERE lngCustomerID = NEW.lngCustomerID; END",
+                                   "", "单据未通过保存检查，不能存盘", true},
                       RollbackCase{"InactiveItemFailsSaleCheck",
-                                   "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2", "", "第2行的物资“A002 文件柜”已停用！", false}),
+                                   "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2", "",
+                                   "“A002 文件柜 四门钢制”已停用！", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WriteBillTest, FailedSaveCanBeRepairedAndSavedAgain) {

@@ -103,9 +103,13 @@ TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByIts
     const char* grant;  // the item or custom-item entries granted
     const char* told;
   };
+  // The host refuses the entry as the window's check of the bill's references asks it, as for a shown bill,
+  // naming the record's field that gives it.
   const Case cases[] = {
-      {"first custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 12, 0)", "自定义项目0"},
-      {"second custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 20, 1)", "自定义项目1"},
+      {"first custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 12, 0)",
+       "第1行的记录字段48（自定义项0）：您没有使用“01 黑色”的权限！"},
+      {"second custom item not granted", "INSERT INTO OperatorDataRight VALUES (1, 20, 1)",
+       "第1行的记录字段49（自定义项1）：您没有使用“L 加大款”的权限！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +122,7 @@ TEST_F(ChecksTest, ALineNamingAnEntryOutsideTheOperatorsDataRightsIsRefusedByIts
     ASSERT_EQ(Fill(r), 1);
     EXPECT_EQ(Save(), 0);
     EXPECT_NE(Told().find(c.told), std::string::npos) << Told();
-    EXPECT_NE(Told().find("权限错误!"), std::string::npos) << Told();
+    EXPECT_TRUE(responder->boxes().empty()) << "nobody is shown a box: " << Told();
     EXPECT_EQ(Stored(), before) << "nothing was written";
     host->BaseClassObject().MessageLog("");
   }

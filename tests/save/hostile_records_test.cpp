@@ -397,6 +397,83 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
        "第1行的记录字段90（智能核算）：智能段“采购类别”不能为空"},
       {"a quantity in a unit the line leaves empty", true, [](Receipt& r) { r.set(33, "0"); }, true, false,
        "第1行的记录字段33（计量单位）："},
+      // A line is agreed no earlier than the bill's date, as the window's save holds it.
+      {"an agreed date the day before the bill's", true, [](Receipt& r) { r.set(36, "2026-03-19"); }, true, false,
+       "第1行的记录字段36（约定日期）：第1行的交货日期不能小于制单日期!"},
+      {"a purchase line agreed in January", false, [](Receipt& r) { r.set(36, "2026-1-5"); }, true, false,
+       "第1行的记录字段36（约定日期）：第1行的交货日期不能小于制单日期!"},
+      {"a second line agreed before the bill's date", true, [](Receipt& r) { r.set(29, "2").set(36, "2025-12-31"); },
+       true, false, "第2行的记录字段36（约定日期）：第2行的交货日期不能小于制单日期!", 90, nullptr, nullptr,
+       [](Receipt&) {}},
+      {"an agreed date on the bill's date", true, [](Receipt& r) { r.set(36, "2026-03-20").set(5, "XS0771"); }, true,
+       true, ""},
+      {"an agreed date on the bill's date, spelt short", false,
+       [](Receipt& r) { r.set(36, "2026-3-20").set(5, "CG0771"); }, true, true, ""},
+      {"no agreed date", true, [](Receipt& r) { r.set(36, "").set(5, "XS0772"); }, true, true, ""},
+      // An entry stopped since the window offered it is refused as the window's save refuses it.
+      {"a customer stopped", true, [](Receipt&) {}, true, false,
+       "第1行的记录字段6（客户）：“C001 北京远航科技有限公司”已停用！", 90, nullptr,
+       "UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 1", nullptr,
+       "UPDATE Customer SET blnIsInActive = 0 WHERE lngCustomerID = 1"},
+      {"a supplier stopped", false, [](Receipt&) {}, true, false,
+       "第1行的记录字段6（供应商）：“V002 广州家具制造厂”已停用！", 90, nullptr,
+       "UPDATE Customer SET blnIsInActive = 1 WHERE lngCustomerID = 4", nullptr,
+       "UPDATE Customer SET blnIsInActive = 0 WHERE lngCustomerID = 4"},
+      {"a template stopped", true, [](Receipt&) {}, true, false, "第1行的记录字段7（模板）：“销售订单标准格式”已停用！",
+       90, nullptr, "UPDATE Template SET blnIsInActive = 1 WHERE lngTemplateID = 1", nullptr,
+       "UPDATE Template SET blnIsInActive = 0 WHERE lngTemplateID = 1"},
+      {"an employee stopped", true, [](Receipt&) {}, true, false, "第1行的记录字段10（职员）：职员“001 张伟”已停用！", 90,
+       nullptr, "UPDATE Employee SET blnIsInActive = 1 WHERE lngEmployeeID = 1", nullptr,
+       "UPDATE Employee SET blnIsInActive = 0 WHERE lngEmployeeID = 1"},
+      {"a department stopped", false, [](Receipt&) {}, true, false, "第1行的记录字段11（部门）：部门“02 采购部”已停用！",
+       90, nullptr, "UPDATE Department SET blnIsInActive = 1 WHERE lngDepartmentID = 2", nullptr,
+       "UPDATE Department SET blnIsInActive = 0 WHERE lngDepartmentID = 2"},
+      {"a currency stopped", true, [](Receipt& r) { r.set(14, "2").set(13, "7.15"); }, true, false,
+       "第1行的记录字段14（币种）：“USD 美元”已停用！", 90, nullptr,
+       "UPDATE Currencys SET blnIsInActive = 1 WHERE lngCurrencyID = 2", nullptr,
+       "UPDATE Currencys SET blnIsInActive = 0 WHERE lngCurrencyID = 2"},
+      {"a payment term stopped", true, [](Receipt&) {}, true, false, "第1行的记录字段19（付款条件）：“02 月结30天”已停用！",
+       90, nullptr, "UPDATE Term SET blnIsInActive = 1 WHERE lngTermID = 2", nullptr,
+       "UPDATE Term SET blnIsInActive = 0 WHERE lngTermID = 2"},
+      {"the customer's address stopped", true, [](Receipt&) {}, true, false,
+       "第1行的记录字段23（客户地址）：“A01 北京市海淀区中关村大街1号”已停用！", 90, nullptr,
+       "UPDATE CustomerAddress SET blnIsInActive = 1 WHERE lngCustomerAddressID = 1", nullptr,
+       "UPDATE CustomerAddress SET blnIsInActive = 0 WHERE lngCustomerAddressID = 1"},
+      {"the own address stopped", false, [](Receipt&) {}, true, false, "第1行的记录字段25（本单位地址）：", 90, nullptr,
+       "UPDATE OrganizationAddress SET blnIsInActive = 1 WHERE lngOrganizationAddressID = 1", nullptr,
+       "UPDATE OrganizationAddress SET blnIsInActive = 0 WHERE lngOrganizationAddressID = 1"},
+      {"an item stopped", false, [](Receipt&) {}, true, false, "第1行的记录字段30（物资）：“A002 文件柜”已停用！", 90,
+       nullptr, "UPDATE Item SET blnIsInActive = 1 WHERE lngItemID = 2", nullptr,
+       "UPDATE Item SET blnIsInActive = 0 WHERE lngItemID = 2"},
+      {"a unit stopped", true, [](Receipt&) {}, true, false, "第1行的记录字段33（计量单位）：“个”已停用！", 90, nullptr,
+       "UPDATE ItemUnit SET blnIsInActive = 1 WHERE lngUnitID = 1", nullptr,
+       "UPDATE ItemUnit SET blnIsInActive = 0 WHERE lngUnitID = 1"},
+      {"a tax stopped", true, [](Receipt&) {}, true, false, "第1行的记录字段40（税率）：“增值税13%”已停用！", 90, nullptr,
+       "UPDATE Tax SET blnIsInActive = 1 WHERE lngTaxID = 1", nullptr,
+       "UPDATE Tax SET blnIsInActive = 0 WHERE lngTaxID = 1"},
+      {"a colour stopped", true, [](Receipt& r) { Chairs(r, "12", "12", "0.0833333333"); }, true, false,
+       "第1行的记录字段48（自定义项0）：“01 黑色”已停用！", 90, nullptr,
+       "UPDATE CUSTOM0 SET BLNISINACTIVE = 1 WHERE lngCustomID = 1", nullptr,
+       "UPDATE CUSTOM0 SET BLNISINACTIVE = 0 WHERE lngCustomID = 1"},
+      // The refusals of the save name the field they are about too.
+      {"a department outside the operator's data rights", true, [](Receipt&) {}, true, false,
+       "第1行的记录字段11（部门）：科室权限错误!", 90, nullptr,
+       "UPDATE OperatorRight SET lngRightID = 5001 WHERE lngOperatorID = 1 AND lngRightID = 0; INSERT INTO "
+       "OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, 2, 2), (1, 3, 0), (1, 4, 0), "
+       "(1, 17, 0), (1, 55, 0)",
+       nullptr,
+       "UPDATE OperatorRight SET lngRightID = 0 WHERE lngOperatorID = 1 AND lngRightID = 5001; DELETE FROM "
+       "OperatorDataRight WHERE lngOperatorID = 1"},
+      {"an item the customer does not take", true, [](Receipt& r) { r.set(6, "101").set(23, "101"); }, true, false,
+       "第1行的记录字段30（物资）：往来单位（C101 杭州文华办公用品店）没有使用物资（A002 文件柜）的权限"},
+      {"a purchase line without the source sale line the options require", false, [](Receipt&) {}, true, false,
+       "第1行的记录字段79（来源销售订单行）：第1行未指定销售订单，不能保存！", 90, nullptr,
+       "UPDATE AccountOption SET strValue = 'True' WHERE strName = '必须根据销售订单生成'", nullptr,
+       "UPDATE AccountOption SET strValue = 'False' WHERE strName = '必须根据销售订单生成'"},
+      {"the number of a bill stored before", true, [](Receipt& r) { r.set(5, "XS0001"); }, true, false,
+       "第1行的记录字段5（单据号）：单据号重复，不能存盘！"},
+      // A bill in approval is stored as not yet approved, and nobody is asked whether it may leave the flow.
+      {"a bill in approval", true, [](Receipt& r) { r.set(77, "1").set(5, "XS0773"); }, true, true, ""},
   };
   // A second organization with a department, an employee of it and an address of its own.
   connection->Execute("INSERT INTO Organization (lngOrganizationID, strOrganizationCode, strOrganizationName) "
@@ -409,6 +486,7 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearLog();
+    responder->clearRecords();
     if (c.setUp) connection->ExecuteScript(c.setUp);
     const std::string before = Stored();
     Receipt r = c.sale ? SaleLine(1, 2, 1, 2, 904) : PurchaseLine(1, 2, 1, 5, 700);
@@ -421,6 +499,7 @@ TEST_F(HostileRecordsTest, EachRecordIsRefusedWithAReasonNamingItsFieldOrStoredA
     EXPECT_EQ(Write(r.text(c.fields), c.sale), c.filled ? 1 : 0) << MessageLog();
     EXPECT_LE((c.sale ? Sale().GrdCol : Purchase().GrdCol).Rows(), 4) << "the grid grows no further than the record's line";
     EXPECT_EQ(Save(c.sale), c.saved ? -1 : 0) << MessageLog();
+    EXPECT_TRUE(responder->boxes().empty()) << "a bill saved unseen shows nobody a box: " << responder->boxes().front().text;
     if (c.afterwards) connection->ExecuteScript(c.afterwards);
     if (c.saved) {
       EXPECT_NE(Stored(), before);
@@ -593,6 +672,69 @@ TEST_F(HostileRecordsTest, AFailedRecordSpoilsItsBillWhateverOrderItsLinesComeIn
   NewSale();
   EXPECT_TRUE(Sale().Visible());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM SaleOrder WHERE lngReceiptNo = 404"), 0);
+}
+
+// With the credit alarm on, the window asks a clerk who may exceed the credit whether to save a bill to a
+// customer over it, and refuses one who may not. A bill saved unseen has nobody to ask: it is not stored,
+// nobody is shown a box, and the log says why, naming the customer's field; the next bill goes on.
+TEST_F(HostileRecordsTest, ABillToACustomerOverTheCreditIsRefusedUnseenNamingTheCustomer) {
+  connection->Execute(
+      "INSERT INTO Setting (lngModuleID, strSection, strKey, strSetting, strTypeName) VALUES (0, '单据开关设置', "
+      "'12-1-CA', 'True', 'Boolean')");
+  const char* const refusal =
+      "第1行的记录字段6（客户）：'C001 北京远航科技有限公司'客户超信用额度-22000,超付款期限额度30000,预收款-5000,不能保存！";
+  struct Case {
+    const char* what;
+    const char* setUp;
+  };
+  const Case cases[] = {
+      {"an operator who may exceed the credit", ""},
+      // Who may enter sale orders and every entry of the head's lists, but not exceed the credit.
+      {"an operator who may not", "UPDATE OperatorRight SET lngRightID = 5001 WHERE lngOperatorID = 1 AND lngRightID = 0; "
+                                  "INSERT INTO OperatorDataRight (lngOperatorID, lngListType, lngEntryID) VALUES (1, 2, 0), "
+                                  "(1, 3, 0), (1, 4, 0), (1, 17, 0), (1, 55, 0)"},
+  };
+  int next = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.setUp) connection->ExecuteScript(c.setUp);
+    ClearLog();
+    responder->clearRecords();
+    const std::string before = Stored();
+    ASSERT_EQ(Write(SaleLine(1, 2, 1, 2, 904).text()), 1) << MessageLog();
+    EXPECT_EQ(Save(), 0);
+    EXPECT_NE(MessageLog().find(refusal), std::string::npos) << MessageLog();
+    EXPECT_EQ(MessageLog().find("？"), std::string::npos) << "no question stands as a reason: " << MessageLog();
+    EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+    EXPECT_EQ(Stored(), before) << "nothing of a refused bill is stored";
+    // A customer within the credit.
+    Receipt good = SaleLine(1, 2, 1, 2, 904, "XS040" + std::to_string(5 + next++));
+    good.set(6, "101").set(23, "101").set(30, "101");
+    ASSERT_EQ(Write(good.text()), 1) << MessageLog();
+    EXPECT_EQ(Save(), -1) << MessageLog();
+  }
+}
+
+// With the operator's alarm on, the window asks whether to save a bill to a customer with receivables past
+// their due date. A bill saved unseen has nobody to ask: it is not stored, and the log says why in words.
+TEST_F(HostileRecordsTest, ABillToACustomerWithOverdueReceivablesIsRefusedUnseenWhileTheAlarmIsOn) {
+  connection->Execute("INSERT INTO AutoAlarmSwitch (lngBillTypeID, lngOperatorID, blnOn) SELECT lngBillTypeID, 1, 1 "
+                      "FROM BillType WHERE lngReceiptTypeID = 12");
+  const std::string before = Stored();
+  ASSERT_EQ(Write(SaleLine(1, 2, 1, 2, 904).text()), 1) << MessageLog();
+  EXPECT_EQ(Save(), 0);
+  EXPECT_NE(MessageLog().find("第1行的记录字段6（客户）：客户“C001 北京远航科技有限公司”有超过付款期限的应收款30000，不能保存！"),
+            std::string::npos)
+      << MessageLog();
+  EXPECT_EQ(MessageLog().find("？"), std::string::npos) << "no question stands as a reason: " << MessageLog();
+  EXPECT_TRUE(responder->boxes().empty()) << responder->boxes().front().text;
+  EXPECT_EQ(Stored(), before) << "nothing of a refused bill is stored";
+  // A customer with nothing overdue.
+  ClearLog();
+  Receipt good = SaleLine(1, 2, 1, 2, 904, "XS0407");
+  good.set(6, "101").set(23, "101").set(30, "101");
+  ASSERT_EQ(Write(good.text()), 1) << MessageLog();
+  EXPECT_EQ(Save(), -1) << MessageLog();
 }
 
 // The answers a filled bill keeps from one record to the next (a unit's factor and name, say) stand only

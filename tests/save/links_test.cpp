@@ -233,6 +233,7 @@ TEST_F(LinksTest, ABillWhoseLoadFailedIsNeverWrittenOverItsStoredLines) {
   w.GrdCol.TextMatrix(1, G::colItemID, "1");
   w.GrdCol.TextMatrix(1, G::colQuantity, "1");
   w.GrdCol.TextMatrix(1, G::colCustomID0, "1");
+  w.GrdCol.TextMatrix(1, G::colDiscountRate, "100");  // a line the bill's checks take
   w.blnIsLoading = true;  // as a host's headless save finds it
   EXPECT_FALSE(w.SaveOldBill(1));
   EXPECT_NE(Boxes().find("本单据没有完整读入，不能保存！"), std::string::npos) << Boxes();

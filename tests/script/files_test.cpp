@@ -511,6 +511,12 @@ TEST_F(ScriptFileTest, ABillTakesOnlyWhatItsStateAndTheRightsAllowOnEveryPath) {
   for (const MendedFault& c : cases) RunMended(c);
 }
 
+// A line agreed before the bill's date is refused by the save, as the import refuses a record that gives it.
+TEST_F(ScriptFileTest, ALineAgreedBeforeTheBillsDateIsRefusedAtTheSave) {
+  RunMended({"agreed_date_before_bill_date.script", "sale:new", "", "SELECT COUNT(*) FROM SaleOrder", "2",
+             "    第1行的交货日期不能小于制单日期!\n    -> answered 1 OK", 1});
+}
+
 // A bill in other money takes the figures it is priced from in its own money: each fault kept as the
 // script that showed it, after the scripts that made the bills it is priced from.
 TEST_F(ScriptFileTest, ABillInOtherMoneyIsPricedInItsOwnMoney) {
