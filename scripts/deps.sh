@@ -3,8 +3,9 @@
 set -euo pipefail
 # libcairo2-dev and a font with Chinese characters are for the pictures of windows (demo and tests);
 # poppler-utils reads the text of the printed bills back (tests); sqlite3 runs the set-up that some
-# scripts' headers give before the script (tests/data/scripts).
-packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev libcairo2-dev fonts-wqy-microhei poppler-utils sqlite3)
+# scripts' headers give before the script (tests/data/scripts); ccache lets scripts/test.sh compile the
+# test drivers once for both of its build trees.
+packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libgtest-dev libbenchmark-dev libcairo2-dev fonts-wqy-microhei poppler-utils sqlite3 ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

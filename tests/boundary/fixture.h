@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "boundary/demo_company.h"
 #include "boundary/module_public.h"
 #include "dialogs/frm_war_condition.h"
 #include "host/account.h"
@@ -87,8 +88,7 @@ class BoundaryTest : public ::testing::Test {
   void SetUp() override {
     ui::Screen::Reset();
     responder = witness = &test_support::WriteWitness::install();
-    connection = db::Connection::Open(":memory:");
-    refhost::LoadSchema(*connection, true);
+    connection = test_support::DemoCompany();
     host = std::make_unique<refhost::ReferenceHost>(connection);
   }
   void TearDown() override {

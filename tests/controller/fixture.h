@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/demo_company.h"
 #include "boundary/module_public.h"
 #include "boundary/write_witness.h"
 #include "controller/bill_kind.h"
@@ -53,8 +54,7 @@ class BillTest : public ::testing::Test {
     std::random_device rd;
     settingsFile = (std::filesystem::temp_directory_path() / ("brennick-h7-" + std::to_string(rd()) + ".ini")).string();
     prefs::SetStoreFile(settingsFile);
-    connection = db::Connection::Open(":memory:");
-    refhost::LoadSchema(*connection, true);
+    connection = test_support::DemoCompany();
     host = std::make_unique<refhost::ReferenceHost>(connection);
     HandOver(host.get());
   }

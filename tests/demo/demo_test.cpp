@@ -322,10 +322,8 @@ TEST_F(DemoTest, EveryCommandSaysWhatCameOfItAndWhyNot) {
     SCOPED_TRACE(std::string(c.show) + " " + c.command);
     // A fresh company for each.
     database = (folder / (std::string(c.command) + (*c.prepare ? "-prepared" : "") + ".db")).string();
-    if (*c.prepare) {
-      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
-      db::Connection::Open(database)->ExecuteScript(c.prepare);
-    }
+    if (!fs::exists(database)) NewCompany(database);
+    if (*c.prepare) db::Connection::Open(database)->ExecuteScript(c.prepare);
     const DemoRun run = RunDemo({database, "--show", c.show, "--command", c.command});
     EXPECT_EQ(run.status, 0) << Said(run);
     EXPECT_TRUE(Has(run.out, c.said)) << Said(run);

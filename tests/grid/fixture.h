@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/demo_company.h"
 #include "grid/grid.h"
 #include "host/list_settings.h"
 #include "host/main_window.h"
@@ -46,8 +47,7 @@ class GridTest : public ::testing::Test {
   void SetUp() override {
     ui::Screen::Reset();
     responder = &ui::TestResponder::install();
-    connection = db::Connection::Open(":memory:");
-    refhost::LoadSchema(*connection, true);
+    connection = test_support::DemoCompany();
     host = std::make_unique<refhost::ReferenceHost>(connection);
     HandOver(host.get());
     form = std::make_unique<DialogForm>();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/demo_company.h"
 #include "host/system.h"
 #include "platform/db/db.h"
 #include "refhost/reference_host.h"
@@ -17,9 +18,7 @@
 namespace refhost_test {
 
 inline std::shared_ptr<db::Connection> DemoDatabase(const std::string& path = ":memory:") {
-  auto connection = db::Connection::Open(path);
-  refhost::LoadSchema(*connection, true);
-  return connection;
+  return test_support::DemoCompany(path);
 }
 
 // A database file of its own, removed (with its WAL files) when the test ends.

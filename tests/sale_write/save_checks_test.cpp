@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "boundary/demo_company.h"
 #include "platform/db/db.h"
 #include "refhost/business_rules.h"
 #include "refhost/reference_host.h"
@@ -15,8 +16,7 @@ namespace {
 class SaveChecksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    connection = db::Connection::Open(":memory:");
-    refhost::LoadSchema(*connection, true);
+    connection = test_support::DemoCompany();
     host = std::make_unique<refhost::ReferenceHost>(connection);
   }
   refhost::BusinessRules& Rules() { return host->BusinessRulesObject(); }

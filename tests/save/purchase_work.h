@@ -177,8 +177,7 @@ class TwoSessionsTest : public PurchaseWorkTest {
  protected:
   void SetUp() override {
     PurchaseWorkTest::SetUp();
-    connection = db::Connection::Open(file.path().string());
-    refhost::LoadSchema(*connection, true);
+    connection = test_support::DemoCompany(file.path().string());
     host = std::make_unique<refhost::ReferenceHost>(connection, refhost::Login{1, 0, ""});
     other = db::Connection::Open(file.path().string());
     otherHost = std::make_unique<refhost::ReferenceHost>(other, refhost::Login{1, 0, ""});

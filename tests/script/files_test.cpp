@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/script.h"
 #include "fixture.h"
 #include "save/fixture.h"
 
 namespace script_test {
 namespace {
+
+namespace script = brennick::demo::script;
 
 fs::path ScriptFile(const std::string& name) { return fs::path(BRENNICK_TEST_DATA) / "scripts" / name; }
 
@@ -73,6 +76,12 @@ std::size_t Times(const std::string& text, const std::string& part) {
 
 class ScriptFileTest : public ScriptTest {
  protected:
+  // Every script here runs on a new company file.
+  void SetUp() override {
+    ScriptTest::SetUp();
+    NewCompany(database);
+  }
+
   // A fault a clerk met, kept as the script that showed it: run on a fresh company made ready by
   // `prepare` (statements; when empty, the set-up the script's header gives) and by the kept scripts its
   // header runs before it, with what the database then holds and how often the demo said a text.
@@ -91,11 +100,9 @@ class ScriptFileTest : public ScriptTest {
     std::string company = std::string(c.file) + "-" + c.show;
     std::replace(company.begin(), company.end(), ':', '-');
     database = (folder / (company + ".db")).string();
+    NewCompany(database);
     const std::string prepare = c.prepare.empty() ? HeaderSetUp(c.file) : c.prepare;
-    if (!prepare.empty()) {
-      ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
-      db::Connection::Open(database)->ExecuteScript(prepare);
-    }
+    if (!prepare.empty()) db::Connection::Open(database)->ExecuteScript(prepare);
     for (const fs::path& receipts : HeaderImports(c.file)) {
       // A sample may hold a bill refused on purpose: what counts is that the import ran.
       const DemoRun imported = RunDemo({database, "--receipts", receipts.string()});
@@ -120,15 +127,18 @@ class ScriptFileTest : public ScriptTest {
   }
 };
 
+// Read as the demo reads a script before it runs one (with --pictures given), here in the test's own
+// process: every line of every kept script is a step the demo knows, with all the step needs.
 TEST_F(ScriptFileTest, EveryScriptKeptCanBeRead) {
+  std::size_t files = 0;
   for (const auto& entry : fs::directory_iterator(ScriptFile("").parent_path())) {
     SCOPED_TRACE(entry.path().string());
-    // A step that cannot be done would need a bill: with none to show the script is only read.
-    const DemoRun run = RunDemo({database, "--show", "sale:999999", "--script", entry.path().string(), "--pictures",
-                                 (folder / "pictures").string()});
-    EXPECT_EQ(run.status, 1) << Said(run);
-    EXPECT_TRUE(run.err.empty()) << Said(run);
+    const script::Script read = script::ReadFile(entry.path().string());
+    for (const script::ParseError& e : read.errors) ADD_FAILURE() << "line " << e.line << ": " << e.reason;
+    EXPECT_FALSE(read.steps.empty()) << "no step";
+    ++files;
   }
+  EXPECT_GT(files, 0u);
 }
 
 // Every header runs as pasted from the repository's folder on a new company file. In a new folder laid out
@@ -332,6 +342,7 @@ TEST_F(ScriptFileTest, TheScriptsOfMendedFaultsRunToTheirEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     database = (folder / (std::string(c.file) + ".db")).string();  // a fresh company for each
+    NewCompany(database);
     const DemoRun run = RunFile(c.file, c.show);
     EXPECT_EQ(run.status, 0) << Said(run);
     EXPECT_EQ(Text(c.query), c.stored) << Said(run);

@@ -38,6 +38,34 @@ inline std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// What a run printed, for a failing expectation to show.
+inline std::string Said(const DemoRun& run) {
+  return "status " + std::to_string(run.status) + "\n--- stdout\n" + run.out + "--- stderr\n" + run.err;
+}
+
+// The company file the demo made once for the program, in a folder of its own that goes when the
+// program ends.
+struct MadeCompany {
+  MadeCompany() {
+    std::random_device rd;
+    folder = fs::temp_directory_path() / ("brennick-company-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(folder);
+    file = folder / "company.db";
+  }
+  MadeCompany(const MadeCompany&) = delete;
+  MadeCompany(MadeCompany&& other) noexcept : folder(std::move(other.folder)), file(std::move(other.file)), failure(std::move(other.failure)) {
+    other.folder.clear();
+  }
+  ~MadeCompany() {
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }
+  fs::path folder, file;
+  std::string failure;  // what the demo said when it did not make the company
+};
+
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +163,19 @@ class ScriptTest : public ::testing::Test {
     return RunDemo(args);
   }
 
+  // A new company file at `path` as the demo makes it on a missing file: the demo makes one once for
+  // the whole program, and each test that only needs a company gets a copy of that file.
+  void NewCompany(const std::string& path) {
+    static const MadeCompany made = [this] {
+      MadeCompany company;
+      const DemoRun run = RunDemo({company.file.string(), "--list"});
+      if (run.status != 0 || !Has(run.out, "Created the database")) company.failure = Said(run);
+      return company;
+    }();
+    ASSERT_EQ(made.failure, "") << "the demo did not make its company";
+    fs::copy_file(made.file, path, fs::copy_options::overwrite_existing);
+  }
+
   // A whole number the database answers, read once the demo has ended.
   long long Count(const std::string& sql, const db::Params& params = {}) {
     auto connection = db::Connection::Open(database);
@@ -148,13 +189,6 @@ class ScriptTest : public ::testing::Test {
   fs::path folder;
   std::string database;
 };
-
-// What a run printed, for a failing expectation to show.
-inline std::string Said(const DemoRun& run) {
-  return "status " + std::to_string(run.status) + "\n--- stdout\n" + run.out + "--- stderr\n" + run.err;
-}
-
-inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Each part must stand in what the run printed on standard output; each one missing is named.
 inline void ExpectSaid(const DemoRun& run, std::initializer_list<const char*> parts) {
