@@ -29,6 +29,8 @@ constexpr host::Long kRetryCancel = 8229;
 
 // A bill's approval state that allows no change (lblMemo(5).Tag).
 constexpr host::Long kApproved = 2;
+// Told when every serial of a period is taken (a number ends at 9999).
+constexpr const char* kPastLastSerial = "单据号不能超过9999！";
 // The colour a negative amount is drawn in.
 constexpr std::uint32_t kRed = 255;
 // The custom-item list type of custom item k (0 to 5).

@@ -198,7 +198,7 @@ void BillWindow::ShowNewBillSteps(ShowSteps& steps, bool blnGetBillNo, ModuleTyp
     if (write) write->Commit();
   }, &begun);
   if (pastLastSerial && controller_)
-    quietly([&] { controller_->ShowMsgOther(hWnd(), "单据号不能超过9999！", 8256, "新增单据"); });
+    quietly([&] { controller_->ShowMsgOther(hWnd(), kPastLastSerial, kInformation, "新增单据"); });
 }
 
 template <class Step>

@@ -22,7 +22,6 @@ namespace MP = ModulePublic;
 namespace {
 
 constexpr Long kMaxSerial = 9999;
-constexpr const char* kPastLastSerial = "单据号不能超过9999！";
 constexpr int kDiscountRateColumn = 22;
 
 std::string trimLeft(std::string text) {
@@ -185,7 +184,7 @@ void clsOrder::GetANewBill(Long lngTemplateID, Long lngBillTypeID, const std::st
                                MP::StrToLng(number.substr(std::min(strPrefix.size(), number.size())))};
         w.lblField(2).Caption(number);
       } else {
-        ShowMsgOther(w.hWnd(), kPastLastSerial, 8256, "新增单据");
+        ShowMsgOther(w.hWnd(), kPastLastSerial, kInformation, "新增单据");
       }
     }
 
