@@ -284,6 +284,8 @@ CellRules::Outcome CellRules::quantity(Cell& c) {
   clsOrder& o = c.o;
   o.blnIsChanged = true;
   o.WriteGrd(c.text, c.row, G::colQuantity, true);
+  // The cell holds the quantity at its unit's digits: what follows, the warnings too, is of that quantity.
+  c.entered = c.number(G::colQuantity);
   o.CalcAuxQuantity(c.row);
   o.Calculate(c.row, G::colQuantity);
   const host::ItemInfoRecord& rec = c.rec;

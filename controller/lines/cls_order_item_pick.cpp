@@ -163,7 +163,13 @@ bool clsOrder::PickItem(Long row) {
 
 void clsOrder::FillItemLine(Long row, Long item, Long taxID, bool keepUnit) {
   ui::FlexGrid& grid = Window().GrdCol;
-  SetRowTax(taxID, row);
+  // An item whose record gives no tax leaves the line none: the tax of the item it replaces is not its own.
+  if (taxID > 0) {
+    SetRowTax(taxID, row);
+  } else {
+    WriteGrd("", row, G::colTaxID, true);
+    WriteGrd("", row, G::colTaxName, true);
+  }
   double group = 0, factor = 0, auxFactor = 0;
   Long unitID = 0, digits = 0, auxUnitID = 0, auxDigits = 0, v1 = 0, v2 = 0;
   std::string unitName, auxName;
@@ -215,6 +221,11 @@ void clsOrder::SettleItemOnRow(Long row) {
   }
   WriteGrd("", row, G::colBomType, true);
   WriteGrd("", row, G::colBom, true);
+  // The quantity is held to the digits of the unit the row holds now, as typing it would hold it; the
+  // auxiliary quantity follows from the quantity held, and the line's figures follow from both wherever
+  // the caller calculates the line.
+  const std::string quantity = strGrdCell(row, G::colQuantity, true);
+  if (!quantity.empty()) WriteGrd(quantity, row, G::colQuantity, true);
   CalcAuxQuantity(row);
 }
 

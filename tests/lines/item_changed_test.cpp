@@ -196,6 +196,23 @@ TEST_F(ItemChangedTest, ALineWhoseItemChangedIsStoredAsTheLineTypedWithTheNewIte
       {"purchase, 1,500 kg of steel typed over by the cabinet", false, "V001", nullptr,
        typed({{G::colItem, "B001"}, {G::colQuantity, "1500"}, {G::colItem, "A002"}}),
        typed({{G::colItem, "A002"}, {G::colQuantity, "1500"}})},
+      // An item counted in fewer digits over a quantity of more: the quantity is held to the new unit's
+      // digits (10.4 hours are 10 pieces, 1.255 tonnes 1 piece) and every figure follows from that.
+      {"sale, 10.4 hours of the installation typed over by the cabinet", true, "C001", nullptr,
+       typed({{G::colItem, "S001"}, {G::colQuantity, "10.4"}, {G::colItem, "A002"}}),
+       typed({{G::colItem, "A002"}, {G::colQuantity, "10.4"}})},
+      {"sale, 10.6 hours of the installation picked over by the cabinet", true, "C001", nullptr,
+       then(typed({{G::colItem, "S001"}, {G::colQuantity, "10.6"}}), picked("A002")),
+       then(picked("A002"), typed({{G::colQuantity, "10.6"}}))},
+      {"purchase, 1.255 tonnes of pipe typed over by the binder", false, "V001", nullptr,
+       typed({{G::colItem, "P203"}, {G::colQuantity, "1.255"}, {G::colItem, "P205"}}),
+       typed({{G::colItem, "P205"}, {G::colQuantity, "1.255"}})},
+      {"purchase, 2.5 hours of the installation picked over by chairs in boxes", false, "V002", nullptr,
+       then(typed({{G::colItem, "S001"}, {G::colQuantity, "2.5"}}), picked("A001")),
+       then(picked("A001"), typed({{G::colQuantity, "2.5"}}))},
+      {"sale, eighteen chairs changed to boxes", true, "C001", nullptr,
+       typed({{G::colItem, "A001"}, {G::colQuantity, "18"}, {G::colUnit, "箱"}}),
+       typed({{G::colItem, "A001"}, {G::colUnit, "箱"}, {G::colQuantity, "1.5"}})},
       // The item cleared first; another tax; a BOM chosen for the item replaced.
       {"sale, twelve chairs cleared, then the cabinet typed", true, "C001", nullptr,
        typed({{G::colItem, "A001"}, {G::colQuantity, "12"}, {G::colItem, ""}, {G::colItem, "A002"},
@@ -245,6 +262,29 @@ TEST_F(ItemChangedTest, ALineWhoseItemChangedIsStoredAsTheLineTypedWithTheNewIte
     if (c.copy) c.copy();
     const std::vector<std::string> typedFirst = SavedNewBill(c.sale, c.partner, c.fresh);
     if (path.empty() || typedFirst.empty()) continue;
+    EXPECT_EQ(Differences(path, typedFirst), "") << Joined(typedFirst);
+  }
+}
+
+// An item whose record gives no tax, typed over a line taxed at 9%, leaves the line no tax, as typed with
+// it from the first: the tax was the service's.
+TEST_F(ItemChangedTest, AnItemWithoutATaxTypedOverATaxedLineLeavesTheLineNone) {
+  connection->Execute("UPDATE ItemNature SET lngTaxID = 0 WHERE lngItemNatureID = 3");
+  connection->Execute("UPDATE Item SET lngTaxID = 0, lngItemNatureID = 3 WHERE lngItemID = 2");
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale" : "purchase");
+    const char* partner = sale ? "C001" : "V002";
+    const std::vector<std::string> path = SavedNewBill(sale, partner, [](BillWindow& w) {
+      TypeCell(w, 1, G::colItem, "S101");
+      TypeCell(w, 1, G::colQuantity, "2");
+      TypeCell(w, 1, G::colItem, "A002");
+      EXPECT_EQ(RowText(w, 1, {G::colTaxName, G::colTaxID}), "|");
+    });
+    const std::vector<std::string> typedFirst = SavedNewBill(sale, partner, [](BillWindow& w) {
+      TypeCell(w, 1, G::colItem, "A002");
+      TypeCell(w, 1, G::colQuantity, "2");
+    });
+    ASSERT_FALSE(path.empty());
     EXPECT_EQ(Differences(path, typedFirst), "") << Joined(typedFirst);
   }
 }

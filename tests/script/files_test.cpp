@@ -458,6 +458,11 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT lngItemID || '|' || dblQuantity || '|' || lngUnitIDAux || '|' || dblFactor || '|' || dblQuantityAux "
        "FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
        "2|12.0|0|1.0|0.0", "Saved to the file: sale order XS0003", 1},
+      // 10.4 hours of the installation typed over by the cabinet: 10 pieces, and what follows from 10.
+      {"item_typed_over_quantity_digits.script", "sale:new", "",
+       "SELECT lngItemID || '|' || dblQuantity || '|' || dblCurrAmount || '|' || dblAmount || '|' || "
+       "(SELECT dblSOQuantity FROM Item WHERE lngItemID = 2) FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
+       "2|10.0|8000.0|8000.0|15.0", "Saved to the file: sale order XS0003", 1},
       // The line menu acts on the line right-clicked, not on the line current before the click: its delete
       // (on the purchase window the stored line leaves the file at once, the bill not saved) and its paste.
       {"line_menu_other_line_delete_sale.script", "sale:3", "",
