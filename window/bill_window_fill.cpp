@@ -576,11 +576,14 @@ Long StatusOf(Record& record) {
   return std::max<Long>(0, record.Whole(77, -2147483647.0));
 }
 
-// One the approval flow does not know would leave the bill in no state of it.
+// One the approval flow does not know would leave the bill in no state of it. A new bill is approved only
+// by the flow: filled as approved, it would take nothing but its marks, and its save would refuse it.
 void FillApprovalStatus(Fill& f) {
   const Long status = StatusOf(f.record);
   if (status >= 1 && (status > 255 || ModulePublic::GetConfirmStatusText(static_cast<host::Byte>(status)).empty()))
     f.record.Refuse(77, Quoted(hostsvc::Trim(f.record.Text(77))) + "不是有效的审批状态");
+  if (status == kApproved)
+    f.record.Refuse(77, Quoted(hostsvc::Trim(f.record.Text(77))) + "是已审批：新单据只能经审批流程审批，不能以已审批保存");
   f.w.lblMemo(5).Tag(std::to_string(status));
 }
 
