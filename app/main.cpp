@@ -506,11 +506,23 @@ int Run(const std::string& path, bool namedDatabase) {
     sale = false;
     stored = brennick::demo::FirstStoredBill(*company.connection, false);
   }
+  // Each bill is shown in a window of its own: a new bill that cannot begin leaves its window empty, and the
+  // window unloads itself, rather than leaving the bill shown before in it under the new bill's name.
+  bool allShown = true;
   auto show = [&](bool saleKind, long id) {
+    const std::size_t boxesBefore = responder.boxes().size();
     ui::Form* form = ShowBill(bill, saleKind, id);
     std::printf("\n");
     if (!form) {
-      std::printf("The %s window showed nothing and unloaded itself\n", KindName(saleKind));
+      allShown = false;
+      std::string why;
+      for (std::size_t i = boxesBefore; i < responder.boxes().size(); ++i)
+        why += std::string(why.empty() ? ", after the box \"" : "; then \"") + responder.boxes()[i].caption +
+               "\": " + responder.boxes()[i].text;
+      std::printf("Could not show %s: the %s window showed nothing and unloaded itself%s\n",
+                  id == 0 ? (std::string("a new ") + KindName(saleKind)).c_str()
+                          : (std::string("the stored ") + KindName(saleKind) + " with ID " + std::to_string(id)).c_str(),
+                  KindName(saleKind), why.c_str());
       return;
     }
     auto caption = [&](const char* name, int index) {
@@ -529,6 +541,7 @@ int Run(const std::string& path, bool namedDatabase) {
     std::printf("Wrote its picture %s\n", file.c_str());
   };
   if (stored != 0) show(sale, stored);
+  Unload(bill, true);
   show(true, 0);
   Unload(bill, true);
   Unload(bill, false);
@@ -562,7 +575,8 @@ int Run(const std::string& path, bool namedDatabase) {
       {demo + " --help", "every option"},
   };
   for (const auto& [command, what] : next) std::printf("  %s\n      %s\n", command.c_str(), what);
-  return 0;
+  if (!allShown) std::printf("\nNot every bill could be shown: the reasons are above\n");
+  return allShown ? 0 : 1;
 }
 
 }  // namespace

@@ -438,7 +438,8 @@ TEST_F(DemoTest, ACompanyFileMadeBeforeThePriceHistoryGetsItOnce) {
 
 // A new bill while another program holds the company file's write lock: no number can be reserved, and
 // the clerk is told so in a box, in the words of a save in a busy file; the window shows nothing and says
-// it unloaded itself. A stored bill still shows under the same lock. Nothing is written to the file.
+// it unloaded itself. A stored bill still shows under the same lock, and the plain run shows its stored
+// bill and says why the new one could not begin. Nothing is written to the file.
 TEST_F(DemoTest, ANewBillInAFileAnotherProgramWritesSaysWhyAndLeavesNothingBehind) {
   ASSERT_EQ(RunDemo({database, "--list"}).status, 0);
   auto other = db::Connection::Open(database);
@@ -453,6 +454,19 @@ TEST_F(DemoTest, ANewBillInAFileAnotherProgramWritesSaysWhyAndLeavesNothingBehin
     EXPECT_TRUE(Has(fresh.out, "The sale order window showed nothing and unloaded itself")) << Said(fresh);
     const DemoRun stored = Run("sale:1", "expect lblField(2) XS0001\n");
     EXPECT_EQ(stored.status, 0) << Said(stored);
+    // The plain run shows the stored bill, then says the new one could not begin and why: no picture of
+    // the stored bill under the new bill's name, and a status that is no success.
+    const fs::path plainFolder = folder / "plain";
+    fs::create_directories(plainFolder);
+    const DemoRun plain = RunDemo({database}, plainFolder);
+    EXPECT_EQ(plain.status, 1) << Said(plain);
+    EXPECT_TRUE(Has(plain.out, "Showed the stored sale order XS0001 (ID 1)")) << Said(plain);
+    EXPECT_FALSE(Has(plain.out, "Showed a new sale order")) << Said(plain);
+    EXPECT_TRUE(Has(plain.out, "Could not show a new sale order: the sale order window showed nothing and unloaded "
+                               "itself, after the box \"新增单据\": " + told))
+        << Said(plain);
+    EXPECT_TRUE(fs::exists(plainFolder / "demo-output" / "pictures" / "sale-1.png")) << Said(plain);
+    EXPECT_FALSE(fs::exists(plainFolder / "demo-output" / "pictures" / "sale-new.png")) << Said(plain);
   }
   EXPECT_EQ(numbering(), before);
 }
