@@ -211,7 +211,8 @@ TEST_F(CellRulesTest, PurchaseLineWithAnAuxiliaryUnit) {
           "| 192,100.00",
       "19=0.5: 1,20 | 吨|2.500|0.2|吨|0.500|68,000.0000|76,840.0000|100.00|170,000.00|192,100.00|22,100.00|||2500 "
           "| 192,100.00",
-      "16=0.0001: 1,18 | 吨||0.2|吨||68,000.0000|76,840.0000|100.00||||||0.1 | 0.00",
+      // 0.0001 tonnes held to the tonne's three digits are none: the base quantity follows the cell.
+      "16=0.0001: 1,18 | 吨||0.2|吨||68,000.0000|76,840.0000|100.00||||||0 | 0.00",
   };
   EXPECT_EQ(said, expected) << Joined(said);
 }
