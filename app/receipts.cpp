@@ -47,7 +47,7 @@ bool ImportReceipts(_OrerBillInterface& bill, std::istream& in, std::ostream& ou
     std::string reason;
     bool saved = false;
     if (kind != "12" && kind != "1") {
-      reason = "field 1 is neither 12 (sale order) nor 1 (purchase order)";
+      reason = "第1行的记录字段1（单据类型）“" + kind + "”既不是12（销售订单）也不是1（采购订单）";
     } else {
       const bool sale = kind == "12";
       std::size_t refused = 0;     // the first record of the bill the window refused

@@ -123,6 +123,26 @@ TEST_F(DemoTest, TheSampleReceiptsSaveTheGoodBillsAndNameTheRefusedOne) {
             3);
 }
 
+// A bill of a kind that is neither window's is refused in the words the library refuses a record in,
+// naming the record and field 1; the bill after it saves.
+TEST_F(DemoTest, ABillOfNoKnownKindIsRefusedNamingItsRecordAndField) {
+  std::string good;
+  {
+    std::istringstream sample(ReadText(kSample));
+    std::getline(sample, good);
+  }
+  const fs::path file = folder / "kinds.txt";
+  std::FILE* out = std::fopen(file.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fprintf(out, "99%s\n\n%s\n", good.substr(good.find('\t')).c_str(), good.c_str());
+  std::fclose(out);
+  const DemoRun run = RunDemo({database, "--receipts", file.string()});
+  EXPECT_EQ(run.status, 1) << Said(run);
+  EXPECT_TRUE(Has(run.out, "bill 1: not saved: 第1行的记录字段1（单据类型）“99”既不是12（销售订单）也不是1（采购订单）"))
+      << Said(run);
+  EXPECT_TRUE(Has(run.out, "bill 2: saved")) << Said(run);
+}
+
 TEST_F(DemoTest, ABillThatWasNeverStoredIsToldAsSuchAndNothingIsShown) {
   const char* const cases[] = {"sale:99", "purchase:2", "purchase:2147483647"};
   for (const char* show : cases) {
