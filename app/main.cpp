@@ -519,9 +519,9 @@ int Run(const std::string& path, bool namedDatabase) {
       for (std::size_t i = boxesBefore; i < responder.boxes().size(); ++i)
         why += std::string(why.empty() ? ", after the box \"" : "; then \"") + responder.boxes()[i].caption +
                "\": " + responder.boxes()[i].text;
-      std::printf("Could not show %s: the %s window showed nothing and unloaded itself%s\n",
-                  id == 0 ? (std::string("a new ") + KindName(saleKind)).c_str()
-                          : (std::string("the stored ") + KindName(saleKind) + " with ID " + std::to_string(id)).c_str(),
+      const std::string what = id == 0 ? std::string("a new ") + KindName(saleKind)
+                                       : std::string("the stored ") + KindName(saleKind) + " with ID " + std::to_string(id);
+      std::printf("Could not show %s: the %s window showed nothing and unloaded itself%s\n", what.c_str(),
                   KindName(saleKind), why.c_str());
       return;
     }
