@@ -946,6 +946,12 @@ class clsOrder {
   // the unit and quantity the host gave each, with the auxiliary quantity that follows, and prices them
   // as a kit's lines.
   void TakeKitLines(host::Long firstRow, host::Long count);
+  // Empties the row's cells from fromCol on, with the red of a negative any of them was drawn in, and
+  // forgets the row's item record: the line holds nothing of what it held.
+  void EmptyLine(host::Long row, host::Long fromCol);
+  // Draws the row's number cells as their texts say: a plain signed text (as the host writes one) takes
+  // the window's red for its minus, and a cell drawn red over a text without one is drawn black.
+  void DrawSignsOfRow(host::Long row);
   // Writes a number cell only when the text is a finite number; the refusal is shown.
   bool RefuseBadNumber(const std::string& text);
   bool InputOnSheet() const;

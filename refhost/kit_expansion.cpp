@@ -4,11 +4,17 @@
 // keep what they hold. Each row gets the component and how much of it: the item's text ("code name") and
 // ID, the unit of the window's side (the purchase unit on the purchase window, the sale unit otherwise;
 // the base unit when the item has none, or when the quantity is no whole number of that unit within its
-// digits) with its name, ID, factor and digits, the quantity (the component's base quantity per kit times
-// the kits on the current row, one kit when it holds none) in that unit and in base units, and the
+// digits) with its name, ID, factor and digits, the quantity in that unit and in base units, and the
 // discount 100. Tax, auxiliary unit, custom items, position and prices stay empty: the library fills the
 // rows the expansion says it wrote as it fills a picked item's row, and prices them. The header row is
 // never written.
+//
+// How many kits: the clerk's count on the current row, its quantity in the unit the row holds, with its
+// sign, held to the digits of the kit's own unit of the window's side; one kit where that holds none (an
+// empty line, or less than one of something counted in whole kits). Each component takes its base
+// quantity per kit times the kits, so a kit put over a return is a return of every component. The bill
+// windows draw a negative number as its magnitude in red; the expansion reads a row's sign that way and
+// writes its quantities as plain signed numbers, which the window draws as its own.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,7 +46,17 @@ enum Column : long {
   colUnitID = 61,
 };
 
-double cellNumber(const ui::FlexGrid& grid, long row, long col) { return detail::NumberOf(grid.TextMatrix(row, col)); }
+// The colour the bill windows draw a negative number in.
+constexpr ui::COLORREF kNegative = ui::RGB(255, 0, 0);
+
+// A number cell of the grid with its sign: the text's own, or the red of a negative drawn.
+double signedNumber(const ui::FlexGrid& grid, long row, long col) {
+  const double shown = detail::NumberOf(grid.TextMatrix(row, col));
+  return grid.CellForeColorAt(row, col) == kNegative ? -shown : shown;
+}
+
+// A quantity as the window holds it to a unit's digits.
+double held(double quantity, long digits) { return txt::Val(txt::Format(quantity, detail::DigitsPattern(digits))); }
 
 }  // namespace
 
@@ -88,10 +104,15 @@ Long PublicForms::ExpandKitItem(ui::Form* form, Long itemID, Long& rowCount) {
   }
   if (components.empty()) return 0;
 
-  double kits = cellNumber(*grid, first, colQuantity) * (cellNumber(*grid, first, colUnitFactor) == 0
-                                                             ? 1.0
-                                                             : cellNumber(*grid, first, colUnitFactor));
-  if (kits <= 0) kits = 1;
+  // The digits of the kit's own unit of the window's side (its base unit's where it has none there).
+  const std::string kitSide = purchase ? "lngPurchaseUnitID" : "lngSaleUnitID";
+  const long kitDigits = static_cast<long>(
+      db.Scalar("SELECT u.bytDigit FROM Item i JOIN ItemUnit u ON u.lngUnitID = CASE WHEN i." + kitSide +
+                    " <> 0 THEN i." + kitSide + " ELSE i.lngUnitID END WHERE i.lngItemID = ?1",
+                {itemID})
+          .toLong());
+  double kits = held(signedNumber(*grid, first, colQuantity), kitDigits);
+  if (kits == 0) kits = 1;
   const long discountDigits = static_cast<long>(db.Scalar("SELECT bytDiscountDecimals FROM AccountSet").toLong());
 
   const std::size_t count = components.size() / 2;

@@ -150,8 +150,7 @@ CellRules::Outcome CellRules::item(Cell& c) {
   auto& items = c.o.mItemInfo_;
   if (items.size() <= static_cast<std::size_t>(c.row)) items.resize(static_cast<std::size_t>(c.row) + 1);
   if (c.list && c.list->Id() > 0) return c.o.PickItem(c.row) ? Outcome::Done : Outcome::Refused;
-  for (long col = 1; col < c.grid.Cols(); ++col) c.grid.TextMatrix(c.row, col, "");
-  items[static_cast<std::size_t>(c.row)] = host::ItemInfoRecord{};
+  c.o.EmptyLine(c.row, 1);
   return Outcome::Next;
 }
 

@@ -2,6 +2,7 @@
 // custom items, the default discount, the links it drops, and its price by the partner's quotation or
 // price inquiry, the item's reference prices or the sale prices by quantity. A kit brings its component
 // lines from the host; each is filled as a picked item's line is, then priced as a kit's line.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -51,6 +52,13 @@ bool clsOrder::PickItem(Long row) {
     if (priceTax > 0) fresh.lngTaxID = priceTax;
   }
 
+  // A kit or combination whose expansion writes no line leaves the line empty, the cursor on its item.
+  const auto noLines = [&] {
+    EmptyLine(row, 0);
+    grid.Row(lngOldRow);
+    grid.Col(G::colItem);
+  };
+
   if (fresh.bytProductKind == 3) {
     Long written = 0;
     const long keepRow = grid.Row(), keepCol = grid.Col();
@@ -64,9 +72,7 @@ bool clsOrder::PickItem(Long row) {
       TakeKitLines(row, written);
       blnIsChanged = true;
     } else {
-      for (long c = 0; c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
-      grid.Row(lngOldRow);
-      grid.Col(G::colItem);
+      noLines();
     }
     return true;
   }
@@ -96,9 +102,16 @@ bool clsOrder::PickItem(Long row) {
 
   if (fresh.blnCombination && !fresh.blnAssembly && !InputIsParked()) {
     grid.Row(lngOldRow);
+    const long left = ctlCurInput_->Left(), top = ctlCurInput_->Top();
     ctlCurInput_->Move(-5000, -2000, ctlCurInput_->Width(), ctlCurInput_->Height());
     Long written = 0;
     detail::Service(MP::mgclsPublicForm, "mgclsPublicForm").ExpandKitItem(&w, item, written);
+    if (written <= 0) {
+      // Nothing of the combination stands on the line: the input stays on the item, as for a kit.
+      ctlCurInput_->Move(left, top, ctlCurInput_->Width(), ctlCurInput_->Height());
+      noLines();
+      return true;
+    }
     // The component lines are filled and priced as a kit's lines are.
     TakeKitLines(row, written);
     ColIsGray(G::colDoneQuantity, true);
@@ -224,9 +237,30 @@ void clsOrder::SettleItemOnRow(Long row) {
   // The quantity is held to the digits of the unit the row holds now, as typing it would hold it; the
   // auxiliary quantity follows from the quantity held, and the line's figures follow from both wherever
   // the caller calculates the line.
-  const std::string quantity = strGrdCell(row, G::colQuantity, true);
-  if (!quantity.empty()) WriteGrd(quantity, row, G::colQuantity, true);
+  // A quantity held to none leaves the cell empty, as a 0 typed does.
+  WriteGrd(strGrdCell(row, G::colQuantity, true), row, G::colQuantity, true);
   CalcAuxQuantity(row);
+}
+
+void clsOrder::EmptyLine(Long row, Long fromCol) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  if (row < grid.FixedRows() || row >= grid.Rows()) return;
+  for (long c = std::max<long>(fromCol, 0); c < grid.Cols(); ++c) {
+    // An empty number cell is drawn black, as writing none draws it.
+    if (grid.CellForeColorAt(row, c) == kRed) WriteGrd("0", row, c, true);
+    grid.TextMatrix(row, c, "");
+  }
+  if (static_cast<std::size_t>(row) < mItemInfo_.size()) mItemInfo_[static_cast<std::size_t>(row)] = host::ItemInfoRecord{};
+}
+
+void clsOrder::DrawSignsOfRow(Long row) {
+  ui::FlexGrid& grid = Window().GrdCol;
+  for (long c = 1; c < grid.Cols(); ++c) {
+    if (!IsNumberColumn(c)) continue;
+    const std::string text = hostsvc::Trim(grid.TextMatrix(row, c));
+    const bool minus = !text.empty() && text.front() == '-';
+    if (minus || grid.CellForeColorAt(row, c) == kRed) WriteGrd(text.empty() ? "0" : text, row, c, true);
+  }
 }
 
 void clsOrder::TakeKitLines(Long firstRow, Long count) {
@@ -234,6 +268,8 @@ void clsOrder::TakeKitLines(Long firstRow, Long count) {
   for (long row = firstRow; row < firstRow + count && row < grid.Rows(); ++row) {
     const Long item = MP::StrToLng(grid.TextMatrix(row, G::colItemID));
     if (item <= 0) continue;
+    // The host writes plain signed numbers over what the row held.
+    DrawSignsOfRow(row);
     // The host gave the component its unit and quantity; everything else comes as for a picked item,
     // with the item's own tax (no partner's price speaks for a component).
     setItemproperty(static_cast<host::Integer>(row), item);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "controller/shared.h"
+
 namespace lines_test {
 namespace {
 
@@ -240,6 +242,32 @@ TEST_F(ItemChangedTest, ALineWhoseItemChangedIsStoredAsTheLineTypedWithTheNewIte
        typed({{G::colItem, "B001"}, {G::colQuantity, "1"}, {G::colItem, "K001"}}), typed({{G::colItem, "K001"}})},
       {"purchase, a kit typed over a kilogram of steel", false, "V001", nullptr,
        typed({{G::colItem, "B001"}, {G::colQuantity, "1"}, {G::colItem, "K001"}}), typed({{G::colItem, "K001"}})},
+      // A kit counts the kits the clerk counted on the line, in the line's own unit, held to the kit's
+      // (套, no digits), one where that holds none; a kit over a return is a return of each component.
+      {"purchase, a kit typed over two boxes of chairs: two kits, as over two cabinets", false, "V002", nullptr,
+       typed({{G::colItem, "A001"}, {G::colQuantity, "2"}, {G::colItem, "K001"}}),
+       typed({{G::colItem, "A002"}, {G::colQuantity, "2"}, {G::colItem, "K001"}})},
+      {"purchase, a kit picked over two boxes of chairs: two kits", false, "V002", nullptr,
+       then(typed({{G::colItem, "A001"}, {G::colQuantity, "2"}}), picked("K001")),
+       typed({{G::colItem, "A002"}, {G::colQuantity, "2"}, {G::colItem, "K001"}})},
+      {"purchase, a kit typed over 1.255 tonnes of pipe: one kit", false, "V001", nullptr,
+       typed({{G::colItem, "P203"}, {G::colQuantity, "1.255"}, {G::colItem, "K001"}}), typed({{G::colItem, "K001"}})},
+      {"purchase, a kit typed over 0.4 hours of the installation: one kit", false, "V001", nullptr,
+       typed({{G::colItem, "S001"}, {G::colQuantity, "0.4"}, {G::colItem, "K001"}}), typed({{G::colItem, "K001"}})},
+      {"sale, a kit typed over a return of five hours: a return of five kits", true, "C001", nullptr,
+       typed({{G::colItem, "S001"}, {G::colQuantity, "-5"}, {G::colItem, "K001"}}),
+       [](BillWindow& w) {
+         TypeCell(w, 1, G::colItem, "K001");
+         TypeCell(w, 1, G::colQuantity, "-5");
+         TypeCell(w, 2, G::colQuantity, "-5");
+       }},
+      {"purchase, a kit typed over a return of two boxes of chairs: a return of two kits", false, "V002", nullptr,
+       typed({{G::colItem, "A001"}, {G::colQuantity, "-2"}, {G::colItem, "K001"}}),
+       [](BillWindow& w) {
+         TypeCell(w, 1, G::colItem, "K001");
+         TypeCell(w, 1, G::colQuantity, "-2");
+         TypeCell(w, 2, G::colQuantity, "-2");
+       }},
       {"sale, a contract's line of twenty chairs", true, "C001", nullptr, dialog("ContractChoice", "101:101", 13),
        typed({{G::colItem, "A001"}, {G::colQuantity, "20"}, {G::colPriceTax, "339"}, {G::colDiscountRate, "100"}})},
       {"purchase, a contract's line of four boxes of chairs", false, "V002", nullptr,
@@ -287,6 +315,77 @@ TEST_F(ItemChangedTest, AnItemWithoutATaxTypedOverATaxedLineLeavesTheLineNone) {
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(Differences(path, typedFirst), "") << Joined(typedFirst);
   }
+}
+
+// A kit typed over a return (S001, five hours back) is a return of each of its components: both lines are
+// drawn red, stored negative, and what the chair and the cabinet count on order falls by five each.
+TEST_F(ItemChangedTest, AKitPutOverAReturnIsAReturnOfEveryComponent) {
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale" : "purchase");
+    const std::string onOrder = sale ? "dblSOQuantity" : "dblPOQuantity";
+    const auto counted = [&] {
+      return connection->Scalar("SELECT GROUP_CONCAT(" + onOrder + ", '|') FROM Item WHERE lngItemID IN (1, 2)").toText();
+    };
+    connection->Execute("UPDATE Item SET " + onOrder + " = 20 WHERE lngItemID IN (1, 2)");
+    const std::vector<std::string> lines = SavedNewBill(sale, sale ? "C001" : "V002", [](BillWindow& w) {
+      TypeCell(w, 1, G::colItem, "S001");
+      TypeCell(w, 1, G::colQuantity, "-5");
+      TypeCell(w, 1, G::colItem, "K001");
+      for (long row : {1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(RowText(w, row, {G::colUnit, G::colQuantity}), "个|5");
+        EXPECT_EQ(Cell(w, row, G::colQuantity), "-5");
+        EXPECT_EQ(w.GrdCol.CellForeColorAt(row, G::colQuantity), brennick::kRed);
+        EXPECT_EQ(Cell(w, row, G::colCurrAmountTax).front(), '-');
+      }
+    });
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : {lines[0], lines[1]}) EXPECT_NE(line.find("|dblQuantity=-5|"), std::string::npos) << line;
+    EXPECT_EQ(counted(), "15.0|15.0");
+  }
+}
+
+// A combination whose expansion writes no line (P206 has no components here) leaves the line as a kit
+// without components does: emptied, nothing of the return it replaced drawn on it, and nothing of it
+// stored. Typed on a new line it is left empty alike.
+TEST_F(ItemChangedTest, ACombinationWithoutComponentsLeavesItsLineEmpty) {
+  for (const bool sale : {true, false}) {
+    SCOPED_TRACE(sale ? "sale" : "purchase");
+    const std::vector<std::string> lines = SavedNewBill(sale, sale ? "C001" : "V001", [](BillWindow& w) {
+      TypeCell(w, 1, G::colItem, "A002");
+      TypeCell(w, 1, G::colQuantity, "3");
+      TypeItemBelow(w, 1, "S001");
+      TypeCell(w, 2, G::colQuantity, "-1.5");
+      TypeCell(w, 2, G::colItem, "P206");
+      for (long c = 0; c < w.GrdCol.Cols(); ++c) {
+        EXPECT_EQ(Shown(w, 2, c), "") << c;
+        EXPECT_NE(w.GrdCol.CellForeColorAt(2, c), brennick::kRed) << c;
+      }
+      TypeCell(w, 2, G::colItem, "P206");
+      EXPECT_EQ(RowText(w, 2, {G::colItem, G::colItemID, G::colUnit}), "||");
+    });
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size(), 2u) << Joined(lines);
+    EXPECT_NE(lines[0].find("|lngItemID=2|"), std::string::npos) << lines[0];
+  }
+}
+
+// A component whose quantity per kit is finer than its unit holds (0.4 cabinets a kit, counted whole) is
+// held to none, shown empty as a 0 typed is, and the purchase save refuses it as it refuses that line typed.
+TEST_F(ItemChangedTest, AComponentHeldToNoneIsTheLineTypedWithNone) {
+  connection->Execute("UPDATE ItemKit SET dblQuantity = 0.4 WHERE lngItemID = 4 AND lngComponentItemID = 2");
+  NewPurchaseFor("V002");
+  BillWindow& w = Purchase();
+  ClickField(w, 17);
+  Type("01");
+  TypeCell(w, 1, G::colItem, "K001");
+  EXPECT_EQ(RowText(w, 2, {G::colItem, G::colQuantity}), "A002 文件柜|");
+  const long long lines = Count("SELECT COUNT(*) FROM PurchaseOrderDetail");
+  SaveWithCtrlEnter();
+  EXPECT_EQ(LastBox(), "数量和金额不能同时为空！");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PurchaseOrderDetail"), lines);
+  Order(w).blnIsChanged = false;
+  ui::Unload(w);
 }
 
 // A stored purchase line of ten cabinets (CG0022's second, which no stock document executed, its order

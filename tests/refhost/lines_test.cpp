@@ -220,6 +220,47 @@ TEST_F(Lines, KitExpandsIntoItsComponentRows) {
   EXPECT_THROW(host->PublicForms()->ExpandKitItem(nullptr, 104, rows), host::Error);
 }
 
+// The kits are the clerk's count on the row: its quantity in the row's own unit, with its sign (a
+// negative drawn red), held to the kit's unit (套, no digits), one where that holds none. K101 is ten
+// pens and two reams a kit; on a purchase ten reams come as a box.
+TEST_F(Lines, KitCountsTheKitsTheClerkCountedOnTheRow) {
+  const ui::COLORREF red = ui::RGB(255, 0, 0);
+  struct Case {
+    const char* name;
+    const char* form;
+    const char *quantity, *factor;
+    bool drawnRed;
+    const char *pens, *paperUnit, *paper, *paperBase;
+  } cases[] = {
+      {"three pieces", "FrmSaleOrder", "3", "1", false, "30", "包", "6", "6"},
+      {"two boxes of twelve: two kits", "FrmSaleOrder", "2", "12", false, "20", "包", "4", "4"},
+      {"1.255 tonnes: one kit", "FrmPurchaseOrder", "1.255", "1000", false, "10", "包", "2", "2"},
+      {"1.5 boxes: two kits", "FrmSaleOrder", "1.5", "12", false, "20", "包", "4", "4"},
+      {"0.4 hours, held to none: one kit", "FrmPurchaseOrder", "0.4", "1", false, "10", "包", "2", "2"},
+      {"an empty row: one kit", "FrmSaleOrder", "", "", false, "10", "包", "2", "2"},
+      {"five drawn red: a return of five kits", "FrmPurchaseOrder", "5", "1", true, "-50", "箱10包", "-1", "-10"},
+      {"a plain -3: a return of three kits", "FrmSaleOrder", "-3", "1", false, "-30", "包", "-6", "-6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BillGrid w(c.form);
+    w.grid.TextMatrix(1, 1, "X001 旧物资");
+    w.grid.TextMatrix(1, 16, c.quantity);
+    w.grid.TextMatrix(1, 53, c.factor);
+    w.grid.TextMatrix(1, 60, "9");
+    w.grid.Row(1);
+    w.grid.Col(16);
+    if (c.drawnRed) w.grid.CellForeColor(red);
+    w.grid.Col(1);
+    host::Long rows = 0;
+    ASSERT_EQ(host->PublicForms()->ExpandKitItem(&w.form, 104, rows), 2);
+    EXPECT_EQ(w.grid.TextMatrix(1, 1), "P101 签字笔");
+    EXPECT_EQ(w.grid.TextMatrix(1, 16) + "|" + w.grid.TextMatrix(1, 54), std::string(c.pens) + "|" + c.pens);
+    EXPECT_EQ(w.grid.TextMatrix(2, 15) + "|" + w.grid.TextMatrix(2, 16) + "|" + w.grid.TextMatrix(2, 54),
+              std::string(c.paperUnit) + "|" + c.paper + "|" + c.paperBase);
+  }
+}
+
 TEST_F(Lines, RecordListsByIDsAttributesAndFlexibleText) {
   auto r = record();
   host::CustomIDs none{};

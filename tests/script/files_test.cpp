@@ -463,6 +463,34 @@ TEST_F(ScriptFileTest, WhatIsTypedIsKeptAndTheKeyboardAndTheWindowNeverDeadEnd) 
        "SELECT lngItemID || '|' || dblQuantity || '|' || dblCurrAmount || '|' || dblAmount || '|' || "
        "(SELECT dblSOQuantity FROM Item WHERE lngItemID = 2) FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
        "2|10.0|8000.0|8000.0|15.0", "Saved to the file: sale order XS0003", 1},
+      // A kit typed over a line counts the kits the clerk counted there: 2 boxes of chairs are 2 sets, 1.255
+      // tonnes 1 set, 0.4 hours none and so 1 set; over a return of 5 hours every component is returned.
+      {"kit_typed_over_boxes.script", "purchase:23", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngUnitID || ':' || dblQuantity || ':' || dblAmount, ' ') FROM (SELECT "
+       "* FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:1:2.0:400.0 2:1:2.0:1300.0", "Changed in the file: purchase order CG0002", 1},
+      {"kit_typed_over_tonnes.script", "purchase:23", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || lngUnitID || ':' || dblQuantity || ':' || dblAmount, ' ') FROM (SELECT "
+       "* FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:1:1.0:200.0 2:1:1.0:650.0", "Changed in the file: purchase order CG0002", 1},
+      {"kit_typed_over_fraction.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity || ':' || dblAmount, ' ') FROM (SELECT * FROM "
+       "PurchaseOrderDetail WHERE lngPurchaseOrderID = 23 ORDER BY lngRowID)",
+       "1:1.0:200.0 2:1.0:650.0", "Saved to the file: purchase order CG0002", 1},
+      {"kit_typed_over_negative_line.script", "sale:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity || ':' || dblAmount, ' ') || '|' || (SELECT "
+       "GROUP_CONCAT(dblSOQuantity, ',') FROM (SELECT * FROM Item WHERE lngItemID IN (1, 2) ORDER BY lngItemID)) "
+       "FROM (SELECT * FROM SaleOrderDetail WHERE lngSaleOrderID = 3 ORDER BY lngRowID)",
+       "1:-5.0:-1500.0 2:-5.0:-4000.0|19.0,0.0", "Saved to the file: sale order XS0003", 1},
+      // A combination without components leaves its line empty: the item typed there next is all it holds.
+      {"combination_typed_over_sale.script", "sale:3", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') || '|' || (SELECT COUNT(*) FROM SaleOrderDetail "
+       "WHERE lngItemID = 206) FROM SaleOrderDetail WHERE lngSaleOrderID = 3",
+       "2:3.0|0", "Changed in the file: sale order XS0003", 1},
+      {"combination_typed_new_purchase_line.script", "purchase:new", "",
+       "SELECT GROUP_CONCAT(lngItemID || ':' || dblQuantity, ' ') || '|' || (SELECT COUNT(*) FROM PurchaseOrderDetail "
+       "WHERE lngItemID = 206) FROM PurchaseOrderDetail WHERE lngPurchaseOrderID = 23",
+       "2:2.0|0", "Saved to the file: purchase order CG0002", 1},
       // The line menu acts on the line right-clicked, not on the line current before the click: its delete
       // (on the purchase window the stored line leaves the file at once, the bill not saved) and its paste.
       {"line_menu_other_line_delete_sale.script", "sale:3", "",
