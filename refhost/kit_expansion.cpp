@@ -71,6 +71,9 @@ Long PublicForms::ExpandKitItem(ui::Form* form, Long itemID, Long& rowCount) {
 
   db::Connection& db = session_->Db();
   const bool purchase = detail::Upper(form->Name()) == "FRMPURCHASEORDER";
+  // An item's unit of the window's side, its base unit where it has none there.
+  const std::string side = purchase ? "i.lngPurchaseUnitID" : "i.lngSaleUnitID";
+  const std::string sideUnit = "CASE WHEN " + side + " <> 0 THEN " + side + " ELSE i.lngUnitID END";
   struct Component {
     Long item;
     std::string text;
@@ -82,12 +85,11 @@ Long PublicForms::ExpandKitItem(ui::Form* form, Long itemID, Long& rowCount) {
   };
   std::vector<Component> components;
   {
-    const std::string side = purchase ? "i.lngPurchaseUnitID" : "i.lngSaleUnitID";
     auto rs = db.OpenResultset(
         "SELECT i.lngItemID, TRIM(i.strItemCode) || ' ' || i.strItemName, u.lngUnitID, u.strUnitName, u.dblFactor, "
         "u.bytDigit, b.lngUnitID, b.strUnitName, b.dblFactor, b.bytDigit, k.dblQuantity FROM ItemKit k "
         "JOIN Item i ON i.lngItemID = k.lngComponentItemID "
-        "LEFT JOIN ItemUnit u ON u.lngUnitID = CASE WHEN " + side + " <> 0 THEN " + side + " ELSE i.lngUnitID END "
+        "LEFT JOIN ItemUnit u ON u.lngUnitID = " + sideUnit + " "
         "LEFT JOIN ItemUnit b ON b.lngUnitID = i.lngUnitID "
         "WHERE k.lngItemID = ?1 AND i.blnIsInActive = 0 ORDER BY k.intRowNo",
         db::CursorType::ForwardOnly, db::LockType::ReadOnly, {itemID});
@@ -104,11 +106,9 @@ Long PublicForms::ExpandKitItem(ui::Form* form, Long itemID, Long& rowCount) {
   }
   if (components.empty()) return 0;
 
-  // The digits of the kit's own unit of the window's side (its base unit's where it has none there).
-  const std::string kitSide = purchase ? "lngPurchaseUnitID" : "lngSaleUnitID";
+  // The kits are counted in the kit's own unit of the window's side.
   const long kitDigits = static_cast<long>(
-      db.Scalar("SELECT u.bytDigit FROM Item i JOIN ItemUnit u ON u.lngUnitID = CASE WHEN i." + kitSide +
-                    " <> 0 THEN i." + kitSide + " ELSE i.lngUnitID END WHERE i.lngItemID = ?1",
+      db.Scalar("SELECT u.bytDigit FROM Item i JOIN ItemUnit u ON u.lngUnitID = " + sideUnit + " WHERE i.lngItemID = ?1",
                 {itemID})
           .toLong());
   double kits = held(signedNumber(*grid, first, colQuantity), kitDigits);

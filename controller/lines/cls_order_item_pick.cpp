@@ -234,10 +234,9 @@ void clsOrder::SettleItemOnRow(Long row) {
   }
   WriteGrd("", row, G::colBomType, true);
   WriteGrd("", row, G::colBom, true);
-  // The quantity is held to the digits of the unit the row holds now, as typing it would hold it; the
-  // auxiliary quantity follows from the quantity held, and the line's figures follow from both wherever
-  // the caller calculates the line.
-  // A quantity held to none leaves the cell empty, as a 0 typed does.
+  // The quantity is held to the digits of the unit the row holds now, as typing it would hold it (held to
+  // none, the cell is left empty, as a 0 typed leaves it); the auxiliary quantity follows from the quantity
+  // held, and the line's figures follow from both wherever the caller calculates the line.
   WriteGrd(strGrdCell(row, G::colQuantity, true), row, G::colQuantity, true);
   CalcAuxQuantity(row);
 }
@@ -245,11 +244,9 @@ void clsOrder::SettleItemOnRow(Long row) {
 void clsOrder::EmptyLine(Long row, Long fromCol) {
   ui::FlexGrid& grid = Window().GrdCol;
   if (row < grid.FixedRows() || row >= grid.Rows()) return;
-  for (long c = std::max<long>(fromCol, 0); c < grid.Cols(); ++c) {
-    // An empty number cell is drawn black, as writing none draws it.
-    if (grid.CellForeColorAt(row, c) == kRed) WriteGrd("0", row, c, true);
-    grid.TextMatrix(row, c, "");
-  }
+  for (long c = std::max<long>(fromCol, 0); c < grid.Cols(); ++c) grid.TextMatrix(row, c, "");
+  // The red of a negative goes with the number it was drawn for.
+  DrawSignsOfRow(row);
   if (static_cast<std::size_t>(row) < mItemInfo_.size()) mItemInfo_[static_cast<std::size_t>(row)] = host::ItemInfoRecord{};
 }
 

@@ -119,6 +119,13 @@ TEST_F(ItemChangedTest, ALineWhoseItemChangedIsStoredAsTheLineTypedWithTheNewIte
       second(w);
     };
   };
+  // K001 typed on a new line, then each of its two lines' quantity typed.
+  const auto kitEachTyped = [](const char* quantity) -> Step {
+    return [=](BillWindow& w) {
+      TypeCell(w, 1, G::colItem, "K001");
+      for (long row : {1, 2}) TypeCell(w, row, G::colQuantity, quantity);
+    };
+  };
   // The item chosen from the item cell's list (F4 drops it).
   const auto picked = [this](const char* item) -> Step {
     return [=, this](BillWindow& w) {
@@ -256,18 +263,10 @@ TEST_F(ItemChangedTest, ALineWhoseItemChangedIsStoredAsTheLineTypedWithTheNewIte
        typed({{G::colItem, "S001"}, {G::colQuantity, "0.4"}, {G::colItem, "K001"}}), typed({{G::colItem, "K001"}})},
       {"sale, a kit typed over a return of five hours: a return of five kits", true, "C001", nullptr,
        typed({{G::colItem, "S001"}, {G::colQuantity, "-5"}, {G::colItem, "K001"}}),
-       [](BillWindow& w) {
-         TypeCell(w, 1, G::colItem, "K001");
-         TypeCell(w, 1, G::colQuantity, "-5");
-         TypeCell(w, 2, G::colQuantity, "-5");
-       }},
+       kitEachTyped("-5")},
       {"purchase, a kit typed over a return of two boxes of chairs: a return of two kits", false, "V002", nullptr,
        typed({{G::colItem, "A001"}, {G::colQuantity, "-2"}, {G::colItem, "K001"}}),
-       [](BillWindow& w) {
-         TypeCell(w, 1, G::colItem, "K001");
-         TypeCell(w, 1, G::colQuantity, "-2");
-         TypeCell(w, 2, G::colQuantity, "-2");
-       }},
+       kitEachTyped("-2")},
       {"sale, a contract's line of twenty chairs", true, "C001", nullptr, dialog("ContractChoice", "101:101", 13),
        typed({{G::colItem, "A001"}, {G::colQuantity, "20"}, {G::colPriceTax, "339"}, {G::colDiscountRate, "100"}})},
       {"purchase, a contract's line of four boxes of chairs", false, "V002", nullptr,
